@@ -1,0 +1,252 @@
+// One air-cooler sizing case: every input, fixed limit, intermediate value and
+// result of one sizing, the two message lists and the run status. Every stage
+// of the sizing is a member operation that reads and writes the fields
+// directly. All quantities are in English units: deg F, BTU/h, lb/h, ft, in,
+// ft2, psi, lb/ft3, lb/ft/h, BTU/h/ft/deg F, BTU/lb/deg F and BTU/h/ft2/deg F.
+//
+// Every field starts at zero (or empty) when the record is made, so a result
+// that a run leaves unwritten is reported as 0.
+#pragma once
+
+#include "host/cvx_lists.h"
+
+// The hot process stream at one end of the cooler.
+struct StreamState {
+    double liquidFlow = 0.0;          // lb/h (one bay's share while the search runs)
+    double vaporFlow = 0.0;           // lb/h (likewise)
+    double temperature = 0.0;         // deg F
+    double pressure = 0.0;            // psi; carried with the stream, read by no stage
+    double liquidDensity = 0.0;       // lb/ft3
+    double liquidViscosity = 0.0;     // lb/ft/h
+    double liquidConductivity = 0.0;  // BTU/h/ft/deg F
+    double liquidHeatCapacity = 0.0;  // BTU/lb/deg F
+    double vaporDensity = 0.0;        // lb/ft3
+    double vaporViscosity = 0.0;      // lb/ft/h
+    double vaporConductivity = 0.0;   // BTU/h/ft/deg F
+    double vaporHeatCapacity = 0.0;   // BTU/lb/deg F
+};
+
+// The cooling air at one side of the bundle.
+struct AirState {
+    double temperature = 0.0;   // deg F
+    double density = 0.0;       // lb/ft3
+    double viscosity = 0.0;     // lb/ft/h
+    double conductivity = 0.0;  // BTU/h/ft/deg F
+    double heatCapacity = 0.0;  // BTU/lb/deg F
+};
+
+// Texts of the case record: 255 characters and the terminator.
+constexpr int kTextBufferSize = 256;
+
+// A design value of at most this is taken as not given.
+constexpr double kNotGiven = 1e-5;
+
+class CSizingExpert {
+public:
+    explicit CSizingExpert(int metric);
+    ~CSizingExpert();
+
+    // Stores every value unchanged and sets status to 1. The stream names are
+    // copied; a name that does not fit 255 characters is cut at 255.
+    void LoadInputs(const char* inletName, const char* outletName, double dutyIn, int numberOfBaysIn,
+                    double bayWidthIn, int tubeRowsIn, double tubeLengthIn, double tubeOutsideDiameterIn,
+                    double tubeWallThicknessIn, double bareTubeAreaIn, double overdesignFactorIn,
+                    double specifiedUIn, double uLowerLimitIn, double uUpperLimitIn, double correctionFactorIn,
+                    double tubePitchIn, int finsPerInchIn, double finThicknessIn, double finHeightIn,
+                    double finEfficiencyIn, double aspectRatioIn, double powerPerFanIn,
+                    double tubeConductivityIn, int showMessagesIn, const StreamState& inletIn,
+                    const StreamState& outletIn, double airInletTemperature, double airOutletTemperature);
+
+    // Runs the stages of one sizing (engine/src/sizing_driver.cpp).
+    void RunSizing();
+
+    // Message reporting: an error is listed and stops the run; a warning is
+    // listed and leaves the status. Both are printed when showMessages is 1.
+    void ReportError(const char* text);
+    void ReportWarning(const char* text);
+
+    // New copies of the message lists; the caller deletes them.
+    CStrList* GetWarnings() const;
+    CStrList* GetErrors() const;
+
+    // --- Process data checks and temperature difference ---
+    void CheckProcessData();
+    void CheckMassBalance();
+    void CheckTemperatures();
+    void SetCoefficientLimits();
+    void CheckOverdesignFactor();
+    void CheckNumberOfBays();
+    void ComputeTemperatureDifference();
+    void ComputeLmtd();
+    void CheckCorrectionFactor();
+
+    // --- Geometry standardisation ---
+    void StandardizeGeometry();
+    void StandardizeTubeDiameter();
+    void StandardizeTubePitch();
+    void StandardizeFinHeight();
+    void StandardizeFinsPerInch();
+    void StandardizeFinThickness();
+    void StandardizeBayWidth();
+    void StandardizeTubeLength();
+    void StandardizeTubeRows();
+    void CheckSpecifiedU();
+
+    // --- Fin geometry and property preparation ---
+    void PrepareGeometryAndProperties();
+    void ComputeAreaRatio();
+    void ComputeFinClearance();
+    void ComputeFinSpacing();
+    void PrepareProcessProperties();
+    void PrepareAirProperties();
+    void ComputeAirFlow();
+
+    // --- Thermal rating ---
+    void RateDesign();
+    void ComputeBundleGeometry();
+    void ComputeOverallCoefficient();
+    void ComputeAirSideCoefficient();
+    void DefaultFinEfficiency();
+    void ComputeTubeSideCoefficient();
+    double TubeSideCoefficientAt(double liquidViscosity, double liquidDensity, double liquidConductivity,
+                                 double liquidPrandtl, double vaporViscosity, double vaporDensity,
+                                 double vaporConductivity, double vaporPrandtl, double vaporFlow);
+    double SinglePhaseCoefficient(double viscosity, double conductivity, double prandtl);
+    double TwoPhaseCoefficient(double liquidViscosity, double liquidDensity, double liquidConductivity,
+                               double liquidPrandtl, double vaporDensity, double vaporFractionIn);
+    static double Power(double x, int n);
+
+    // --- Geometry search ---
+    void SearchPasses();
+    void SearchBays();
+    void DivideAmongBays();
+    void SearchGeometry();
+    double LengthBound(double workingLength, int direction) const;
+    void CombineBays();
+
+    // --- Aspect ratio and fans per bay ---
+    void ComputeAspectRatioAndFans();
+
+    // ---------------------------------------------------------------------
+    // Design values (inputs and reported results)
+    double duty = 0.0;               // BTU/h; one bay's duty while the search runs
+    int fansPerBay = 0;
+    int numberOfBays = 0;
+    double bayWidth = 0.0;           // ft
+    int tubeRows = 0;
+    double tubeLength = 0.0;         // ft; lengthFactor times the candidate's while it is rated
+    double tubeOutsideDiameter = 0.0;  // in
+    double tubeWallThickness = 0.0;    // in; reported unchanged
+    double bareTubeArea = 0.0;       // ft2
+    double overdesignFactor = 0.0;
+    double designU = 0.0;            // BTU/h/ft2/deg F, bare-area basis
+    double specifiedU = 0.0;         // BTU/h/ft2/deg F; kNotGiven or less: none given
+    double calculatedU = 0.0;        // BTU/h/ft2/deg F
+    double uLowerLimit = 0.0;        // BTU/h/ft2/deg F
+    double uUpperLimit = 0.0;        // BTU/h/ft2/deg F
+    double correctionFactor = 0.0;   // F of the mean temperature difference
+    double tubePitch = 0.0;          // in
+    int finsPerInch = 0;             // per in
+    double finThickness = 0.0;       // in
+    double finHeight = 0.0;          // in
+    double aspectRatio = 0.0;        // tube length / bay width
+    double powerPerFan = 0.0;        // hp; reported unchanged
+    double tubeConductivity = 0.0;   // BTU/h/ft/deg F; reported unchanged
+    double finEfficiency = 0.0;
+    double lmtd = 0.0;               // deg F
+
+    // Identification, messages and status
+    char inletStreamName[kTextBufferSize] = {};
+    char outletStreamName[kTextBufferSize] = {};
+    int showMessages = 0;
+    CStrList errors;
+    CStrList warnings;
+    int status = 0;
+    double pi = 0.0;
+
+    // Process streams
+    StreamState inlet;
+    StreamState outlet;
+
+    // Air
+    AirState airInlet;
+    AirState airOutlet;
+
+    // Process values derived from the streams
+    double inletLiquidPrandtl = 0.0;
+    double inletVaporPrandtl = 0.0;
+    double outletLiquidPrandtl = 0.0;
+    double outletVaporPrandtl = 0.0;
+    double inletTotalFlow = 0.0;     // lb/h
+    double outletTotalFlow = 0.0;    // lb/h
+    double processFlow = 0.0;        // lb/h; one bay's share while the search runs
+
+    // Tube side
+    double tubeMassFlux = 0.0;       // lb/h/ft2
+    double tubeReynolds = 0.0;
+    double tubeNusselt = 0.0;
+    double tubeCoefficient = 0.0;    // BTU/h/ft2/deg F
+    double liquidOnlyCoefficient = 0.0;
+    double mixtureDensity = 0.0;     // lb/ft3
+    double inletVaporFraction = 0.0;
+    double outletVaporFraction = 0.0;
+    double vaporFraction = 0.0;
+    double inletTubeCoefficient = 0.0;
+    double outletTubeCoefficient = 0.0;
+    double meanTubeCoefficient = 0.0;
+
+    // Air side
+    double airInletPrandtl = 0.0;
+    double airOutletPrandtl = 0.0;
+    double airHeatCapacity = 0.0;    // BTU/lb/deg F
+    double airFlow = 0.0;            // lb/h
+    double tubeGap = 0.0;            // ft
+    double airMassVelocity = 0.0;    // lb/h/ft2
+    double airViscosity = 0.0;       // lb/ft/h
+    double airReynolds = 0.0;
+    double airPrandtl = 0.0;
+    double airNusselt = 0.0;
+    double airConductivity = 0.0;    // BTU/h/ft/deg F
+    double airCoefficient = 0.0;     // BTU/h/ft2/deg F
+
+    // Bundle and rating
+    double tubeInsideDiameter = 0.0;  // in
+    double totalTubeLength = 0.0;     // ft
+    int tubesPerRow = 0;
+    double areaRatio = 0.0;
+    double insideArea = 0.0;          // ft2
+    double finnedArea = 0.0;          // ft2
+    double conductance = 0.0;         // BTU/h/deg F
+    double correctedLmtd = 0.0;       // deg F
+    double capacity = 0.0;            // BTU/h
+    double capacityRatio = 0.0;
+    double finClearance = 0.0;        // in
+    double finPitch = 0.0;            // in
+    double finSpacing = 0.0;          // in
+
+    // Limits (set by the constructor, never changed)
+    double minBayWidth = 0.0;         // ft
+    double maxBayWidth = 0.0;         // ft
+    double minTubeLength = 0.0;       // ft
+    double maxTubeLength = 0.0;       // ft
+    int minTubeRows = 0;
+    int maxTubeRows = 0;
+    double maxLengthRatio = 0.0;
+    double minLengthRatio = 0.0;
+    double bundleWidthFraction = 0.0;
+    int lengthFactor = 0;
+
+    // Standardised geometry, counts and saved totals
+    double givenBayWidth = 0.0;       // ft
+    double givenTubeLength = 0.0;     // ft
+    int givenTubeRows = 0;
+    int totalTubes = 0;
+    int tubePasses = 0;
+    int tubesPerPass = 0;
+    double totalDuty = 0.0;           // BTU/h
+    double totalProcessFlow = 0.0;    // lb/h
+    double totalInletVaporFlow = 0.0;
+    double totalOutletVaporFlow = 0.0;
+    double totalInletLiquidFlow = 0.0;
+    double totalOutletLiquidFlow = 0.0;
+};

@@ -1,0 +1,44 @@
+// The host's utility services: units conversion, design criteria, message
+// printing, rounding, number texts, and the global apply flag.
+#pragma once
+
+#include "host/host_api.h"
+
+// Failure codes of units_adjust.
+enum CvxUnitsResult {
+    kUnitsConverted = 0,
+    kUnitsUnknown = 1,        // a units text is not known
+    kUnitsIncompatible = 2,   // the two texts name units of different kinds
+};
+
+// Converts *input from `fromUnits` to `toUnits` into *output, and writes the
+// target units text into `unitsBuffer` (256 characters) when it is not null.
+// Units texts are compared case-insensitively after trimming and collapsing
+// inner white space; two texts that name the same unit copy the value
+// unchanged. An unknown text or a conversion between different kinds leaves
+// *output untouched and returns a failure code. `option` and `mode` are the
+// host's conversion options; "" and "b" ask for a plain value conversion.
+CVX_HOST_API int units_adjust(const char* fromUnits, const char* toUnits, const double* input, double* output,
+                              char* unitsBuffer, const char* option, const char* mode);
+
+// Reads the design criterion `name` of `category` from the project of the live
+// configuration object, converted to `toUnits`, into *value. Leaves *value
+// untouched when there is no such criterion, no live configuration, or the
+// units cannot be converted. Returns nonzero when *value was written.
+CVX_HOST_API int qrt_get_and_adjust_criteria_n(const char* category, const char* name, double* value,
+                                               const char* toUnits);
+
+// Shows one message text to the user: one line on standard error. The text is
+// printed as it stands; it is not a format.
+CVX_HOST_API int m_printf(const char* text);
+
+// The nearest whole number; halves go away from zero.
+CVX_HOST_API double compiler_round(double value);
+
+// Writes the shortest text that reads back to the same double into `buffer`
+// (256 characters), independent of the process locale. Returns the length.
+CVX_HOST_API int compiler_float_to_string(double value, char* buffer);
+
+// Set by the host when the user asks for the item's values to be applied.
+// The sizing module reads it and never writes it.
+extern CVX_HOST_API bool applyFlag;
