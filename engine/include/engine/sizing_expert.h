@@ -249,4 +249,12 @@ public:
     double totalOutletVaporFlow = 0.0;
     double totalInletLiquidFlow = 0.0;
     double totalOutletLiquidFlow = 0.0;
+
+    // Rating bookkeeping: how many candidates RateDesign has rated in this
+    // sizing, and an optional function called with the record after each
+    // rating (for tools and tests that follow the search; null: none).
+    using CandidateObserver = void (*)(const CSizingExpert& record, void* context);
+    int ratedCandidates = 0;
+    CandidateObserver candidateObserver = nullptr;
+    void* candidateObserverContext = nullptr;
 };
