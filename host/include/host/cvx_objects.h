@@ -20,12 +20,14 @@ class CvxProject;
 
 // Objects allocated from the host's memory pool. operator new takes the size
 // and a pool number (the module passes 0); the virtual destructor of every
-// derived class frees through the matching operator delete.
+// derived class frees through the matching operator delete. operator new
+// never throws: when the pool is exhausted it gives null, and the new
+// expression then gives null without running the constructor.
 class CVX_HOST_API CvxBaseMem {
 public:
-    static void* operator new(std::size_t size, int pool);
-    static void operator delete(void* block);
-    static void operator delete(void* block, int pool);  // used only when a constructor fails
+    static void* operator new(std::size_t size, int pool) noexcept;
+    static void operator delete(void* block) noexcept;
+    static void operator delete(void* block, int pool) noexcept;  // used only when a constructor fails
     virtual ~CvxBaseMem();
 };
 
@@ -62,6 +64,7 @@ public:
     void SetMetric(bool metric);
     void SetConfigurationValid(bool valid);
     void AddStream(const char* name, unsigned classCode);
+    // Adds the stream too when the project does not have it yet.
     void SetStreamProperty(const char* name, unsigned classCode, const char* property, double value,
                            const char* units);
     void SetCriterion(const char* category, const char* name, double value, const char* units);
@@ -94,37 +97,46 @@ public:
 // A process stream of the project, known under a name and a class code.
 class CVX_HOST_API CvxStream : public CvxLineBase {
 public:
-    CvxStream(const char* name, unsigned classCode, CvxProject& project, int flags);
+    CvxStream(const char* name, unsigned classCode, CvxProject& project, int flags);  // null name: no stream
     ~CvxStream() override;
+    CvxStream(const CvxStream&) = delete;
+    CvxStream& operator=(const CvxStream&) = delete;
 
     int IsValid() const override;  // nonzero when the project has this stream under this code
 
     // Nonzero when the property has a value: `value` then holds the number and
     // `units` (a 256-character buffer) its units text. A units text that does
     // not fit in 255 characters cannot be handed over: the property then
-    // reports no value and `units` is left empty.
+    // reports no value and `units` is left empty. On 0 `value` is untouched
+    // and `units` empty.
     int GetValueWithInheritance(const char* property, double& value, char* units, int* reserved);
 
 private:
     std::string name_;
     unsigned classCode_;
     const CvxProject& project_;
+    bool nameGiven_ = false;
 };
 
 // The project's configuration object (class code 2105 for the design
 // criteria). While a valid one is alive, the criteria functions of the host's
-// utility library read the design criteria of its project.
+// utility library read the design criteria of its project; of several, the
+// newest. Valid only when the project is valid, its configuration is valid and
+// the class code is 2105. Configurations may end in any order.
 class CVX_HOST_API CvxProjectConfig : public CvxBase {
 public:
     CvxProjectConfig(CvxProject& project, unsigned classCode, const char* name, int flags);
     ~CvxProjectConfig() override;
+    CvxProjectConfig(const CvxProjectConfig&) = delete;
+    CvxProjectConfig& operator=(const CvxProjectConfig&) = delete;
 
     int IsValid() const override;
+    const CvxProject& Project() const;
 
 private:
     const CvxProject& project_;
     bool valid_;
-    const CvxProjectConfig* previous_;
+    CvxProjectConfig* previous_;  // the valid configuration that was live before this one
 };
 
 // A text owned by the host library.

@@ -1,0 +1,13 @@
+// The configuration object that is alive and valid at a moment, as the
+// criteria functions of the utility library read it.
+#pragma once
+
+#include "host/cvx_objects.h"
+
+namespace cvx_project {
+
+// The project of the most recently made valid configuration object that is
+// still alive; null when there is none.
+const CvxProject* LiveCriteriaProject();
+
+}  // namespace cvx_project
