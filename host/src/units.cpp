@@ -1,5 +1,178 @@
 // Units conversion and design criteria.
+//
+// Every unit is held as its factor to the SI unit of its kind (and, for the
+// absolute temperatures, an offset added first):
+//     SI value = (value + offset) * factor
+// The factors are built from the exact definitions of the base units, so no
+// rounded constant enters:
+//     1 ft = 0.3048 m, 1 in = 0.0254 m, 1 lb = 0.45359237 kg,
+//     1 BTU (IT) = 1055.05585262 J, 1 kcal (IT) = 4186.8 J,
+//     1 hp (mechanical) = 745.69987158227022 W, 1 lbf = 4.4482216152605 N,
+//     1 h = 3600 s,
+//     K = (deg F + 459.67) * 5/9, deg C = K - 273.15, deg R = deg F + 459.67.
+// A temperature inside a compound unit (BTU/H/SF/DEG F) is a temperature
+// difference: 1 deg F = 1 deg R = 5/9 K, 1 deg C = 1 K.
 #include "host/cvx_utilities.h"
-// Placeholder until the units table lands.
-int units_adjust(const char*, const char*, const double*, double*, char*, const char*, const char*) { return kUnitsUnknown; }
-int qrt_get_and_adjust_criteria_n(const char*, const char*, double*, const char*) { return 0; }
+
+#include "project_internal.h"
+#include "text_internal.h"
+
+#include <cstddef>
+#include <cstring>
+#include <string>
+
+namespace {
+
+constexpr double kFoot = 0.3048;               // m
+constexpr double kInch = 0.0254;               // m
+constexpr double kPound = 0.45359237;          // kg
+constexpr double kBtu = 1055.05585262;         // J
+constexpr double kKilocalorie = 4186.8;        // J
+constexpr double kHorsepower = 745.69987158227022;  // W
+constexpr double kPoundForce = 4.4482216152605;     // N
+constexpr double kHour = 3600.0;               // s
+constexpr double kRankine = 5.0 / 9.0;         // K per deg F (or deg R) of difference
+constexpr double kFahrenheitToRankine = 459.67;    // deg R at 0 deg F
+constexpr double kCelsiusToKelvin = 273.15;        // K at 0 deg C
+
+enum class Kind {
+    kHeatRate,      // W
+    kLength,        // m
+    kArea,          // m2
+    kCoefficient,   // W/m2/K
+    kConductivity,  // W/m/K
+    kMassFlow,      // kg/s
+    kTemperature,   // K
+    kPressure,      // Pa
+    kDensity,       // kg/m3
+    kViscosity,     // Pa s
+    kHeatCapacity,  // J/kg/K
+};
+
+// One unit: up to three spellings (upper case, single spaces), its kind, and
+// its factor and offset to the SI unit of the kind.
+struct Unit {
+    const char* texts[3];
+    Kind kind;
+    double factor;
+    double offset;
+};
+
+const Unit kUnits[] = {
+    {{"BTU/H"}, Kind::kHeatRate, kBtu / kHour, 0.0},
+    {{"MMBTU/H"}, Kind::kHeatRate, 1e6 * kBtu / kHour, 0.0},
+    {{"W"}, Kind::kHeatRate, 1.0, 0.0},
+    {{"KW"}, Kind::kHeatRate, 1e3, 0.0},
+    {{"MW"}, Kind::kHeatRate, 1e6, 0.0},
+    {{"KCAL/H"}, Kind::kHeatRate, kKilocalorie / kHour, 0.0},
+    {{"GJ/H"}, Kind::kHeatRate, 1e9 / kHour, 0.0},
+    {{"HP"}, Kind::kHeatRate, kHorsepower, 0.0},
+
+    {{"FEET", "FT"}, Kind::kLength, kFoot, 0.0},
+    {{"INCHES", "IN"}, Kind::kLength, kInch, 0.0},
+    {{"M"}, Kind::kLength, 1.0, 0.0},
+    {{"CM"}, Kind::kLength, 1e-2, 0.0},
+    {{"MM"}, Kind::kLength, 1e-3, 0.0},
+
+    {{"SF", "FT2", "SQ FT"}, Kind::kArea, kFoot * kFoot, 0.0},
+    {{"M2"}, Kind::kArea, 1.0, 0.0},
+
+    {{"BTU/H/SF/DEG F"}, Kind::kCoefficient, kBtu / kHour / (kFoot * kFoot) / kRankine, 0.0},
+    {{"W/M2/K"}, Kind::kCoefficient, 1.0, 0.0},
+    {{"KCAL/H/M2/DEG C"}, Kind::kCoefficient, kKilocalorie / kHour, 0.0},
+
+    {{"BTU/H/FT/DEG F"}, Kind::kConductivity, kBtu / kHour / kFoot / kRankine, 0.0},
+    {{"W/M/K"}, Kind::kConductivity, 1.0, 0.0},
+    {{"KCAL/H/M/DEG C"}, Kind::kConductivity, kKilocalorie / kHour, 0.0},
+
+    {{"LB/H"}, Kind::kMassFlow, kPound / kHour, 0.0},
+    {{"KG/H"}, Kind::kMassFlow, 1.0 / kHour, 0.0},
+    {{"KG/S"}, Kind::kMassFlow, 1.0, 0.0},
+    {{"T/H"}, Kind::kMassFlow, 1e3 / kHour, 0.0},
+
+    {{"DEG F"}, Kind::kTemperature, kRankine, kFahrenheitToRankine},
+    {{"DEG C"}, Kind::kTemperature, 1.0, kCelsiusToKelvin},
+    {{"K"}, Kind::kTemperature, 1.0, 0.0},
+    {{"DEG R"}, Kind::kTemperature, kRankine, 0.0},
+
+    {{"PSI", "PSIA"}, Kind::kPressure, kPoundForce / (kInch * kInch), 0.0},
+    {{"KPA"}, Kind::kPressure, 1e3, 0.0},
+    {{"BAR"}, Kind::kPressure, 1e5, 0.0},
+    {{"MPA"}, Kind::kPressure, 1e6, 0.0},
+    {{"PA"}, Kind::kPressure, 1.0, 0.0},
+
+    {{"PCF", "LB/FT3"}, Kind::kDensity, kPound / (kFoot * kFoot * kFoot), 0.0},
+    {{"KG/M3"}, Kind::kDensity, 1.0, 0.0},
+
+    {{"LB/FT/H"}, Kind::kViscosity, kPound / kFoot / kHour, 0.0},
+    {{"CP"}, Kind::kViscosity, 1e-3, 0.0},
+    {{"PA*S"}, Kind::kViscosity, 1.0, 0.0},
+    {{"MPA*S"}, Kind::kViscosity, 1e-3, 0.0},
+
+    {{"BTU/LB/DEG F"}, Kind::kHeatCapacity, kBtu / kPound / kRankine, 0.0},
+    {{"KJ/KG/K"}, Kind::kHeatCapacity, 1e3, 0.0},
+    {{"J/KG/K"}, Kind::kHeatCapacity, 1.0, 0.0},
+    {{"KCAL/KG/DEG C"}, Kind::kHeatCapacity, kKilocalorie, 0.0},
+};
+
+// The text trimmed, with every run of inner white space made one space and
+// ASCII letters in upper case.
+std::string Normalise(const char* text) {
+    std::string normal;
+    bool pendingSpace = false;
+    for (const char* c = text; *c != '\0'; ++c) {
+        if (cvx_text::IsSpace(*c)) {
+            pendingSpace = !normal.empty();
+            continue;
+        }
+        if (pendingSpace) normal.push_back(' ');
+        pendingSpace = false;
+        normal.push_back(cvx_text::ToUpper(*c));
+    }
+    return normal;
+}
+
+const Unit* FindUnit(const std::string& normal) {
+    for (const Unit& unit : kUnits) {
+        for (const char* text : unit.texts) {
+            if (text != nullptr && normal == text) return &unit;
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+int units_adjust(const char* fromUnits, const char* toUnits, const double* input, double* output, char* unitsBuffer,
+                 const char* /*option*/, const char* /*mode*/) {
+    if (fromUnits == nullptr || toUnits == nullptr) return kUnitsUnknown;
+    const std::string toNormal = Normalise(toUnits);
+    const Unit* from = FindUnit(Normalise(fromUnits));
+    const Unit* to = FindUnit(toNormal);
+    if (from == nullptr || to == nullptr) return kUnitsUnknown;
+    if (from->kind != to->kind) return kUnitsIncompatible;
+    if (input == nullptr || output == nullptr) return kUnitsNoValue;
+
+    if (from == to) {
+        *output = *input;  // the same unit under another spelling: no arithmetic, nothing lost
+    } else {
+        *output = (*input + from->offset) * (from->factor / to->factor) - to->offset;
+    }
+    if (unitsBuffer != nullptr) {
+        constexpr std::size_t kBufferSize = 256;
+        const std::size_t length = toNormal.size() < kBufferSize ? toNormal.size() : kBufferSize - 1;
+        std::memcpy(unitsBuffer, toNormal.data(), length);
+        unitsBuffer[length] = '\0';
+    }
+    return kUnitsConverted;
+}
+
+int qrt_get_and_adjust_criteria_n(const char* category, const char* name, double* value, const char* toUnits) {
+    const CvxProject* project = cvx_project::LiveCriteriaProject();
+    if (project == nullptr || value == nullptr) return 0;
+    const CvxPropertyValue* criterion = project->FindCriterion(category, name);
+    if (criterion == nullptr || criterion->units.empty()) return 0;
+    const int converted =
+        units_adjust(criterion->units.c_str(), toUnits, &criterion->value, value, nullptr, "", "b");
+    return converted == kUnitsConverted ? 1 : 0;
+}

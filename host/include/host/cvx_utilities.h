@@ -9,6 +9,7 @@ enum CvxUnitsResult {
     kUnitsConverted = 0,
     kUnitsUnknown = 1,        // a units text is not known
     kUnitsIncompatible = 2,   // the two texts name units of different kinds
+    kUnitsNoValue = 3,        // the input or output address is null
 };
 
 // Converts *input from `fromUnits` to `toUnits` into *output, and writes the

@@ -1,0 +1,176 @@
+// Units conversion: factors from the exact unit definitions, aliases copied
+// without arithmetic, and failures that leave the output alone.
+#include "host/cvx_utilities.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <string>
+
+namespace {
+
+struct ConversionCase {
+    const char* from;
+    const char* to;
+    double input;
+    double expected;  // worked out by hand from the exact definitions, see each row
+};
+
+// Definitions used: ft 0.3048 m, in 0.0254 m, lb 0.45359237 kg,
+// BTU 1055.05585262 J, kcal 4186.8 J, hp 745.69987158227022 W,
+// lbf 4.4482216152605 N, h 3600 s, deg F difference 5/9 K.
+const ConversionCase kConversions[] = {
+    // 1000 W / (1055.05585262 J / 3600 s) = 3600000 / 1055.05585262
+    {"KW", "BTU/H", 1.0, 3412.141633127942},
+    // 10^6 BTU/H by definition
+    {"MMBTU/H", "BTU/H", 1.0, 1e6},
+    // 745.69987158227022 * 3600 / 1055.05585262
+    {"HP", "BTU/H", 1.0, 2544.4335776440239},
+    {"HP", "W", 1.0, 745.69987158227022},
+    // 3.6e9 J / 3600 s = 1e6 W
+    {"GJ/H", "MW", 3.6, 1.0},
+    // 4186.8 / 3600
+    {"KCAL/H", "W", 1.0, 1.163},
+    // 12 * 0.0254 / 0.3048
+    {"IN", "FEET", 12.0, 1.0},
+    // 1 / 0.3048
+    {"M", "FT", 1.0, 3.2808398950131235},
+    // 1 m / 0.0254
+    {"MM", "INCHES", 1000.0, 39.370078740157481},
+    {"CM", "MM", 2.5, 25.0},
+    // 1 / 0.3048^2
+    {"M2", "SF", 1.0, 10.763910416709722},
+    // 1 BTU/h/ft2/F = (1055.05585262/3600) / 0.3048^2 * 9/5 W/m2/K = 5.678263341113488
+    {"BTU/H/SF/DEG F", "W/M2/K", 1.0, 5.678263341113488},
+    {"W/M2/K", "BTU/H/SF/DEG F", 1.0, 0.17611018368230585},
+    // 10 * 4186.8 / 3600: a temperature inside a compound unit is a difference
+    {"KCAL/H/M2/DEG C", "W/M2/K", 10.0, 11.63},
+    // 1 / ((1055.05585262/3600) / 0.3048 * 9/5)
+    {"W/M/K", "BTU/H/FT/DEG F", 1.0, 0.57778931654299814},
+    {"KCAL/H/M/DEG C", "W/M/K", 3.6, 4.1868},
+    // 3600 / 0.45359237
+    {"KG/S", "LB/H", 1.0, 7936.6414386555925},
+    // 1000 / 0.45359237
+    {"T/H", "LB/H", 1.0, 2204.6226218487759},
+    {"KG/H", "T/H", 500.0, 0.5},
+    // (100 + 273.15) K * 9/5 - 459.67 = 671.67 - 459.67
+    {"DEG C", "DEG F", 100.0, 212.0},
+    // (0 + 459.67) * 5/9 - 273.15 = -160/9
+    {"DEG F", "DEG C", 0.0, -17.777777777777779},
+    {"DEG F", "K", -459.67, 0.0},
+    // 300 K * 9/5
+    {"K", "DEG R", 300.0, 540.0},
+    {"DEG R", "DEG F", 671.67, 212.0},
+    // 4.4482216152605 / 0.0254^2 / 1000
+    {"PSI", "KPA", 1.0, 6.8947572931683609},
+    // 1e5 / 6894.757293168361
+    {"BAR", "PSIA", 1.0, 14.503773773020921},
+    {"MPA", "BAR", 1.0, 10.0},
+    {"PA", "KPA", 2500.0, 2.5},
+    // 0.3048^3 / 0.45359237
+    {"KG/M3", "PCF", 1.0, 0.062427960576144609},
+    {"LB/FT3", "KG/M3", 1.0, 16.018463373960138},
+    // 1e-3 / (0.45359237 / 0.3048 / 3600)
+    {"CP", "LB/FT/H", 1.0, 2.4190883105022247},
+    {"MPA*S", "CP", 1.5, 1.5},
+    {"PA*S", "CP", 1.0, 1000.0},
+    // 1000 / 4186.8
+    {"KJ/KG/K", "BTU/LB/DEG F", 1.0, 0.23884589662749595},
+    // 1 BTU/lb/F = 1055.05585262 / 0.45359237 * 9/5 = 4186.8 J/kg/K = 1 kcal/kg/C exactly
+    {"KCAL/KG/DEG C", "BTU/LB/DEG F", 1.0, 1.0},
+    {"J/KG/K", "KJ/KG/K", 4186.8, 4.1868},
+    // Case and white space do not matter.
+    {"kw", "btu/h", 1.0, 3412.141633127942},
+    {"  deg   c ", "\tDeg F\n", 100.0, 212.0},
+    {"sq  ft", "m2", 1.0, 0.09290304},
+};
+
+TEST(UnitsAdjust, ConversionTable) {
+    for (const ConversionCase& c : kConversions) {
+        SCOPED_TRACE(std::string(c.from) + " -> " + c.to);
+        double output = -12345.0;
+        EXPECT_EQ(units_adjust(c.from, c.to, &c.input, &output, nullptr, "", "b"), kUnitsConverted);
+        EXPECT_NEAR(output, c.expected, 1e-12 * std::fabs(c.expected) + 1e-12);
+    }
+}
+
+// Two spellings of one unit copy the value bit for bit; arithmetic through
+// the SI unit would change 0.1 deg F ((0.1 + 459.67) - 459.67 is not 0.1).
+TEST(UnitsAdjust, SameUnitCopiesExactly) {
+    struct SameCase { const char* from; const char* to; double input; };
+    const SameCase kSame[] = {
+        {"IN", "INCHES", 2.76},        {"ft", "FEET", 0.1},        {"SQ FT", "SF", 1234.567},
+        {"FT2", "sq ft", 0.3},         {"PSIA", "PSI", 35.824},    {"pcf", "LB/FT3", 54.9},
+        {"DEG F", " deg  f ", 0.1},    {"DEG C", "DEG C", 0.1},    {"BTU/H", "BTU/H", 1.0 / 3.0},
+    };
+    for (const SameCase& c : kSame) {
+        SCOPED_TRACE(std::string(c.from) + " -> " + c.to);
+        double output = 0.0;
+        EXPECT_EQ(units_adjust(c.from, c.to, &c.input, &output, nullptr, "", "b"), kUnitsConverted);
+        EXPECT_EQ(std::memcmp(&output, &c.input, sizeof output), 0);
+    }
+}
+
+TEST(UnitsAdjust, FailuresLeaveOutputAndBufferUntouched) {
+    struct FailureCase { const char* from; const char* to; int code; };
+    const FailureCase kFailures[] = {
+        {"FURLONG", "FEET", kUnitsUnknown},
+        {"FEET", "FURLONG", kUnitsUnknown},
+        {"", "FEET", kUnitsUnknown},
+        {"FEET", "   ", kUnitsUnknown},
+        {"BTU/HR", "BTU/H", kUnitsUnknown},
+        {"PSIG", "PSI", kUnitsUnknown},  // a gauge pressure needs the ambient pressure: not known
+        {"FT", "LB/H", kUnitsIncompatible},
+        {"DEG F", "BTU/H/SF/DEG F", kUnitsIncompatible},
+        {"W", "W/M2/K", kUnitsIncompatible},
+        {"SF", "FT", kUnitsIncompatible},
+        {"CP", "KG/M3", kUnitsIncompatible},
+        {nullptr, "FEET", kUnitsUnknown},
+        {"FEET", nullptr, kUnitsUnknown},
+    };
+    for (const FailureCase& c : kFailures) {
+        SCOPED_TRACE(std::string(c.from ? c.from : "(null)") + " -> " + (c.to ? c.to : "(null)"));
+        const double input = 7.0;
+        double output = -1.5;
+        char buffer[256] = "untouched";
+        EXPECT_EQ(units_adjust(c.from, c.to, &input, &output, buffer, "", "b"), c.code);
+        EXPECT_EQ(output, -1.5);
+        EXPECT_STREQ(buffer, "untouched");
+    }
+}
+
+TEST(UnitsAdjust, NullValueAddressesAreRefused) {
+    const double input = 1.0;
+    double output = 3.0;
+    EXPECT_EQ(units_adjust("FT", "IN", nullptr, &output, nullptr, "", "b"), kUnitsNoValue);
+    EXPECT_EQ(output, 3.0);
+    EXPECT_EQ(units_adjust("FT", "IN", &input, nullptr, nullptr, "", "b"), kUnitsNoValue);
+    EXPECT_EQ(units_adjust("FT", "IN", &input, &output, nullptr, nullptr, nullptr), kUnitsConverted);
+    EXPECT_NEAR(output, 12.0, 1e-12);  // 0.3048 / 0.0254
+}
+
+// The target text is written in its plain form: trimmed, single-spaced, upper case.
+TEST(UnitsAdjust, WritesTargetTextIntoBuffer) {
+    const double input = 1.0;
+    double output = 0.0;
+    char buffer[256];
+    std::memset(buffer, 'Z', sizeof buffer);
+    EXPECT_EQ(units_adjust("FT", "  inches ", &input, &output, buffer, "", "b"), kUnitsConverted);
+    EXPECT_STREQ(buffer, "INCHES");
+    EXPECT_EQ(units_adjust("DEG C", "deg   f", &input, &output, buffer, "", "b"), kUnitsConverted);
+    EXPECT_STREQ(buffer, "DEG F");
+}
+
+// A NaN converts to NaN; the infinities keep their sign.
+TEST(UnitsAdjust, NonFiniteValuesPassThrough) {
+    const double nan = std::nan("");
+    const double negativeInfinity = -HUGE_VAL;
+    double output = 0.0;
+    EXPECT_EQ(units_adjust("KW", "BTU/H", &nan, &output, nullptr, "", "b"), kUnitsConverted);
+    EXPECT_TRUE(std::isnan(output));
+    EXPECT_EQ(units_adjust("DEG C", "DEG F", &negativeInfinity, &output, nullptr, "", "b"), kUnitsConverted);
+    EXPECT_EQ(output, -HUGE_VAL);
+}
+
+}  // namespace
