@@ -387,3 +387,26 @@ TEST(GeometrySearch, FullSearchEndsAtOneHundredBays) {
     EXPECT_EQ(record.numberOfBays, 100);
     EXPECT_EQ(record.tubeLength, 209.0 / 2.0);
 }
+
+// Through the whole engine: a negative row count passes the standardisation
+// unchanged and is the impractical combination. The search rates nothing and
+// ends at once with status 0; the aspect step that still runs sees the tube in
+// feet, 50 ft over 10 ft = 5.0 (5 fans, no warning; the working length would
+// give 10.0 and the aspect warning).
+TEST(GeometrySearch, ImpracticalCombinationThroughTheDriver) {
+    CSizingExpert prepared(0);
+    PrepareRatingRecord(prepared);  // only for its streams and air temperatures
+    CSizingExpert record(0);
+    record.LoadInputs("FEED", "COOLED", 5.0e6, 0, 10.0, -1, 50.0, 0.0, 0.0, 0.0, 1.0, 0.0, 0.0, 0.0, 0.9, 0.0, 0,
+                      0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0, prepared.inlet, prepared.outlet, 90.0, 150.0);
+    record.RunSizing();
+
+    EXPECT_EQ(Texts(record.errors), std::vector<std::string>{kImpractical});
+    EXPECT_EQ(Texts(record.warnings), std::vector<std::string>{});
+    EXPECT_EQ(record.status, 0);
+    EXPECT_EQ(record.ratedCandidates, 0);
+    EXPECT_EQ(record.numberOfBays, 1);
+    EXPECT_EQ(record.tubeLength, 50.0);
+    EXPECT_EQ(record.aspectRatio, 5.0);
+    EXPECT_EQ(record.fansPerBay, 5);
+}

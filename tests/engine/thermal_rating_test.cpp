@@ -14,6 +14,14 @@ namespace {
 // Relative tolerance of values worked out by hand to 15 digits.
 void ExpectClose(double actual, double expected) { EXPECT_NEAR(actual, expected, std::fabs(expected) * 1e-9); }
 
+// The candidate worked out below: one bay 10 ft wide, 4 rows, working length 60 ft.
+void PrepareWorkedCandidate(CSizingExpert& record) {
+    PrepareRatingRecord(record);
+    record.bayWidth = 10.0;
+    record.tubeRows = 4;
+    record.tubeLength = 60.0;
+}
+
 }  // namespace
 
 // A candidate of the fixture's partial condenser: one bay 10 ft wide, 4 rows,
@@ -45,10 +53,7 @@ void ExpectClose(double actual, double expected) { EXPECT_NEAR(actual, expected,
 //   capacity ratio  52.813595 x 2701.7697 x (0.9 x 60/ln 2.5) / 5e6 = 1.6818393852596
 TEST(ThermalRating, WorkedCandidate) {
     CSizingExpert record(0);
-    PrepareRatingRecord(record);
-    record.bayWidth = 10.0;
-    record.tubeRows = 4;
-    record.tubeLength = 60.0;
+    PrepareWorkedCandidate(record);
 
     record.RateDesign();
 
@@ -78,10 +83,7 @@ TEST(ThermalRating, WorkedCandidate) {
 //   UA = 1 / (1/(4.8123337 x 63812.42 x 0.8) + 1/(106.079431 x 2512.6458)) = 127839.74202097
 TEST(ThermalRating, FinEfficiencyScalesOnlyTheAirSide) {
     CSizingExpert record(0);
-    PrepareRatingRecord(record);
-    record.bayWidth = 10.0;
-    record.tubeRows = 4;
-    record.tubeLength = 60.0;
+    PrepareWorkedCandidate(record);
     record.finEfficiency = 0.8;
     record.RateDesign();
     ExpectClose(record.conductance, 127839.74202097);
@@ -208,10 +210,7 @@ TEST(ThermalRating, DesignCoefficientChoice) {
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.name);
         CSizingExpert record(0);
-        PrepareRatingRecord(record);
-        record.bayWidth = 10.0;
-        record.tubeRows = 4;
-        record.tubeLength = 60.0;
+        PrepareWorkedCandidate(record);
         record.specifiedU = c.specifiedU;
         if (std::isnan(c.targetU)) {
             record.inlet.liquidViscosity = -1.2;  // a negative viscosity: Re^0.8 is not a number
@@ -259,10 +258,7 @@ TEST(ThermalRating, ObserverSeesEachRating) {
     struct Seen { int calls = 0; double ratio = 0.0; };
     Seen seen;
     CSizingExpert record(0);
-    PrepareRatingRecord(record);
-    record.bayWidth = 10.0;
-    record.tubeRows = 4;
-    record.tubeLength = 60.0;
+    PrepareWorkedCandidate(record);
     record.candidateObserverContext = &seen;
     record.candidateObserver = [](const CSizingExpert& r, void* context) {
         auto* s = static_cast<Seen*>(context);
