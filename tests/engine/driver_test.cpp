@@ -1,0 +1,113 @@
+// The driver's two modes as far as the checks, the standardisation and the
+// aspect step decide them; the geometry search is not asserted on here.
+#include "engine/loaded_case.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+const char* const kBareArea =
+    "To use the sizing expert to estimate the area, please leave the Bare Tube Area field blank.";
+const char* const kFluidWarms = "Process fluid inlet temperature cannot be less than the process fluid outlet temperature";
+const char* const kAspectWarning =
+    "Aspect ratio of the air cooler has exceeded its limit. Try a lower tube length or higher bay width.";
+const char* const kDiameterError = "Specified tube outside diameter is outside the 1-2 inch range";
+
+bool Lists(const CStrList& list, const char* text) {
+    const std::vector<std::string> texts = Texts(list);
+    return std::find(texts.begin(), texts.end(), text) != texts.end();
+}
+
+// The default case: dT1 = 300 - 120 = 180, dT2 = 150 - 100 = 50 deg F,
+// LMTD = 130 / ln 3.6 = 101.49 deg F; F not given becomes 0.8.
+const double kCaseLmtd = 130.0 / std::log(3.6);
+
+TEST(Driver, BareAreaWithPassingChecksReturnsTheGivenDesign) {
+    ApplyFlagScope flag(false);
+    CaseInputs in;
+    in.bareTubeArea = 250.0;
+    in.bayWidth = 10.0;
+    in.tubeLength = 40.0;
+    CSizingExpert record(0);
+    Load(record, in);
+    record.RunSizing();
+    EXPECT_EQ(Texts(record.errors), OneOrNone(kBareArea));
+    EXPECT_EQ(record.status, 1);
+    EXPECT_EQ(record.bareTubeArea, 250.0);
+    EXPECT_NEAR(record.lmtd, kCaseLmtd, 1e-9);
+    EXPECT_NEAR(record.lmtd, 101.49, 0.01);
+    EXPECT_DOUBLE_EQ(record.correctionFactor, 0.8);
+    EXPECT_EQ(record.tubeOutsideDiameter, 0.0);  // nothing standardised
+    EXPECT_DOUBLE_EQ(record.aspectRatio, 4.0);   // 40 / 10
+    EXPECT_EQ(record.fansPerBay, 4);
+}
+
+TEST(Driver, BareAreaWithAFailingCheckListsOnlyTheCheck) {
+    ApplyFlagScope flag(false);
+    CaseInputs in;
+    in.bareTubeArea = 250.0;
+    in.inlet.temperature = 150.0;
+    in.outlet.temperature = 300.0;
+    CSizingExpert record(0);
+    Load(record, in);
+    record.RunSizing();
+    EXPECT_EQ(Texts(record.errors), OneOrNone(kFluidWarms));
+    EXPECT_EQ(record.status, 1);
+    EXPECT_EQ(record.lmtd, 0.0);  // the temperature difference did not run
+    EXPECT_EQ(record.fansPerBay, 0);  // no width or length: no aspect step
+}
+
+TEST(Driver, BareAreaWithTheApplyFlagRunsTheSizing) {
+    ApplyFlagScope flag(true);
+    CaseInputs in;
+    in.bareTubeArea = 250.0;
+    CSizingExpert record(0);
+    Load(record, in);
+    record.RunSizing();
+    EXPECT_FALSE(Lists(record.errors, kBareArea));
+    EXPECT_DOUBLE_EQ(record.tubeOutsideDiameter, 1.0);  // standardised
+    EXPECT_DOUBLE_EQ(record.finHeight, 0.625);
+    EXPECT_NEAR(record.lmtd, kCaseLmtd, 1e-9);
+}
+
+TEST(Driver, SizingWithFailedChecksStopsButStillWarnsAboutTheAspect) {
+    // 95 ft tubes in a 10 ft bay: aspect 9.5, 8 fans and the warning.
+    ApplyFlagScope flag(false);
+    CaseInputs in;
+    in.inlet.temperature = 150.0;
+    in.outlet.temperature = 300.0;
+    in.bayWidth = 10.0;
+    in.tubeLength = 95.0;
+    CSizingExpert record(0);
+    Load(record, in);
+    record.RunSizing();
+    EXPECT_EQ(record.status, 0);
+    EXPECT_EQ(Texts(record.errors), OneOrNone(kFluidWarms));
+    EXPECT_EQ(Texts(record.warnings), OneOrNone(kAspectWarning));
+    EXPECT_EQ(record.tubeOutsideDiameter, 0.0);  // not standardised
+    EXPECT_DOUBLE_EQ(record.aspectRatio, 9.5);
+    EXPECT_EQ(record.fansPerBay, 8);
+}
+
+TEST(Driver, StandardisationErrorStopsBeforeThePreparation) {
+    // A 2.5 in tube is refused. The width and length were already held at
+    // 30 ft and 210 ft, so the aspect step sees 210 / 30 = 7.0: 7 fans.
+    ApplyFlagScope flag(false);
+    CaseInputs in;
+    in.tubeOutsideDiameter = 2.5;
+    in.bayWidth = 35.0;
+    in.tubeLength = 250.0;
+    CSizingExpert record(0);
+    Load(record, in);
+    record.RunSizing();
+    EXPECT_EQ(record.status, 0);
+    EXPECT_EQ(Texts(record.errors), OneOrNone(kDiameterError));
+    EXPECT_EQ(record.finPitch, 0.0);  // the fin geometry did not run
+    EXPECT_DOUBLE_EQ(record.aspectRatio, 7.0);
+    EXPECT_EQ(record.fansPerBay, 7);
+}
+
+}  // namespace
