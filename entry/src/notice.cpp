@@ -1,4 +1,38 @@
+// The modal error notice of the entry point.
 #include "entry/notice.h"
-// Placeholder until the notice lands.
-void ShowErrorNotice(const char*, const char*) {}
-NoticeHandler SetNoticeHandler(NoticeHandler) { return nullptr; }
+
+#if defined(_WIN32)
+#  include <windows.h>
+#else
+#  include <cstdio>
+#endif
+
+namespace {
+
+// The installed notifier; null: the platform's own.
+NoticeHandler installedHandler = nullptr;
+
+void PlatformNotice(const char* text, const char* caption) {
+#if defined(_WIN32)
+    MessageBoxA(nullptr, text, caption, MB_ICONERROR | MB_OK);
+#else
+    // Without a desktop the notice is one line on standard error.
+    std::fputs(caption != nullptr ? caption : "", stderr);
+    std::fputs(": ", stderr);
+    std::fputs(text != nullptr ? text : "", stderr);
+    std::fputc('\n', stderr);
+#endif
+}
+
+}  // namespace
+
+void ShowErrorNotice(const char* text, const char* caption) {
+    if (installedHandler != nullptr) installedHandler(text, caption);
+    else PlatformNotice(text, caption);
+}
+
+NoticeHandler SetNoticeHandler(NoticeHandler handler) {
+    const NoticeHandler previous = installedHandler;
+    installedHandler = handler;
+    return previous;
+}

@@ -1,3 +1,117 @@
+// One sizing call, from the host's lists to the host's lists:
+//   1  set up the working set (design values 0, stream and air values at their
+//      defaults, text buffers empty, metric flag 0)
+//   2  refuse a missing or unusable project
+//   3  ask the project whether it works in metric units
+//   4  pair the parameter names with their value texts
+//   5  read the inlet stream name, 6 the outlet stream name
+//   7  read the design parameters
+//   8  read the inlet stream, then the outlet stream
+//   9  make the project's configuration object
+//  10  read the design air temperatures
+//  11  load and run the sizing case
+//  12  hand back the engine's messages, 13 stop when the run failed,
+//  14  else hand back the 19 results.
+// Every host object is a local, or owned by one, so each return releases what
+// was made, in reverse order: the case record, the configuration object, the
+// value slots, the list pair and the two strings. Nothing outlives the call.
 #include "entry/sizing_call.h"
-// Placeholder until the data exchange lands.
-int RunSizingCall(CvxProject*, CStrList*, CStrList*, CStrList*, CStrList*, int, CSizingExpert*) { return 0; }
+
+#include "design_parameters.h"
+#include "entry/notice.h"
+#include "process_streams.h"
+#include "results.h"
+#include "text_buffer.h"
+
+#include "host/cvx_objects.h"
+
+namespace {
+
+// Class code of the configuration object behind the design criteria.
+constexpr unsigned kConfigurationClassCode = 2105u;
+
+const char* const kNoticeCaption = "Sizing";
+const char* const kInvalidInletStream = "Invalid entry for Hot Inlet stream.";
+const char* const kInvalidOutletStream = "Invalid entry for Hot outlet stream.";
+
+// Looks up a stream-name parameter and copies the name into `name`. False
+// when the name is missing, empty or longer than 255 bytes.
+bool ReadStreamName(const CvxStrListPair& parameters, const char* key, CvxString& nameText, TextBuffer& name) {
+    nameText.Empty();
+    parameters.GetValue(key, nameText, nullptr);
+    return CopyIntoTextBuffer(name, nameText.Text()) && name[0] != '\0';
+}
+
+}  // namespace
+
+int RunSizingCall(CvxProject* project, CStrList* parameterNames, CStrList* parameterValues,
+                  CStrList* warningMessages, CStrList* errorMessages, int showMessages, CSizingExpert* finished) {
+    // 1
+    CvxString nameText;
+    CvxString valueText;
+    TextBuffer inletName = {};
+    TextBuffer outletName = {};
+    TextBuffer units = {};
+    TextBuffer adjustedUnits = {};
+    DesignValues design;
+    StreamState inletStream = InletStreamDefaults();
+    StreamState outletStream = OutletStreamDefaults();
+    double airInletTemperature = kDefaultAirInletTemperature;
+    double airExitTemperature = kDefaultAirExitTemperature;
+    int metric = 0;
+
+    // 2. The host never passes null lists; should one be null, nothing can be
+    // read or handed back, and the call fails like one without a project.
+    if (project == nullptr || project->IsValid() == 0) return 0;
+    if (parameterNames == nullptr || parameterValues == nullptr || warningMessages == nullptr ||
+        errorMessages == nullptr)
+        return 0;
+
+    // 3
+    const char* secondUnitsKey = project->SecondUnitsKey();
+    const char* firstUnitsKey = project->FirstUnitsKey();
+    CvxHubLib::GetProjectUnits(firstUnitsKey, secondUnitsKey, metric);
+
+    // 4
+    const CvxStrListPair parameters(*parameterNames, *parameterValues);
+
+    // 5, 6. A name that would not fit its 255 bytes is as unusable as none.
+    if (!ReadStreamName(parameters, "HOT INLET STREAM", nameText, inletName)) {
+        if (showMessages == 1) ShowErrorNotice(kInvalidInletStream, kNoticeCaption);
+        return 0;
+    }
+    if (!ReadStreamName(parameters, "HOT OUTLET STREAM", nameText, outletName)) {
+        if (showMessages == 1) ShowErrorNotice(kInvalidOutletStream, kNoticeCaption);
+        return 0;
+    }
+
+    // 7
+    DesignParameterReader designReader;
+    designReader.Read(parameters, valueText, units, adjustedUnits, design);
+
+    // 8
+    if (!ReadProcessStream(*project, inletName, units, adjustedUnits, inletStream)) return 0;
+    if (!ReadProcessStream(*project, outletName, units, adjustedUnits, outletStream)) return 0;
+
+    // 9. Kept until the engine is gone, so the criteria stay readable.
+    const CvxProjectConfig configuration(*project, kConfigurationClassCode, nullptr, 0);
+    if (configuration.IsValid() == 0) return 0;
+
+    // 10
+    ReadAirTemperatures(airInletTemperature, airExitTemperature);
+
+    // 11
+    CSizingExpert expert(metric);
+    expert.LoadInputs(inletName, outletName, design.duty, design.numberOfBays, design.bayWidth, design.tubeRows,
+                      design.tubeLength, design.tubeOutsideDiameter, design.tubeWallThickness, design.bareTubeArea,
+                      design.overdesignFactor, design.specifiedU, design.uLowerLimit, design.uUpperLimit,
+                      design.correctionFactor, design.tubePitch, design.finsPerInch, design.finThickness,
+                      design.finHeight, design.finEfficiency, design.aspectRatio, design.powerPerFan,
+                      design.tubeConductivity, showMessages, inletStream, outletStream, airInletTemperature,
+                      airExitTemperature);
+    expert.RunSizing();
+    if (finished != nullptr) *finished = expert;
+
+    // 12 to 14
+    return HandBackResults(expert, *parameterNames, *parameterValues, *warningMessages, *errorMessages);
+}
