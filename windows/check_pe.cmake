@@ -1,0 +1,65 @@
+# Reads the tables of Windows PE files with objdump -p.
+#   -DOBJDUMP=... -DMODE=exports -DFILE=aircooler.dll -DEXPECTED=DoAirCoolerSizing
+#       fails unless the export name table holds exactly the names EXPECTED.
+#   -DOBJDUMP=... -DMODE=imports -DFILE=x.dll -DALLOWED=a.dll;b.dll [-DREQUIRED=c.dll]
+#       fails when the file imports a DLL outside ALLOWED (case-insensitive;
+#       the Universal CRT's api-ms-win-crt-*.dll forwarders count as Windows's
+#       own) or misses one of REQUIRED.
+cmake_minimum_required(VERSION 3.20)
+
+execute_process(COMMAND ${OBJDUMP} -p ${FILE} OUTPUT_VARIABLE dump RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "${OBJDUMP} could not read ${FILE}")
+endif()
+string(REPLACE ";" "," dump "${dump}")
+string(REPLACE "\n" ";" lines "${dump}")
+
+if(MODE STREQUAL "exports")
+  # The name table follows the line "[Ordinal/Name Pointer] Table" and ends
+  # at the first line that is not an entry "[   n] Name".
+  set(names "")
+  set(inside FALSE)
+  foreach(line IN LISTS lines)
+    if(line MATCHES "^\\[Ordinal/Name Pointer\\] Table")
+      set(inside TRUE)
+    elseif(inside)
+      if(line MATCHES "^[ \t]+\\[ *[0-9]+\\] (.+)$")
+        list(APPEND names "${CMAKE_MATCH_1}")
+      else()
+        set(inside FALSE)
+      endif()
+    endif()
+  endforeach()
+  if(NOT names STREQUAL EXPECTED)
+    message(FATAL_ERROR "${FILE} exports [${names}], expected exactly [${EXPECTED}]")
+  endif()
+  message(STATUS "${FILE} exports: ${names}")
+elseif(MODE STREQUAL "imports")
+  set(imports "")
+  foreach(line IN LISTS lines)
+    if(line MATCHES "^[ \t]*DLL Name: (.+)$")
+      string(TOLOWER "${CMAKE_MATCH_1}" dll)
+      list(APPEND imports "${dll}")
+    endif()
+  endforeach()
+  string(TOLOWER "${ALLOWED}" allowed)
+  set(foreign "")
+  foreach(dll IN LISTS imports)
+    if(NOT dll IN_LIST allowed AND NOT dll MATCHES "^api-ms-win-crt-.*\\.dll$")
+      list(APPEND foreign "${dll}")
+    endif()
+  endforeach()
+  if(foreign)
+    message(FATAL_ERROR "${FILE} imports [${foreign}] beside Windows's own DLLs and cvxhost.dll; "
+                        "link the GCC runtime statically")
+  endif()
+  foreach(dll IN LISTS REQUIRED)
+    string(TOLOWER "${dll}" dll)
+    if(NOT dll IN_LIST imports)
+      message(FATAL_ERROR "${FILE} does not import ${dll}; it imports [${imports}]")
+    endif()
+  endforeach()
+  message(STATUS "${FILE} imports: ${imports}")
+else()
+  message(FATAL_ERROR "MODE must be exports or imports")
+endif()
