@@ -1,0 +1,238 @@
+// The three forms of a call's outcome: one JSON line, a readable table and a
+// CSV row. Each is built byte by byte from the texts, with no number
+// formatting and nothing that depends on the platform or the locale, so the
+// same outcome gives the same bytes everywhere.
+#include "casefile/case_file.h"
+
+#include <algorithm>
+#include <cstddef>
+
+namespace casefile {
+
+const char* const kResultKeys[19] = {
+    "DUTY",
+    "CpNumberBays",
+    "Number of Fans Per Bay",
+    "CpBayWidth",
+    "CpNumberTubeRows",
+    "CpTubeLength",
+    "CpTubeOutsideDiameterFirstService",
+    "CpTubeWallThicknessFirstService",
+    "CpBareTubeAreaFirstService",
+    "OVERALL HEAT TRANSFER COEFFICIENT",
+    "TEMPERATURE CORRECTION FACTOR",
+    "CpTubePitch",
+    "CpFinPitch",
+    "FIN THICKNESS",
+    "CpTubeFinHeight",
+    "ASPECT RATIO",
+    "CpPowerPerFan",
+    "TUBE MATERIAL CONDUCTIVITY",
+    "LMTD",
+};
+
+namespace {
+
+const char kHexDigits[] = "0123456789abcdef";
+
+void AppendUnicodeEscape(std::string& out, unsigned char byte) {
+    out += "\\u00";
+    out += kHexDigits[byte >> 4];
+    out += kHexDigits[byte & 0x0F];
+}
+
+// Length of the well-formed UTF-8 sequence that starts at text[at], or 0 when
+// the byte there does not start one (RFC 3629: no overlong forms, no
+// surrogates, nothing above U+10FFFF).
+std::size_t Utf8SequenceLength(const std::string& text, std::size_t at) {
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+    const unsigned char lead = byte(at);
+    std::size_t length = 0;
+    unsigned char secondLow = 0x80;
+    unsigned char secondHigh = 0xBF;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        if (lead == 0xE0) secondLow = 0xA0;
+        if (lead == 0xED) secondHigh = 0x9F;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        if (lead == 0xF0) secondLow = 0x90;
+        if (lead == 0xF4) secondHigh = 0x8F;
+    } else {
+        return 0;
+    }
+    if (at + length > text.size()) return 0;
+    if (byte(at + 1) < secondLow || byte(at + 1) > secondHigh) return 0;
+    for (std::size_t i = 2; i < length; ++i) {
+        if (byte(at + i) < 0x80 || byte(at + i) > 0xBF) return 0;
+    }
+    return length;
+}
+
+void AppendJsonString(std::string& out, const std::string& text) {
+    out += '"';
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c >= 0x80) {
+            const std::size_t length = Utf8SequenceLength(text, i);
+            if (length == 0) {
+                AppendUnicodeEscape(out, c);  // an 8-bit code outside UTF-8
+                ++i;
+            } else {
+                out.append(text, i, length);
+                i += length;
+            }
+            continue;
+        }
+        switch (c) {
+        case '"': out += "\\\""; break;
+        case '\\': out += "\\\\"; break;
+        case '\b': out += "\\b"; break;
+        case '\f': out += "\\f"; break;
+        case '\n': out += "\\n"; break;
+        case '\r': out += "\\r"; break;
+        case '\t': out += "\\t"; break;
+        default:
+            if (c < 0x20) AppendUnicodeEscape(out, c);
+            else out += static_cast<char>(c);
+        }
+        ++i;
+    }
+    out += '"';
+}
+
+void AppendJsonTexts(std::string& out, const std::vector<std::string>& texts) {
+    out += '[';
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        if (i > 0) out += ", ";
+        AppendJsonString(out, texts[i]);
+    }
+    out += ']';
+}
+
+std::string LineFeedsAsSpaces(std::string text) {
+    std::replace(text.begin(), text.end(), '\n', ' ');
+    return text;
+}
+
+// A value text "number\nunits" as its two columns; a text without a line
+// feed is all value.
+std::pair<std::string, std::string> SplitValueText(const std::string& text) {
+    const std::size_t lineFeed = text.find('\n');
+    if (lineFeed == std::string::npos) return {text, std::string()};
+    return {text.substr(0, lineFeed), LineFeedsAsSpaces(text.substr(lineFeed + 1))};
+}
+
+void AppendPadded(std::string& out, const std::string& text, std::size_t width) {
+    out += text;
+    if (text.size() < width) out.append(width - text.size(), ' ');
+}
+
+void AppendMessages(std::string& out, const char* heading, const std::vector<std::string>& messages) {
+    out += heading;
+    out += ":\n";
+    if (messages.empty()) out += "  none\n";
+    for (const std::string& message : messages) out += "  " + LineFeedsAsSpaces(message) + "\n";
+}
+
+std::string CsvField(const std::string& text) {
+    if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
+    std::string quoted = "\"";
+    for (const char c : text) {
+        if (c == '"') quoted += '"';
+        quoted += c;
+    }
+    return quoted + "\"";
+}
+
+std::string JoinMessages(const std::vector<std::string>& messages) {
+    std::string joined;
+    for (std::size_t i = 0; i < messages.size(); ++i) {
+        if (i > 0) joined += " | ";
+        joined += LineFeedsAsSpaces(messages[i]);
+    }
+    return joined;
+}
+
+}  // namespace
+
+std::string RenderJson(const Outcome& outcome) {
+    std::string out = "{\"result\": " + std::to_string(outcome.result) + ", \"parameters\": [";
+    for (std::size_t i = 0; i < outcome.parameters.size(); ++i) {
+        if (i > 0) out += ", ";
+        out += '[';
+        AppendJsonString(out, outcome.parameters[i].first);
+        out += ", ";
+        AppendJsonString(out, outcome.parameters[i].second);
+        out += ']';
+    }
+    out += "], \"warnings\": ";
+    AppendJsonTexts(out, outcome.warnings);
+    out += ", \"errors\": ";
+    AppendJsonTexts(out, outcome.errors);
+    out += "}\n";
+    return out;
+}
+
+std::string RenderTable(const std::string& caseName, const Outcome& outcome) {
+    const std::string nameHeading = "Parameter";
+    const std::string valueHeading = "Value";
+    std::size_t nameWidth = nameHeading.size();
+    std::size_t valueWidth = valueHeading.size();
+    std::vector<std::pair<std::string, std::string>> columns;
+    for (const auto& [name, text] : outcome.parameters) {
+        columns.push_back(SplitValueText(text));
+        nameWidth = std::max(nameWidth, name.size());
+        valueWidth = std::max(valueWidth, columns.back().first.size());
+    }
+
+    std::string out = caseName + "\n";
+    if (outcome.parameters.empty()) {
+        out += "  (no parameters)\n";
+    } else {
+        out += "  ";
+        AppendPadded(out, nameHeading, nameWidth + 2);
+        AppendPadded(out, valueHeading, valueWidth + 2);
+        out += "Units\n";
+        for (std::size_t i = 0; i < columns.size(); ++i) {
+            std::string line = "  ";
+            AppendPadded(line, LineFeedsAsSpaces(outcome.parameters[i].first), nameWidth + 2);
+            AppendPadded(line, columns[i].first, valueWidth + 2);
+            line += columns[i].second;
+            while (!line.empty() && line.back() == ' ') line.pop_back();
+            out += line + "\n";
+        }
+    }
+    AppendMessages(out, "Warnings", outcome.warnings);
+    AppendMessages(out, "Errors", outcome.errors);
+    out += "Result: " + std::to_string(outcome.result) + "\n";
+    return out;
+}
+
+std::string CsvHeader() {
+    std::string header = "case,result";
+    for (const char* key : kResultKeys) header += "," + CsvField(key);
+    return header + ",warnings,errors\n";
+}
+
+std::string RenderCsvRow(const std::string& caseName, const Outcome& outcome) {
+    std::string row = CsvField(caseName) + "," + std::to_string(outcome.result);
+    for (const char* key : kResultKeys) {
+        // The first entry of that name, as the host's GetValue reads it.
+        std::string text;
+        for (const auto& [name, value] : outcome.parameters) {
+            if (name == key) {
+                text = value;
+                break;
+            }
+        }
+        row += "," + CsvField(LineFeedsAsSpaces(text));
+    }
+    return row + "," + CsvField(JoinMessages(outcome.warnings)) + "," + CsvField(JoinMessages(outcome.errors)) +
+           "\n";
+}
+
+}  // namespace casefile
