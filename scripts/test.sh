@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
-# Builds the module and runs the whole test suite through ctest.
+# Builds the module and runs the whole test suite through ctest, then the
+# Windows tests (scripts/test-windows.sh).
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
 aircooler_need_packages "${AIRCOOLER_BUILD_PACKAGES[@]}"
 aircooler_build release
 ctest --preset release -j "$(nproc)"
+# The Windows DLLs, cross-built and run under Wine against the native output.
+bash scripts/test-windows.sh
