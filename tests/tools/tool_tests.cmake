@@ -1,0 +1,67 @@
+# Tests of the command-line host: the case-file library as a GoogleTest
+# program, and aircooler-size itself run on case files (tools/cases) through
+# run_tool.cmake, which checks the exit status, standard error and output.
+find_package(nlohmann_json 3.9 CONFIG REQUIRED)
+aircooler_test_program(tools_tests tools aircooler_casefile aircooler nlohmann_json::nlohmann_json)
+target_include_directories(tools_tests PRIVATE ${PROJECT_SOURCE_DIR}/entry/include)
+target_compile_definitions(tools_tests PRIVATE AIRCOOLER_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+
+# aircooler_tool_test(NAME ARGS arguments... CHECKS -DCHECK=value...)
+function(aircooler_tool_test name)
+  cmake_parse_arguments(PARSE_ARGV 1 TOOL_TEST "" "" "ARGS;CHECKS")
+  string(REPLACE ";" "|" arguments "${TOOL_TEST_ARGS}")
+  add_test(NAME Tool.${name}
+           COMMAND ${CMAKE_COMMAND} -DTOOL=$<TARGET_FILE:aircooler-size> "-DARGS=${arguments}" ${TOOL_TEST_CHECKS}
+                   -P ${CMAKE_CURRENT_SOURCE_DIR}/tools/run_tool.cmake
+           WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/tools/cases)
+endfunction()
+
+set(examples ../../../examples/naphtha-cooler.json ../../../examples/gas-aftercooler.json
+             ../../../examples/butane-condenser.json)
+
+# Case files that cannot be used: exit 2, one line naming the file and the
+# problem, nothing on standard output.
+aircooler_tool_test(MalformedJsonNamesFileAndPosition ARGS --json malformed.json
+  CHECKS -DEXPECT_STATUS=2 -DSTDERR_LINES=1 -DSTDOUT_EMPTY=1
+         "-DSTDERR_REGEX=^aircooler-size: malformed\\.json: invalid JSON: parse error at line 5, column [0-9]+: ")
+aircooler_tool_test(UnknownKeyIsAnError ARGS unknown-key.json
+  CHECKS -DEXPECT_STATUS=2 -DSTDERR_LINES=1 -DSTDOUT_EMPTY=1
+         "-DSTDERR_REGEX=^aircooler-size: unknown-key\\.json: streams\\[0\\]\\.properties\\.TEMPERATURE: unknown key \"unit\"\n$")
+aircooler_tool_test(WrongTypeIsAnError ARGS wrong-type.json
+  CHECKS -DEXPECT_STATUS=2 -DSTDERR_LINES=1 -DSTDOUT_EMPTY=1
+         "-DSTDERR_REGEX=^aircooler-size: wrong-type\\.json: showMessages: expected a whole number")
+aircooler_tool_test(MissingFileIsAnError ARGS no-such-case.json
+  CHECKS -DEXPECT_STATUS=2 -DSTDERR_LINES=1 -DSTDOUT_EMPTY=1
+         "-DSTDERR_REGEX=^aircooler-size: no-such-case\\.json: cannot open the file")
+# One bad file among good ones: every bad file is named and nothing is sized.
+aircooler_tool_test(BadFileAmongGoodOnesSizesNothing ARGS --json ${examples} malformed.json unknown-key.json
+  CHECKS -DEXPECT_STATUS=2 -DSTDERR_LINES=2 -DSTDOUT_EMPTY=1)
+
+# Usage errors: exit 2.
+aircooler_tool_test(JsonExcludesCsv ARGS --json --csv null-project.json
+  CHECKS -DEXPECT_STATUS=2 -DSTDOUT_EMPTY=1)
+aircooler_tool_test(NoCaseFileIsAUsageError CHECKS -DEXPECT_STATUS=2 -DSTDOUT_EMPTY=1 "-DSTDERR_REGEX=no case file")
+aircooler_tool_test(UnknownOptionIsAUsageError ARGS --metric null-project.json
+  CHECKS -DEXPECT_STATUS=2 -DSTDOUT_EMPTY=1)
+
+# A call that returns 0 (a null project): exit 1, and the four lists exactly
+# as passed.
+aircooler_tool_test(NullProjectGivesExitOneAndListsAsPassed ARGS --json null-project.json
+  CHECKS -DEXPECT_STATUS=1 -DSTDOUT_FILE=null-project.expected)
+# --json: exactly one outcome object per case, in the order of the files.
+aircooler_tool_test(JsonGivesOneObjectPerCase ARGS --json null-project.json ${examples}
+  CHECKS -DEXPECT_STATUS=1 -DJSON_LINES=4)
+# The notice of a missing inlet name goes to standard error; standard output
+# holds the outcome and nothing else.
+aircooler_tool_test(MessagesGoToStandardError ARGS --json --show-messages missing-inlet-name.json
+  CHECKS -DEXPECT_STATUS=1 -DJSON_LINES=1 "-DSTDERR_REGEX=Invalid entry for Hot Inlet stream\\.")
+aircooler_tool_test(CsvGivesHeaderAndOneRowPerCase ARGS --csv null-project.json null-project.json
+  CHECKS -DEXPECT_STATUS=1 -DSTDOUT_LINES=3 "-DSTDOUT_REGEX=^case,result,DUTY,.*\nnull-project\\.json,0,2000000 BTU/H,")
+aircooler_tool_test(TableEndsWithTheResult ARGS null-project.json
+  CHECKS -DEXPECT_STATUS=1 "-DSTDOUT_REGEX=^null-project\\.json\n.*  DUTY +2000000 +BTU/H\n.*\nResult: 0\n$")
+# The shipped examples are sized: every call returns 1.
+aircooler_tool_test(ExamplesAreSized ARGS --json ${examples}
+  CHECKS -DEXPECT_STATUS=0 -DJSON_LINES=3)
+# The sample that --example prints is itself a case file.
+aircooler_tool_test(ExampleIsACaseFile ARGS --example
+  CHECKS -DEXPECT_STATUS=0 -DRERUN_AS_CASE=${CMAKE_CURRENT_BINARY_DIR}/example-case.json)
