@@ -407,7 +407,7 @@ TEST(Render, CsvHeaderAndRow) {
 // belong to the engine's tests; here the outcome has the form of the call's
 // contract, and the call leaves no host object alive.
 TEST(Examples, RunThroughTheModule) {
-    for (const char* name : {"naphtha-cooler.json", "gas-aftercooler.json", "butane-condenser.json"}) {
+    for (const char* name : {"naphtha-cooler.json", "gas-aftercooler.json", "naphtha-condenser.json"}) {
         SCOPED_TRACE(name);
         Case sizingCase;
         std::string error;

@@ -17,7 +17,7 @@ function(aircooler_tool_test name)
 endfunction()
 
 set(examples ../../../examples/naphtha-cooler.json ../../../examples/gas-aftercooler.json
-             ../../../examples/butane-condenser.json)
+             ../../../examples/naphtha-condenser.json)
 
 # Case files that cannot be used: exit 2, one line naming the file and the
 # problem, nothing on standard output.
