@@ -21,7 +21,7 @@ aircooler_need_packages() {
 }
 
 # The packages of the native build, its tests and the command-line host.
-AIRCOOLER_BUILD_PACKAGES=(cmake ninja-build g++ libgtest-dev libgmock-dev nlohmann-json3-dev libcli11-dev)
+AIRCOOLER_BUILD_PACKAGES=(cmake ninja-build g++ libgtest-dev libgmock-dev nlohmann-json3-dev libcli11-dev python3)
 
 # aircooler_build PRESET : configures (once) and builds the preset.
 aircooler_build() {
