@@ -3,7 +3,8 @@
 # Windows tests (scripts/test-windows.sh).
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
-aircooler_need_packages "${AIRCOOLER_BUILD_PACKAGES[@]}"
+# librsvg2-bin: rsvg-convert renders the cooler sketch in the tool's tests.
+aircooler_need_packages "${AIRCOOLER_BUILD_PACKAGES[@]}" librsvg2-bin
 aircooler_build release
 ctest --preset release -j "$(nproc)"
 # The Windows DLLs, cross-built and run under Wine against the native output.

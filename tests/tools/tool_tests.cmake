@@ -5,6 +5,7 @@ find_package(nlohmann_json 3.9 CONFIG REQUIRED)
 aircooler_test_program(tools_tests tools aircooler_casefile aircooler nlohmann_json::nlohmann_json)
 target_include_directories(tools_tests PRIVATE ${PROJECT_SOURCE_DIR}/entry/include)
 target_compile_definitions(tools_tests PRIVATE AIRCOOLER_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+target_link_libraries(tools_tests PRIVATE aircooler_tooling)
 
 # aircooler_tool_test(NAME ARGS arguments... CHECKS -DCHECK=value...)
 function(aircooler_tool_test name)
@@ -65,3 +66,6 @@ aircooler_tool_test(ExamplesAreSized ARGS --json ${examples}
 # The sample that --example prints is itself a case file.
 aircooler_tool_test(ExampleIsACaseFile ARGS --example
   CHECKS -DEXPECT_STATUS=0 -DRERUN_AS_CASE=${CMAKE_CURRENT_BINARY_DIR}/example-case.json)
+
+# The engineer's options: report, sketch, batch studies.
+include(${CMAKE_CURRENT_LIST_DIR}/engineer_tool_tests.cmake)

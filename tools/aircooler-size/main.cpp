@@ -7,13 +7,27 @@
 // usage error or a case file that cannot be read (nothing is sized then).
 // Standard output holds only the outcomes; the module's printed messages and
 // notices go to standard error.
+//
+// For the engineer it also writes a report of the accepted design's rating
+// (--report), a plan-view sketch of the cooler (--svg), and runs batch
+// studies: folders and patterns of case files, and one case over a range of
+// one input (--vary). Everything but --report calls the module itself; the
+// report needs the finished case record, which the module's own code path
+// (RunSizingCall, linked into this program) hands to callers in the process.
 #include "casefile/case_file.h"
 #include "entry/do_air_cooler_sizing.h"
+#include "entry/sizing_call.h"
 #include "example_case.h"
+#include "report/design_report.h"
+#include "sketch/cooler_sketch.h"
+#include "study/batch_study.h"
 
 #include <CLI/CLI.hpp>
+#include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
+#include <fstream>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -32,6 +46,42 @@ void Print(const std::string& text) {
     std::fflush(stdout);
 }
 
+void PrintError(const std::string& text) {
+    std::fputs(("aircooler-size: " + text + "\n").c_str(), stderr);
+}
+
+// The record that SizingKeepingRecord fills; the program runs one call at a
+// time.
+CSizingExpert* recordSink = nullptr;
+
+// DoAirCoolerSizing's own code path, handing back the finished case record.
+int SizingKeepingRecord(CvxProject* project, CStrList* parameterNames, CStrList* parameterValues,
+                        CStrList* warningMessages, CStrList* errorMessages, int showMessages) {
+    return RunSizingCall(project, parameterNames, parameterValues, warningMessages, errorMessages, showMessages,
+                         recordSink);
+}
+static_assert(std::is_same_v<decltype(&SizingKeepingRecord), decltype(&DoAirCoolerSizing)>,
+              "the record-keeping call has the export's signature");
+
+double SecondsNow() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+tool::Progress MakeProgress(std::size_t total) {
+    return tool::Progress(total, isatty(fileno(stderr)) != 0, SecondsNow,
+                          [](const std::string& text) {
+                              std::fputs(text.c_str(), stderr);
+                              std::fflush(stderr);
+                          });
+}
+
+bool WriteFile(const std::string& path, const std::string& text) {
+    std::ofstream file(path, std::ios::binary);
+    file << text;
+    file.close();
+    return static_cast<bool>(file);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -45,7 +95,11 @@ int main(int argc, char** argv) {
     bool apply = false;
     bool showMessages = false;
     bool example = false;
-    std::vector<std::string> caseFiles;
+    bool report = false;
+    bool counts = false;
+    std::string svgFile;
+    std::string varyOption;
+    std::vector<std::string> caseArguments;
 
     CLI::Option* jsonOption =
         app.add_flag("--json", json, "Print one JSON object per case: result, parameters, warnings, errors");
@@ -53,9 +107,25 @@ int main(int argc, char** argv) {
     jsonOption->excludes(csvOption);
     app.add_flag("--apply", apply, "Set the host's applyFlag for every call");
     app.add_flag("--show-messages", showMessages, "Pass 1 as the message flag (else the case's showMessages)");
+    CLI::Option* reportOption =
+        app.add_flag("--report", report, "After the results, report the accepted design's rating");
+    reportOption->excludes(jsonOption)->excludes(csvOption);
+    app.add_flag("--counts", counts, "With --csv: add the warning and error counts as two more columns")
+        ->needs(csvOption);
+    CLI::Option* svgOption =
+        app.add_option("--svg", svgFile, "Write a plan-view sketch of the sized cooler (one case) to FILE")
+            ->type_name("FILE");
+    CLI::Option* varyOption_ =
+        app.add_option("--vary", varyOption,
+                       "Size the one case once per value of an input: NAME=FROM:TO:STEP, NAME a parameter key, "
+                       "or criterion:NAME for a design criterion, with [UNITS] to name the units")
+            ->type_name("NAME=FROM:TO:STEP");
+    varyOption_->excludes(svgOption)->excludes(reportOption);
     CLI::Option* exampleOption = app.add_flag("--example", example, "Print a sample case file and exit");
     app.set_version_flag("--version", std::string("aircooler-size ") + AIRCOOLER_VERSION);
-    CLI::Option* filesOption = app.add_option("cases", caseFiles, "Case files")->type_name("CASE.json");
+    CLI::Option* filesOption =
+        app.add_option("cases", caseArguments, "Case files, folders of case files, or patterns (quoted)")
+            ->type_name("CASE.json");
     exampleOption->excludes(filesOption);
 
     try {
@@ -69,8 +139,24 @@ int main(int argc, char** argv) {
         Print(kExampleCase);
         return 0;
     }
-    if (caseFiles.empty()) {
+    if (caseArguments.empty()) {
         std::fputs("aircooler-size: no case file given (see --help)\n", stderr);
+        return kUsageError;
+    }
+    std::vector<std::string> caseFiles;
+    std::string problem;
+    if (!tool::ExpandCaseArguments(caseArguments, caseFiles, problem)) {
+        PrintError(problem);
+        return kUsageError;
+    }
+    tool::VarySpec vary;
+    if (!varyOption.empty() && !tool::ParseVarySpec(varyOption, vary, problem)) {
+        PrintError(problem);
+        return kUsageError;
+    }
+    if ((!varyOption.empty() || !svgFile.empty()) && caseFiles.size() != 1) {
+        PrintError(std::string(varyOption.empty() ? "--svg" : "--vary") + " takes exactly one case file, got " +
+                   std::to_string(caseFiles.size()));
         return kUsageError;
     }
 
@@ -92,13 +178,61 @@ int main(int argc, char** argv) {
     options.showMessages = showMessages;
 
     int status = kAllSized;
-    if (csv) Print(casefile::CsvHeader());
-    for (std::size_t i = 0; i < cases.size(); ++i) {
-        const casefile::Outcome outcome = casefile::RunCase(cases[i], DoAirCoolerSizing, options);
-        if (outcome.result != 1) status = kCallReturnedZero;
-        if (json) Print(casefile::RenderJson(outcome));
-        else if (csv) Print(casefile::RenderCsvRow(caseFiles[i], outcome));
-        else Print((i > 0 ? "\n" : "") + casefile::RenderTable(caseFiles[i], outcome));
+    if (!varyOption.empty()) {
+        // Every value is set before anything is sized, so that a case without
+        // the input stops the study before its first row.
+        const std::vector<double> values = tool::VaryValues(vary);
+        std::vector<casefile::Case> variants(values.size(), cases[0]);
+        std::vector<std::string> shown(values.size());
+        for (std::size_t i = 0; i < values.size(); ++i) {
+            if (!tool::ApplyVary(vary, values[i], variants[i], shown[i], problem)) {
+                PrintError(caseFiles[0] + ": " + problem);
+                return kUsageError;
+            }
+        }
+        if (csv) Print(tool::StudyCsvHeader(vary.text));
+        else if (!json) Print(caseFiles[0] + "\n" + tool::StudyTableHeader(vary.text));
+        tool::Progress progress = MakeProgress(variants.size());
+        for (std::size_t i = 0; i < variants.size(); ++i) {
+            const casefile::Outcome outcome = casefile::RunCase(variants[i], DoAirCoolerSizing, options);
+            if (outcome.result != 1) status = kCallReturnedZero;
+            progress.Done(i + 1, shown[i]);
+            if (json) Print(casefile::RenderJson(outcome));
+            else if (csv) Print(tool::StudyCsvRow(shown[i], outcome));
+            else Print(tool::StudyTableRow(vary.text, shown[i], outcome));
+        }
+        progress.Finish();
+        return status;
     }
+
+    if (csv) Print(counts ? tool::StudyCsvHeader("case") : casefile::CsvHeader());
+    tool::Progress progress = MakeProgress(cases.size());
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        // A record that the call leaves unfilled keeps this status.
+        CSizingExpert record(0);
+        record.status = tool::kRecordNotFilled;
+        recordSink = &record;
+        const casefile::Outcome outcome =
+            casefile::RunCase(cases[i], report ? SizingKeepingRecord : DoAirCoolerSizing, options);
+        recordSink = nullptr;
+        if (outcome.result != 1) status = kCallReturnedZero;
+        progress.Done(i + 1, caseFiles[i]);
+        if (json) Print(casefile::RenderJson(outcome));
+        else if (csv)
+            Print(counts ? tool::StudyCsvRow(caseFiles[i], outcome) : casefile::RenderCsvRow(caseFiles[i], outcome));
+        else Print((i > 0 ? "\n" : "") + casefile::RenderTable(caseFiles[i], outcome));
+        if (report) Print("\n" + tool::RenderDesignReport(record));
+
+        if (!svgFile.empty()) {
+            tool::SketchDesign design;
+            if (!tool::DesignFromOutcome(caseFiles[i], outcome, design, problem)) {
+                PrintError(caseFiles[i] + ": no sketch written: " + problem);
+            } else if (!WriteFile(svgFile, tool::RenderCoolerSketch(design))) {
+                PrintError(svgFile + ": cannot write the sketch");
+                return kUsageError;
+            }
+        }
+    }
+    progress.Finish();
     return status;
 }

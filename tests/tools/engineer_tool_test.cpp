@@ -1,0 +1,498 @@
+// The engineer's additions to the command-line host: the design report, the
+// plan-view sketch, batch arguments, --vary ranges and the progress line.
+#include "report/design_report.h"
+#include "sketch/cooler_sketch.h"
+#include "study/batch_study.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+// --- Design report ---------------------------------------------------------
+
+// The columns of the report line that starts with `label`: per bay, cooler,
+// and the units when the line has them.
+std::vector<std::string> ReportColumns(const std::string& report, const std::string& label) {
+    std::istringstream lines(report);
+    std::string line;
+    while (std::getline(lines, line)) {
+        if (line.rfind("  " + label + "  ", 0) != 0) continue;
+        std::istringstream rest(line.substr(2 + label.size()));
+        std::vector<std::string> columns;
+        std::string column;
+        while (rest >> column) columns.push_back(column);
+        return columns;
+    }
+    return {};
+}
+
+// A finished two-bay record, filled by hand. After the bays are combined the
+// duty, the flows, the air flow and the bare area are the whole cooler's; the
+// tube counts, the other areas, the conductance and the capacity one bay's.
+CSizingExpert TwoBayRecord() {
+    CSizingExpert r(0);
+    r.status = 1;
+    r.ratedCandidates = 5;
+    r.numberOfBays = 2;
+    r.bayWidth = 10.0;
+    r.tubeLength = 40.0;
+    r.tubeRows = 4;
+    r.tubesPerRow = 41;
+    r.totalTubes = 164;
+    r.duty = 2000000.0;
+    r.airFlow = 100000.0;
+    r.bareTubeArea = 6000.0;
+    r.finnedArea = 60000.0;
+    r.insideArea = 2800.0;
+    r.conductance = 50000.0;
+    r.capacity = 1100000.0;
+    r.capacityRatio = 1.1;
+    r.overdesignFactor = 1.1;
+    r.calculatedU = 70.0;
+    r.designU = 70.0;
+    r.uLowerLimit = 10.0;
+    r.uUpperLimit = 1000.0;
+    // Tube side: 150000 lb/h in all, all vapour in, half vapour out.
+    r.processFlow = 150000.0;
+    r.inlet.vaporFlow = 150000.0;
+    r.outlet.vaporFlow = 75000.0;
+    r.inlet.vaporViscosity = 0.05;
+    r.inlet.liquidViscosity = 9.0;
+    r.outlet.liquidViscosity = 2.0;
+    r.outlet.vaporViscosity = 0.04;
+    r.tubeMassFlux = 300000.0;
+    r.tubeInsideDiameter = 0.93;
+    return r;
+}
+
+TEST(DesignReport, ShowsEachQuantityPerBayAndForTheCooler) {
+    const std::string report = tool::RenderDesignReport(TwoBayRecord());
+    struct Expected {
+        const char* label;
+        const char* perBay;
+        const char* cooler;
+    };
+    // Per-bay values multiplied by 2 for the cooler, whole-cooler values
+    // divided by 2 for one bay; the bundle is 0.85 of the 10 ft bay.
+    const Expected kRows[] = {
+        {"Tubes per row", "41", "82"},
+        {"Tubes", "164", "328"},
+        {"Bay width", "10.000", "20.000"},
+        {"Bundle width (0.85 of the bay width)", "8.500", "17.000"},
+        {"Tube length", "40.000", "40.000"},
+        {"Duty", "1000000", "2000000"},
+        {"Air flow", "50000", "100000"},
+        {"Bare tube area", "3000.00", "6000.00"},
+        {"Finned area", "60000.0", "120000.0"},
+        {"Tube inside area", "2800.00", "5600.00"},
+        {"Conductance UA", "50000.0", "100000.0"},
+        {"Capacity", "1100000", "2200000"},
+        // One bay's 50000 lb/h over its 8.5 ft x 40 ft bundle face: 147.06.
+        {"Air face mass velocity", "147.1", "same"},
+        {"Capacity ratio (capacity / duty)", "1.1000", "same"},
+    };
+    for (const Expected& row : kRows) {
+        SCOPED_TRACE(row.label);
+        const std::vector<std::string> columns = ReportColumns(report, row.label);
+        ASSERT_GE(columns.size(), 2u) << report;
+        EXPECT_EQ(columns[0], row.perBay);
+        EXPECT_EQ(columns[1], row.cooler);
+    }
+}
+
+TEST(DesignReport, TubeReynoldsNumbersUseThePhaseOfEachEnd) {
+    const std::string report = tool::RenderDesignReport(TwoBayRecord());
+    // Re = G Di / mu with G = 300000 lb/h/ft2 and Di = 0.93 / 12 = 0.0775 ft:
+    // the all-vapour inlet on the vapour's 0.05 lb/ft/h gives 465000; the
+    // two-phase outlet takes the whole flux as liquid, 2.0 lb/ft/h: 11625.
+    EXPECT_NE(report.find("vapour, Reynolds number 465000, inside the range of Dittus-Boelter"), std::string::npos)
+        << report;
+    EXPECT_NE(report.find("two-phase, Reynolds number 11625, inside the range"), std::string::npos) << report;
+}
+
+TEST(DesignReport, NamesTheBasisOfTheDesignCoefficient) {
+    struct Case {
+        double specifiedU;
+        double calculatedU;
+        const char* basis;
+    };
+    const Case kCases[] = {
+        {80.0, 70.0, "the given overall coefficient"},
+        {0.0, 10.0, "the calculated coefficient"},  // the window's ends are inside it
+        {0.0, 1000.0, "the calculated coefficient"},
+        {0.0, 1200.0, "the midpoint of the 10 to 1000 window"},
+        {0.0, 9.99, "the midpoint of the 10 to 1000 window"},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.calculatedU);
+        CSizingExpert record = TwoBayRecord();
+        record.specifiedU = c.specifiedU;
+        record.calculatedU = c.calculatedU;
+        EXPECT_NE(tool::RenderDesignReport(record).find(c.basis), std::string::npos);
+    }
+}
+
+TEST(DesignReport, SaysWhyNoDesignWasRated) {
+    CSizingExpert notRun(0);
+    notRun.status = tool::kRecordNotFilled;
+    CSizingExpert failed = TwoBayRecord();
+    failed.status = 0;
+    CSizingExpert bareArea = TwoBayRecord();
+    bareArea.ratedCandidates = 0;
+    EXPECT_NE(tool::RenderDesignReport(notRun).find("ended before the sizing ran"), std::string::npos);
+    EXPECT_NE(tool::RenderDesignReport(failed).find("ended with errors"), std::string::npos);
+    EXPECT_NE(tool::RenderDesignReport(bareArea).find("bare tube area given"), std::string::npos);
+    EXPECT_EQ(tool::RenderDesignReport(failed).find("Tubes per row"), std::string::npos);
+}
+
+// --- Sketch ----------------------------------------------------------------
+
+casefile::Outcome SizedOutcome() {
+    casefile::Outcome outcome;
+    outcome.result = 1;
+    outcome.parameters = {
+        {"DUTY", "2000000.000000\nBTU/H"}, {"CpNumberBays", "2"}, {"Number of Fans Per Bay", "4"},
+        {"CpBayWidth", "10.000000\nFEET"}, {"CpNumberTubeRows", "4"}, {"CpTubeLength", "40.000000\nFEET"},
+        {"CpBareTubeAreaFirstService", "6000.000000\nSF"},
+        {"OVERALL HEAT TRANSFER COEFFICIENT", "70.500000\nBTU/H/SF/DEG F"},
+    };
+    return outcome;
+}
+
+double Attribute(const std::string& element, const std::string& name) {
+    const std::regex pattern(" " + name + "=\"([-0-9.]+)\"");
+    std::smatch match;
+    if (!std::regex_search(element, match, pattern)) return NAN;
+    return std::stod(match[1]);
+}
+
+std::vector<std::string> Elements(const std::string& svg, const std::string& tag, const std::string& cls) {
+    std::vector<std::string> found;
+    const std::regex pattern("<" + tag + " class=\"" + cls + "\"[^>]*>");
+    for (auto it = std::sregex_iterator(svg.begin(), svg.end(), pattern); it != std::sregex_iterator(); ++it)
+        found.push_back(it->str());
+    return found;
+}
+
+TEST(CoolerSketch, DrawsBaysAndFansToScale) {
+    tool::SketchDesign design;
+    std::string why;
+    ASSERT_TRUE(tool::DesignFromOutcome("two <bays> & fans", SizedOutcome(), design, why)) << why;
+    const std::string svg = tool::RenderCoolerSketch(design);
+
+    // Two 10 ft bays side by side and 40 ft tubes in a 580 x 500 plan box:
+    // min(580 / 20, 500 / 40) = 12.5 px per ft, so each bay is 125 x 500.
+    const std::vector<std::string> bays = Elements(svg, "rect", "bay");
+    ASSERT_EQ(bays.size(), 2u);
+    for (const std::string& bay : bays) {
+        EXPECT_DOUBLE_EQ(Attribute(bay, "width"), 125.0);
+        EXPECT_DOUBLE_EQ(Attribute(bay, "height"), 500.0);
+    }
+    EXPECT_DOUBLE_EQ(Attribute(bays[1], "x") - Attribute(bays[0], "x"), 125.0);
+
+    // Four fans a bay, one per 10 ft of tube, centred on each share: 5, 15,
+    // 25 and 35 ft down the 80 px top, at 12.5 px per ft. The fan covers 40 %
+    // of the 0.85 x 10 x 10 = 85 ft2 it serves: sqrt(4 x 0.4 x 85 / pi) =
+    // 6.580 ft across, radius 3.290 ft = 41.12 px.
+    const std::vector<std::string> fans = Elements(svg, "circle", "fan");
+    ASSERT_EQ(fans.size(), 8u);
+    const double centres[] = {142.5, 267.5, 392.5, 517.5};
+    for (int i = 0; i < 4; ++i) EXPECT_DOUBLE_EQ(Attribute(fans[i], "cy"), centres[i]);
+    EXPECT_NEAR(Attribute(fans[0], "r"), 41.12, 0.01);
+    EXPECT_NEAR(tool::SketchFanDiameter(design), 6.580, 0.001);
+
+    EXPECT_NE(svg.find(">40 ft</text>"), std::string::npos);
+    EXPECT_NE(svg.find(">10 ft</text>"), std::string::npos);
+    EXPECT_NE(svg.find(">2 bays x 10 ft = 20 ft</text>"), std::string::npos);
+    EXPECT_NE(svg.find(">Duty: 2000000 BTU/h</text>"), std::string::npos);
+    EXPECT_NE(svg.find(">Bare tube area: 6000.0 ft\xC2\xB2</text>"), std::string::npos);
+    EXPECT_NE(svg.find(">Scale: 1 ft = 12.500 px</text>"), std::string::npos);
+    // The case name stands escaped in the heading.
+    EXPECT_NE(svg.find("two &lt;bays&gt; &amp; fans"), std::string::npos);
+}
+
+TEST(CoolerSketch, LongCaseNameIsCutBetweenCharacters) {
+    tool::SketchDesign design;
+    std::string why;
+    // 63 ASCII bytes, then the two bytes of U+00B0: byte 64 is the second of
+    // them, so the cut comes before the sign and it never stands half drawn.
+    const std::string name = std::string(63, 'n') + "\xC2\xB0" + "tail";
+    ASSERT_TRUE(tool::DesignFromOutcome(name, SizedOutcome(), design, why));
+    const std::string svg = tool::RenderCoolerSketch(design);
+    EXPECT_NE(svg.find("plan view: " + std::string(63, 'n') + "...</text>"), std::string::npos);
+    EXPECT_EQ(svg.find("tail"), std::string::npos);
+}
+
+TEST(CoolerSketch, FanCircleStaysInsideItsShareOfTheBay) {
+    // One fan on a 20 ft x 20 ft bay: 40 % of 0.85 x 400 ft2 needs a fan
+    // sqrt(4 x 0.4 x 340 / pi) = 13.16 ft across, inside 0.9 x 20 = 18 ft.
+    // Eight fans on a 20 ft x 40 ft bay: 5 ft of tube each, so the circle is
+    // held to 0.9 x 5 = 4.5 ft although coverage alone would ask 6.58 ft.
+    tool::SketchDesign design;
+    design.bays = 1;
+    design.bayWidth = 20.0;
+    design.tubeLength = 20.0;
+    design.fansPerBay = 1;
+    EXPECT_NEAR(tool::SketchFanDiameter(design), 13.16, 0.01);
+    design.tubeLength = 40.0;
+    design.fansPerBay = 8;
+    EXPECT_DOUBLE_EQ(tool::SketchFanDiameter(design), 4.5);
+}
+
+TEST(CoolerSketch, RefusesACallThatSizedNothing) {
+    struct Case {
+        const char* what;
+        int result;
+        const char* key;
+        const char* text;
+    };
+    const Case kCases[] = {
+        {"result 0", 0, nullptr, nullptr},
+        {"no bays", 1, "CpNumberBays", "0"},
+        {"no width", 1, "CpBayWidth", "0.000000\nFEET"},
+        {"no tube length", 1, "CpTubeLength", "nan\nFEET"},
+        {"a text that holds no number", 1, "CpBayWidth", "wide"},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.what);
+        casefile::Outcome outcome = SizedOutcome();
+        outcome.result = c.result;
+        for (auto& [name, text] : outcome.parameters)
+            if (c.key != nullptr && name == c.key) text = c.text;
+        tool::SketchDesign design;
+        std::string why;
+        EXPECT_FALSE(tool::DesignFromOutcome("case", outcome, design, why));
+        EXPECT_FALSE(why.empty());
+    }
+}
+
+// --- --vary ------------------------------------------------------------------
+
+TEST(VarySpec, ReadsParametersCriteriaAndUnits) {
+    tool::VarySpec spec;
+    std::string problem;
+    ASSERT_TRUE(tool::ParseVarySpec("DUTY=8e6:12e6:1e6", spec, problem)) << problem;
+    EXPECT_EQ(spec.target, tool::VarySpec::Target::kParameter);
+    EXPECT_EQ(spec.name, "DUTY");
+    EXPECT_FALSE(spec.unitsGiven);
+    EXPECT_EQ(spec.from, 8e6);
+    EXPECT_EQ(spec.to, 12e6);
+    EXPECT_EQ(spec.step, 1e6);
+
+    ASSERT_TRUE(tool::ParseVarySpec("criterion:Air Cooler Inlet Temperature[DEG C]=25:40:5", spec, problem));
+    EXPECT_EQ(spec.target, tool::VarySpec::Target::kCriterion);
+    EXPECT_EQ(spec.category, "DHE AIR COOLER");
+    EXPECT_EQ(spec.name, "Air Cooler Inlet Temperature");
+    EXPECT_TRUE(spec.unitsGiven);
+    EXPECT_EQ(spec.units, "DEG C");
+    EXPECT_EQ(spec.text, "criterion:Air Cooler Inlet Temperature[DEG C]");
+
+    ASSERT_TRUE(tool::ParseVarySpec("criterion:OTHER/Limit=1:2:1", spec, problem));
+    EXPECT_EQ(spec.category, "OTHER");
+    EXPECT_EQ(spec.name, "Limit");
+    ASSERT_TRUE(tool::ParseVarySpec("CpNumberTubeRows[]=1:4:1", spec, problem));
+    EXPECT_TRUE(spec.unitsGiven);
+    EXPECT_EQ(spec.units, "");
+}
+
+TEST(VarySpec, RefusesBadRangesWithTheReason) {
+    struct Bad {
+        const char* option;
+        const char* problem;
+    };
+    const Bad kBad[] = {
+        {"DUTY", "expected NAME=FROM:TO:STEP"},
+        {"=1:2:1", "expected NAME=FROM:TO:STEP"},
+        {"DUTY=1:2", "is not FROM:TO:STEP"},
+        {"DUTY=1:2:3:4", "is not FROM:TO:STEP"},
+        {"DUTY=a:2:1", "FROM \"a\" is not a finite number"},
+        {"DUTY=1:2x:1", "TO \"2x\" is not a finite number"},
+        {"DUTY=1:2:inf", "STEP \"inf\" is not a finite number"},
+        {"DUTY=1:2:nan", "STEP \"nan\" is not a finite number"},
+        {"DUTY=1:2:0", "STEP must not be 0"},
+        {"DUTY=10:1:1", "leads away from 1"},
+        {"DUTY=1:10:-1", "leads away from 10"},
+        {"DUTY=0:10000:1", "more than 10000 values"},  // 10001 values
+        {"DUTY=-1e308:1e308:1e-300", "cannot be counted"},
+        {"DUTY]=1:2:1", "closes a [UNITS]"},
+        {"[BTU/H]=1:2:1", "the NAME is empty"},
+        {"criterion:=1:2:1", "the NAME is empty"},
+    };
+    for (const Bad& bad : kBad) {
+        SCOPED_TRACE(bad.option);
+        tool::VarySpec spec;
+        std::string problem;
+        EXPECT_FALSE(tool::ParseVarySpec(bad.option, spec, problem));
+        EXPECT_NE(problem.find(bad.problem), std::string::npos) << problem;
+    }
+}
+
+TEST(VarySpec, ValuesAreFromPlusIStepWithoutDrift) {
+    tool::VarySpec spec;
+    std::string problem;
+    // 0 to 1 by 0.1: (1 - 0) / 0.1 is 10 only up to rounding; 1 is included.
+    ASSERT_TRUE(tool::ParseVarySpec("X[]=0:1:0.1", spec, problem));
+    const std::vector<double> values = tool::VaryValues(spec);
+    ASSERT_EQ(values.size(), 11u);
+    for (std::size_t i = 0; i < values.size(); ++i) EXPECT_EQ(values[i], 0.0 + static_cast<double>(i) * 0.1);
+    // A running sum would give 0.30000000000000004 at i = 3 and drift on; the
+    // text is the decimal the user meant.
+    EXPECT_EQ(tool::VaryNumberText(values[3]), "0.3");
+    EXPECT_EQ(tool::VaryNumberText(values[10]), "1");
+
+    struct Range {
+        const char* option;
+        std::size_t count;
+        double last;
+    };
+    const Range kRanges[] = {
+        {"X=100:80:-5", 5, 80.0},
+        {"X=1:1:1", 1, 1.0},
+        {"X=1:1:-1", 1, 1.0},
+        {"X=0:10:3", 4, 9.0},  // 10 is not on the grid: the last value is 9
+        {"X=0:9999:1", 10000, 9999.0},
+    };
+    for (const Range& range : kRanges) {
+        SCOPED_TRACE(range.option);
+        ASSERT_TRUE(tool::ParseVarySpec(range.option, spec, problem)) << problem;
+        const std::vector<double> got = tool::VaryValues(spec);
+        ASSERT_EQ(got.size(), range.count);
+        EXPECT_EQ(got.back(), range.last);
+    }
+}
+
+TEST(VarySpec, SetsTheInputKeepingItsUnits) {
+    casefile::Case sizingCase;
+    sizingCase.parameters = {{"DUTY", "9900000\nBTU/H"}, {"CpNumberTubeRows", "4"}, {"DUTY", "1\nW"}};
+    sizingCase.criteria = {{"DHE AIR COOLER", "Air Cooler Inlet Temperature", {95.0, "DEG F"}}};
+    tool::VarySpec spec;
+    std::string problem;
+    std::string shown;
+
+    ASSERT_TRUE(tool::ParseVarySpec("DUTY=8e6:9e6:1e6", spec, problem));
+    ASSERT_TRUE(tool::ApplyVary(spec, 8e6, sizingCase, shown, problem)) << problem;
+    EXPECT_EQ(sizingCase.parameters[0].second, "8000000\nBTU/H");  // the first pair is the host's
+    EXPECT_EQ(sizingCase.parameters[2].second, "1\nW");
+    EXPECT_EQ(shown, "8000000 BTU/H");
+
+    ASSERT_TRUE(tool::ParseVarySpec("DUTY[MMBTU/H]=8:9:1", spec, problem));
+    ASSERT_TRUE(tool::ApplyVary(spec, 8.5, sizingCase, shown, problem));
+    EXPECT_EQ(sizingCase.parameters[0].second, "8.5\nMMBTU/H");
+
+    ASSERT_TRUE(tool::ParseVarySpec("CpNumberTubeRows=1:4:1", spec, problem));
+    ASSERT_TRUE(tool::ApplyVary(spec, 3.0, sizingCase, shown, problem));
+    EXPECT_EQ(sizingCase.parameters[1].second, "3");
+    EXPECT_EQ(shown, "3");
+
+    ASSERT_TRUE(tool::ParseVarySpec("criterion:Air Cooler Inlet Temperature=80:110:5", spec, problem));
+    ASSERT_TRUE(tool::ApplyVary(spec, 85.0, sizingCase, shown, problem));
+    EXPECT_EQ(sizingCase.criteria[0].quantity.value, 85.0);
+    EXPECT_EQ(sizingCase.criteria[0].quantity.units, "DEG F");
+    EXPECT_EQ(shown, "85 DEG F");
+
+    // Inputs that the case does not give need their units named.
+    ASSERT_TRUE(tool::ParseVarySpec("CpTubeLength=20:30:5", spec, problem));
+    EXPECT_FALSE(tool::ApplyVary(spec, 20.0, sizingCase, shown, problem));
+    EXPECT_NE(problem.find("the case has no parameter \"CpTubeLength\""), std::string::npos);
+    ASSERT_TRUE(tool::ParseVarySpec("CpTubeLength[FEET]=20:30:5", spec, problem));
+    ASSERT_TRUE(tool::ApplyVary(spec, 25.0, sizingCase, shown, problem));
+    EXPECT_EQ(sizingCase.parameters.back(), casefile::TextPair("CpTubeLength", "25\nFEET"));
+    ASSERT_TRUE(tool::ParseVarySpec("criterion:Air Cooler Exit Temperature=130:150:10", spec, problem));
+    EXPECT_FALSE(tool::ApplyVary(spec, 130.0, sizingCase, shown, problem));
+    EXPECT_NE(problem.find("no criterion \"Air Cooler Exit Temperature\""), std::string::npos);
+}
+
+TEST(StudyCsv, AddsTheMessageCountsAfterTheCsvColumns) {
+    casefile::Outcome outcome = SizedOutcome();
+    outcome.warnings = {"w1", "w2"};
+    outcome.errors = {"e1"};
+    const std::string header = tool::StudyCsvHeader("DUTY[MMBTU/H]");
+    EXPECT_EQ(header.rfind("DUTY[MMBTU/H],result,DUTY,", 0), 0u) << header;
+    const std::string headerEnd = ",warnings,errors,warning count,error count\n";
+    EXPECT_EQ(header.substr(header.size() - headerEnd.size()), headerEnd);
+    const std::string row = tool::StudyCsvRow("8.5 MMBTU/H", outcome);
+    EXPECT_EQ(row.rfind("8.5 MMBTU/H,1,2000000.000000 BTU/H,2,4,", 0), 0u) << row;
+    EXPECT_EQ(row.substr(row.size() - 16), ",w1 | w2,e1,2,1\n");
+    // Header and row have the same number of columns.
+    EXPECT_EQ(std::count(header.begin(), header.end(), ','), std::count(row.begin(), row.end(), ','));
+}
+
+// --- Batch arguments and progress ----------------------------------------------
+
+class CaseFolder : public ::testing::Test {
+protected:
+    void SetUp() override {
+        root_ = std::filesystem::temp_directory_path() /
+                ("aircooler-batch-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(root_);
+        std::filesystem::create_directories(root_ / "cases" / "nested");
+        std::filesystem::create_directories(root_ / "empty");
+        for (const char* name : {"cases/b.json", "cases/a.json", "cases/notes.txt", "cases/nested/c.json"})
+            std::ofstream(root_ / name) << "{}";
+    }
+    void TearDown() override { std::filesystem::remove_all(root_); }
+    std::string Path(const char* relative) const { return (root_ / relative).string(); }
+    std::filesystem::path root_;
+};
+
+TEST_F(CaseFolder, FolderAndPatternStandForTheirCaseFilesInOrder) {
+    std::vector<std::string> files;
+    std::string problem;
+    ASSERT_TRUE(tool::ExpandCaseArguments({Path("cases"), Path("cases/?.json"), Path("missing.json")}, files,
+                                          problem))
+        << problem;
+    const std::vector<std::string> expected = {Path("cases/a.json"), Path("cases/b.json"), Path("cases/a.json"),
+                                               Path("cases/b.json"), Path("missing.json")};
+    EXPECT_EQ(files, expected);  // a plain name is left for the reader to refuse
+}
+
+TEST_F(CaseFolder, EmptyFolderAndUnmatchedPatternAreErrors) {
+    std::vector<std::string> files;
+    std::string problem;
+    EXPECT_FALSE(tool::ExpandCaseArguments({Path("empty")}, files, problem));
+    EXPECT_NE(problem.find("the folder holds no .json case file"), std::string::npos);
+    EXPECT_FALSE(tool::ExpandCaseArguments({Path("cases/*.yaml")}, files, problem));
+    EXPECT_NE(problem.find("no case file matches the pattern"), std::string::npos);
+}
+
+TEST(Progress, QuietForTheFirstSecondAndWhenNotATerminal) {
+    double now = 100.0;
+    std::string shown;
+    const auto clock = [&] { return now; };
+    const auto writer = [&](const std::string& text) { shown += text; };
+
+    tool::Progress progress(3, true, clock, writer);
+    now = 100.9;
+    progress.Done(1, "a.json");
+    EXPECT_EQ(shown, "");  // under a second: nothing
+    now = 101.2;
+    progress.Done(2, "b.json");
+    EXPECT_EQ(shown, "\raircooler-size: 2/3 b.json");
+    now = 101.25;  // within a tenth of a second, but the last case is always shown
+    progress.Done(3, "c.json");
+    EXPECT_EQ(shown, "\raircooler-size: 2/3 b.json\raircooler-size: 3/3 c.json");
+    progress.Finish();
+    EXPECT_EQ(shown.substr(shown.rfind('\r', shown.size() - 2)), "\r" + std::string(26, ' ') + "\r");
+
+    shown.clear();
+    tool::Progress quiet(3, false, clock, writer);  // standard error is not a terminal
+    now = 200.0;
+    quiet.Done(3, "c.json");
+    quiet.Finish();
+    tool::Progress single(1, true, clock, writer);  // one case is no batch
+    now = 300.0;
+    single.Done(1, "a.json");
+    EXPECT_EQ(shown, "");
+}
+
+}  // namespace

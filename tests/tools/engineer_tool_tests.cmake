@@ -1,0 +1,96 @@
+# Tests of the engineer's options of aircooler-size: --report, --svg, batch
+# arguments (folders, patterns), --csv --counts, --vary and the progress line.
+# Included by tool_tests.cmake, whose aircooler_tool_test runs the tool from
+# tests/tools/cases.
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
+set(engineer_cases ${PROJECT_SOURCE_DIR}/examples/naphtha-cooler.json ${PROJECT_SOURCE_DIR}/examples/gas-aftercooler.json
+                   ${PROJECT_SOURCE_DIR}/examples/naphtha-condenser.json
+                   ${CMAKE_CURRENT_SOURCE_DIR}/tools/cases/naphtha-cooler-two-bays.json)
+
+# The report's numbers against a rating worked out from the formulas, per bay
+# and for the cooler (the two-bay case tells the two apart).
+add_test(NAME Tool.ReportAgreesWithWorkedRating
+         COMMAND Python3::Interpreter ${CMAKE_CURRENT_SOURCE_DIR}/tools/check_report.py
+                 $<TARGET_FILE:aircooler-size> ${engineer_cases})
+
+# The sketch against the returned results, and rendered to PNG by
+# rsvg-convert (Debian's librsvg2-bin; scripts/test.sh installs it).
+find_program(RSVG_CONVERT rsvg-convert)
+if(RSVG_CONVERT)
+  add_test(NAME Tool.SketchMatchesResultsAndRenders
+           COMMAND Python3::Interpreter ${CMAKE_CURRENT_SOURCE_DIR}/tools/check_sketch.py
+                   $<TARGET_FILE:aircooler-size> ${RSVG_CONVERT} ${CMAKE_CURRENT_BINARY_DIR}/sketches ${engineer_cases})
+else()
+  # Fails, naming what is missing, rather than passing unseen.
+  add_test(NAME Tool.SketchMatchesResultsAndRenders
+           COMMAND ${CMAKE_COMMAND} -E echo "rsvg-convert not found: install librsvg2-bin")
+  set_tests_properties(Tool.SketchMatchesResultsAndRenders PROPERTIES WILL_FAIL TRUE)
+endif()
+
+# --report follows the results; it is text, so it does not mix with --json or --csv.
+aircooler_tool_test(ReportFollowsTheResults ARGS --report ../../../examples/naphtha-cooler.json
+  CHECKS -DEXPECT_STATUS=0
+         "-DSTDOUT_REGEX=\nResult: 1\n\nDesign rating\n  1 bay of 7 ft by 41 ft, 4 tube rows,.*\n  Tubes per row +29 +29\n")
+aircooler_tool_test(ReportOfACallThatFailed ARGS --report null-project.json
+  CHECKS -DEXPECT_STATUS=1 "-DSTDOUT_REGEX=Result: 0\n\nDesign rating\n  No design was rated: the call ended before the sizing ran\\.\n$")
+aircooler_tool_test(ReportExcludesJson ARGS --report --json null-project.json
+  CHECKS -DEXPECT_STATUS=2 -DSTDOUT_EMPTY=1)
+# The report's code path returns what the module returns: the same table.
+aircooler_tool_test(ReportLeavesTheResultsAsTheModuleGivesThem ARGS --report ../../../examples/gas-aftercooler.json
+  CHECKS -DEXPECT_STATUS=0 "-DSTDOUT_REGEX=^examples/gas-aftercooler\\.json\n|  CpBayWidth +16\\.500000 +FEET\n")
+
+# --svg: one case; a call that sized nothing writes no sketch and says why.
+aircooler_tool_test(SketchTakesOneCase ARGS --svg out.svg null-project.json null-project.json
+  CHECKS -DEXPECT_STATUS=2 -DSTDOUT_EMPTY=1 "-DSTDERR_REGEX=--svg takes exactly one case file, got 2")
+aircooler_tool_test(SketchOfNothingIsRefused ARGS --json --svg ${CMAKE_CURRENT_BINARY_DIR}/never.svg null-project.json
+  CHECKS -DEXPECT_STATUS=1 -DJSON_LINES=1
+         "-DSTDERR_REGEX=null-project\\.json: no sketch written: the call returned 0")
+
+# Batches: a folder stands for its case files, a quoted pattern for its matches.
+aircooler_tool_test(FolderIsItsCaseFiles ARGS --json ../../../examples
+  CHECKS -DEXPECT_STATUS=0 -DJSON_LINES=3)
+aircooler_tool_test(PatternIsItsMatches ARGS --csv "../../../examples/naphtha-*.json"
+  CHECKS -DEXPECT_STATUS=0 -DSTDOUT_LINES=3
+         "-DSTDOUT_REGEX=\n\\.\\./\\.\\./\\.\\./examples/naphtha-condenser\\.json,1,.*\n\\.\\./\\.\\./\\.\\./examples/naphtha-cooler\\.json,1,")
+aircooler_tool_test(PatternWithoutMatchIsAnError ARGS "no-such-*.json"
+  CHECKS -DEXPECT_STATUS=2 -DSTDOUT_EMPTY=1 "-DSTDERR_REGEX=no-such-\\*\\.json: no case file matches the pattern")
+aircooler_tool_test(CsvCountsAddTwoColumns ARGS --csv --counts null-project.json ../../../examples/naphtha-condenser.json
+  CHECKS -DEXPECT_STATUS=1
+         "-DSTDOUT_REGEX=^case,result,DUTY,.*,warnings,errors,warning count,error count\nnull-project\\.json,0,.*,host warning,,1,0\n.*naphtha-condenser\\.json,1,.*,1,0\n$")
+aircooler_tool_test(CountsNeedCsv ARGS --counts null-project.json CHECKS -DEXPECT_STATUS=2 -DSTDOUT_EMPTY=1)
+
+# --vary: one row per value; the air inlet temperature from 80 to 110 deg F
+# by 5 is seven values, a header and the case's name before them.
+aircooler_tool_test(VaryCriterionGivesOneRowPerValue
+  ARGS "--vary=criterion:Air Cooler Inlet Temperature=80:110:5" ../../../examples/naphtha-cooler.json
+  CHECKS -DEXPECT_STATUS=0 -DSTDOUT_LINES=9 "-DSTDOUT_REGEX=\n80 DEG F +1 +1 .*\n95 DEG F +1 +1 +7 +4 +41 +6 .*\n110 DEG F +1 ")
+aircooler_tool_test(VaryDutyAsCsv ARGS --csv --vary DUTY=8e6:12e6:2e6 ../../../examples/naphtha-cooler.json
+  CHECKS -DEXPECT_STATUS=0 -DSTDOUT_LINES=4
+         "-DSTDOUT_REGEX=^DUTY,result,DUTY,.*\n8000000 BTU/H,1,8000000\\.000000 BTU/H,.*\n12000000 BTU/H,1,12000000\\.000000 BTU/H,.*,0,0\n$")
+aircooler_tool_test(VaryAsJsonIsTheOutcomeForm ARGS --json --vary DUTY[MMBTU/H]=8:12:1 ../../../examples/naphtha-cooler.json
+  CHECKS -DEXPECT_STATUS=0 -DJSON_LINES=5)
+aircooler_tool_test(VaryBadRangeIsAUsageError ARGS --vary DUTY=10:1:1 ../../../examples/naphtha-cooler.json
+  CHECKS -DEXPECT_STATUS=2 -DSTDOUT_EMPTY=1 -DSTDERR_LINES=1 "-DSTDERR_REGEX=--vary: a STEP of 1 leads away from 1 ")
+aircooler_tool_test(VaryNeedsUnitsForAMissingInput ARGS --vary CpTubeLength=20:30:5 ../../../examples/naphtha-cooler.json
+  CHECKS -DEXPECT_STATUS=2 -DSTDOUT_EMPTY=1 "-DSTDERR_REGEX=the case has no parameter \"CpTubeLength\"")
+aircooler_tool_test(VaryTakesOneCase ARGS --vary DUTY=1:2:1 ../../../examples
+  CHECKS -DEXPECT_STATUS=2 -DSTDOUT_EMPTY=1 "-DSTDERR_REGEX=--vary takes exactly one case file, got 3")
+# A zero duty cannot be sized: the row shows result 0, no design, one error.
+aircooler_tool_test(VaryRowOfAFailedSizing ARGS --vary DUTY=0:1e6:1e6 ../../../examples/naphtha-cooler.json
+  CHECKS -DEXPECT_STATUS=1 "-DSTDOUT_REGEX=\n0 BTU/H +0 +- +- +- +- +- +- +- +0 +1\n1000000 BTU/H +1 +1 ")
+
+# Progress: 10000 sizings of a large cooler (each searching many candidates)
+# take more than a second. With standard error a pipe nothing is printed
+# there; under a terminal (script(1) gives one) the progress line is drawn.
+set(long_study --vary DUTY=50e6:149.99e6:1e4 ${CMAKE_CURRENT_SOURCE_DIR}/reference/cases/large-cooler.json)
+aircooler_tool_test(NoProgressWhenStandardErrorIsNotATerminal ARGS ${long_study}
+  CHECKS -DEXPECT_STATUS=0 -DSTDERR_LINES=0 "-DSTDOUT_REGEX=\n149990000 BTU/H +1 ")
+find_program(SCRIPT_COMMAND script)
+if(SCRIPT_COMMAND)
+  add_test(NAME Tool.ProgressOnATerminal
+           COMMAND ${SCRIPT_COMMAND} -qec
+                   "$<TARGET_FILE:aircooler-size> --vary DUTY=50e6:149.99e6:1e4 ${CMAKE_CURRENT_SOURCE_DIR}/reference/cases/large-cooler.json >/dev/null"
+                   /dev/null)
+  set_tests_properties(Tool.ProgressOnATerminal PROPERTIES
+                       PASS_REGULAR_EXPRESSION "\raircooler-size: [0-9]+/10000 [0-9]+ BTU/H")
+endif()

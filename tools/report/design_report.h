@@ -1,0 +1,29 @@
+// The design report: a readable account of the accepted design's rating,
+// written from the finished case record of one sizing call.
+//
+// After the bays are combined, the record holds some values for the whole
+// cooler and others for one bay. Whole cooler: duty, the process flows,
+// airFlow and bareTubeArea. One bay: tubesPerRow, totalTubes, the finned and
+// inside areas, the film coefficients, conductance, capacity, airMassVelocity
+// and airReynolds. The report shows each quantity per bay and for the cooler,
+// dividing or multiplying by the number of bays as needed; ratios, mass
+// velocities and coefficients are the same in every bay and are shown once.
+#pragma once
+
+#include "engine/sizing_expert.h"
+
+#include <string>
+
+namespace tool {
+
+// A record whose status is this before the call still has it afterwards when
+// the call ended before the engine ran (the sizing code path copies the
+// finished record only once the engine has run, and loading sets status to 1).
+constexpr int kRecordNotFilled = -1;
+
+// The report for one call. For a call that rated no design (it ended before
+// the engine ran, the engine reported errors, or the bare-area mode, which
+// sizes nothing), the report says so in one line and why.
+std::string RenderDesignReport(const CSizingExpert& record);
+
+}  // namespace tool

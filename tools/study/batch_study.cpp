@@ -1,0 +1,336 @@
+#include "study/batch_study.h"
+
+#include "common/number_text.h"
+
+#include <glob.h>
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <filesystem>
+#include <system_error>
+
+namespace tool {
+namespace {
+
+const char* const kDefaultCriteriaCategory = "DHE AIR COOLER";
+const char* const kCriterionPrefix = "criterion:";
+
+// A value within this share of a step beyond TO still belongs to the range,
+// so that a TO reached only up to rounding (0 to 1 by 0.1) is included.
+constexpr double kRangeTolerance = 1e-9;
+
+bool HasWildcard(const std::string& text) { return text.find_first_of("*?[") != std::string::npos; }
+
+bool ReadWholeNumber(const std::string& text, double& value) {
+    const char* first = text.data();
+    const char* const last = text.data() + text.size();
+    if (first != last && *first == '+') ++first;
+    const std::from_chars_result read = std::from_chars(first, last, value);
+    return read.ec == std::errc() && read.ptr == last && first != last && std::isfinite(value);
+}
+
+std::vector<std::string> SplitAt(const std::string& text, char separator) {
+    std::vector<std::string> parts;
+    std::size_t begin = 0;
+    while (true) {
+        const std::size_t end = text.find(separator, begin);
+        parts.push_back(text.substr(begin, end == std::string::npos ? std::string::npos : end - begin));
+        if (end == std::string::npos) return parts;
+        begin = end + 1;
+    }
+}
+
+std::string ValueText(double value, const std::string& units) {
+    return units.empty() ? VaryNumberText(value) : VaryNumberText(value) + "\n" + units;
+}
+
+std::string CsvQuoted(const std::string& text) {
+    if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
+    std::string quoted = "\"";
+    for (const char c : text) quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
+    return quoted + "\"";
+}
+
+std::string Counts(const casefile::Outcome& outcome) {
+    return "," + std::to_string(outcome.warnings.size()) + "," + std::to_string(outcome.errors.size());
+}
+
+// The number of a returned result, as its value text starts; "" when absent.
+std::string ResultNumberText(const casefile::Outcome& outcome, const char* key) {
+    for (const auto& [name, text] : outcome.parameters) {
+        if (name != key) continue;
+        double value = 0.0;
+        std::string units;
+        if (!ReadLeadingNumber(text, value, units)) return "";
+        return ShortText(value, 7);
+    }
+    return "";
+}
+
+enum class Cell { kResult, kReturned, kWarnings, kErrors };
+
+struct TableColumn {
+    const char* heading;
+    Cell cell;
+    const char* key;  // the returned result shown, for Cell::kReturned
+    std::size_t width;
+};
+
+const TableColumn kTableColumns[] = {
+    {"result", Cell::kResult, nullptr, 7},
+    {"bays", Cell::kReturned, "CpNumberBays", 5},
+    {"width ft", Cell::kReturned, "CpBayWidth", 9},
+    {"rows", Cell::kReturned, "CpNumberTubeRows", 5},
+    {"length ft", Cell::kReturned, "CpTubeLength", 10},
+    {"fans/bay", Cell::kReturned, "Number of Fans Per Bay", 9},
+    {"bare ft2", Cell::kReturned, "CpBareTubeAreaFirstService", 10},
+    {"U", Cell::kReturned, "OVERALL HEAT TRANSFER COEFFICIENT", 9},
+    {"warnings", Cell::kWarnings, nullptr, 9},
+    {"errors", Cell::kErrors, nullptr, 7},
+};
+constexpr std::size_t kFirstColumnWidth = 22;
+
+void AppendCell(std::string& line, const std::string& text, std::size_t width) {
+    line += ' ';
+    if (text.size() < width) line.append(width - text.size(), ' ');
+    line += text;
+}
+
+std::string FirstCell(const std::string& heading, const std::string& text) {
+    std::string cell = text;
+    const std::size_t width = StudyFirstColumnWidth(heading);
+    if (cell.size() < width) cell.append(width - cell.size(), ' ');
+    return cell;
+}
+
+}  // namespace
+
+bool ExpandCaseArguments(const std::vector<std::string>& arguments, std::vector<std::string>& files,
+                         std::string& problem) {
+    namespace fs = std::filesystem;
+    for (const std::string& argument : arguments) {
+        std::error_code failure;
+        if (fs::is_directory(argument, failure)) {
+            std::vector<std::string> found;
+            for (const fs::directory_entry& entry : fs::directory_iterator(argument, failure)) {
+                std::error_code kind;
+                if (entry.path().extension() == ".json" && entry.is_regular_file(kind))
+                    found.push_back(entry.path().string());
+            }
+            if (failure) {
+                problem = argument + ": cannot read the folder: " + failure.message();
+                return false;
+            }
+            if (found.empty()) {
+                problem = argument + ": the folder holds no .json case file";
+                return false;
+            }
+            std::sort(found.begin(), found.end());
+            files.insert(files.end(), found.begin(), found.end());
+        } else if (HasWildcard(argument) && !fs::exists(argument, failure)) {
+            glob_t matches{};
+            const int status = glob(argument.c_str(), 0, nullptr, &matches);  // sorted by glob
+            if (status == 0) {
+                for (std::size_t i = 0; i < matches.gl_pathc; ++i) files.emplace_back(matches.gl_pathv[i]);
+            }
+            globfree(&matches);
+            if (status != 0) {
+                problem = argument + ": no case file matches the pattern";
+                return false;
+            }
+        } else {
+            files.push_back(argument);
+        }
+    }
+    return true;
+}
+
+bool ParseVarySpec(const std::string& option, VarySpec& spec, std::string& problem) {
+    const std::string form = "--vary: expected NAME=FROM:TO:STEP";
+    const std::size_t equals = option.rfind('=');
+    if (equals == std::string::npos || equals == 0) {
+        problem = form + ", got \"" + option + "\"";
+        return false;
+    }
+    VarySpec read;
+    std::string name = option.substr(0, equals);
+    read.text = name;
+    if (!name.empty() && name.back() == ']') {
+        const std::size_t open = name.rfind('[');
+        if (open == std::string::npos) {
+            problem = "--vary: \"" + name + "\" closes a [UNITS] that it does not open";
+            return false;
+        }
+        read.unitsGiven = true;
+        read.units = name.substr(open + 1, name.size() - open - 2);
+        name.erase(open);
+    }
+    if (name.rfind(kCriterionPrefix, 0) == 0) {
+        read.target = VarySpec::Target::kCriterion;
+        name.erase(0, std::string(kCriterionPrefix).size());
+        const std::size_t slash = name.find('/');
+        read.category = slash == std::string::npos ? kDefaultCriteriaCategory : name.substr(0, slash);
+        if (slash != std::string::npos) name.erase(0, slash + 1);
+    }
+    if (name.empty()) {
+        problem = form + ": the NAME is empty in \"" + option + "\"";
+        return false;
+    }
+    read.name = name;
+
+    const std::vector<std::string> range = SplitAt(option.substr(equals + 1), ':');
+    if (range.size() != 3) {
+        problem = form + ": the range \"" + option.substr(equals + 1) + "\" is not FROM:TO:STEP";
+        return false;
+    }
+    const char* const parts[] = {"FROM", "TO", "STEP"};
+    double* const values[] = {&read.from, &read.to, &read.step};
+    for (int i = 0; i < 3; ++i) {
+        if (!ReadWholeNumber(range[i], *values[i])) {
+            problem = std::string("--vary: ") + parts[i] + " \"" + range[i] + "\" is not a finite number";
+            return false;
+        }
+    }
+    if (read.step == 0.0) {
+        problem = "--vary: STEP must not be 0";
+        return false;
+    }
+    const double steps = (read.to - read.from) / read.step;
+    if (!std::isfinite(steps)) {
+        problem = "--vary: the range from " + range[0] + " to " + range[1] + " by " + range[2] +
+                  " cannot be counted";
+        return false;
+    }
+    if (steps < -kRangeTolerance) {
+        problem = "--vary: a STEP of " + range[2] + " leads away from " + range[1] + " (FROM " + range[0] + ")";
+        return false;
+    }
+    if (steps + kRangeTolerance >= static_cast<double>(kMostVaryValues)) {
+        problem = "--vary: the range gives more than " + std::to_string(kMostVaryValues) +
+                  " values; use a larger STEP";
+        return false;
+    }
+    spec = read;
+    return true;
+}
+
+std::vector<double> VaryValues(const VarySpec& spec) {
+    const double steps = (spec.to - spec.from) / spec.step;
+    const std::size_t count = static_cast<std::size_t>(std::floor(steps + kRangeTolerance)) + 1;
+    std::vector<double> values;
+    values.reserve(count);
+    for (std::size_t i = 0; i < count; ++i) values.push_back(spec.from + static_cast<double>(i) * spec.step);
+    return values;
+}
+
+std::string VaryNumberText(double value) { return ShortText(value, 12); }
+
+bool ApplyVary(const VarySpec& spec, double value, casefile::Case& sizingCase, std::string& shown,
+               std::string& problem) {
+    std::string units = spec.units;
+    if (spec.target == VarySpec::Target::kParameter) {
+        // The host reads the first pair of a name; that is the one to change.
+        auto found = std::find_if(sizingCase.parameters.begin(), sizingCase.parameters.end(),
+                                  [&](const casefile::TextPair& pair) { return pair.first == spec.name; });
+        if (found == sizingCase.parameters.end()) {
+            if (!spec.unitsGiven) {
+                problem = "--vary: the case has no parameter \"" + spec.name + "\"; name its units as " +
+                          spec.name + "[UNITS]=... (or [] for a bare number)";
+                return false;
+            }
+            sizingCase.parameters.emplace_back(spec.name, ValueText(value, units));
+        } else {
+            double old = 0.0;
+            std::string oldUnits;
+            if (!spec.unitsGiven && ReadLeadingNumber(found->second, old, oldUnits)) units = oldUnits;
+            found->second = ValueText(value, units);
+        }
+    } else {
+        auto found = std::find_if(sizingCase.criteria.begin(), sizingCase.criteria.end(),
+                                  [&](const casefile::Criterion& criterion) {
+                                      return criterion.category == spec.category && criterion.name == spec.name;
+                                  });
+        if (found == sizingCase.criteria.end()) {
+            if (!spec.unitsGiven) {
+                problem = "--vary: the case has no criterion \"" + spec.name + "\" in \"" + spec.category +
+                          "\"; name its units as criterion:" + spec.name + "[UNITS]=...";
+                return false;
+            }
+            sizingCase.criteria.push_back({spec.category, spec.name, {value, units}});
+        } else {
+            if (!spec.unitsGiven) units = found->quantity.units;
+            found->quantity = {value, units};
+        }
+    }
+    shown = units.empty() ? VaryNumberText(value) : VaryNumberText(value) + " " + units;
+    return true;
+}
+
+std::string StudyCsvHeader(const std::string& firstColumn) {
+    std::string header = casefile::CsvHeader();  // "case,result,...,errors\n"
+    header.pop_back();
+    return CsvQuoted(firstColumn) + header.substr(header.find(',')) + ",warning count,error count\n";
+}
+
+std::string StudyCsvRow(const std::string& firstField, const casefile::Outcome& outcome) {
+    std::string row = casefile::RenderCsvRow(firstField, outcome);
+    row.pop_back();
+    return row + Counts(outcome) + "\n";
+}
+
+std::size_t StudyFirstColumnWidth(const std::string& firstColumn) {
+    return std::max(kFirstColumnWidth, firstColumn.size());
+}
+
+std::string StudyTableHeader(const std::string& firstColumn) {
+    std::string line = FirstCell(firstColumn, firstColumn);
+    for (const TableColumn& column : kTableColumns) AppendCell(line, column.heading, column.width);
+    return line + "\n";
+}
+
+std::string StudyTableRow(const std::string& firstColumn, const std::string& firstField,
+                          const casefile::Outcome& outcome) {
+    std::string line = FirstCell(firstColumn, firstField);
+    for (const TableColumn& column : kTableColumns) {
+        std::string cell;
+        switch (column.cell) {
+        case Cell::kResult: cell = std::to_string(outcome.result); break;
+        case Cell::kWarnings: cell = std::to_string(outcome.warnings.size()); break;
+        case Cell::kErrors: cell = std::to_string(outcome.errors.size()); break;
+        case Cell::kReturned:
+            // A run that fails leaves the parameters as passed: no design to show.
+            cell = outcome.result == 1 ? ResultNumberText(outcome, column.key) : "-";
+            break;
+        }
+        AppendCell(line, cell, column.width);
+    }
+    return line + "\n";
+}
+
+Progress::Progress(std::size_t total, bool enabled, Clock clock, Writer writer)
+    : total_(total), enabled_(enabled && total > 1), clock_(std::move(clock)), writer_(std::move(writer)),
+      start_(enabled_ ? clock_() : 0.0) {}
+
+void Progress::Done(std::size_t done, const std::string& name) {
+    if (!enabled_) return;
+    const double now = clock_();
+    constexpr double kQuietSeconds = 1.0;
+    constexpr double kShortestInterval = 0.1;
+    if (now - start_ < kQuietSeconds) return;
+    if (lastShown_ >= 0.0 && now - lastShown_ < kShortestInterval && done < total_) return;
+    lastShown_ = now;
+    std::string line = "aircooler-size: " + std::to_string(done) + "/" + std::to_string(total_) + " " + name;
+    const std::size_t length = line.size();
+    if (line.size() < shownLength_) line.append(shownLength_ - line.size(), ' ');
+    shownLength_ = length;
+    writer_("\r" + line);
+}
+
+void Progress::Finish() {
+    if (!enabled_ || shownLength_ == 0) return;
+    writer_("\r" + std::string(shownLength_, ' ') + "\r");
+    shownLength_ = 0;
+}
+
+}  // namespace tool

@@ -1,0 +1,103 @@
+// Batch studies: many case files at once, one case over a range of one input,
+// and the progress line of a long batch.
+#pragma once
+
+#include "casefile/case_file.h"
+
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace tool {
+
+// Case-file arguments: a folder stands for the .json files in it (sorted by
+// name, not descending into sub-folders); an argument with a wildcard (* ? [)
+// that names no file is a pattern, expanded and sorted; anything else is a
+// file name, read as it is. False, with the problem, for a folder without
+// case files or a pattern that matches nothing.
+bool ExpandCaseArguments(const std::vector<std::string>& arguments, std::vector<std::string>& files,
+                         std::string& problem);
+
+// --vary NAME=FROM:TO:STEP. NAME addresses one input of the case:
+//   KEY                  a design parameter (its value text), e.g. DUTY, CpTubeLength
+//   criterion:NAME       a design criterion of the category "DHE AIR COOLER",
+//                        e.g. "criterion:Air Cooler Inlet Temperature"
+//   criterion:CAT/NAME   a design criterion of another category
+// followed, optionally, by [UNITS]: the units text to give the value. Without
+// it the value keeps the units text the case gives that input, and an input
+// that the case does not give needs one ("[]" for a bare number).
+struct VarySpec {
+    enum class Target { kParameter, kCriterion };
+    Target target = Target::kParameter;
+    std::string category;   // criteria only
+    std::string name;       // the parameter key or criterion name
+    bool unitsGiven = false;
+    std::string units;
+    double from = 0.0;
+    double to = 0.0;
+    double step = 0.0;
+    std::string text;       // NAME as written, without the range
+};
+
+// The most values one study may run.
+constexpr std::size_t kMostVaryValues = 10000;
+
+// Reads the option's text. False, with the problem, when it is not of the form
+// above, a number does not read, STEP is 0 or not finite, STEP leads away from
+// TO, or the range holds more than kMostVaryValues values.
+bool ParseVarySpec(const std::string& option, VarySpec& spec, std::string& problem);
+
+// The values of the range: value i is FROM + i * STEP (never a running sum,
+// so no error accumulates), for i = 0, 1, ... while the value has not passed
+// TO; a value within a billionth of a step beyond TO counts as TO's own.
+std::vector<double> VaryValues(const VarySpec& spec);
+
+// The number text a value is given as: 12 significant digits, so that
+// FROM + i * STEP reads as the decimal the user meant (0.1 * 3 as 0.3).
+std::string VaryNumberText(double value);
+
+// Sets the addressed input of the case to the value. `shown` receives the
+// value as the row shows it (number, a space, units). False, with the problem,
+// when the case does not give the input and no units were named.
+bool ApplyVary(const VarySpec& spec, double value, casefile::Case& sizingCase, std::string& shown,
+               std::string& problem);
+
+// CSV of a study: the header and rows of casefile's --csv form, whose first
+// column (the case, or the varied value) is headed `firstColumn`, with the
+// number of warnings and of errors as two more columns at the end.
+std::string StudyCsvHeader(const std::string& firstColumn);
+std::string StudyCsvRow(const std::string& firstField, const casefile::Outcome& outcome);
+
+// The readable table of a --vary study: per value the result, the bays,
+// width, rows, tube length, fans, bare area, U and the message counts. The
+// first column is as wide as StudyFirstColumnWidth gives for its heading.
+std::size_t StudyFirstColumnWidth(const std::string& firstColumn);
+std::string StudyTableHeader(const std::string& firstColumn);
+std::string StudyTableRow(const std::string& firstColumn, const std::string& firstField,
+                          const casefile::Outcome& outcome);
+
+// The progress line of a batch on standard error: nothing until the batch has
+// run for a second, then "aircooler-size: DONE/TOTAL NAME" rewritten in place
+// at most ten times a second, and cleared at the end. Shown only when
+// `enabled` (the caller passes whether standard error is a terminal).
+class Progress {
+public:
+    using Clock = std::function<double()>;                 // seconds
+    using Writer = std::function<void(const std::string&)>;
+
+    Progress(std::size_t total, bool enabled, Clock clock, Writer writer);
+    void Done(std::size_t done, const std::string& name);  // after case `done` of the total
+    void Finish();
+
+private:
+    std::size_t total_;
+    bool enabled_;
+    Clock clock_;
+    Writer writer_;
+    double start_;
+    double lastShown_ = -1.0;
+    std::size_t shownLength_ = 0;
+};
+
+}  // namespace tool
