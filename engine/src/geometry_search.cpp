@@ -7,6 +7,13 @@
 //
 // While a candidate is rated, tubeLength holds lengthFactor times its tube
 // length (the working length); bounds and steps of the length work on it.
+//
+// The candidates are rated in stages (engine/src/thermal_rating.cpp): for
+// each width the tubes per row and the air side of all its tube lengths,
+// which the row counts share; for each row count of a width the tube-side
+// coefficient, which its tube lengths share; and the rest for every
+// candidate. Every field the rating writes ends up as a whole RateDesign of
+// the candidate would leave it.
 #include "engine/sizing_expert.h"
 
 #include <cmath>
@@ -33,11 +40,6 @@ constexpr int kMostRowsSearched = 4;
 // number.
 bool Fits(const CSizingExpert& record) { return record.capacityRatio >= record.overdesignFactor; }
 
-bool RateAndTest(CSizingExpert& record) {
-    record.RateDesign();
-    return Fits(record);
-}
-
 // What the enumeration of one bay count varies; the rest keeps the given value.
 struct Enumerated {
     bool width;
@@ -61,42 +63,94 @@ LengthRange LengthRangeFor(const CSizingExpert& record) {
     return range;
 }
 
+// The working length after `length` in the enumeration; false when the upper
+// bound is not strictly beyond it.
+bool NextLength(const LengthRange& range, double& length) {
+    const double next = length + kWorkingLengthStep;
+    if (!(range.upper > next)) return false;
+    length = next;
+    return true;
+}
+
+// The air side of every working length tried at the current width, in the
+// order tried: the same for each row count. The working lengths lie between
+// 0 and maxTubeLength (210 ft at most), so the table holds them all; should
+// it not, it holds none and each candidate is rated with its own air side.
+constexpr int kMostLengthsTabulated = 256;
+
+struct AirSideTable {
+    int count = 0;
+    CSizingExpert::AirSide ofLength[kMostLengthsTabulated];
+};
+
+void TabulateAirSide(CSizingExpert& record, const Enumerated& vary, const LengthRange& range,
+                     AirSideTable& table) {
+    record.PrepareAirSide();
+    double length = vary.length ? range.lower : record.tubeLength;
+    for (int count = 0; count < kMostLengthsTabulated; ++count) {
+        table.ofLength[count] = record.AirSideAt(length);
+        if (!vary.length || !NextLength(range, length)) {
+            table.count = count + 1;
+            return;
+        }
+    }
+    table.count = 0;
+}
+
+// Rates the candidate now in the record, the `index`-th length of its width,
+// and tests it.
+bool RateAndTest(CSizingExpert& record, const AirSideTable& table, int index) {
+    record.RateWithAirSide(index < table.count ? table.ofLength[index] : record.AirSideAt(record.tubeLength));
+    return Fits(record);
+}
+
 // Each enumeration tries its first value unconditionally and the next one
 // only while the limit is strictly beyond it. Each returns true at the first
 // candidate that fits; either way the record holds the last candidate rated
-// (the step past the limit is never stored).
-bool TryLengths(CSizingExpert& record, const Enumerated& vary, const LengthRange& range) {
-    if (!vary.length) return RateAndTest(record);
+// (the step past the limit is never stored). The width prepares the tubes per
+// row and the air side, the row count the tube side, for the enumerations
+// inside them.
+bool TryLengths(CSizingExpert& record, const Enumerated& vary, const LengthRange& range,
+                const AirSideTable& table) {
+    if (!vary.length) return RateAndTest(record, table, 0);
     record.tubeLength = range.lower;
-    for (;;) {
-        if (RateAndTest(record)) return true;
-        const double next = record.tubeLength + kWorkingLengthStep;
-        if (!(range.upper > next)) return false;
-        record.tubeLength = next;
+    for (int index = 0;; ++index) {
+        if (RateAndTest(record, table, index)) return true;
+        if (!NextLength(range, record.tubeLength)) return false;
     }
 }
 
-bool TryRows(CSizingExpert& record, const Enumerated& vary, const LengthRange& range) {
-    if (!vary.rows) return TryLengths(record, vary, range);
+bool TryLengthsOfRows(CSizingExpert& record, const Enumerated& vary, const LengthRange& range,
+                      const AirSideTable& table) {
+    record.ComputeTubeSideCoefficient();
+    return TryLengths(record, vary, range, table);
+}
+
+bool TryRows(CSizingExpert& record, const Enumerated& vary, const LengthRange& range, const AirSideTable& table) {
+    if (!vary.rows) return TryLengthsOfRows(record, vary, range, table);
     record.tubeRows = record.minTubeRows;
     for (;;) {
-        if (TryLengths(record, vary, range)) return true;
+        if (TryLengthsOfRows(record, vary, range, table)) return true;
         const int next = record.tubeRows + 1;
         if (!(next <= kMostRowsSearched)) return false;
         record.tubeRows = next;
     }
 }
 
-bool TryWidths(CSizingExpert& record, const Enumerated& vary) {
+bool TryRowsOfWidth(CSizingExpert& record, const Enumerated& vary, AirSideTable& table) {
     LengthRange range;
-    if (!vary.width) {
-        if (vary.length) range = LengthRangeFor(record);
-        return TryRows(record, vary, range);
-    }
+    if (vary.length) range = LengthRangeFor(record);
+    record.ComputeTubesPerRow();
+    TabulateAirSide(record, vary, range, table);
+    return TryRows(record, vary, range, table);
+}
+
+bool TryWidths(CSizingExpert& record, const Enumerated& vary) {
+    AirSideTable table;
+    if (!vary.width) return TryRowsOfWidth(record, vary, table);
     record.bayWidth = record.minBayWidth;
     for (;;) {
-        if (vary.length) range = LengthRangeFor(record);
-        if (TryRows(record, vary, range)) return true;
+        if (TryRowsOfWidth(record, vary, table)) return true;
         const double next = record.bayWidth + kWidthStep;
         if (!(record.maxBayWidth > next)) return false;
         record.bayWidth = next;

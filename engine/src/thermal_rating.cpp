@@ -6,6 +6,13 @@
 // candidate's tube length (the working length). The bundle and its three areas
 // use the working length as it stands; only the air-side free-flow area
 // divides it by lengthFactor.
+//
+// The geometry search rates tens of thousands of candidates per bay count, so
+// the rating is built from stages by what each depends on (see RateDesign),
+// and the factors of the correlations that depend only on the fin geometry
+// and the mean properties are computed once for all candidates. Each value is
+// computed by the same operations in the same order whichever way the rating
+// is run, so the results are the same to the last bit.
 #include "engine/sizing_expert.h"
 
 #include <cmath>
@@ -21,13 +28,52 @@ constexpr double kInchesPerFoot = 12.0;
 constexpr double kAllLiquidFraction = 1e-5;
 constexpr double kAllVaporFraction = 0.99999;
 
+// Exponent of the Prandtl number in the Dittus-Boelter equation.
+constexpr double kTubePrandtlExponent = 0.4;
+
+// The air side of the candidate into the record's fields.
+void StoreAirSide(CSizingExpert& record, const CSizingExpert::AirSide& air) {
+    record.airMassVelocity = air.massVelocity;
+    record.airReynolds = air.reynolds;
+    record.airNusselt = air.nusselt;
+    record.airCoefficient = air.coefficient;
+}
+
 }  // namespace
 
 // Rates the candidate held in the record: capacity = U A F LMTD, in BTU/h,
 // and its ratio to the duty (both of one bay while the search runs).
+//
+// The stages and what each one depends on:
+//   ComputeTubesPerRow          the bay width
+//   AirSideAt                   the width and the working tube length
+//   ComputeTubeSideCoefficient  the width, the rows and the bay's process flows
+//   RateWithAirSide             the whole candidate: the areas, the overall
+//                               coefficient and the capacity
+// Here they run in the order bundle, overall coefficient, capacity; the
+// geometry search runs each only when what it depends on has changed. Neither
+// the air side nor the tube side reads what the other writes.
 void CSizingExpert::RateDesign() {
     ComputeBundleGeometry();
     ComputeOverallCoefficient();
+    ComputeCapacity();
+}
+
+// The rating of a candidate whose tubes per row and tube-side coefficient have
+// been computed for its bay width, row count and bay count, with the air side
+// of its width and working length (the geometry search computes each of these
+// once for all the candidates that share it).
+void CSizingExpert::RateWithAirSide(const AirSide& air) {
+    ComputeBundleAreas();
+    StoreAirSide(*this, air);
+    DefaultFinEfficiency();
+    CombineFilmCoefficients();
+    ComputeCapacity();
+}
+
+// capacity = U A F LMTD [BTU/h], multiplied in this order, and its ratio to
+// the duty; then the candidate is counted and shown to the observer.
+void CSizingExpert::ComputeCapacity() {
     capacity = designU * bareTubeArea * correctedLmtd;
     capacityRatio = capacity / duty;
 
@@ -35,12 +81,21 @@ void CSizingExpert::RateDesign() {
     if (candidateObserver != nullptr) candidateObserver(*this, candidateObserverContext);
 }
 
-// Tubes across the bay and the areas of the bundle. The tubes that fit across
-// the share bundleWidthFraction of the bay width at the tube pitch (in), any
-// fraction of a tube counting as a whole one; areas in ft2 from diameters in
-// inches and the working tube length in ft.
+// Tubes across the bay and the areas of the bundle.
 void CSizingExpert::ComputeBundleGeometry() {
+    ComputeTubesPerRow();
+    ComputeBundleAreas();
+}
+
+// The tubes that fit across the share bundleWidthFraction of the bay width at
+// the tube pitch (in), any fraction of a tube counting as a whole one.
+void CSizingExpert::ComputeTubesPerRow() {
     tubesPerRow = static_cast<int>(std::ceil(bayWidth * kInchesPerFoot * bundleWidthFraction / tubePitch));
+}
+
+// Tube length and areas of the bundle, in ft2 from diameters in inches and
+// the working tube length in ft.
+void CSizingExpert::ComputeBundleAreas() {
     totalTubeLength = (tubeRows * tubesPerRow) * tubeLength;                      // ft
     insideArea = pi * (tubeInsideDiameter / kInchesPerFoot) * totalTubeLength;    // ft2
     finnedArea = areaRatio * insideArea;                                          // ft2
@@ -60,7 +115,12 @@ void CSizingExpert::ComputeOverallCoefficient() {
     ComputeAirSideCoefficient();
     DefaultFinEfficiency();
     ComputeTubeSideCoefficient();
+    CombineFilmCoefficients();
+}
 
+// The conductance, the calculated and the design coefficient from the two film
+// coefficients and the areas (the last step of ComputeOverallCoefficient).
+void CSizingExpert::CombineFilmCoefficients() {
     const double airResistance = 1.0 / (airCoefficient * finnedArea * finEfficiency);  // h degF/BTU
     const double tubeResistance = 1.0 / (meanTubeCoefficient * insideArea);             // h degF/BTU
     conductance = 1.0 / (airResistance + tubeResistance);                              // BTU/h/degF
@@ -77,6 +137,19 @@ void CSizingExpert::ComputeOverallCoefficient() {
     }
 }
 
+// The air-side film coefficient of the candidate in the record (see AirSideAt).
+void CSizingExpert::ComputeAirSideCoefficient() {
+    PrepareAirSide();
+    StoreAirSide(*this, AirSideAt(tubeLength));
+}
+
+// What the air side takes from the sizing alone: the gap between neighbouring
+// bare tubes and the factors of the correlation.
+void CSizingExpert::PrepareAirSide() {
+    PrepareAirSideFactors();
+    tubeGap = (tubePitch - tubeOutsideDiameter) / kInchesPerFoot;  // ft
+}
+
 // Air-side film coefficient of a bank of circular finned tubes, after Briggs
 // and Young:
 //     Nu = 0.134 Re^0.681 Pr^(1/3) (s/h)^0.2 (s/t)^0.1134
@@ -86,14 +159,36 @@ void CSizingExpert::ComputeOverallCoefficient() {
 // height and thickness, all in inches (only their ratios enter). Air flow in
 // lb/h, viscosity in lb/ft/h, conductivity in BTU/h/ft/degF.
 // Stated range of the correlation: 1000 < Re < 8000.
-void CSizingExpert::ComputeAirSideCoefficient() {
-    tubeGap = (tubePitch - tubeOutsideDiameter) / kInchesPerFoot;                          // ft
-    const double freeFlowArea = (tubesPerRow + 2) * tubeGap * tubeLength / lengthFactor;  // ft2
-    airMassVelocity = airFlow / freeFlowArea;                                              // lb/h/ft2
-    airReynolds = airMassVelocity * (tubeOutsideDiameter / kInchesPerFoot) / airViscosity;
-    airNusselt = 0.134 * std::pow(airReynolds, 0.681) * std::pow(airPrandtl, 1.0 / 3.0) *
-                 std::pow(finSpacing / finHeight, 0.2) * std::pow(finSpacing / finThickness, 0.1134);
-    airCoefficient = airNusselt * airConductivity / (tubeOutsideDiameter / kInchesPerFoot);  // BTU/h/ft2/degF
+// Here for the current width (tubesPerRow) at a given working length, once
+// PrepareAirSide has set the gap and the last three factors, which are the
+// same for every candidate of a sizing; nothing is written to the record.
+CSizingExpert::AirSide CSizingExpert::AirSideAt(double workingLength) const {
+    AirSide air;
+    const double freeFlowArea = (tubesPerRow + 2) * tubeGap * workingLength / lengthFactor;  // ft2
+    air.massVelocity = airFlow / freeFlowArea;                                              // lb/h/ft2
+    air.reynolds = air.massVelocity * (tubeOutsideDiameter / kInchesPerFoot) / airViscosity;
+    air.nusselt = 0.134 * std::pow(air.reynolds, 0.681) * airPrandtlFactor * finHeightFactor * finThicknessFactor;
+    air.coefficient = air.nusselt * airConductivity / (tubeOutsideDiameter / kInchesPerFoot);  // BTU/h/ft2/degF
+    return air;
+}
+
+// The factors of the Briggs-Young correlation that do not depend on the
+// candidate: Pr^(1/3) of the mean air Prandtl number (the exponent the double
+// nearest one third), (s/h)^0.2 and (s/t)^0.1134 of the fin spacing, height
+// and thickness. They are computed again only when one of these four values
+// differs from the one they were last computed from; a value that is not a
+// number never compares equal, so it is always taken afresh.
+void CSizingExpert::PrepareAirSideFactors() {
+    const double from[4] = {airPrandtl, finSpacing, finHeight, finThickness};
+    if (airSideFactorsPrepared && from[0] == airSideFactorsFrom[0] && from[1] == airSideFactorsFrom[1] &&
+        from[2] == airSideFactorsFrom[2] && from[3] == airSideFactorsFrom[3]) {
+        return;
+    }
+    airPrandtlFactor = std::pow(airPrandtl, 1.0 / 3.0);
+    finHeightFactor = std::pow(finSpacing / finHeight, 0.2);
+    finThicknessFactor = std::pow(finSpacing / finThickness, 0.1134);
+    for (int i = 0; i < 4; ++i) airSideFactorsFrom[i] = from[i];
+    airSideFactorsPrepared = true;
 }
 
 // The fin efficiency is the user's value; when none was given the fins are
@@ -105,39 +200,73 @@ void CSizingExpert::DefaultFinEfficiency() {
 // Tube-side film coefficient: the whole process flow of the bay (lb/h) through
 // the inside cross-section of the tubes of one pass, rated at each end of the
 // tubes with that end's properties, and the arithmetic mean of the two ends.
+// The Prandtl factors of the two phases at each end are those of the sizing
+// (PrepareTubeSideFactors).
 void CSizingExpert::ComputeTubeSideCoefficient() {
+    PrepareTubeSideFactors();
     totalTubes = tubeRows * tubesPerRow;
     tubesPerPass = static_cast<int>(std::floor(static_cast<double>(totalTubes) / tubePasses));
     tubeMassFlux = (processFlow / tubesPerPass) /
                    ((pi / 4.0) * Power(tubeInsideDiameter / kInchesPerFoot, 2));  // lb/h/ft2
 
-    inletTubeCoefficient = TubeSideCoefficientAt(inlet.liquidViscosity, inlet.liquidDensity,
-                                                 inlet.liquidConductivity, inletLiquidPrandtl,
-                                                 inlet.vaporViscosity, inlet.vaporDensity,
-                                                 inlet.vaporConductivity, inletVaporPrandtl, inlet.vaporFlow);
-    outletTubeCoefficient = TubeSideCoefficientAt(outlet.liquidViscosity, outlet.liquidDensity,
-                                                  outlet.liquidConductivity, outletLiquidPrandtl,
-                                                  outlet.vaporViscosity, outlet.vaporDensity,
-                                                  outlet.vaporConductivity, outletVaporPrandtl, outlet.vaporFlow);
+    inletTubeCoefficient = TubeSideCoefficientFromFactors(
+        inlet.liquidViscosity, inlet.liquidDensity, inlet.liquidConductivity, inletLiquidPrandtlFactor,
+        inlet.vaporViscosity, inlet.vaporDensity, inlet.vaporConductivity, inletVaporPrandtlFactor, inlet.vaporFlow);
+    outletTubeCoefficient = TubeSideCoefficientFromFactors(
+        outlet.liquidViscosity, outlet.liquidDensity, outlet.liquidConductivity, outletLiquidPrandtlFactor,
+        outlet.vaporViscosity, outlet.vaporDensity, outlet.vaporConductivity, outletVaporPrandtlFactor,
+        outlet.vaporFlow);
     meanTubeCoefficient = (inletTubeCoefficient + outletTubeCoefficient) / 2.0;
 }
 
-// The tube-side coefficient at one end. The vapour fraction is the end's
-// vapour flow over the mean total flow of the bay (lb/h over lb/h); an end at
-// or below 1e-5 is rated as liquid, one at or above 0.99999 as vapour, and
-// anything between as a two-phase mixture.
+// The Prandtl factors Pr^0.4 of the Dittus-Boelter equation for both phases at
+// both ends, computed again only when one of the four Prandtl numbers differs
+// from the one they were last computed from (one that is not a number never
+// compares equal).
+void CSizingExpert::PrepareTubeSideFactors() {
+    const double from[4] = {inletLiquidPrandtl, inletVaporPrandtl, outletLiquidPrandtl, outletVaporPrandtl};
+    if (tubeSideFactorsPrepared && from[0] == tubeSideFactorsFrom[0] && from[1] == tubeSideFactorsFrom[1] &&
+        from[2] == tubeSideFactorsFrom[2] && from[3] == tubeSideFactorsFrom[3]) {
+        return;
+    }
+    inletLiquidPrandtlFactor = std::pow(inletLiquidPrandtl, kTubePrandtlExponent);
+    inletVaporPrandtlFactor = std::pow(inletVaporPrandtl, kTubePrandtlExponent);
+    outletLiquidPrandtlFactor = std::pow(outletLiquidPrandtl, kTubePrandtlExponent);
+    outletVaporPrandtlFactor = std::pow(outletVaporPrandtl, kTubePrandtlExponent);
+    for (int i = 0; i < 4; ++i) tubeSideFactorsFrom[i] = from[i];
+    tubeSideFactorsPrepared = true;
+}
+
+// The tube-side coefficient at one end, from the Prandtl numbers of its two
+// phases.
 double CSizingExpert::TubeSideCoefficientAt(double liquidViscosity, double liquidDensity,
                                             double liquidConductivity, double liquidPrandtl,
                                             double vaporViscosity, double vaporDensity,
                                             double vaporConductivity, double vaporPrandtl, double vaporFlow) {
+    return TubeSideCoefficientFromFactors(liquidViscosity, liquidDensity, liquidConductivity,
+                                          std::pow(liquidPrandtl, kTubePrandtlExponent), vaporViscosity,
+                                          vaporDensity, vaporConductivity,
+                                          std::pow(vaporPrandtl, kTubePrandtlExponent), vaporFlow);
+}
+
+// The tube-side coefficient at one end, from the Prandtl factors Pr^0.4 of its
+// two phases. The vapour fraction is the end's vapour flow over the mean total
+// flow of the bay (lb/h over lb/h); an end at or below 1e-5 is rated as
+// liquid, one at or above 0.99999 as vapour, and anything between as a
+// two-phase mixture.
+double CSizingExpert::TubeSideCoefficientFromFactors(double liquidViscosity, double liquidDensity,
+                                                     double liquidConductivity, double liquidPrandtlFactor,
+                                                     double vaporViscosity, double vaporDensity,
+                                                     double vaporConductivity, double vaporPrandtlFactor,
+                                                     double vaporFlow) {
     vaporFraction = vaporFlow / processFlow;
     if (vaporFraction <= kAllLiquidFraction) {
-        tubeCoefficient = SinglePhaseCoefficient(liquidViscosity, liquidConductivity, liquidPrandtl);
+        tubeCoefficient = SinglePhaseCoefficientFromFactor(liquidViscosity, liquidConductivity, liquidPrandtlFactor);
     } else if (vaporFraction >= kAllVaporFraction) {
-        tubeCoefficient = SinglePhaseCoefficient(vaporViscosity, vaporConductivity, vaporPrandtl);
+        tubeCoefficient = SinglePhaseCoefficientFromFactor(vaporViscosity, vaporConductivity, vaporPrandtlFactor);
     } else {
-        tubeCoefficient = TwoPhaseCoefficient(liquidViscosity, liquidDensity, liquidConductivity, liquidPrandtl,
-                                              vaporDensity, vaporFraction);
+        tubeCoefficient = TwoPhaseCoefficientFromFactor(liquidViscosity, liquidDensity, liquidConductivity,
+                                                        liquidPrandtlFactor, vaporDensity, vaporFraction);
     }
     return tubeCoefficient;
 }
@@ -149,9 +278,15 @@ double CSizingExpert::TubeSideCoefficientAt(double liquidViscosity, double liqui
 // G in lb/h/ft2, d_i in ft (the inside diameter in inches / 12), mu in
 // lb/ft/h, k in BTU/h/ft/degF; h in BTU/h/ft2/degF.
 // Stated range of the equation: Re > 10000, 0.7 < Pr < 160.
+// This form takes the Prandtl number; the one below its factor Pr^0.4.
 double CSizingExpert::SinglePhaseCoefficient(double viscosity, double conductivity, double prandtl) {
+    return SinglePhaseCoefficientFromFactor(viscosity, conductivity, std::pow(prandtl, kTubePrandtlExponent));
+}
+
+double CSizingExpert::SinglePhaseCoefficientFromFactor(double viscosity, double conductivity,
+                                                       double prandtlFactor) {
     tubeReynolds = tubeMassFlux * (tubeInsideDiameter / kInchesPerFoot) / viscosity;
-    tubeNusselt = 0.023 * std::pow(tubeReynolds, 0.8) * std::pow(prandtl, 0.4);
+    tubeNusselt = 0.023 * std::pow(tubeReynolds, 0.8) * prandtlFactor;
     tubeCoefficient = tubeNusselt * conductivity / (tubeInsideDiameter / kInchesPerFoot);
     return tubeCoefficient;
 }
@@ -161,12 +296,19 @@ double CSizingExpert::SinglePhaseCoefficient(double viscosity, double conductivi
 // the square root of the liquid density over the homogeneous density
 //     1/rho_m = (1 - x)/rho_l + x/rho_v,   h = h_lo sqrt(rho_l / rho_m)
 // Viscosity in lb/ft/h, densities in lb/ft3, conductivity in BTU/h/ft/degF,
-// x the vapour mass fraction.
+// x the vapour mass fraction. This form takes the liquid Prandtl number; the
+// one below its factor Pr^0.4.
 double CSizingExpert::TwoPhaseCoefficient(double liquidViscosity, double liquidDensity, double liquidConductivity,
                                           double liquidPrandtl, double vaporDensity, double vaporFractionIn) {
-    tubeReynolds = tubeMassFlux * (tubeInsideDiameter / kInchesPerFoot) / liquidViscosity;
-    tubeNusselt = 0.023 * std::pow(tubeReynolds, 0.8) * std::pow(liquidPrandtl, 0.4);
-    liquidOnlyCoefficient = tubeNusselt * liquidConductivity / (tubeInsideDiameter / kInchesPerFoot);
+    return TwoPhaseCoefficientFromFactor(liquidViscosity, liquidDensity, liquidConductivity,
+                                         std::pow(liquidPrandtl, kTubePrandtlExponent), vaporDensity,
+                                         vaporFractionIn);
+}
+
+double CSizingExpert::TwoPhaseCoefficientFromFactor(double liquidViscosity, double liquidDensity,
+                                                    double liquidConductivity, double liquidPrandtlFactor,
+                                                    double vaporDensity, double vaporFractionIn) {
+    liquidOnlyCoefficient = SinglePhaseCoefficientFromFactor(liquidViscosity, liquidConductivity, liquidPrandtlFactor);
     mixtureDensity = 1.0 / ((1.0 - vaporFractionIn) / liquidDensity + vaporFractionIn / vaporDensity);
     tubeCoefficient = liquidOnlyCoefficient * std::sqrt(liquidDensity / mixtureDensity);
     return tubeCoefficient;

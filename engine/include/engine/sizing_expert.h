@@ -116,6 +116,37 @@ public:
                                double liquidPrandtl, double vaporDensity, double vaporFractionIn);
     static double Power(double x, int n);
 
+    // The rating in stages, each computing what depends on one part of the
+    // candidate, so that the geometry search computes a value once for all
+    // the candidates that share it (engine/src/thermal_rating.cpp):
+    //   ComputeTubesPerRow           the bay width
+    //   AirSideAt                    the width and the working tube length
+    //   ComputeTubeSideCoefficient   the width, the rows and the bay's flows
+    //   RateWithAirSide              all of the candidate: everything else
+    struct AirSide {
+        double massVelocity;  // lb/h/ft2
+        double reynolds;
+        double nusselt;
+        double coefficient;   // BTU/h/ft2/deg F
+    };
+    void ComputeTubesPerRow();
+    void ComputeBundleAreas();
+    void PrepareAirSide();
+    AirSide AirSideAt(double workingLength) const;
+    void CombineFilmCoefficients();
+    void ComputeCapacity();
+    void RateWithAirSide(const AirSide& air);
+    // The correlations' factors that are the same for every candidate of a
+    // sizing, and the tube-side coefficients that take them.
+    void PrepareAirSideFactors();
+    void PrepareTubeSideFactors();
+    double TubeSideCoefficientFromFactors(double liquidViscosity, double liquidDensity, double liquidConductivity,
+                                          double liquidPrandtlFactor, double vaporViscosity, double vaporDensity,
+                                          double vaporConductivity, double vaporPrandtlFactor, double vaporFlow);
+    double SinglePhaseCoefficientFromFactor(double viscosity, double conductivity, double prandtlFactor);
+    double TwoPhaseCoefficientFromFactor(double liquidViscosity, double liquidDensity, double liquidConductivity,
+                                         double liquidPrandtlFactor, double vaporDensity, double vaporFractionIn);
+
     // --- Geometry search ---
     void SearchPasses();
     void SearchBays();
@@ -250,9 +281,26 @@ public:
     double totalInletLiquidFlow = 0.0;
     double totalOutletLiquidFlow = 0.0;
 
-    // Rating bookkeeping: how many candidates RateDesign has rated in this
-    // sizing, and an optional function called with the record after each
-    // rating (for tools and tests that follow the search; null: none).
+    // Factors of the rating's correlations that depend only on the fin
+    // geometry and the mean properties, so are the same for every candidate
+    // of a sizing, and the values each group was computed from (it is
+    // computed again when one of them differs).
+    double airPrandtlFactor = 0.0;            // Pr^(1/3) of the air (Briggs-Young)
+    double finHeightFactor = 0.0;             // (finSpacing / finHeight)^0.2
+    double finThicknessFactor = 0.0;          // (finSpacing / finThickness)^0.1134
+    double inletLiquidPrandtlFactor = 0.0;    // Pr^0.4 of each phase at each end (Dittus-Boelter)
+    double inletVaporPrandtlFactor = 0.0;
+    double outletLiquidPrandtlFactor = 0.0;
+    double outletVaporPrandtlFactor = 0.0;
+    bool airSideFactorsPrepared = false;
+    double airSideFactorsFrom[4] = {};        // airPrandtl, finSpacing, finHeight, finThickness
+    bool tubeSideFactorsPrepared = false;
+    double tubeSideFactorsFrom[4] = {};       // the four process Prandtl numbers, inlet first
+
+    // Rating bookkeeping: how many candidates have been rated in this sizing
+    // (by RateDesign or by the search's stages), and an optional function
+    // called with the record after each rating (for tools and tests that
+    // follow the search; null: none).
     using CandidateObserver = void (*)(const CSizingExpert& record, void* context);
     int ratedCandidates = 0;
     CandidateObserver candidateObserver = nullptr;
