@@ -1,5 +1,7 @@
 // The engineer's additions to the command-line host: the design report, the
 // plan-view sketch, batch arguments, --vary ranges and the progress line.
+#include "entry/do_air_cooler_sizing.h"
+#include "entry/sizing_call.h"
 #include "report/design_report.h"
 #include "sketch/cooler_sketch.h"
 #include "study/batch_study.h"
@@ -152,6 +154,36 @@ TEST(DesignReport, SaysWhyNoDesignWasRated) {
     EXPECT_NE(tool::RenderDesignReport(failed).find("ended with errors"), std::string::npos);
     EXPECT_NE(tool::RenderDesignReport(bareArea).find("bare tube area given"), std::string::npos);
     EXPECT_EQ(tool::RenderDesignReport(failed).find("Tubes per row"), std::string::npos);
+}
+
+// The report's calls run the module's code path in the process; what they
+// return must be what the module returns, and the record they keep the
+// design that was returned.
+CSizingExpert* keptRecord = nullptr;
+int SizingKeepingRecord(CvxProject* project, CStrList* names, CStrList* values, CStrList* warnings,
+                        CStrList* errors, int showMessages) {
+    return RunSizingCall(project, names, values, warnings, errors, showMessages, keptRecord);
+}
+
+TEST(DesignReport, RecordPathReturnsWhatTheModuleReturns) {
+    for (const char* example : {"naphtha-cooler.json", "gas-aftercooler.json", "naphtha-condenser.json"}) {
+        SCOPED_TRACE(example);
+        casefile::Case sizingCase;
+        std::string problem;
+        ASSERT_TRUE(casefile::LoadCaseFile(std::string(AIRCOOLER_SOURCE_DIR) + "/examples/" + example, sizingCase,
+                                           problem))
+            << problem;
+        const casefile::Outcome viaModule = casefile::RunCase(sizingCase, DoAirCoolerSizing, {});
+        CSizingExpert record(0);
+        record.status = tool::kRecordNotFilled;
+        keptRecord = &record;
+        const casefile::Outcome viaRecord = casefile::RunCase(sizingCase, SizingKeepingRecord, {});
+        keptRecord = nullptr;
+        EXPECT_EQ(casefile::RenderJson(viaRecord), casefile::RenderJson(viaModule));
+        ASSERT_EQ(record.status, 1);
+        EXPECT_EQ(viaModule.parameters[1], casefile::TextPair("CpNumberBays", std::to_string(record.numberOfBays)));
+        EXPECT_EQ(viaModule.parameters[4], casefile::TextPair("CpNumberTubeRows", std::to_string(record.tubeRows)));
+    }
 }
 
 // --- Sketch ----------------------------------------------------------------

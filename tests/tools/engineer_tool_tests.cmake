@@ -35,9 +35,6 @@ aircooler_tool_test(ReportOfACallThatFailed ARGS --report null-project.json
   CHECKS -DEXPECT_STATUS=1 "-DSTDOUT_REGEX=Result: 0\n\nDesign rating\n  No design was rated: the call ended before the sizing ran\\.\n$")
 aircooler_tool_test(ReportExcludesJson ARGS --report --json null-project.json
   CHECKS -DEXPECT_STATUS=2 -DSTDOUT_EMPTY=1)
-# The report's code path returns what the module returns: the same table.
-aircooler_tool_test(ReportLeavesTheResultsAsTheModuleGivesThem ARGS --report ../../../examples/gas-aftercooler.json
-  CHECKS -DEXPECT_STATUS=0 "-DSTDOUT_REGEX=^examples/gas-aftercooler\\.json\n|  CpBayWidth +16\\.500000 +FEET\n")
 
 # --svg: one case; a call that sized nothing writes no sketch and says why.
 aircooler_tool_test(SketchTakesOneCase ARGS --svg out.svg null-project.json null-project.json

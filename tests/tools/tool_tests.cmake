@@ -5,7 +5,7 @@ find_package(nlohmann_json 3.9 CONFIG REQUIRED)
 aircooler_test_program(tools_tests tools aircooler_casefile aircooler nlohmann_json::nlohmann_json)
 target_include_directories(tools_tests PRIVATE ${PROJECT_SOURCE_DIR}/entry/include)
 target_compile_definitions(tools_tests PRIVATE AIRCOOLER_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
-target_link_libraries(tools_tests PRIVATE aircooler_tooling)
+target_link_libraries(tools_tests PRIVATE aircooler_tooling aircooler_entry)
 
 # aircooler_tool_test(NAME ARGS arguments... CHECKS -DCHECK=value...)
 function(aircooler_tool_test name)
