@@ -23,6 +23,22 @@ aircooler_need_packages() {
 # The packages of the native build, its tests and the command-line host.
 AIRCOOLER_BUILD_PACKAGES=(cmake ninja-build g++ libgtest-dev libgmock-dev nlohmann-json3-dev libcli11-dev python3)
 
+# aircooler_decimal_comma_locale : generates de_DE.UTF-8 (a locale that writes
+# a decimal comma) when it is missing, and tells the locale test that it must
+# be there, so that the test fails, not skips, when it cannot be set.
+aircooler_decimal_comma_locale() {
+  export AIRCOOLER_REQUIRE_DECIMAL_COMMA_LOCALE=1
+  locale -a 2>/dev/null | grep -qix 'de_DE\.utf-\?8' && return 0
+  aircooler_need_packages locales
+  if [ "$(id -u)" -eq 0 ]; then
+    sed -i 's/^# *de_DE.UTF-8/de_DE.UTF-8/' /etc/locale.gen
+    grep -q '^de_DE.UTF-8' /etc/locale.gen || echo 'de_DE.UTF-8 UTF-8' >>/etc/locale.gen
+    locale-gen >&2 || echo "Could not generate de_DE.UTF-8; the locale test will fail" >&2
+  else
+    echo "de_DE.UTF-8 is not installed and cannot be generated without root; the locale test will fail" >&2
+  fi
+}
+
 # aircooler_build PRESET : configures (once) and builds the preset.
 aircooler_build() {
   local preset=$1

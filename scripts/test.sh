@@ -1,11 +1,15 @@
 #!/usr/bin/env bash
 # Builds the module and runs the whole test suite through ctest, then the
-# Windows tests (scripts/test-windows.sh).
+# Windows tests (scripts/test-windows.sh) and the robustness stages
+# (scripts/test-robustness.sh: sanitizers, valgrind, fuzzing).
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
 # librsvg2-bin: rsvg-convert renders the cooler sketch in the tool's tests.
 aircooler_need_packages "${AIRCOOLER_BUILD_PACKAGES[@]}" librsvg2-bin
+aircooler_decimal_comma_locale
 aircooler_build release
 ctest --preset release -j "$(nproc)"
 # The Windows DLLs, cross-built and run under Wine against the native output.
 bash scripts/test-windows.sh
+# The suite under the sanitizers, the tool under valgrind, the fuzz targets.
+bash scripts/test-robustness.sh
