@@ -309,34 +309,34 @@ TEST(CoolerSketch, RefusesACallThatSizedNothing) {
 
 // --- --vary ------------------------------------------------------------------
 
-TEST(VarySpec, ReadsParametersCriteriaAndUnits) {
-    tool::VarySpec spec;
+TEST(VaryRange, ReadsParametersCriteriaAndUnits) {
+    tool::VaryRange varied;
     std::string problem;
-    ASSERT_TRUE(tool::ParseVarySpec("DUTY=8e6:12e6:1e6", spec, problem)) << problem;
-    EXPECT_EQ(spec.target, tool::VarySpec::Target::kParameter);
-    EXPECT_EQ(spec.name, "DUTY");
-    EXPECT_FALSE(spec.unitsGiven);
-    EXPECT_EQ(spec.from, 8e6);
-    EXPECT_EQ(spec.to, 12e6);
-    EXPECT_EQ(spec.step, 1e6);
+    ASSERT_TRUE(tool::ParseVaryOption("DUTY=8e6:12e6:1e6", varied, problem)) << problem;
+    EXPECT_EQ(varied.target, tool::VaryRange::Target::kParameter);
+    EXPECT_EQ(varied.name, "DUTY");
+    EXPECT_FALSE(varied.unitsGiven);
+    EXPECT_EQ(varied.from, 8e6);
+    EXPECT_EQ(varied.to, 12e6);
+    EXPECT_EQ(varied.step, 1e6);
 
-    ASSERT_TRUE(tool::ParseVarySpec("criterion:Air Cooler Inlet Temperature[DEG C]=25:40:5", spec, problem));
-    EXPECT_EQ(spec.target, tool::VarySpec::Target::kCriterion);
-    EXPECT_EQ(spec.category, "DHE AIR COOLER");
-    EXPECT_EQ(spec.name, "Air Cooler Inlet Temperature");
-    EXPECT_TRUE(spec.unitsGiven);
-    EXPECT_EQ(spec.units, "DEG C");
-    EXPECT_EQ(spec.text, "criterion:Air Cooler Inlet Temperature[DEG C]");
+    ASSERT_TRUE(tool::ParseVaryOption("criterion:Air Cooler Inlet Temperature[DEG C]=25:40:5", varied, problem));
+    EXPECT_EQ(varied.target, tool::VaryRange::Target::kCriterion);
+    EXPECT_EQ(varied.category, "DHE AIR COOLER");
+    EXPECT_EQ(varied.name, "Air Cooler Inlet Temperature");
+    EXPECT_TRUE(varied.unitsGiven);
+    EXPECT_EQ(varied.units, "DEG C");
+    EXPECT_EQ(varied.text, "criterion:Air Cooler Inlet Temperature[DEG C]");
 
-    ASSERT_TRUE(tool::ParseVarySpec("criterion:OTHER/Limit=1:2:1", spec, problem));
-    EXPECT_EQ(spec.category, "OTHER");
-    EXPECT_EQ(spec.name, "Limit");
-    ASSERT_TRUE(tool::ParseVarySpec("CpNumberTubeRows[]=1:4:1", spec, problem));
-    EXPECT_TRUE(spec.unitsGiven);
-    EXPECT_EQ(spec.units, "");
+    ASSERT_TRUE(tool::ParseVaryOption("criterion:OTHER/Limit=1:2:1", varied, problem));
+    EXPECT_EQ(varied.category, "OTHER");
+    EXPECT_EQ(varied.name, "Limit");
+    ASSERT_TRUE(tool::ParseVaryOption("CpNumberTubeRows[]=1:4:1", varied, problem));
+    EXPECT_TRUE(varied.unitsGiven);
+    EXPECT_EQ(varied.units, "");
 }
 
-TEST(VarySpec, RefusesBadRangesWithTheReason) {
+TEST(VaryRange, RefusesBadRangesWithTheReason) {
     struct Bad {
         const char* option;
         const char* problem;
@@ -361,19 +361,19 @@ TEST(VarySpec, RefusesBadRangesWithTheReason) {
     };
     for (const Bad& bad : kBad) {
         SCOPED_TRACE(bad.option);
-        tool::VarySpec spec;
+        tool::VaryRange varied;
         std::string problem;
-        EXPECT_FALSE(tool::ParseVarySpec(bad.option, spec, problem));
+        EXPECT_FALSE(tool::ParseVaryOption(bad.option, varied, problem));
         EXPECT_NE(problem.find(bad.problem), std::string::npos) << problem;
     }
 }
 
-TEST(VarySpec, ValuesAreFromPlusIStepWithoutDrift) {
-    tool::VarySpec spec;
+TEST(VaryRange, ValuesAreFromPlusIStepWithoutDrift) {
+    tool::VaryRange varied;
     std::string problem;
     // 0 to 1 by 0.1: (1 - 0) / 0.1 is 10 only up to rounding; 1 is included.
-    ASSERT_TRUE(tool::ParseVarySpec("X[]=0:1:0.1", spec, problem));
-    const std::vector<double> values = tool::VaryValues(spec);
+    ASSERT_TRUE(tool::ParseVaryOption("X[]=0:1:0.1", varied, problem));
+    const std::vector<double> values = tool::VaryValues(varied);
     ASSERT_EQ(values.size(), 11u);
     for (std::size_t i = 0; i < values.size(); ++i) EXPECT_EQ(values[i], 0.0 + static_cast<double>(i) * 0.1);
     // A running sum would give 0.30000000000000004 at i = 3 and drift on; the
@@ -395,51 +395,51 @@ TEST(VarySpec, ValuesAreFromPlusIStepWithoutDrift) {
     };
     for (const Range& range : kRanges) {
         SCOPED_TRACE(range.option);
-        ASSERT_TRUE(tool::ParseVarySpec(range.option, spec, problem)) << problem;
-        const std::vector<double> got = tool::VaryValues(spec);
+        ASSERT_TRUE(tool::ParseVaryOption(range.option, varied, problem)) << problem;
+        const std::vector<double> got = tool::VaryValues(varied);
         ASSERT_EQ(got.size(), range.count);
         EXPECT_EQ(got.back(), range.last);
     }
 }
 
-TEST(VarySpec, SetsTheInputKeepingItsUnits) {
+TEST(VaryRange, SetsTheInputKeepingItsUnits) {
     casefile::Case sizingCase;
     sizingCase.parameters = {{"DUTY", "9900000\nBTU/H"}, {"CpNumberTubeRows", "4"}, {"DUTY", "1\nW"}};
     sizingCase.criteria = {{"DHE AIR COOLER", "Air Cooler Inlet Temperature", {95.0, "DEG F"}}};
-    tool::VarySpec spec;
+    tool::VaryRange varied;
     std::string problem;
     std::string shown;
 
-    ASSERT_TRUE(tool::ParseVarySpec("DUTY=8e6:9e6:1e6", spec, problem));
-    ASSERT_TRUE(tool::ApplyVary(spec, 8e6, sizingCase, shown, problem)) << problem;
+    ASSERT_TRUE(tool::ParseVaryOption("DUTY=8e6:9e6:1e6", varied, problem));
+    ASSERT_TRUE(tool::ApplyVary(varied, 8e6, sizingCase, shown, problem)) << problem;
     EXPECT_EQ(sizingCase.parameters[0].second, "8000000\nBTU/H");  // the first pair is the host's
     EXPECT_EQ(sizingCase.parameters[2].second, "1\nW");
     EXPECT_EQ(shown, "8000000 BTU/H");
 
-    ASSERT_TRUE(tool::ParseVarySpec("DUTY[MMBTU/H]=8:9:1", spec, problem));
-    ASSERT_TRUE(tool::ApplyVary(spec, 8.5, sizingCase, shown, problem));
+    ASSERT_TRUE(tool::ParseVaryOption("DUTY[MMBTU/H]=8:9:1", varied, problem));
+    ASSERT_TRUE(tool::ApplyVary(varied, 8.5, sizingCase, shown, problem));
     EXPECT_EQ(sizingCase.parameters[0].second, "8.5\nMMBTU/H");
 
-    ASSERT_TRUE(tool::ParseVarySpec("CpNumberTubeRows=1:4:1", spec, problem));
-    ASSERT_TRUE(tool::ApplyVary(spec, 3.0, sizingCase, shown, problem));
+    ASSERT_TRUE(tool::ParseVaryOption("CpNumberTubeRows=1:4:1", varied, problem));
+    ASSERT_TRUE(tool::ApplyVary(varied, 3.0, sizingCase, shown, problem));
     EXPECT_EQ(sizingCase.parameters[1].second, "3");
     EXPECT_EQ(shown, "3");
 
-    ASSERT_TRUE(tool::ParseVarySpec("criterion:Air Cooler Inlet Temperature=80:110:5", spec, problem));
-    ASSERT_TRUE(tool::ApplyVary(spec, 85.0, sizingCase, shown, problem));
+    ASSERT_TRUE(tool::ParseVaryOption("criterion:Air Cooler Inlet Temperature=80:110:5", varied, problem));
+    ASSERT_TRUE(tool::ApplyVary(varied, 85.0, sizingCase, shown, problem));
     EXPECT_EQ(sizingCase.criteria[0].quantity.value, 85.0);
     EXPECT_EQ(sizingCase.criteria[0].quantity.units, "DEG F");
     EXPECT_EQ(shown, "85 DEG F");
 
     // Inputs that the case does not give need their units named.
-    ASSERT_TRUE(tool::ParseVarySpec("CpTubeLength=20:30:5", spec, problem));
-    EXPECT_FALSE(tool::ApplyVary(spec, 20.0, sizingCase, shown, problem));
+    ASSERT_TRUE(tool::ParseVaryOption("CpTubeLength=20:30:5", varied, problem));
+    EXPECT_FALSE(tool::ApplyVary(varied, 20.0, sizingCase, shown, problem));
     EXPECT_NE(problem.find("the case has no parameter \"CpTubeLength\""), std::string::npos);
-    ASSERT_TRUE(tool::ParseVarySpec("CpTubeLength[FEET]=20:30:5", spec, problem));
-    ASSERT_TRUE(tool::ApplyVary(spec, 25.0, sizingCase, shown, problem));
+    ASSERT_TRUE(tool::ParseVaryOption("CpTubeLength[FEET]=20:30:5", varied, problem));
+    ASSERT_TRUE(tool::ApplyVary(varied, 25.0, sizingCase, shown, problem));
     EXPECT_EQ(sizingCase.parameters.back(), casefile::TextPair("CpTubeLength", "25\nFEET"));
-    ASSERT_TRUE(tool::ParseVarySpec("criterion:Air Cooler Exit Temperature=130:150:10", spec, problem));
-    EXPECT_FALSE(tool::ApplyVary(spec, 130.0, sizingCase, shown, problem));
+    ASSERT_TRUE(tool::ParseVaryOption("criterion:Air Cooler Exit Temperature=130:150:10", varied, problem));
+    EXPECT_FALSE(tool::ApplyVary(varied, 130.0, sizingCase, shown, problem));
     EXPECT_NE(problem.find("no criterion \"Air Cooler Exit Temperature\""), std::string::npos);
 }
 

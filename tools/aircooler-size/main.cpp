@@ -149,8 +149,8 @@ int main(int argc, char** argv) {
         PrintError(problem);
         return kUsageError;
     }
-    tool::VarySpec vary;
-    if (!varyOption.empty() && !tool::ParseVarySpec(varyOption, vary, problem)) {
+    tool::VaryRange vary;
+    if (!varyOption.empty() && !tool::ParseVaryOption(varyOption, vary, problem)) {
         PrintError(problem);
         return kUsageError;
     }

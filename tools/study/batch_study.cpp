@@ -146,14 +146,14 @@ bool ExpandCaseArguments(const std::vector<std::string>& arguments, std::vector<
     return true;
 }
 
-bool ParseVarySpec(const std::string& option, VarySpec& spec, std::string& problem) {
+bool ParseVaryOption(const std::string& option, VaryRange& varied, std::string& problem) {
     const std::string form = "--vary: expected NAME=FROM:TO:STEP";
     const std::size_t equals = option.rfind('=');
     if (equals == std::string::npos || equals == 0) {
         problem = form + ", got \"" + option + "\"";
         return false;
     }
-    VarySpec read;
+    VaryRange read;
     std::string name = option.substr(0, equals);
     read.text = name;
     if (!name.empty() && name.back() == ']') {
@@ -167,7 +167,7 @@ bool ParseVarySpec(const std::string& option, VarySpec& spec, std::string& probl
         name.erase(open);
     }
     if (name.rfind(kCriterionPrefix, 0) == 0) {
-        read.target = VarySpec::Target::kCriterion;
+        read.target = VaryRange::Target::kCriterion;
         name.erase(0, std::string(kCriterionPrefix).size());
         const std::size_t slash = name.find('/');
         read.category = slash == std::string::npos ? kDefaultCriteriaCategory : name.substr(0, slash);
@@ -211,55 +211,55 @@ bool ParseVarySpec(const std::string& option, VarySpec& spec, std::string& probl
                   " values; use a larger STEP";
         return false;
     }
-    spec = read;
+    varied = read;
     return true;
 }
 
-std::vector<double> VaryValues(const VarySpec& spec) {
-    const double steps = (spec.to - spec.from) / spec.step;
+std::vector<double> VaryValues(const VaryRange& varied) {
+    const double steps = (varied.to - varied.from) / varied.step;
     const std::size_t count = static_cast<std::size_t>(std::floor(steps + kRangeTolerance)) + 1;
     std::vector<double> values;
     values.reserve(count);
-    for (std::size_t i = 0; i < count; ++i) values.push_back(spec.from + static_cast<double>(i) * spec.step);
+    for (std::size_t i = 0; i < count; ++i) values.push_back(varied.from + static_cast<double>(i) * varied.step);
     return values;
 }
 
 std::string VaryNumberText(double value) { return ShortText(value, 12); }
 
-bool ApplyVary(const VarySpec& spec, double value, casefile::Case& sizingCase, std::string& shown,
+bool ApplyVary(const VaryRange& varied, double value, casefile::Case& sizingCase, std::string& shown,
                std::string& problem) {
-    std::string units = spec.units;
-    if (spec.target == VarySpec::Target::kParameter) {
+    std::string units = varied.units;
+    if (varied.target == VaryRange::Target::kParameter) {
         // The host reads the first pair of a name; that is the one to change.
         auto found = std::find_if(sizingCase.parameters.begin(), sizingCase.parameters.end(),
-                                  [&](const casefile::TextPair& pair) { return pair.first == spec.name; });
+                                  [&](const casefile::TextPair& pair) { return pair.first == varied.name; });
         if (found == sizingCase.parameters.end()) {
-            if (!spec.unitsGiven) {
-                problem = "--vary: the case has no parameter \"" + spec.name + "\"; name its units as " +
-                          spec.name + "[UNITS]=... (or [] for a bare number)";
+            if (!varied.unitsGiven) {
+                problem = "--vary: the case has no parameter \"" + varied.name + "\"; name its units as " +
+                          varied.name + "[UNITS]=... (or [] for a bare number)";
                 return false;
             }
-            sizingCase.parameters.emplace_back(spec.name, ValueText(value, units));
+            sizingCase.parameters.emplace_back(varied.name, ValueText(value, units));
         } else {
             double old = 0.0;
             std::string oldUnits;
-            if (!spec.unitsGiven && ReadLeadingNumber(found->second, old, oldUnits)) units = oldUnits;
+            if (!varied.unitsGiven && ReadLeadingNumber(found->second, old, oldUnits)) units = oldUnits;
             found->second = ValueText(value, units);
         }
     } else {
         auto found = std::find_if(sizingCase.criteria.begin(), sizingCase.criteria.end(),
                                   [&](const casefile::Criterion& criterion) {
-                                      return criterion.category == spec.category && criterion.name == spec.name;
+                                      return criterion.category == varied.category && criterion.name == varied.name;
                                   });
         if (found == sizingCase.criteria.end()) {
-            if (!spec.unitsGiven) {
-                problem = "--vary: the case has no criterion \"" + spec.name + "\" in \"" + spec.category +
-                          "\"; name its units as criterion:" + spec.name + "[UNITS]=...";
+            if (!varied.unitsGiven) {
+                problem = "--vary: the case has no criterion \"" + varied.name + "\" in \"" + varied.category +
+                          "\"; name its units as criterion:" + varied.name + "[UNITS]=...";
                 return false;
             }
-            sizingCase.criteria.push_back({spec.category, spec.name, {value, units}});
+            sizingCase.criteria.push_back({varied.category, varied.name, {value, units}});
         } else {
-            if (!spec.unitsGiven) units = found->quantity.units;
+            if (!varied.unitsGiven) units = found->quantity.units;
             found->quantity = {value, units};
         }
     }

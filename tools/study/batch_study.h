@@ -27,7 +27,7 @@ bool ExpandCaseArguments(const std::vector<std::string>& arguments, std::vector<
 // followed, optionally, by [UNITS]: the units text to give the value. Without
 // it the value keeps the units text the case gives that input, and an input
 // that the case does not give needs one ("[]" for a bare number).
-struct VarySpec {
+struct VaryRange {
     enum class Target { kParameter, kCriterion };
     Target target = Target::kParameter;
     std::string category;   // criteria only
@@ -46,12 +46,12 @@ constexpr std::size_t kMostVaryValues = 10000;
 // Reads the option's text. False, with the problem, when it is not of the form
 // above, a number does not read, STEP is 0 or not finite, STEP leads away from
 // TO, or the range holds more than kMostVaryValues values.
-bool ParseVarySpec(const std::string& option, VarySpec& spec, std::string& problem);
+bool ParseVaryOption(const std::string& option, VaryRange& varied, std::string& problem);
 
 // The values of the range: value i is FROM + i * STEP (never a running sum,
 // so no error accumulates), for i = 0, 1, ... while the value has not passed
 // TO; a value within a billionth of a step beyond TO counts as TO's own.
-std::vector<double> VaryValues(const VarySpec& spec);
+std::vector<double> VaryValues(const VaryRange& varied);
 
 // The number text a value is given as: 12 significant digits, so that
 // FROM + i * STEP reads as the decimal the user meant (0.1 * 3 as 0.3).
@@ -60,7 +60,7 @@ std::string VaryNumberText(double value);
 // Sets the addressed input of the case to the value. `shown` receives the
 // value as the row shows it (number, a space, units). False, with the problem,
 // when the case does not give the input and no units were named.
-bool ApplyVary(const VarySpec& spec, double value, casefile::Case& sizingCase, std::string& shown,
+bool ApplyVary(const VaryRange& varied, double value, casefile::Case& sizingCase, std::string& shown,
                std::string& problem);
 
 // CSV of a study: the header and rows of casefile's --csv form, whose first
