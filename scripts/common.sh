@@ -20,8 +20,10 @@ aircooler_need_packages() {
   fi
 }
 
-# The packages of the native build, its tests and the command-line host.
-AIRCOOLER_BUILD_PACKAGES=(cmake ninja-build g++ libgtest-dev libgmock-dev nlohmann-json3-dev libcli11-dev python3)
+# The packages of the native build, its tests, the command-line host and the
+# benchmarks (libbenchmark-dev).
+AIRCOOLER_BUILD_PACKAGES=(cmake ninja-build g++ libgtest-dev libgmock-dev nlohmann-json3-dev libcli11-dev python3
+                          libbenchmark-dev)
 
 # aircooler_decimal_comma_locale : generates de_DE.UTF-8 (a locale that writes
 # a decimal comma) when it is missing, and tells the locale test that it must
