@@ -33,7 +33,8 @@
 // can be reached. fuzz/make_corpus.py writes examples/*.json in this format.
 //
 // The contract checked after each call (a violation aborts):
-//   - the result is 0 or 1, and the call leaves no host object alive;
+//   - the result is 0 or 1, the call leaves no host object alive, and the
+//     same call made again comes out the same (calls share nothing);
 //   - a call that must fail before the engine runs (no project, a project or
 //     configuration that is not valid, a stream name that is missing, empty or
 //     longer than 255 bytes, a stream that the project does not know under
@@ -108,7 +109,7 @@ const std::pair<const char*, const char*> kResults[] = {
     {"TUBE MATERIAL CONDUCTIVITY", "BTU/H/FT/DEG F"},
     {"LMTD", "DEG F"},
 };
-constexpr int kBareTubeAreaResult = 8;
+constexpr std::size_t kBareTubeAreaResult = 8;
 
 [[noreturn]] void Violation(const char* what) {
     std::fprintf(stderr, "contract violated: %s\n", what);
@@ -220,12 +221,12 @@ bool FailsBeforeEngine(const Call& call, const char*& notice) {
     return !KnownStream(call, *inlet) || !KnownStream(call, *outlet) || !call.configurationValid;
 }
 
-void CheckResults(const CStrList& names, const CStrList& values, int result) {
-    Check(names.GetCount() == 19 && values.GetCount() == 19, "the results are not 19 pairs");
+void CheckResults(const std::vector<std::string>& names, const std::vector<std::string>& values, int result) {
+    Check(names.size() == 19 && values.size() == 19, "the results are not 19 pairs");
     double area = 0.0;
-    for (int i = 0; i < 19; ++i) {
-        Check(std::strcmp(names.GetText(i), kResults[i].first) == 0, "a result key is out of order");
-        const CvxSlot slot(values.GetText(i), VX_SLOT_TYPE_VALUE);
+    for (std::size_t i = 0; i < 19; ++i) {
+        Check(names[i] == kResults[i].first, "a result key is out of order");
+        const CvxSlot slot(values[i].c_str(), VX_SLOT_TYPE_VALUE);
         Check(slot.IsValid() != 0 && slot.IsNumber() != 0, "a result value text is not a number");
         Check(std::strcmp(slot.Units(), kResults[i].second) == 0, "a result has the wrong units text");
         if (i == kBareTubeAreaResult) area = slot.Number();
@@ -280,6 +281,42 @@ Call Read(const std::uint8_t* data, std::size_t size, CvxProject& project) {
     return call;
 }
 
+// What one call handed back.
+struct Outcome {
+    int result = 0;
+    std::vector<std::string> names, values, warnings, errors, notices;
+    bool operator==(const Outcome& other) const {
+        return result == other.result && names == other.names && values == other.values &&
+               warnings == other.warnings && errors == other.errors && notices == other.notices;
+    }
+};
+
+Outcome CallModule(const Call& call, CvxProject& project) {
+    CStrList names, values, warnings, errors;
+    Fill(names, call.names);
+    Fill(values, call.values);
+    Fill(warnings, call.warnings);
+    Fill(errors, call.errors);
+
+    Notices().clear();
+    const bool applyBefore = applyFlag;
+    applyFlag = call.apply;
+    const CvxLiveObjects before = CvxLiveObjectCount();
+    Outcome outcome;
+    outcome.result = DoAirCoolerSizing(call.nullProject ? nullptr : &project, &names, &values, &warnings, &errors,
+                                       call.showMessages);
+    const CvxLiveObjects after = CvxLiveObjectCount();
+    applyFlag = applyBefore;
+    Check(before == after, "the call left host objects alive");
+
+    outcome.names = TextsOf(names);
+    outcome.values = TextsOf(values);
+    outcome.warnings = TextsOf(warnings);
+    outcome.errors = TextsOf(errors);
+    outcome.notices = Notices();
+    return outcome;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* /*argc*/, char*** /*argv*/) {
@@ -292,44 +329,31 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CvxProject project;
     const Call call = Read(data, size, project);
 
-    CStrList names, values, warnings, errors;
-    Fill(names, call.names);
-    Fill(values, call.values);
-    Fill(warnings, call.warnings);
-    Fill(errors, call.errors);
-
-    Notices().clear();
-    const bool applyBefore = applyFlag;
-    applyFlag = call.apply;
-    const CvxLiveObjects before = CvxLiveObjectCount();
-    const int result = DoAirCoolerSizing(call.nullProject ? nullptr : &project, &names, &values, &warnings,
-                                         &errors, call.showMessages);
-    const CvxLiveObjects after = CvxLiveObjectCount();
-    applyFlag = applyBefore;
-
-    Check(result == 0 || result == 1, "the result is neither 0 nor 1");
-    Check(before == after, "the call left host objects alive");
+    // Calls share nothing: the same call again gives the same outcome.
+    const Outcome outcome = CallModule(call, project);
+    Check(CallModule(call, project) == outcome, "a second, equal call came out differently");
+    Check(outcome.result == 0 || outcome.result == 1, "the result is neither 0 nor 1");
 
     const char* notice = nullptr;
-    const bool parametersAsPassed = TextsOf(names) == call.names && TextsOf(values) == call.values;
+    const bool parametersAsPassed = outcome.names == call.names && outcome.values == call.values;
     if (FailsBeforeEngine(call, notice)) {
-        Check(result == 0, "an early failure returned 1");
+        Check(outcome.result == 0, "an early failure returned 1");
         Check(parametersAsPassed, "an early failure changed the parameter lists");
-        Check(TextsOf(warnings) == call.warnings && TextsOf(errors) == call.errors,
+        Check(outcome.warnings == call.warnings && outcome.errors == call.errors,
               "an early failure changed the message lists");
         const bool noticeDue = notice != nullptr && call.showMessages == 1;
-        Check(Notices().size() == (noticeDue ? 1u : 0u), "wrong number of notices");
-        if (noticeDue) Check(Notices()[0] == notice, "wrong notice text");
+        Check(outcome.notices.size() == (noticeDue ? 1u : 0u), "wrong number of notices");
+        if (noticeDue) Check(outcome.notices[0] == notice, "wrong notice text");
         return 0;
     }
 
-    Check(Notices().empty(), "a notice after the engine ran");
-    for (const CStrList* list : {&warnings, &errors}) {
-        for (const std::string& text : TextsOf(*list)) {
+    Check(outcome.notices.empty(), "a notice after the engine ran");
+    for (const std::vector<std::string>* list : {&outcome.warnings, &outcome.errors}) {
+        for (const std::string& text : *list) {
             Check(text.rfind(kHostTextMark, 0) != 0, "a host message survived the engine's run");
         }
     }
-    if (parametersAsPassed && result == 0) return 0;
-    CheckResults(names, values, result);
+    if (parametersAsPassed && outcome.result == 0) return 0;
+    CheckResults(outcome.names, outcome.values, outcome.result);
     return 0;
 }
