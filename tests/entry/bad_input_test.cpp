@@ -186,10 +186,11 @@ TEST_F(BadInputTest, NonFiniteAndHugeDesignValues) {
          {1, {}, {}, k1e308Fixed + "\nBTU/H/FT/DEG F"}},
     };
     for (const Row& row : rows) {
-        const std::pair<const char*, const Outcome*> values[] = {
+        const std::pair<const char*, const Outcome*> inputs[] = {
             {"nan", &row.nan}, {"inf", &row.infinity}, {"-inf", &row.negativeInfinity}, {"1e308", &row.huge}};
-        for (const auto& value : values) {
-            const std::string text = std::string(value.first) + (row.units != nullptr ? "\n" + std::string(row.units) : "");
+        for (const auto& value : inputs) {
+            std::string text = value.first;
+            if (row.units != nullptr) text += "\n" + std::string(row.units);
             SCOPED_TRACE(std::string(row.key) + " = " + value.first);
             Reset();
             GiveDuty();
@@ -246,11 +247,11 @@ TEST_F(BadInputTest, NonFiniteAndHugeStreamProperties) {
         {"VAPOR SPECIFIC HEAT CAPACITY", "BTU/LB/DEG F", fine, fine, fine, fine},
     };
     for (const Row& row : rows) {
-        const std::pair<double, const Outcome*> values[] = {{std::nan(""), &row.nan},
+        const std::pair<double, const Outcome*> inputs[] = {{std::nan(""), &row.nan},
                                                             {HUGE_VAL, &row.infinity},
                                                             {-HUGE_VAL, &row.negativeInfinity},
                                                             {1e308, &row.huge}};
-        for (const auto& value : values) {
+        for (const auto& value : inputs) {
             SCOPED_TRACE(std::string(row.property) + " = " + std::to_string(value.first));
             Reset();
             GiveDuty();

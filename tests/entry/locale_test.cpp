@@ -88,7 +88,8 @@ TEST_F(LocaleTest, DecimalCommaLocaleChangesNoResult) {
     // The classic results hold decimal points, so a comma would show.
     ASSERT_EQ(classic[0].result, 1);
     ASSERT_EQ(classic[0].values.size(), 19u);
-    EXPECT_EQ(classic[0].warnings, Texts{"Specified heat exchnager overdesign factor is greater than 2.0, and looks high!"});
+    EXPECT_EQ(classic[0].warnings,
+              Texts{"Specified heat exchnager overdesign factor is greater than 2.0, and looks high!"});
     EXPECT_EQ(classic[1].values[8], "1250.750000\nSF");
     EXPECT_EQ(classic[1].values[10], "0.95");
 
