@@ -124,6 +124,54 @@ TEST_F(SizingCallTest, FailedRunHandsBackOnlyTheMessages) {
                      "Process fluid inlet temperature cannot be less than or equal to the air outlet temperature"}));
 }
 
+// The bare-area mode returns the temperature difference the checks led to:
+// with the default temperatures the hot end is 368.33 - 170.33 = 198 deg F and
+// the cold end 260.33 - 80.33 = 180 deg F, so LMTD = 18 / ln(1.1) = 188.857056
+// deg F; the correction factor, not given, is 0.8.
+TEST_F(SizingCallTest, BareAreaRunReturnsTheTemperatureDifference) {
+    GiveBareArea();
+    EXPECT_EQ(Call(), 1);
+    const Texts resultValues = TextsOf(values);
+    ASSERT_EQ(resultValues.size(), 19u);
+    EXPECT_EQ(resultValues[10], "0.8");                // TEMPERATURE CORRECTION FACTOR
+    EXPECT_EQ(resultValues[18], "188.857056\nDEG F");  // LMTD
+}
+
+// A bare-area run whose checks fail: the checks' errors stand alone (the
+// bare-area message follows passing checks only), the status goes back to 1
+// and the loaded design comes back with the result 1 of its 250 ft2.
+TEST_F(SizingCallTest, BareAreaRunWithFailedChecksReturnsTheirErrors) {
+    GiveBareArea();
+    FailTheChecks();
+    EXPECT_EQ(Call(), 1);
+    EXPECT_EQ(TextsOf(warnings), Texts{});
+    EXPECT_EQ(TextsOf(errors),
+              (Texts{"Process fluid inlet temperature cannot be less than the process fluid outlet temperature",
+                     "Process fluid inlet temperature cannot be less than or equal to the air outlet temperature"}));
+    const Texts resultValues = TextsOf(values);
+    ASSERT_EQ(resultValues.size(), 19u);
+    EXPECT_EQ(resultValues[8], "250.000000\nSF");
+}
+
+// A sizing whose checks fail sizes nothing, yet the aspect step still runs on
+// the loaded 10 ft bay and 95 ft tubes: 95 / 10 = 9.5, above 9, so 8 fans and
+// the aspect warning stand beside the errors while the parameter lists stay
+// as passed.
+TEST_F(SizingCallTest, FailedSizingStillWarnsOfTheLoadedAspectRatio) {
+    Give("CpBayWidth", "10\nFEET");
+    Give("CpTubeLength", "95\nFEET");
+    FailTheChecks();
+    CSizingExpert finished(0);
+    EXPECT_EQ(Call(0, &finished), 0);
+    EXPECT_EQ(TextsOf(names), PassedNames());
+    EXPECT_EQ(TextsOf(values), PassedValues());
+    EXPECT_EQ(TextsOf(warnings),
+              Texts{"Aspect ratio of the air cooler has exceeded its limit. Try a lower tube length or higher bay width."});
+    EXPECT_EQ(TextsOf(errors).size(), 2u);
+    EXPECT_DOUBLE_EQ(finished.aspectRatio, 9.5);
+    EXPECT_EQ(finished.fansPerBay, 8);
+}
+
 // showMessages 1 prints every engine message through the host; any other
 // value prints nothing, and the call otherwise comes out the same.
 TEST_F(SizingCallTest, OnlyShowMessagesOnePrints) {
