@@ -1,0 +1,136 @@
+// The check rating: an independent rating of the cooler that the sizing
+// module returned, with the standard correlations of the field (the module's
+// short-cut method is left as it is). It takes the returned geometry and the
+// process data the module read, rates that cooler, and lists what a reviewing
+// engineer would flag. It is advice beside the module's results and changes
+// none of them.
+//
+// The input and the output are in the module's English units (deg F, BTU/h,
+// lb/h, ft, in, ft2, lb/ft3, lb/ft/h, BTU/h/ft/F, BTU/lb/F, BTU/h/ft2/F,
+// h ft2 F/BTU); the rating works in SI inside and converts at this boundary.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace rating {
+
+// The geometry of the returned cooler.
+struct CoolerGeometry {
+    int bays = 0;
+    int fansPerBay = 0;
+    double bayWidth = 0.0;              // ft
+    int tubeRows = 0;
+    double tubeLength = 0.0;            // ft, the physical length of one tube
+    double outsideDiameter = 0.0;       // in
+    double wallThickness = 0.0;         // in
+    double moduleInsideDiameter = 0.0;  // in, used when the wall thickness does not give one
+    double tubePitch = 0.0;             // in, triangular layout
+    int finsPerInch = 0;
+    double finThickness = 0.0;          // in
+    double finHeight = 0.0;             // in
+    double tubeConductivity = 0.0;      // BTU/h/ft/F; not positive: carbon steel
+};
+
+// The hot process stream at one end, whole-cooler flows.
+struct ProcessEnd {
+    double liquidFlow = 0.0;          // lb/h
+    double vapourFlow = 0.0;          // lb/h
+    double temperature = 0.0;         // deg F
+    double liquidDensity = 0.0;       // lb/ft3
+    double liquidViscosity = 0.0;     // lb/ft/h
+    double liquidConductivity = 0.0;  // BTU/h/ft/F
+    double liquidHeatCapacity = 0.0;  // BTU/lb/F
+    double vapourDensity = 0.0;
+    double vapourViscosity = 0.0;
+    double vapourConductivity = 0.0;
+    double vapourHeatCapacity = 0.0;
+};
+
+struct ProcessData {
+    double duty = 0.0;                  // BTU/h, whole cooler
+    ProcessEnd inlet;
+    ProcessEnd outlet;
+    double airInletTemperature = 0.0;   // deg F
+    double airOutletTemperature = 0.0;  // deg F
+};
+
+// What the module itself reported, for the comparisons and findings.
+struct ModuleFigures {
+    double bareArea = 0.0;          // ft2, whole cooler
+    double correctionFactor = 0.0;  // F of the LMTD
+    double designU = 0.0;           // BTU/h/ft2/F
+    double calculatedU = 0.0;
+    double uLowerLimit = 0.0;
+    double uUpperLimit = 0.0;
+    bool specifiedU = false;        // the user gave the overall coefficient
+};
+
+// The user's check options; the defaults rate a clean cooler with aluminium
+// fins.
+struct CheckOptions {
+    double tubeFouling = 0.0;        // h ft2 F/BTU, on the inside surface
+    double airFouling = 0.0;         // h ft2 F/BTU, on the bare outside surface
+    double finConductivity = 118.0;  // BTU/h/ft/F (aluminium)
+    double fanEfficiency = 0.65;     // fan shaft power to air power
+    double tubeRoughness = 0.0018;   // in (drawn carbon-steel tube)
+};
+
+struct CheckInput {
+    CoolerGeometry geometry;
+    ProcessData process;
+    ModuleFigures module;
+    CheckOptions options;
+};
+
+// One thing a reviewing engineer would flag: a fixed code and a sentence with
+// the numbers.
+struct Finding {
+    std::string code;
+    std::string text;
+};
+
+// How the tube side was rated.
+enum class TubeRegime { kLaminar, kTransitional, kTurbulent, kTwoPhase };
+const char* TubeRegimeName(TubeRegime regime);  // "laminar", "transitional", "turbulent", "two-phase"
+
+// The check figures. "Per bay" figures are those of one bay; the rest are for
+// the whole cooler or the same in every bay.
+struct CheckResult {
+    int tubesPerRow = 0;
+    double insideDiameter = 0.0;       // in
+    double bareArea = 0.0;             // ft2, whole cooler, the physical tubes
+    double moduleBareArea = 0.0;       // ft2, whole cooler
+    double totalOutsideArea = 0.0;     // ft2, whole cooler
+    double minFlowArea = 0.0;          // ft2, per bay
+    double airFlow = 0.0;              // lb/h, whole cooler
+    double faceVelocity = 0.0;         // ft/min of standard air over the bay face
+    double airReynolds = 0.0;
+    double airFilmCoefficient = 0.0;   // BTU/h/ft2/F, on the total outside area
+    double finEfficiency = 0.0;
+    double airCoefficientBare = 0.0;   // BTU/h/ft2/F, on the bare area
+    double tubeReynolds = 0.0;         // two-phase: the liquid-only Reynolds number
+    TubeRegime tubeRegime = TubeRegime::kTurbulent;
+    double tubeCoefficient = 0.0;      // BTU/h/ft2/F, on the inside area
+    double wallResistance = 0.0;       // h ft2 F/BTU, on the bare area
+    double cleanU = 0.0;               // BTU/h/ft2/F, bare area
+    double serviceU = 0.0;             // BTU/h/ft2/F, bare area, with fouling
+    double correctionFactor = 0.0;
+    double lmtd = 0.0;                 // deg F
+    double capacity = 0.0;             // BTU/h, whole cooler
+    double capacityRatio = 0.0;        // capacity / duty
+    double airPressureDrop = 0.0;      // Pa
+    double fanPower = 0.0;             // hp, shaft power per fan
+    double motorPower = 0.0;           // hp, the standard motor size; 0: above the largest
+    double fanDiameter = 0.0;          // ft, covering 40 % of the face one fan serves
+    double tubeVelocity = 0.0;         // ft/s
+    bool tubePressureDropRated = false;  // false for two-phase service
+    double tubePressureDrop = 0.0;     // psi, one pass
+    std::vector<Finding> findings;
+};
+
+// Rates the cooler. The geometry must be one that the module sized (at least
+// one bay, positive dimensions); the caller checks that.
+CheckResult RateCheck(const CheckInput& input);
+
+}  // namespace rating

@@ -1,0 +1,299 @@
+#include "rating/correlations.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace rating {
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+// Dry air: specific gas constant (J/(kg K)), the pressure of the rating (Pa),
+// and the reference points of Sutherland's law (White, Viscous Fluid Flow,
+// 3rd ed., table 1-2 and 1-3).
+constexpr double kAirGasConstant = 287.05;
+constexpr double kAtmosphere = 101325.0;
+constexpr double kSutherlandReference = 273.15;             // K
+constexpr double kAirViscosityAtReference = 1.716e-5;       // Pa s
+constexpr double kAirViscositySutherland = 110.4;           // K
+constexpr double kAirConductivityAtReference = 0.0241;      // W/(m K)
+constexpr double kAirConductivitySutherland = 194.0;        // K
+
+// Colebrook's equation is solved by fixed-point iteration on 1/sqrt(f), which
+// contracts strongly; it stops when a step changes the value by less than
+// this fraction, and after this many steps at most.
+constexpr double kColebrookTolerance = 1e-15;
+constexpr int kColebrookSteps = 100;
+
+// Sutherland's law for a transport property of a gas:
+//     q = q0 (T / T0)^1.5 (T0 + S) / (T + S)
+// T in K. Good to about 2 % for air from 170 K to 1900 K (White).
+double Sutherland(double temperature, double atReference, double sutherlandConstant) {
+    return atReference * std::pow(temperature / kSutherlandReference, 1.5) *
+           (kSutherlandReference + sutherlandConstant) / (temperature + sutherlandConstant);
+}
+
+}  // namespace
+
+// Areas of a bank of circular finned tubes, per tube of length L:
+//     bare          pi D L
+//     exposed tube  pi D L (1 - t/s)                (s the fin interval)
+//     fins          (L/s) (2 (pi/4)(Df^2 - D^2) + pi Df t)
+// and the minimum free-flow area of a staggered bank, the smaller of the
+// gaps across one row and of the two diagonal gaps to the next row, each less
+// the fins' blockage 2 h t / s per metre of tube (h the fin height):
+//     n L min(p_n - D - 2 h t/s, 2 (p_d - D - 2 h t/s)),  p_d = sqrt(p_l^2 + (p_n/2)^2)
+// Lengths in m. Kays and London, Compact Heat Exchangers, 3rd ed. (1984),
+// chapter 9; the usual geometry of the Briggs and Young data.
+BankAreas FinnedBankAreas(const FinnedTubeBank& b) {
+    const double tubes = static_cast<double>(b.tubesPerRow) * b.rows;
+    const double finsPerTube = b.tubeLength / b.finInterval;
+    const double finHeight = (b.finDiameter - b.outsideDiameter) / 2.0;
+    BankAreas a;
+    a.bare = tubes * kPi * b.outsideDiameter * b.tubeLength;
+    a.exposedTube = a.bare * (1.0 - b.finThickness / b.finInterval);
+    a.fins = tubes * finsPerTube *
+             (2.0 * (kPi / 4.0) * (b.finDiameter * b.finDiameter - b.outsideDiameter * b.outsideDiameter) +
+              kPi * b.finDiameter * b.finThickness);
+    a.total = a.exposedTube + a.fins;
+    a.areaIncrease = a.total / a.bare;
+    const double blockage = 2.0 * finHeight * b.finThickness / b.finInterval;  // m of gap per m of tube
+    const double diagonalPitch =
+        std::sqrt(b.pitchParallel * b.pitchParallel + (b.pitchNormal / 2.0) * (b.pitchNormal / 2.0));
+    const double rowGap = b.pitchNormal - b.outsideDiameter - blockage;
+    const double diagonalGap = 2.0 * (diagonalPitch - b.outsideDiameter - blockage);
+    a.minimumFlow = b.tubesPerRow * b.tubeLength * std::min(rowGap, diagonalGap);
+    return a;
+}
+
+// Ideal-gas density of dry air at 101325 Pa: rho = p / (R T), T in K, kg/m3.
+double DryAirDensity(double temperature) { return kAtmosphere / (kAirGasConstant * temperature); }
+
+// Viscosity of dry air by Sutherland's law, Pa s (White: 1.716e-5 Pa s at
+// 273.15 K, S = 110.4 K).
+double DryAirViscosity(double temperature) {
+    return Sutherland(temperature, kAirViscosityAtReference, kAirViscositySutherland);
+}
+
+// Thermal conductivity of dry air by Sutherland's law, W/(m K) (White: 0.0241
+// W/(m K) at 273.15 K, S = 194 K).
+double DryAirConductivity(double temperature) {
+    return Sutherland(temperature, kAirConductivityAtReference, kAirConductivitySutherland);
+}
+
+// Reynolds number of the Briggs and Young correlation: Re = G D / mu, with G
+// the air mass velocity in the minimum free-flow area (kg/(m2 s)) and D the
+// bare tube outside diameter (m).
+double BriggsYoungReynolds(const FinnedTubeBank& bank, const BankAreas& areas, double airFlow, double viscosity) {
+    return (airFlow / areas.minimumFlow) * bank.outsideDiameter / viscosity;
+}
+
+// Air-side film coefficient of a staggered bank of circular finned tubes,
+// after Briggs and Young:
+//     Nu = h D / k = 0.134 Re^0.681 Pr^(1/3) (b/h_f)^0.2 (b/t)^0.1134
+// Re as BriggsYoungReynolds; b the bare length between fins (fin interval
+// less thickness), h_f the fin height, t the fin thickness; W/(m2 K) on the
+// total outside area. Data range: 1100 < Re < 18000, 0.33 < b/h_f < 0.83,
+// 1.3 < b/t < 12. D. E. Briggs and E. H. Young, Chem. Eng. Prog. Symp. Ser.
+// 59 (41), 1963, 1-10.
+double BriggsYoungCoefficient(const FinnedTubeBank& bank, const BankAreas& areas, double airFlow,
+                              double heatCapacity, double viscosity, double conductivity) {
+    const double reynolds = BriggsYoungReynolds(bank, areas, airFlow, viscosity);
+    const double prandtl = heatCapacity * viscosity / conductivity;
+    const double finHeight = (bank.finDiameter - bank.outsideDiameter) / 2.0;
+    const double bareLength = bank.finInterval - bank.finThickness;
+    const double nusselt = 0.134 * std::pow(reynolds, 0.681) * std::cbrt(prandtl) *
+                           std::pow(bareLength / finHeight, 0.2) * std::pow(bareLength / bank.finThickness, 0.1134);
+    return nusselt * conductivity / bank.outsideDiameter;
+}
+
+// Efficiency of an annular fin of constant thickness with an adiabatic tip,
+// after Kern and Kraus:
+//     eta = 2 r_o / (m (r_e^2 - r_o^2))
+//           (I1(m r_e) K1(m r_o) - K1(m r_e) I1(m r_o)) / (I0(m r_o) K1(m r_e) + I1(m r_e) K0(m r_o))
+//     m = sqrt(2 h / (k_fin t))
+// r_o the tube radius, r_e the fin tip radius, t the fin thickness (m), h the
+// film coefficient (W/(m2 K)), k_fin the fin conductivity (W/(m K)). D. Q.
+// Kern and A. D. Kraus, Extended Surface Heat Transfer, McGraw-Hill (1972).
+double KernKrausFinEfficiency(double tubeDiameter, double finDiameter, double finThickness, double finConductivity,
+                              double filmCoefficient) {
+    const double m = std::sqrt(2.0 * filmCoefficient / (finConductivity * finThickness));  // 1/m
+    const double ro = tubeDiameter / 2.0;
+    const double re = finDiameter / 2.0;
+    const double numerator = std::cyl_bessel_i(1.0, m * re) * std::cyl_bessel_k(1.0, m * ro) -
+                             std::cyl_bessel_k(1.0, m * re) * std::cyl_bessel_i(1.0, m * ro);
+    const double denominator = std::cyl_bessel_i(0.0, m * ro) * std::cyl_bessel_k(1.0, m * re) +
+                               std::cyl_bessel_i(1.0, m * re) * std::cyl_bessel_k(0.0, m * ro);
+    return 2.0 * ro / (m * (re * re - ro * ro)) * numerator / denominator;
+}
+
+// The air side on the bare-tube basis: the heat that the film coefficient h
+// (on the total outside area) carries through the exposed tube and the fins
+// at efficiency eta, per unit of bare area:
+//     h_bare = h (eta A_fin + A_exposed) / A_total x (A_total / A_bare)
+double BareTubeBasisCoefficient(double filmCoefficient, double finEfficiency, const BankAreas& areas) {
+    return filmCoefficient * (finEfficiency * areas.fins + areas.exposedTube) / areas.total *
+           (areas.total / areas.bare);
+}
+
+// Pressure drop of air across a staggered bank of high-finned tubes, ESDU
+// 86022 (Engineering Sciences Data Unit, "High-fin staggered tube banks: heat
+// transfer and pressure drop for turbulent single phase gas flow", 1986):
+//     dP = (K_acc + N K_f) rho v_max^2 / 2
+//     K_f = 4.567 Re^-0.242 (A/A_bare)^0.504 (p_n/D)^-0.376 (p_l/D)^-0.546
+//     K_acc = 1 + sigma^2
+// v_max = m / (rho A_min), Re = rho v_max D / mu on the bare diameter, N the
+// rows, sigma the minimum free-flow area over the frontal area of the bank.
+// SI units. Stated range: 1e3 < Re < 8e4, 1.1 < p_n/D < 4, 11 < A/A_bare < 40.
+double EsduHighFinPressureDrop(double airFlow, double minimumFlowArea, double areaIncrease, double contractionRatio,
+                               double outsideDiameter, double pitchNormal, double pitchParallel, int rows,
+                               double density, double viscosity) {
+    const double maximumVelocity = airFlow / (density * minimumFlowArea);  // m/s
+    const double reynolds = density * maximumVelocity * outsideDiameter / viscosity;
+    const double friction = 4.567 * std::pow(reynolds, -0.242) * std::pow(areaIncrease, 0.504) *
+                            std::pow(pitchNormal / outsideDiameter, -0.376) *
+                            std::pow(pitchParallel / outsideDiameter, -0.546);
+    const double acceleration = 1.0 + contractionRatio * contractionRatio;
+    return (acceleration + rows * friction) * density * maximumVelocity * maximumVelocity / 2.0;
+}
+
+// Dittus-Boelter equation in its form for a fluid that is cooled:
+//     Nu = 0.023 Re^0.8 Pr^0.3
+// Fully developed turbulent flow in smooth tubes, 1e4 < Re < 1.2e5 (and used
+// beyond), 0.7 < Pr < 120. F. W. Dittus and L. M. K. Boelter, Univ. Calif.
+// Publ. Eng. 2 (1930) 443; the exponent 0.3 for cooling as in McAdams.
+double DittusBoelterCoolingNusselt(double reynolds, double prandtl) {
+    return 0.023 * std::pow(reynolds, 0.8) * std::pow(prandtl, 0.3);
+}
+
+// Gnielinski's equation for the transitional and turbulent range:
+//     Nu = (f/8)(Re - 1000) Pr / (1 + 12.7 sqrt(f/8) (Pr^(2/3) - 1))
+// f the Darcy friction factor. 2300 < Re < 5e6, 0.5 < Pr < 2000.
+// V. Gnielinski, Int. Chem. Eng. 16 (1976) 359-368.
+double GnielinskiNusselt(double reynolds, double prandtl, double darcyFriction) {
+    const double eighth = darcyFriction / 8.0;
+    return eighth * (reynolds - 1000.0) * prandtl /
+           (1.0 + 12.7 * std::sqrt(eighth) * (std::pow(prandtl, 2.0 / 3.0) - 1.0));
+}
+
+// Darcy friction factor of a smooth tube after Petukhov, the one that
+// Gnielinski's equation was fitted with:
+//     f = (0.790 ln Re - 1.64)^-2,  3000 < Re < 5e6
+// B. S. Petukhov, Adv. Heat Transfer 6 (1970) 503-564.
+double SmoothTubeFriction(double reynolds) {
+    const double root = 0.790 * std::log(reynolds) - 1.64;
+    return 1.0 / (root * root);
+}
+
+// Condensing (or two-phase) film coefficient inside a tube, after Boyko and
+// Kruzhilin:
+//     h_lo = 0.021 (k_l / D) Re_lo^0.8 Pr_l^0.43,  Re_lo = G D / mu_l
+//     h = h_lo (sqrt(1 + x_in (rho_l/rho_v - 1)) + sqrt(1 + x_out (rho_l/rho_v - 1))) / 2
+// G the whole mass flux taken as liquid (kg/(m2 s)), D the inside diameter
+// (m), x the vapour mass fraction at each end; W/(m2 K). L. D. Boyko and G.
+// N. Kruzhilin, Int. J. Heat Mass Transfer 10 (1967) 361-373.
+double BoykoKruzhilinCoefficient(double massFlow, double diameter, double liquidDensity, double vapourDensity,
+                                 double liquidConductivity, double liquidViscosity, double liquidHeatCapacity,
+                                 double vapourFractionIn, double vapourFractionOut) {
+    const double massFlux = massFlow / (kPi / 4.0 * diameter * diameter);
+    const double reynolds = massFlux * diameter / liquidViscosity;
+    const double prandtl = liquidHeatCapacity * liquidViscosity / liquidConductivity;
+    const double liquidOnly = 0.021 * (liquidConductivity / diameter) * std::pow(reynolds, 0.8) *
+                              std::pow(prandtl, 0.43);
+    const double densityRatio = liquidDensity / vapourDensity - 1.0;
+    return liquidOnly *
+           (std::sqrt(1.0 + vapourFractionIn * densityRatio) + std::sqrt(1.0 + vapourFractionOut * densityRatio)) /
+           2.0;
+}
+
+// Darcy friction factor of a straight tube: 64/Re for laminar flow (Hagen-
+// Poiseuille), else the Colebrook equation
+//     1/sqrt(f) = -2 log10(e/(3.7 D) + 2.51/(Re sqrt(f)))
+// solved to convergence; e/D the relative roughness. C. F. Colebrook, J. Inst.
+// Civ. Eng. 11 (1939) 133-156.
+double DarcyFriction(double reynolds, double relativeRoughness) {
+    if (reynolds < kLaminarLimit) return 64.0 / reynolds;
+    double root = 1.0 / std::sqrt(SmoothTubeFriction(reynolds));  // 1/sqrt(f), a close first guess
+    for (int step = 0; step < kColebrookSteps; ++step) {
+        const double next = -2.0 * std::log10(relativeRoughness / 3.7 + 2.51 * root / reynolds);
+        const bool converged = std::fabs(next - root) <= kColebrookTolerance * std::fabs(next);
+        root = next;
+        if (converged) break;
+    }
+    return 1.0 / (root * root);
+}
+
+// Frictional pressure drop of one phase in a straight tube (Darcy-Weisbach):
+//     dP = f (L / D) rho v^2 / 2,  v = m / (rho pi D^2 / 4),  Re = rho v D / mu
+// SI units; f by DarcyFriction with the roughness e (m).
+double StraightTubePressureDrop(double massFlow, double density, double viscosity, double diameter, double length,
+                                double roughness) {
+    const double velocity = massFlow / (density * kPi / 4.0 * diameter * diameter);
+    const double reynolds = density * velocity * diameter / viscosity;
+    return DarcyFriction(reynolds, roughness / diameter) * (length / diameter) * density * velocity * velocity / 2.0;
+}
+
+// Counter-current logarithmic mean of the two terminal differences,
+//     LMTD = (dT1 - dT2) / ln(dT1 / dT2),  dT1 = T_hi - T_co, dT2 = T_ho - T_ci,
+// and dT1 itself when the two are equal.
+double LogMeanTemperatureDifference(double hotIn, double hotOut, double coldIn, double coldOut) {
+    const double first = hotIn - coldOut;
+    const double second = hotOut - coldIn;
+    if (first == second) return first;
+    return (first - second) / std::log(first / second);
+}
+
+// Coefficients of Roetzel and Nicole (below), a[k][i].
+namespace {
+const RoetzelNicoleTable kOneRow = {{-0.462, -0.0313, -0.174, -0.042},
+                                    {5.08, 0.529, 1.32, 0.347},
+                                    {-15.7, -2.37, -2.93, -0.853},
+                                    {17.2, 3.18, 1.99, 0.649}};
+const RoetzelNicoleTable kTwoRows = {{-0.334, -0.154, -0.0865, 0.0553},
+                                     {3.3, 1.28, 0.546, -0.405},
+                                     {-8.7, -3.35, -0.929, 0.953},
+                                     {8.7, 2.83, 0.471, -0.717}};
+const RoetzelNicoleTable kThreeRows = {{-0.0874, -0.0318, -0.0183, 0.0071},
+                                       {1.05, 0.274, 0.123, -0.0499},
+                                       {-2.45, -0.746, -0.156, 0.109},
+                                       {3.21, 0.668, 0.0617, -0.0746}};
+const RoetzelNicoleTable kFourRows = {{-0.0414, -0.0139, -0.00723, 0.0061},
+                                      {0.615, 0.123, 0.0566, -0.0468},
+                                      {-1.2, -0.345, -0.0437, 0.107},
+                                      {2.06, 0.318, 0.0111, -0.0757}};
+}  // namespace
+
+const RoetzelNicoleTable kFourRowsTwoPasses = {{-0.605, 0.0231, 0.294, 0.0198},
+                                               {4.34, 0.0059, -1.99, -0.305},
+                                               {-9.72, -0.248, 4.32, 0.897},
+                                               {7.54, 0.287, -3.0, -0.731}};
+
+const RoetzelNicoleTable& OnePassTable(int rows) {
+    if (rows <= 1) return kOneRow;
+    if (rows == 2) return kTwoRows;
+    if (rows == 3) return kThreeRows;
+    return kFourRows;
+}
+
+// Correction factor F of the LMTD for cross-flow with the process fluid in
+// the tubes and the air across the rows, after Roetzel and Nicole:
+//     R = (T_hi - T_ho) / (T_co - T_ci),  r = LMTD / (T_hi - T_ci)
+//     F = 1 - sum(k = 1..4, i = 1..4) a[k][i] (1 - r)^k sin(2 i arctan R)
+// Any one temperature scale. An explicit fit, within about 0.1 %, of the
+// exact factors. W. Roetzel and F. J. L. Nicole, J. Heat Transfer 97 (1975)
+// 5-8.
+double RoetzelNicoleCorrection(double hotIn, double hotOut, double coldIn, double coldOut,
+                               const RoetzelNicoleTable& a) {
+    const double ratio = (hotIn - hotOut) / (coldOut - coldIn);
+    const double reduced = LogMeanTemperatureDifference(hotIn, hotOut, coldIn, coldOut) / (hotIn - coldIn);
+    const double angle = 2.0 * std::atan(ratio);
+    double sum = 0.0;
+    double power = 1.0;
+    for (int k = 0; k < 4; ++k) {
+        power *= 1.0 - reduced;
+        for (int i = 0; i < 4; ++i) sum += a[k][i] * power * std::sin((i + 1) * angle);
+    }
+    return 1.0 - sum;
+}
+
+}  // namespace rating

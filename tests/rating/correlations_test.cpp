@@ -1,0 +1,111 @@
+// Each correlation of the check rating against published reference values
+// (the values of an open-source heat-transfer library's own tests), to 1e-9
+// relative.
+#include "rating/correlations.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+constexpr double kRelative = 1e-9;
+
+void ExpectRelative(double actual, double expected) { EXPECT_NEAR(actual, expected, std::fabs(expected) * kRelative); }
+
+// 4 rows of 20 tubes, 3 m long, D 25.4 mm, fin tip diameter 57.2 mm, fins
+// 0.406 mm thick at 2.309 mm, pitches 60.33 mm across and 52.07 mm along the
+// air flow.
+rating::FinnedTubeBank ReferenceBank() {
+    rating::FinnedTubeBank bank;
+    bank.tubesPerRow = 20;
+    bank.rows = 4;
+    bank.tubeLength = 3.0;
+    bank.outsideDiameter = 0.0254;
+    bank.finDiameter = 0.0572;
+    bank.finThickness = 0.000406;
+    bank.finInterval = 0.002309;
+    bank.pitchNormal = 0.06033;
+    bank.pitchParallel = 0.05207;
+    return bank;
+}
+
+TEST(Correlations, FinnedBankAreas) {
+    const rating::BankAreas areas = rating::FinnedBankAreas(ReferenceBank());
+    ExpectRelative(areas.total, 452.22587589442134);
+    ExpectRelative(areas.minimumFlow, 1.7603093113902122);
+    ExpectRelative(areas.areaIncrease, 23.613511660977412);
+}
+
+// Briggs and Young with the fins at the Kern and Kraus efficiency, on the
+// bare-tube basis: 21.56 kg/s of air, cp 1007, mu 1.85e-5, k 0.0263, fins of
+// conductivity 205.
+TEST(Correlations, BriggsYoungBareTubeBasis) {
+    const rating::FinnedTubeBank bank = ReferenceBank();
+    const rating::BankAreas areas = rating::FinnedBankAreas(bank);
+    const double film = rating::BriggsYoungCoefficient(bank, areas, 21.56, 1007.0, 1.85e-5, 0.0263);
+    const double efficiency =
+        rating::KernKrausFinEfficiency(bank.outsideDiameter, bank.finDiameter, bank.finThickness, 205.0, film);
+    ExpectRelative(rating::BareTubeBasisCoefficient(film, efficiency, areas), 1422.8722403237716);
+}
+
+TEST(Correlations, KernKrausFinEfficiency) {
+    ExpectRelative(rating::KernKrausFinEfficiency(0.0254, 0.05715, 3.8e-4, 200.0, 58.0), 0.8412588620231153);
+}
+
+TEST(Correlations, RoetzelNicoleCorrection) {
+    ExpectRelative(rating::RoetzelNicoleCorrection(125.0, 45.0, 25.0, 95.0, rating::OnePassTable(4)),
+                   0.5505093604092706);
+    ExpectRelative(rating::RoetzelNicoleCorrection(93.0, 52.0, 35.0, 54.59, rating::kFourRowsTwoPasses),
+                   0.9570456123827128);
+}
+
+TEST(Correlations, EsduHighFinPressureDrop) {
+    ExpectRelative(rating::EsduHighFinPressureDrop(0.914, 0.048666666666666664, 4.583333333333335,
+                                                   0.36584601891874957, 0.0164, 0.0313, 0.0271, 4, 1.217, 1.8e-5),
+                   485.6307687791502);
+}
+
+// Re 1e5, Pr 1.2: the cooling form of Dittus-Boelter, and the heating form
+// Pr^0.4 to show that the two are told apart; Gnielinski with f 0.0185.
+TEST(Correlations, TubeSideNusselt) {
+    ExpectRelative(rating::DittusBoelterCoolingNusselt(1e5, 1.2), 242.9305927410295);
+    EXPECT_GT(std::fabs(rating::DittusBoelterCoolingNusselt(1e5, 1.2) - 247.40036409449127), 1.0);
+    ExpectRelative(rating::GnielinskiNusselt(1e5, 1.2, 0.0185), 254.62682749359632);
+}
+
+// 0.35 kg/s in a 0.03 m tube, rho_v 6.36, rho_l 582.9, k_l 0.098, mu_l 159e-6,
+// cp_l 2520, at the one vapour fraction 0.85 (both ends alike).
+TEST(Correlations, BoykoKruzhilin) {
+    ExpectRelative(rating::BoykoKruzhilinCoefficient(0.35, 0.03, 582.9, 6.36, 0.098, 159e-6, 2520.0, 0.85, 0.85),
+                   10516.309670947165);
+}
+
+// 10 kg/s of rho 1000, mu 1e-5 in a smooth 0.1 m tube 1 m long (Re 1.27e7).
+TEST(Correlations, StraightTubePressureDrop) {
+    ExpectRelative(rating::StraightTubePressureDrop(10.0, 1000.0, 1e-5, 0.1, 1.0, 0.0), 63.43447321097365);
+}
+
+// Laminar flow takes 64/Re; the Colebrook factor of a rough tube lies above the
+// smooth one (e/D 0.01 at Re 1e5: Moody chart about 0.038).
+TEST(Correlations, DarcyFrictionRegimes) {
+    ExpectRelative(rating::DarcyFriction(1000.0, 0.0), 0.064);
+    EXPECT_NEAR(rating::DarcyFriction(1e5, 0.01), 0.038, 0.001);
+}
+
+// The LMTD of equal terminal differences is that difference (the general form
+// divides 0 by 0); 100-60 against 20-40: (60 - 40) / ln(60/40) = 49.3261 F.
+TEST(Correlations, LogMeanTemperatureDifference) {
+    EXPECT_DOUBLE_EQ(rating::LogMeanTemperatureDifference(100.0, 60.0, 20.0, 60.0), 40.0);
+    EXPECT_NEAR(rating::LogMeanTemperatureDifference(100.0, 60.0, 20.0, 40.0), 20.0 / std::log(1.5), 1e-12);
+}
+
+// Sutherland's law gives its reference values at 273.15 K; the density of
+// dry air at 300 K is 101325 / (287.05 x 300) = 1.176624 kg/m3.
+TEST(Correlations, DryAirProperties) {
+    EXPECT_DOUBLE_EQ(rating::DryAirViscosity(273.15), 1.716e-5);
+    EXPECT_DOUBLE_EQ(rating::DryAirConductivity(273.15), 0.0241);
+    EXPECT_NEAR(rating::DryAirDensity(300.0), 1.176624, 1e-6);
+}
+
+}  // namespace
