@@ -154,7 +154,7 @@ public:
     bool ReadCase(const Json& document, Case& result) {
         if (!Expect(document, Json::value_t::object, "the case", "an object")) return false;
         if (!OnlyKeys(document, "", {"metric", "applyFlag", "showMessages", "project", "streams", "criteria",
-                                     "parameters", "warnings", "errors"}))
+                                     "parameters", "warnings", "errors", "check"}))
             return false;
         for (const auto& [name, value] : document.items()) {
             bool ok = true;
@@ -165,6 +165,7 @@ public:
             else if (name == "streams") ok = ReadStreams(value, result.streams);
             else if (name == "criteria") ok = ReadCriteria(value, result.criteria);
             else if (name == "parameters") ok = ReadParameters(value, result.parameters);
+            else if (name == "check") ok = ReadCheck(value, result.check);
             else if (name == "warnings") ok = ReadTexts(value, name, result.warnings);
             else ok = ReadTexts(value, name, result.errors);
             if (!ok) return false;
@@ -333,6 +334,21 @@ private:
                 if (!ReadQuantity(quantity, Join(path, name), criterion.quantity)) return false;
                 out.push_back(std::move(criterion));
             }
+        }
+        return true;
+    }
+
+    // {"tubeFouling": {"value": 0.001, "units": "H*FT2*F/BTU"}, ...}: the check
+    // rating's options, each a quantity; their units are read by the tool.
+    bool ReadCheck(const Json& value, std::vector<std::pair<std::string, Quantity>>& out) {
+        if (!Expect(value, Json::value_t::object, "check", "an object")) return false;
+        if (!OnlyKeys(value, "check", {"tubeFouling", "airFouling", "finConductivity", "fanEfficiency",
+                                       "tubeRoughness"}))
+            return false;
+        for (const auto& [name, quantity] : value.items()) {
+            Quantity read;
+            if (!ReadQuantity(quantity, Join("check", name), read)) return false;
+            out.emplace_back(name, std::move(read));
         }
         return true;
     }

@@ -159,6 +159,12 @@ std::string JoinMessages(const std::vector<std::string>& messages) {
 
 }  // namespace
 
+std::string JsonString(const std::string& text) {
+    std::string out;
+    AppendJsonString(out, text);
+    return out;
+}
+
 std::string RenderJson(const Outcome& outcome) {
     std::string out = "{\"result\": " + std::to_string(outcome.result) + ", \"parameters\": [";
     for (std::size_t i = 0; i < outcome.parameters.size(); ++i) {

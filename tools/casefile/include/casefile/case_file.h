@@ -52,6 +52,9 @@ struct Case {
     std::vector<TextPair> parameters;  // names and value texts, position by position
     std::vector<std::string> warnings;
     std::vector<std::string> errors;
+    // The check rating's options ("check"), by name in file order: tubeFouling,
+    // airFouling, finConductivity, fanEfficiency, tubeRoughness.
+    std::vector<std::pair<std::string, Quantity>> check;
 };
 
 // Reads a case file's text. On failure returns false and `error` names the
@@ -92,6 +95,10 @@ Outcome RunCase(const Case& sizingCase, SizingFunction sizing, const CallOptions
 // as it stands, control characters escaped, and a byte that is not part of a
 // valid UTF-8 sequence as the \u00XX escape of its 8-bit code.
 std::string RenderJson(const Outcome& outcome);
+
+// One text as a JSON string, quotes included, escaped as RenderJson escapes
+// its texts.
+std::string JsonString(const std::string& text);
 
 // The readable form: the returned names, values and units in columns, then the
 // warnings, the errors and the result.
