@@ -2,6 +2,7 @@
 // plan-view sketch, batch arguments, --vary ranges and the progress line.
 #include "entry/do_air_cooler_sizing.h"
 #include "entry/sizing_call.h"
+#include "report/check_inputs.h"
 #include "report/design_report.h"
 #include "sketch/cooler_sketch.h"
 #include "study/batch_study.h"
@@ -183,6 +184,57 @@ TEST(DesignReport, RecordPathReturnsWhatTheModuleReturns) {
         ASSERT_EQ(record.status, 1);
         EXPECT_EQ(viaModule.parameters[1], casefile::TextPair("CpNumberBays", std::to_string(record.numberOfBays)));
         EXPECT_EQ(viaModule.parameters[4], casefile::TextPair("CpNumberTubeRows", std::to_string(record.tubeRows)));
+    }
+}
+
+// --- Check rating options --------------------------------------------------
+
+casefile::Case CaseWithCheck(const std::string& checkJson) {
+    casefile::Case sizingCase;
+    std::string problem;
+    EXPECT_TRUE(casefile::ParseCase("{\"check\": " + checkJson + "}", sizingCase, problem)) << problem;
+    return sizingCase;
+}
+
+// Options in other units come to the English units of the rating:
+// 0.000176 m2 K/W x 5.678263 = 0.00099937 h ft2 F/BTU; 205 W/m/K / 1.7307347
+// = 118.4469 BTU/h/ft/F; 0.05 mm / 25.4 = 0.0019685 in. Left out: defaults.
+TEST(CheckOptions, ReadInTheirUnits) {
+    rating::CheckOptions options;
+    std::string problem;
+    ASSERT_TRUE(tool::ReadCheckOptions(
+        CaseWithCheck(R"({"tubeFouling": {"value": 0.000176, "units": "m2*K/W"},
+                          "finConductivity": {"value": 205, "units": "W/M/K"},
+                          "tubeRoughness": {"value": 0.05, "units": "MM"}, "fanEfficiency": {"value": 0.7}})"),
+        options, problem))
+        << problem;
+    EXPECT_NEAR(options.tubeFouling, 0.00099937, 1e-8);
+    EXPECT_NEAR(options.finConductivity, 118.4469, 1e-4);
+    EXPECT_NEAR(options.tubeRoughness, 0.0019685, 1e-7);
+    EXPECT_DOUBLE_EQ(options.fanEfficiency, 0.7);
+    EXPECT_DOUBLE_EQ(options.airFouling, 0.0);
+}
+
+TEST(CheckOptions, RefusesUnitsAndValuesThatDoNotFit) {
+    const struct {
+        const char* check;
+        const char* problem;
+    } cases[] = {
+        {R"({"airFouling": {"value": 0.001, "units": "W/M2/K"}})", "check.airFouling: the units \"W/M2/K\" do not fit"},
+        {R"({"airFouling": {"value": -0.001}})", "check.airFouling: expected a fouling resistance of at least 0"},
+        {R"({"finConductivity": {"value": 100, "units": "FT"}})", "check.finConductivity: the units \"FT\" do not fit"},
+        {R"({"finConductivity": {"value": 0}})", "check.finConductivity: expected a conductivity above 0"},
+        {R"({"fanEfficiency": {"value": 65, "units": "%"}})", "check.fanEfficiency: the units \"%\" do not fit"},
+        {R"({"fanEfficiency": {"value": 1.5}})", "check.fanEfficiency: expected a fraction above 0 and at most 1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.check);
+        casefile::Case sizingCase;
+        std::string problem;
+        ASSERT_TRUE(casefile::ParseCase(std::string("{\"check\": ") + c.check + "}", sizingCase, problem)) << problem;
+        rating::CheckOptions options;
+        EXPECT_FALSE(tool::ReadCheckOptions(sizingCase, options, problem));
+        EXPECT_EQ(problem, c.problem);
     }
 }
 

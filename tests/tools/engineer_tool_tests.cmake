@@ -27,14 +27,35 @@ else()
   set_tests_properties(Tool.SketchMatchesResultsAndRenders PROPERTIES WILL_FAIL TRUE)
 endif()
 
-# --report follows the results; it is text, so it does not mix with --json or --csv.
+# --report --json: one object per case with every key of the check rating, and
+# the naphtha cooler's bare tube area worked out by hand from its geometry.
+add_test(NAME Tool.ReportJsonHoldsTheCheckRating
+         COMMAND Python3::Interpreter ${CMAKE_CURRENT_SOURCE_DIR}/tools/check_report_json.py
+                 $<TARGET_FILE:aircooler-size> ${PROJECT_SOURCE_DIR}/examples/naphtha-cooler.json
+                 ${PROJECT_SOURCE_DIR}/examples/gas-aftercooler.json ${PROJECT_SOURCE_DIR}/examples/naphtha-condenser.json
+                 ${CMAKE_CURRENT_SOURCE_DIR}/tools/cases/null-project.json)
+
+# --report follows the results with the check rating after it; as text it does
+# not mix with --csv.
 aircooler_tool_test(ReportFollowsTheResults ARGS --report ../../../examples/naphtha-cooler.json
   CHECKS -DEXPECT_STATUS=0
          "-DSTDOUT_REGEX=\nResult: 1\n\nDesign rating\n  1 bay of 7 ft by 41 ft, 4 tube rows,.*\n  Tubes per row +29 +29\n")
 aircooler_tool_test(ReportOfACallThatFailed ARGS --report null-project.json
-  CHECKS -DEXPECT_STATUS=1 "-DSTDOUT_REGEX=Result: 0\n\nDesign rating\n  No design was rated: the call ended before the sizing ran\\.\n$")
-aircooler_tool_test(ReportExcludesJson ARGS --report --json null-project.json
+  CHECKS -DEXPECT_STATUS=1 "-DSTDOUT_REGEX=Result: 0\n\nDesign rating\n  No design was rated: the call ended before the sizing ran\\.\n\nCheck rating\n.*  No design was checked: the call ended before the sizing ran\\.\n$")
+aircooler_tool_test(ReportExcludesCsv ARGS --report --csv null-project.json
   CHECKS -DEXPECT_STATUS=2 -DSTDOUT_EMPTY=1)
+aircooler_tool_test(ReportEndsWithTheCheckFindings ARGS --report ../../../examples/naphtha-cooler.json
+  CHECKS -DEXPECT_STATUS=0
+         "-DSTDOUT_REGEX=\nCheck rating\n  Advice only: .*\n  Findings:\n    undersized: .*\n    area-basis: ")
+aircooler_tool_test(CsvCheckAddsTheCheckColumns ARGS --csv --check null-project.json ../../../examples/naphtha-cooler.json
+  CHECKS -DEXPECT_STATUS=1
+         "-DSTDOUT_REGEX=^case,.*,errors,check capacity ratio,check service U,check face velocity,check air pressure drop,check fan power,check findings\nnull-project\\.json,0,.*,,,,,,\n.*naphtha-cooler\\.json,1,.*,0\\.[0-9]+,[0-9.]+,[0-9.]+,[0-9.]+,[0-9.]+,undersized \\| area-basis")
+aircooler_tool_test(CheckOptionWithBadUnitsIsAnError ARGS --report check-bad-units.json
+  CHECKS -DEXPECT_STATUS=2 -DSTDOUT_EMPTY=1
+         "-DSTDERR_REGEX=^aircooler-size: check-bad-units\\.json: check\\.tubeFouling: the units \"FT\" do not fit\n$")
+aircooler_tool_test(UnknownCheckKeyIsAnError ARGS --json check-unknown-key.json
+  CHECKS -DEXPECT_STATUS=2 -DSTDOUT_EMPTY=1
+         "-DSTDERR_REGEX=^aircooler-size: check-unknown-key\\.json: check: unknown key \"fouling\"\n$")
 
 # --svg: one case; a call that sized nothing writes no sketch and says why.
 aircooler_tool_test(SketchTakesOneCase ARGS --svg out.svg null-project.json null-project.json

@@ -18,6 +18,8 @@
 #include "entry/do_air_cooler_sizing.h"
 #include "entry/sizing_call.h"
 #include "example_case.h"
+#include "report/check_inputs.h"
+#include "report/check_report.h"
 #include "report/design_report.h"
 #include "sketch/cooler_sketch.h"
 #include "study/batch_study.h"
@@ -75,6 +77,12 @@ tool::Progress MakeProgress(std::size_t total) {
                           });
 }
 
+// A CSV line with the check columns added before its line feed.
+std::string WithCheckCells(std::string line, const std::string& cells) {
+    line.pop_back();
+    return line + cells + "\n";
+}
+
 bool WriteFile(const std::string& path, const std::string& text) {
     std::ofstream file(path, std::ios::binary);
     file << text;
@@ -97,6 +105,7 @@ int main(int argc, char** argv) {
     bool example = false;
     bool report = false;
     bool counts = false;
+    bool check = false;
     std::string svgFile;
     std::string varyOption;
     std::vector<std::string> caseArguments;
@@ -109,8 +118,10 @@ int main(int argc, char** argv) {
     app.add_flag("--show-messages", showMessages, "Pass 1 as the message flag (else the case's showMessages)");
     CLI::Option* reportOption =
         app.add_flag("--report", report, "After the results, report the accepted design's rating");
-    reportOption->excludes(jsonOption)->excludes(csvOption);
+    reportOption->excludes(csvOption);
     app.add_flag("--counts", counts, "With --csv: add the warning and error counts as two more columns")
+        ->needs(csvOption);
+    app.add_flag("--check", check, "With --csv: add the check rating's main figures and finding codes")
         ->needs(csvOption);
     CLI::Option* svgOption =
         app.add_option("--svg", svgFile, "Write a plan-view sketch of the sized cooler (one case) to FILE")
@@ -171,6 +182,17 @@ int main(int argc, char** argv) {
             allRead = false;
         }
     }
+    // The check rating's options, read (and their units checked) before
+    // anything is sized, like the files themselves.
+    std::vector<rating::CheckOptions> checkOptions(cases.size());
+    const bool checking = report || check;
+    for (std::size_t i = 0; checking && i < cases.size(); ++i) {
+        std::string problem;
+        if (!tool::ReadCheckOptions(cases[i], checkOptions[i], problem)) {
+            std::fprintf(stderr, "aircooler-size: %s: %s\n", caseFiles[i].c_str(), problem.c_str());
+            allRead = false;
+        }
+    }
     if (!allRead) return kUsageError;
 
     casefile::CallOptions options;
@@ -190,14 +212,22 @@ int main(int argc, char** argv) {
                 return kUsageError;
             }
         }
-        if (csv) Print(tool::StudyCsvHeader(vary.text));
+        if (csv) Print(check ? WithCheckCells(tool::StudyCsvHeader(vary.text), tool::CheckCsvHeader())
+                             : tool::StudyCsvHeader(vary.text));
         else if (!json) Print(caseFiles[0] + "\n" + tool::StudyTableHeader(vary.text));
         tool::Progress progress = MakeProgress(variants.size());
         for (std::size_t i = 0; i < variants.size(); ++i) {
-            const casefile::Outcome outcome = casefile::RunCase(variants[i], DoAirCoolerSizing, options);
+            CSizingExpert record(0);
+            record.status = tool::kRecordNotFilled;
+            recordSink = &record;
+            const casefile::Outcome outcome =
+                casefile::RunCase(variants[i], check ? SizingKeepingRecord : DoAirCoolerSizing, options);
+            recordSink = nullptr;
             if (outcome.result != 1) status = kCallReturnedZero;
             progress.Done(i + 1, shown[i]);
             if (json) Print(casefile::RenderJson(outcome));
+            else if (csv && check)
+                Print(WithCheckCells(tool::StudyCsvRow(shown[i], outcome), tool::CheckCsvCells(record, checkOptions[0])));
             else if (csv) Print(tool::StudyCsvRow(shown[i], outcome));
             else Print(tool::StudyTableRow(vary.text, shown[i], outcome));
         }
@@ -205,7 +235,10 @@ int main(int argc, char** argv) {
         return status;
     }
 
-    if (csv) Print(counts ? tool::StudyCsvHeader("case") : casefile::CsvHeader());
+    if (csv) {
+        const std::string header = counts ? tool::StudyCsvHeader("case") : casefile::CsvHeader();
+        Print(check ? WithCheckCells(header, tool::CheckCsvHeader()) : header);
+    }
     tool::Progress progress = MakeProgress(cases.size());
     for (std::size_t i = 0; i < cases.size(); ++i) {
         // A record that the call leaves unfilled keeps this status.
@@ -213,15 +246,24 @@ int main(int argc, char** argv) {
         record.status = tool::kRecordNotFilled;
         recordSink = &record;
         const casefile::Outcome outcome =
-            casefile::RunCase(cases[i], report ? SizingKeepingRecord : DoAirCoolerSizing, options);
+            casefile::RunCase(cases[i], checking ? SizingKeepingRecord : DoAirCoolerSizing, options);
         recordSink = nullptr;
         if (outcome.result != 1) status = kCallReturnedZero;
         progress.Done(i + 1, caseFiles[i]);
-        if (json) Print(casefile::RenderJson(outcome));
-        else if (csv)
-            Print(counts ? tool::StudyCsvRow(caseFiles[i], outcome) : casefile::RenderCsvRow(caseFiles[i], outcome));
-        else Print((i > 0 ? "\n" : "") + casefile::RenderTable(caseFiles[i], outcome));
-        if (report) Print("\n" + tool::RenderDesignReport(record));
+        if (json && report) {
+            Print(tool::RenderReportJson(outcome, record, checkOptions[i]));
+        } else if (json) {
+            Print(casefile::RenderJson(outcome));
+        } else if (csv) {
+            const std::string row =
+                counts ? tool::StudyCsvRow(caseFiles[i], outcome) : casefile::RenderCsvRow(caseFiles[i], outcome);
+            Print(check ? WithCheckCells(row, tool::CheckCsvCells(record, checkOptions[i])) : row);
+        } else {
+            Print((i > 0 ? "\n" : "") + casefile::RenderTable(caseFiles[i], outcome));
+        }
+        if (report && !json) {
+            Print("\n" + tool::RenderDesignReport(record) + "\n" + tool::RenderCheckReport(record, checkOptions[i]));
+        }
 
         if (!svgFile.empty()) {
             tool::SketchDesign design;

@@ -1,6 +1,7 @@
 #include "report/design_report.h"
 
 #include "common/number_text.h"
+#include "report/report_table.h"
 
 #include <cmath>
 #include <string>
@@ -21,63 +22,30 @@ constexpr double kAllVapour = 0.99999;
 
 constexpr double kInchesPerFoot = 12.0;
 
-constexpr std::size_t kLabelWidth = 46;
-constexpr std::size_t kColumnWidth = 15;
-
-void Pad(std::string& line, std::size_t width) {
-    if (line.size() < width) line.append(width - line.size(), ' ');
+// A quantity with a value per bay and one for the cooler; one that is the
+// same in every bay and for the cooler.
+void Row(ReportTable& table, const char* label, const std::string& perBay, const std::string& cooler,
+         const char* units, const std::string& note = "") {
+    table.Row(label, {perBay, cooler}, units, note);
 }
 
-void PadLeft(std::string& line, const std::string& text, std::size_t width) {
-    if (text.size() < width) line.append(width - text.size(), ' ');
-    line += text;
+void Same(ReportTable& table, const char* label, const std::string& value, const char* units,
+          const std::string& note = "") {
+    table.Row(label, {value, "same"}, units, note);
 }
-
-class ReportTable {
-public:
-    explicit ReportTable(std::string& out) : out_(out) {}
-
-    void Heading() {
-        std::string line = "  Quantity";
-        Pad(line, kLabelWidth);
-        PadLeft(line, "Per bay", kColumnWidth);
-        PadLeft(line, "Cooler", kColumnWidth);
-        out_ += line + "  Units\n";
-    }
-
-    // A quantity with a value per bay and one for the cooler, and a note on
-    // the line below it.
-    void Row(const char* label, const std::string& perBay, const std::string& cooler, const char* units,
-             const std::string& note = "") {
-        std::string line = std::string("  ") + label;
-        Pad(line, kLabelWidth);
-        PadLeft(line, perBay, kColumnWidth);
-        PadLeft(line, cooler, kColumnWidth);
-        if (units[0] != '\0') line += std::string("  ") + units;
-        out_ += line + "\n";
-        if (!note.empty()) out_ += "      " + note + "\n";
-    }
-
-    // A quantity that is the same in every bay and for the cooler.
-    void Same(const char* label, const std::string& value, const char* units, const std::string& note = "") {
-        Row(label, value, "same", units, note);
-    }
-
-private:
-    std::string& out_;
-};
 
 std::string Count(long long value) { return std::to_string(value); }
 
-// Tube-side Reynolds number at one end, as the rating takes it: the whole
-// mass flux through the tubes of one pass, on the inside diameter, with the
-// viscosity of the vapour at an all-vapour end and of the liquid otherwise.
+}  // namespace
+
 double TubeReynoldsAtEnd(const CSizingExpert& r, const StreamState& end) {
     const double fraction = end.vaporFlow / r.processFlow;
     const double viscosity = (!(fraction <= kAllLiquid) && fraction >= kAllVapour) ? end.vaporViscosity
                                                                                      : end.liquidViscosity;
     return r.tubeMassFlux * (r.tubeInsideDiameter / kInchesPerFoot) / viscosity;
 }
+
+namespace {
 
 const char* PhaseAtEnd(const CSizingExpert& r, const StreamState& end) {
     const double fraction = end.vaporFlow / r.processFlow;
@@ -86,12 +54,28 @@ const char* PhaseAtEnd(const CSizingExpert& r, const StreamState& end) {
     return "two-phase";
 }
 
+}  // namespace
+
 std::string DesignUBasis(const CSizingExpert& r) {
     if (r.specifiedU > kNotGiven) return "the given overall coefficient (the calculated one is not used)";
     if (r.calculatedU >= r.uLowerLimit && r.calculatedU <= r.uUpperLimit) return "the calculated coefficient";
     return "the midpoint of the " + ShortText(r.uLowerLimit, 6) + " to " + ShortText(r.uUpperLimit, 6) +
            " window: the calculated coefficient lies outside it";
 }
+
+double FaceMassVelocity(const CSizingExpert& r) {
+    const double bundleWidth = r.bayWidth * r.bundleWidthFraction;  // ft, one bay
+    return (r.airFlow / r.numberOfBays) / (bundleWidth * r.tubeLength);
+}
+
+std::string WhyNoDesign(const CSizingExpert& r) {
+    if (r.status == kRecordNotFilled) return "the call ended before the sizing ran";
+    if (r.status != 1) return "the sizing ended with errors (see the errors)";
+    if (r.ratedCandidates == 0 || r.numberOfBays < 1) return "with a bare tube area given the module sizes nothing";
+    return "";
+}
+
+namespace {
 
 std::string RangeNote(double reynolds, double low, double high, const char* correlation) {
     if (!(reynolds >= low)) return std::string("below the range of ") + correlation;
@@ -103,21 +87,13 @@ std::string RangeNote(double reynolds, double low, double high, const char* corr
 
 std::string RenderDesignReport(const CSizingExpert& r) {
     std::string out = "Design rating\n";
-    if (r.status == kRecordNotFilled) {
-        return out + "  No design was rated: the call ended before the sizing ran.\n";
-    }
-    if (r.status != 1) {
-        return out + "  No design was rated: the sizing ended with errors (see above).\n";
-    }
-    if (r.ratedCandidates == 0 || r.numberOfBays < 1) {
-        return out + "  No design was rated: with a bare tube area given the module sizes nothing.\n";
-    }
+    const std::string why = WhyNoDesign(r);
+    if (!why.empty()) return out + "  No design was rated: " + why + ".\n";
 
     const int bays = r.numberOfBays;
     const double n = static_cast<double>(bays);
     const double bundleWidth = r.bayWidth * r.bundleWidthFraction;  // ft, one bay
-    // Air face mass velocity: one bay's air flow over the face of its bundle.
-    const double faceMassVelocity = (r.airFlow / n) / (bundleWidth * r.tubeLength);
+    const double faceMassVelocity = FaceMassVelocity(r);
     const double inletReynolds = TubeReynoldsAtEnd(r, r.inlet);
     const double outletReynolds = TubeReynoldsAtEnd(r, r.outlet);
 
@@ -126,44 +102,44 @@ std::string RenderDesignReport(const CSizingExpert& r) {
            ShortText(r.tubeOutsideDiameter, 6) + " in tubes at " + ShortText(r.tubePitch, 6) + " in pitch, " +
            ShortText(r.finHeight, 6) + " in fins at " + Count(r.finsPerInch) + " per inch\n";
 
-    ReportTable table(out);
+    ReportTable table(out, {"Per bay", "Cooler"});
     table.Heading();
-    table.Row("Tubes per row", Count(r.tubesPerRow), Count(static_cast<long long>(r.tubesPerRow) * bays), "");
-    table.Row("Tubes", Count(r.totalTubes), Count(static_cast<long long>(r.totalTubes) * bays), "");
-    table.Row("Bay width", FixedText(r.bayWidth, 3), FixedText(r.bayWidth * n, 3), "ft");
-    table.Row("Bundle width (0.85 of the bay width)", FixedText(bundleWidth, 3), FixedText(bundleWidth * n, 3), "ft");
-    table.Row("Tube length", FixedText(r.tubeLength, 3), FixedText(r.tubeLength, 3), "ft");
-    table.Row("Duty", FixedText(r.duty / n, 0), FixedText(r.duty, 0), "BTU/h");
-    table.Row("Air flow", FixedText(r.airFlow / n, 0), FixedText(r.airFlow, 0), "lb/h");
-    table.Row("Bare tube area", FixedText(r.bareTubeArea / n, 2), FixedText(r.bareTubeArea, 2), "ft2");
-    table.Row("Finned area", FixedText(r.finnedArea, 1), FixedText(r.finnedArea * n, 1), "ft2");
-    table.Row("Tube inside area", FixedText(r.insideArea, 2), FixedText(r.insideArea * n, 2), "ft2");
-    table.Row("Conductance UA", FixedText(r.conductance, 1), FixedText(r.conductance * n, 1), "BTU/h/F");
-    table.Row("Capacity", FixedText(r.capacity, 0), FixedText(r.capacity * n, 0), "BTU/h",
+    Row(table, "Tubes per row", Count(r.tubesPerRow), Count(static_cast<long long>(r.tubesPerRow) * bays), "");
+    Row(table, "Tubes", Count(r.totalTubes), Count(static_cast<long long>(r.totalTubes) * bays), "");
+    Row(table, "Bay width", FixedText(r.bayWidth, 3), FixedText(r.bayWidth * n, 3), "ft");
+    Row(table, "Bundle width (0.85 of the bay width)", FixedText(bundleWidth, 3), FixedText(bundleWidth * n, 3), "ft");
+    Row(table, "Tube length", FixedText(r.tubeLength, 3), FixedText(r.tubeLength, 3), "ft");
+    Row(table, "Duty", FixedText(r.duty / n, 0), FixedText(r.duty, 0), "BTU/h");
+    Row(table, "Air flow", FixedText(r.airFlow / n, 0), FixedText(r.airFlow, 0), "lb/h");
+    Row(table, "Bare tube area", FixedText(r.bareTubeArea / n, 2), FixedText(r.bareTubeArea, 2), "ft2");
+    Row(table, "Finned area", FixedText(r.finnedArea, 1), FixedText(r.finnedArea * n, 1), "ft2");
+    Row(table, "Tube inside area", FixedText(r.insideArea, 2), FixedText(r.insideArea * n, 2), "ft2");
+    Row(table, "Conductance UA", FixedText(r.conductance, 1), FixedText(r.conductance * n, 1), "BTU/h/F");
+    Row(table, "Capacity", FixedText(r.capacity, 0), FixedText(r.capacity * n, 0), "BTU/h",
               "design U x bare tube area x corrected LMTD");
-    table.Same("Air face mass velocity", FixedText(faceMassVelocity, 1), "lb/h/ft2",
+    Same(table, "Air face mass velocity", FixedText(faceMassVelocity, 1), "lb/h/ft2",
                "one bay's air flow over its bundle face, bundle width x tube length");
-    table.Same("Air mass velocity in the free area", FixedText(r.airMassVelocity, 1), "lb/h/ft2");
-    table.Same("Air Reynolds number", FixedText(r.airReynolds, 0), "",
+    Same(table, "Air mass velocity in the free area", FixedText(r.airMassVelocity, 1), "lb/h/ft2");
+    Same(table, "Air Reynolds number", FixedText(r.airReynolds, 0), "",
                RangeNote(r.airReynolds, kBriggsYoungLowestReynolds, kBriggsYoungHighestReynolds,
                          "Briggs and Young, 1000 to 8000"));
-    table.Same("Air-side film coefficient", FixedText(r.airCoefficient, 3), "BTU/h/ft2/F",
+    Same(table, "Air-side film coefficient", FixedText(r.airCoefficient, 3), "BTU/h/ft2/F",
                "on the finned area, with a fin efficiency of " + ShortText(r.finEfficiency, 6));
-    table.Same("Tube-side film coefficient, inlet end", FixedText(r.inletTubeCoefficient, 2), "BTU/h/ft2/F",
+    Same(table, "Tube-side film coefficient, inlet end", FixedText(r.inletTubeCoefficient, 2), "BTU/h/ft2/F",
                std::string(PhaseAtEnd(r, r.inlet)) + ", Reynolds number " + FixedText(inletReynolds, 0) + ", " +
                    RangeNote(inletReynolds, kDittusBoelterLowestReynolds, INFINITY,
                              "Dittus-Boelter, above 10000"));
-    table.Same("Tube-side film coefficient, outlet end", FixedText(r.outletTubeCoefficient, 2), "BTU/h/ft2/F",
+    Same(table, "Tube-side film coefficient, outlet end", FixedText(r.outletTubeCoefficient, 2), "BTU/h/ft2/F",
                std::string(PhaseAtEnd(r, r.outlet)) + ", Reynolds number " + FixedText(outletReynolds, 0) + ", " +
                    RangeNote(outletReynolds, kDittusBoelterLowestReynolds, INFINITY,
                              "Dittus-Boelter, above 10000"));
-    table.Same("Tube-side film coefficient, mean", FixedText(r.meanTubeCoefficient, 2), "BTU/h/ft2/F");
-    table.Same("Calculated U", FixedText(r.calculatedU, 3), "BTU/h/ft2/F", "on the bare tube area");
-    table.Same("Design U", FixedText(r.designU, 3), "BTU/h/ft2/F", DesignUBasis(r));
-    table.Same("LMTD", FixedText(r.lmtd, 3), "F");
-    table.Same("Correction factor F", ShortText(r.correctionFactor, 6), "");
-    table.Same("Corrected LMTD", FixedText(r.correctedLmtd, 3), "F");
-    table.Same("Capacity ratio (capacity / duty)", FixedText(r.capacityRatio, 4), "",
+    Same(table, "Tube-side film coefficient, mean", FixedText(r.meanTubeCoefficient, 2), "BTU/h/ft2/F");
+    Same(table, "Calculated U", FixedText(r.calculatedU, 3), "BTU/h/ft2/F", "on the bare tube area");
+    Same(table, "Design U", FixedText(r.designU, 3), "BTU/h/ft2/F", DesignUBasis(r));
+    Same(table, "LMTD", FixedText(r.lmtd, 3), "F");
+    Same(table, "Correction factor F", ShortText(r.correctionFactor, 6), "");
+    Same(table, "Corrected LMTD", FixedText(r.correctedLmtd, 3), "F");
+    Same(table, "Capacity ratio (capacity / duty)", FixedText(r.capacityRatio, 4), "",
                "required: at least the overdesign factor " + ShortText(r.overdesignFactor, 6));
     out += "  The areas and the conductance are taken on twice the tube length, as the rating takes them;\n"
            "  the air free-flow area on the tube length itself.\n"

@@ -26,4 +26,19 @@ constexpr int kRecordNotFilled = -1;
 // sizes nothing), the report says so in one line and why.
 std::string RenderDesignReport(const CSizingExpert& record);
 
+// Why the record holds no rated design, in plain words; empty when it holds
+// one (the call sized a cooler).
+std::string WhyNoDesign(const CSizingExpert& record);
+
+// Figures of the module's rating that the record does not hold as fields.
+// Tube-side Reynolds number at one end, as the rating takes it: the whole
+// mass flux through the tubes of one pass, on the inside diameter, with the
+// viscosity of the vapour at an all-vapour end and of the liquid otherwise.
+double TubeReynoldsAtEnd(const CSizingExpert& record, const StreamState& end);
+// Air face mass velocity, lb/h/ft2: one bay's air flow over the face of its
+// bundle (bundle width x tube length).
+double FaceMassVelocity(const CSizingExpert& record);
+// Which overall coefficient the design took, and why.
+std::string DesignUBasis(const CSizingExpert& record);
+
 }  // namespace tool

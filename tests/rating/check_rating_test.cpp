@@ -1,0 +1,120 @@
+// The check rating of a whole cooler: what each finding flags, on small
+// cases built from one clean cooler.
+#include "rating/check_rating.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+// A liquid cooler of one bay that the check rates within every threshold:
+// 12 ft by 36 ft, 8 rows of 1 in tubes (wall 0.083 in) at 2.5 in pitch, 10
+// fins per inch 0.625 in high, 3 fans; 145000 lb/h of a light oil from 200 F
+// to 120 F against air from 90 F to 120 F.
+rating::CheckInput CleanCooler() {
+    rating::CheckInput in;
+    rating::CoolerGeometry& g = in.geometry;
+    g.bays = 1;
+    g.fansPerBay = 3;
+    g.bayWidth = 12.0;
+    g.tubeRows = 8;
+    g.tubeLength = 36.0;
+    g.outsideDiameter = 1.0;
+    g.wallThickness = 0.083;
+    g.moduleInsideDiameter = 0.834;
+    g.tubePitch = 2.5;
+    g.finsPerInch = 10;
+    g.finThickness = 0.016;
+    g.finHeight = 0.625;
+    g.tubeConductivity = 26.0;
+    rating::ProcessEnd oil;
+    oil.liquidFlow = 145000.0;
+    oil.liquidDensity = 50.0;
+    oil.liquidViscosity = 0.6;
+    oil.liquidConductivity = 0.07;
+    oil.liquidHeatCapacity = 0.5;
+    oil.vapourDensity = 0.5;
+    oil.vapourViscosity = 0.03;
+    oil.vapourConductivity = 0.015;
+    oil.vapourHeatCapacity = 0.45;
+    in.process.inlet = oil;
+    in.process.outlet = oil;
+    in.process.inlet.temperature = 200.0;
+    in.process.outlet.temperature = 120.0;
+    in.process.duty = 145000.0 * 0.5 * 80.0;  // 5.8 MMBTU/h
+    in.process.airInletTemperature = 90.0;
+    in.process.airOutletTemperature = 120.0;
+    // 49 tubes per row (ceil(12 x 12 x 0.85 / 2.5) = ceil(48.96) = 49), so
+    // 8 x 49 tubes of pi x (1/12) ft x 36 ft: 3694.51 ft2.
+    in.module.bareArea = 8 * 49 * 3.14159265358979 / 12.0 * 36.0;
+    in.module.correctionFactor = 0.9;
+    in.module.designU = 60.0;
+    in.module.calculatedU = 60.0;
+    in.module.uLowerLimit = 10.0;
+    in.module.uUpperLimit = 1000.0;
+    return in;
+}
+
+std::vector<std::string> Codes(const rating::CheckResult& result) {
+    std::vector<std::string> codes;
+    for (const rating::Finding& finding : result.findings) codes.push_back(finding.code);
+    return codes;
+}
+
+TEST(CheckRating, CleanCoolerHasNoFindings) {
+    const rating::CheckResult result = rating::RateCheck(CleanCooler());
+    EXPECT_EQ(result.tubesPerRow, 49);
+    EXPECT_NEAR(result.bareArea, 3694.51, 0.01);
+    // Air: 5.8e6 BTU/h / (0.240279 BTU/lb/F (1006 J/kg/K) x 30 F) = 804620 lb/h
+    // of standard air at 0.075 lb/ft3, over 12 x 36 ft2: 413.9 ft/min.
+    EXPECT_NEAR(result.airFlow, 804620.0, 1.0);
+    EXPECT_NEAR(result.faceVelocity, 413.9, 0.1);
+    for (const rating::Finding& finding : result.findings) ADD_FAILURE() << finding.code << ": " << finding.text;
+}
+
+struct FindingCase {
+    const char* code;
+    std::function<void(rating::CheckInput&)> change;
+};
+
+const FindingCase kFindingCases[] = {
+    // Half the rows: about half the capacity.
+    {"undersized", [](rating::CheckInput& in) { in.geometry.tubeRows = 4; in.module.bareArea /= 2.0; }},
+    // A quarter of the duty.
+    {"oversized", [](rating::CheckInput& in) { in.process.duty /= 4.0; }},
+    // The module's area on twice the tube length.
+    {"area-basis", [](rating::CheckInput& in) { in.module.bareArea *= 2.0; }},
+    {"design-u-fallback", [](rating::CheckInput& in) { in.module.calculatedU = 1200.0; in.module.designU = 505.0; }},
+    // The air heats by 10 F instead of 40 F: four times the air flow.
+    {"face-velocity-high", [](rating::CheckInput& in) { in.process.airOutletTemperature = 100.0; }},
+    // The face twice as long for the same air.
+    {"face-velocity-low",
+     [](rating::CheckInput& in) { in.geometry.tubeLength = 72.0; in.module.bareArea *= 2.0; }},
+    // A tenth of the air: Re falls under 1100 (and the face velocity under 300).
+    {"air-reynolds-range", [](rating::CheckInput& in) { in.process.duty /= 10.0; }},
+    // A viscous oil: Re = G Di / mu drops below 2300.
+    {"tube-laminar",
+     [](rating::CheckInput& in) { in.process.inlet.liquidViscosity = in.process.outlet.liquidViscosity = 30.0; }},
+    // A 2.5 ft bay with 1 fan over 36 ft: the 40 % fan is sqrt(4 x 0.4 x 90 / pi) = 6.77 ft across.
+    {"fan-coverage", [](rating::CheckInput& in) { in.geometry.bayWidth = 2.5; in.geometry.fansPerBay = 1; }},
+    {"one-fan", [](rating::CheckInput& in) { in.geometry.fansPerBay = 1; }},
+    {"tube-length", [](rating::CheckInput& in) { in.geometry.tubeLength = 52.0; in.module.bareArea *= 52.0 / 36.0; }},
+    // Roetzel and Nicole give about 0.9 for these temperatures and 8 rows.
+    {"correction-factor", [](rating::CheckInput& in) { in.module.correctionFactor = 1.0; }},
+};
+
+TEST(CheckRating, EachFindingIsFlaggedByItsCase) {
+    for (const FindingCase& c : kFindingCases) {
+        SCOPED_TRACE(c.code);
+        rating::CheckInput in = CleanCooler();
+        c.change(in);
+        const std::vector<std::string> codes = Codes(rating::RateCheck(in));
+        EXPECT_NE(std::find(codes.begin(), codes.end(), c.code), codes.end());
+    }
+}
+
+}  // namespace

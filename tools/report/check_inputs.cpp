@@ -1,0 +1,157 @@
+#include "report/check_inputs.h"
+
+#include "host/cvx_utilities.h"
+
+#include <cctype>
+#include <cmath>
+
+namespace tool {
+namespace {
+
+// The units in which the record holds each option.
+constexpr const char* kCoefficientUnits = "BTU/H/SF/DEG F";
+constexpr const char* kConductivityUnits = "BTU/H/FT/DEG F";
+constexpr const char* kLengthUnits = "INCHES";
+
+// A fouling resistance is the reciprocal of a coefficient: each spelling of
+// its units names the coefficient units it is the reciprocal of.
+struct ResistanceUnits {
+    const char* resistance;
+    const char* coefficient;
+};
+constexpr ResistanceUnits kResistanceUnits[] = {
+    {"H*FT2*F/BTU", "BTU/H/SF/DEG F"},
+    {"M2*K/W", "W/M2/K"},
+    {"H*M2*C/KCAL", "KCAL/H/M2/DEG C"},
+};
+
+// Upper case, trimmed, in the "C" locale's sense whatever the process locale.
+std::string Normalised(const std::string& text) {
+    std::string out;
+    for (const char c : text) {
+        if (c >= 'a' && c <= 'z') out += static_cast<char>(c - 'a' + 'A');
+        else if (c != ' ' && c != '\t') out += c;
+    }
+    return out;
+}
+
+bool Converted(const casefile::Quantity& q, const char* toUnits, double& out) {
+    if (q.units.empty()) {
+        out = q.value;
+        return true;
+    }
+    return units_adjust(q.units.c_str(), toUnits, &q.value, &out, nullptr, "", "b") == kUnitsConverted;
+}
+
+bool ConvertedResistance(const casefile::Quantity& q, double& out) {
+    if (q.units.empty()) {
+        out = q.value;
+        return true;
+    }
+    const std::string units = Normalised(q.units);
+    for (const ResistanceUnits& known : kResistanceUnits) {
+        if (units != known.resistance) continue;
+        // 1 of the coefficient units in English units: the resistance is the
+        // value divided by it.
+        const double one = 1.0;
+        double english = 0.0;
+        if (units_adjust(known.coefficient, kCoefficientUnits, &one, &english, nullptr, "", "b") != kUnitsConverted)
+            return false;
+        out = q.value / english;
+        return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+bool ReadCheckOptions(const casefile::Case& sizingCase, rating::CheckOptions& options, std::string& problem) {
+    rating::CheckOptions read;
+    for (const auto& [name, quantity] : sizingCase.check) {
+        const std::string path = "check." + name;
+        bool unitsFit = true;
+        bool inRange = true;
+        const char* range = "";
+        if (name == "tubeFouling" || name == "airFouling") {
+            double& value = name == "tubeFouling" ? read.tubeFouling : read.airFouling;
+            unitsFit = ConvertedResistance(quantity, value);
+            inRange = value >= 0.0;
+            range = "a fouling resistance of at least 0";
+        } else if (name == "finConductivity") {
+            unitsFit = Converted(quantity, kConductivityUnits, read.finConductivity);
+            inRange = read.finConductivity > 0.0;
+            range = "a conductivity above 0";
+        } else if (name == "tubeRoughness") {
+            unitsFit = Converted(quantity, kLengthUnits, read.tubeRoughness);
+            inRange = read.tubeRoughness >= 0.0;
+            range = "a roughness of at least 0";
+        } else {  // fanEfficiency, the reader admits no other key
+            unitsFit = quantity.units.empty();
+            read.fanEfficiency = quantity.value;
+            inRange = read.fanEfficiency > 0.0 && read.fanEfficiency <= 1.0;
+            range = "a fraction above 0 and at most 1";
+        }
+        if (!unitsFit) {
+            problem = path + ": the units \"" + quantity.units + "\" do not fit";
+            return false;
+        }
+        // The comparisons above are false for NaN; infinity is refused here.
+        if (!inRange || !std::isfinite(quantity.value)) {
+            problem = path + ": expected " + range;
+            return false;
+        }
+    }
+    options = read;
+    return true;
+}
+
+rating::CheckInput CheckInputFromRecord(const CSizingExpert& r, const rating::CheckOptions& options) {
+    rating::CheckInput in;
+    rating::CoolerGeometry& g = in.geometry;
+    g.bays = r.numberOfBays;
+    g.fansPerBay = r.fansPerBay;
+    g.bayWidth = r.bayWidth;
+    g.tubeRows = r.tubeRows;
+    g.tubeLength = r.tubeLength;
+    g.outsideDiameter = r.tubeOutsideDiameter;
+    g.wallThickness = r.tubeWallThickness;
+    g.moduleInsideDiameter = r.tubeInsideDiameter;
+    g.tubePitch = r.tubePitch;
+    g.finsPerInch = r.finsPerInch;
+    g.finThickness = r.finThickness;
+    g.finHeight = r.finHeight;
+    g.tubeConductivity = r.tubeConductivity;
+
+    const auto end = [](const StreamState& s) {
+        rating::ProcessEnd e;
+        e.liquidFlow = s.liquidFlow;
+        e.vapourFlow = s.vaporFlow;
+        e.temperature = s.temperature;
+        e.liquidDensity = s.liquidDensity;
+        e.liquidViscosity = s.liquidViscosity;
+        e.liquidConductivity = s.liquidConductivity;
+        e.liquidHeatCapacity = s.liquidHeatCapacity;
+        e.vapourDensity = s.vaporDensity;
+        e.vapourViscosity = s.vaporViscosity;
+        e.vapourConductivity = s.vaporConductivity;
+        e.vapourHeatCapacity = s.vaporHeatCapacity;
+        return e;
+    };
+    in.process.duty = r.duty;
+    in.process.inlet = end(r.inlet);
+    in.process.outlet = end(r.outlet);
+    in.process.airInletTemperature = r.airInlet.temperature;
+    in.process.airOutletTemperature = r.airOutlet.temperature;
+
+    in.module.bareArea = r.bareTubeArea;
+    in.module.correctionFactor = r.correctionFactor;
+    in.module.designU = r.designU;
+    in.module.calculatedU = r.calculatedU;
+    in.module.uLowerLimit = r.uLowerLimit;
+    in.module.uUpperLimit = r.uUpperLimit;
+    in.module.specifiedU = r.specifiedU > kNotGiven;
+    in.options = options;
+    return in;
+}
+
+}  // namespace tool

@@ -1,0 +1,223 @@
+#include "report/check_report.h"
+
+#include "common/number_text.h"
+#include "report/check_inputs.h"
+#include "report/design_report.h"
+#include "report/report_table.h"
+
+#include <charconv>
+#include <cmath>
+
+namespace tool {
+namespace {
+
+// Stated range of the Briggs and Young data, for the note of the air
+// Reynolds number.
+constexpr double kBriggsYoungLowest = 1100.0;
+constexpr double kBriggsYoungHighest = 18000.0;
+
+// Shortest text that reads back as the same double; null when not finite.
+std::string JsonNumber(double value) {
+    if (!std::isfinite(value)) return "null";
+    char buffer[64];
+    const std::to_chars_result written = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return std::string(buffer, written.ptr);
+}
+
+// Writes "key": value pairs of one JSON object.
+class JsonObject {
+public:
+    JsonObject& Number(const char* key, double value) { return Raw(key, JsonNumber(value)); }
+    JsonObject& Count(const char* key, long long value) { return Raw(key, std::to_string(value)); }
+    JsonObject& Text(const char* key, const std::string& value) { return Raw(key, casefile::JsonString(value)); }
+    JsonObject& Raw(const char* key, const std::string& json) {
+        text_ += (text_.empty() ? "{" : ", ") + casefile::JsonString(key) + ": " + json;
+        return *this;
+    }
+    std::string Close() const { return text_.empty() ? "{}" : text_ + "}"; }
+
+private:
+    std::string text_;
+};
+
+std::string ModuleRatingJson(const CSizingExpert& r) {
+    const long long bays = r.numberOfBays;
+    JsonObject o;
+    o.Count("bays", bays)
+        .Count("tubesPerRow", r.tubesPerRow)
+        .Count("tubesPerBay", r.totalTubes)
+        .Number("bayWidthFt", r.bayWidth)
+        .Number("bundleWidthFt", r.bayWidth * r.bundleWidthFraction)
+        .Number("tubeLengthFt", r.tubeLength)
+        .Number("dutyBtuH", r.duty)
+        .Number("airFlowLbH", r.airFlow)
+        .Number("bareAreaFt2", r.bareTubeArea)
+        .Number("finnedAreaFt2", r.finnedArea * bays)
+        .Number("insideAreaFt2", r.insideArea * bays)
+        .Number("conductanceBtuHF", r.conductance * bays)
+        .Number("capacityBtuH", r.capacity * bays)
+        .Number("faceMassVelocity", FaceMassVelocity(r))
+        .Number("airMassVelocity", r.airMassVelocity)
+        .Number("airReynolds", r.airReynolds)
+        .Number("airFilmCoefficient", r.airCoefficient)
+        .Number("finEfficiency", r.finEfficiency)
+        .Number("inletTubeReynolds", TubeReynoldsAtEnd(r, r.inlet))
+        .Number("outletTubeReynolds", TubeReynoldsAtEnd(r, r.outlet))
+        .Number("inletTubeCoefficient", r.inletTubeCoefficient)
+        .Number("outletTubeCoefficient", r.outletTubeCoefficient)
+        .Number("tubeCoefficient", r.meanTubeCoefficient)
+        .Number("calculatedU", r.calculatedU)
+        .Number("designU", r.designU)
+        .Text("designUBasis", DesignUBasis(r))
+        .Number("lmtd", r.lmtd)
+        .Number("correctionFactor", r.correctionFactor)
+        .Number("correctedLmtd", r.correctedLmtd)
+        .Number("capacityRatio", r.capacityRatio)
+        .Number("overdesignFactor", r.overdesignFactor);
+    return o.Close();
+}
+
+std::string CheckJson(const rating::CheckResult& c) {
+    std::string findings = "[";
+    for (std::size_t i = 0; i < c.findings.size(); ++i) {
+        if (i > 0) findings += ", ";
+        findings += JsonObject().Text("code", c.findings[i].code).Text("text", c.findings[i].text).Close();
+    }
+    findings += "]";
+    JsonObject o;
+    o.Count("tubesPerRow", c.tubesPerRow)
+        .Number("insideDiameterIn", c.insideDiameter)
+        .Number("bareAreaFt2", c.bareArea)
+        .Number("moduleBareAreaFt2", c.moduleBareArea)
+        .Number("totalOutsideAreaFt2", c.totalOutsideArea)
+        .Number("minFlowAreaFt2", c.minFlowArea)
+        .Number("airFlowLbH", c.airFlow)
+        .Number("faceVelocityFtMin", c.faceVelocity)
+        .Number("airReynolds", c.airReynolds)
+        .Number("airFilmCoefficient", c.airFilmCoefficient)
+        .Number("finEfficiency", c.finEfficiency)
+        .Number("airCoefficientBare", c.airCoefficientBare)
+        .Number("tubeReynolds", c.tubeReynolds)
+        .Text("tubeRegime", rating::TubeRegimeName(c.tubeRegime))
+        .Number("tubeCoefficient", c.tubeCoefficient)
+        .Number("wallResistance", c.wallResistance)
+        .Number("cleanU", c.cleanU)
+        .Number("serviceU", c.serviceU)
+        .Number("correctionFactor", c.correctionFactor)
+        .Number("lmtd", c.lmtd)
+        .Number("capacityBtuH", c.capacity)
+        .Number("capacityRatio", c.capacityRatio)
+        .Number("airPressureDropPa", c.airPressureDrop)
+        .Number("fanPowerHp", c.fanPower)
+        .Raw("motorHp", c.motorPower > 0.0 ? JsonNumber(c.motorPower) : "null")
+        .Number("fanDiameterFt", c.fanDiameter)
+        .Number("tubeVelocityFtS", c.tubeVelocity)
+        .Raw("tubePressureDropPsi", c.tubePressureDropRated ? JsonNumber(c.tubePressureDrop) : "null")
+        .Raw("findings", findings);
+    return o.Close();
+}
+
+rating::CheckResult Check(const CSizingExpert& record, const rating::CheckOptions& options) {
+    return rating::RateCheck(CheckInputFromRecord(record, options));
+}
+
+}  // namespace
+
+std::string RenderCheckReport(const CSizingExpert& r, const rating::CheckOptions& options) {
+    std::string out =
+        "Check rating\n"
+        "  Advice only: the returned cooler rated again with the standard correlations of the field\n"
+        "  (its real tube area, fin efficiency, wall and fouling, pressure drop and fan power).\n"
+        "  It changes nothing that the module returns.\n";
+    const std::string why = WhyNoDesign(r);
+    if (!why.empty()) return out + "  No design was checked: " + why + ".\n";
+
+    const rating::CheckResult c = Check(r, options);
+    const double n = static_cast<double>(r.numberOfBays);
+    ReportTable table(out, {"Per bay", "Cooler", "Module"});
+    const auto row = [&](const char* label, const std::string& perBay, const std::string& cooler,
+                         const std::string& module, const char* units, const std::string& note = "") {
+        table.Row(label, {perBay, cooler, module}, units, note);
+    };
+    const auto same = [&](const char* label, const std::string& value, const std::string& module, const char* units,
+                          const std::string& note = "") { row(label, value, "same", module, units, note); };
+    table.Heading();
+    row("Tubes per row", std::to_string(c.tubesPerRow), std::to_string(c.tubesPerRow * r.numberOfBays), "", "");
+    same("Tube inside diameter", FixedText(c.insideDiameter, 3), FixedText(r.tubeInsideDiameter, 3), "in");
+    row("Bare tube area", FixedText(c.bareArea / n, 2), FixedText(c.bareArea, 2), FixedText(c.moduleBareArea, 2),
+        "ft2", "the returned tubes, bays x tubes x pi D L; the module takes twice the tube length");
+    row("Total outside area (fins and tube)", FixedText(c.totalOutsideArea / n, 1), FixedText(c.totalOutsideArea, 1),
+        "", "ft2");
+    row("Minimum free-flow area", FixedText(c.minFlowArea, 2), FixedText(c.minFlowArea * n, 2), "", "ft2",
+        "less the fins' blockage");
+    row("Air flow", FixedText(c.airFlow / n, 0), FixedText(c.airFlow, 0), FixedText(r.airFlow, 0), "lb/h");
+    same("Face velocity of standard air", FixedText(c.faceVelocity, 0), "", "ft/min", "over bay width x tube length");
+    same("Air Reynolds number", FixedText(c.airReynolds, 0), FixedText(r.airReynolds, 0), "",
+         c.airReynolds >= kBriggsYoungLowest && c.airReynolds <= kBriggsYoungHighest
+             ? "inside the 1100 to 18000 of the Briggs and Young data"
+             : "outside the 1100 to 18000 of the Briggs and Young data");
+    same("Air-side film coefficient", FixedText(c.airFilmCoefficient, 3), FixedText(r.airCoefficient, 3),
+         "BTU/h/ft2/F", "on the total outside area");
+    same("Fin efficiency (Kern and Kraus)", FixedText(c.finEfficiency, 4), ShortText(r.finEfficiency, 6), "",
+         "fins of " + ShortText(options.finConductivity, 6) + " BTU/h/ft/F");
+    same("Air side on the bare area", FixedText(c.airCoefficientBare, 2), "", "BTU/h/ft2/F");
+    same("Tube-side Reynolds number", FixedText(c.tubeReynolds, 0), "", "",
+         std::string(rating::TubeRegimeName(c.tubeRegime)) +
+             (c.tubeRegime == rating::TubeRegime::kTwoPhase ? ", the whole flow taken as liquid" : ""));
+    same("Tube-side film coefficient", FixedText(c.tubeCoefficient, 2), FixedText(r.meanTubeCoefficient, 2),
+         "BTU/h/ft2/F", "on the inside area");
+    same("Tube velocity", FixedText(c.tubeVelocity, 3), "", "ft/s");
+    same("Tube-side pressure drop, one pass", c.tubePressureDropRated ? FixedText(c.tubePressureDrop, 3) : "-", "",
+         "psi", c.tubePressureDropRated ? "" : "not computed for two-phase service");
+    same("Wall resistance", ShortText(c.wallResistance, 4), "", "h ft2 F/BTU", "on the bare area");
+    same("Clean U", FixedText(c.cleanU, 3), FixedText(r.calculatedU, 3), "BTU/h/ft2/F",
+         "on the bare area; module: its calculated U");
+    same("Service U", FixedText(c.serviceU, 3), FixedText(r.designU, 3), "BTU/h/ft2/F",
+         "with fouling " + ShortText(options.tubeFouling, 4) + " (tube) and " + ShortText(options.airFouling, 4) +
+             " (air) h ft2 F/BTU; module: its design U");
+    same("LMTD", FixedText(c.lmtd, 3), FixedText(r.lmtd, 3), "F");
+    same("Correction factor F (Roetzel and Nicole)", FixedText(c.correctionFactor, 4),
+         ShortText(r.correctionFactor, 6), "");
+    row("Capacity", FixedText(c.capacity / n, 0), FixedText(c.capacity, 0), FixedText(r.capacity * n, 0), "BTU/h",
+        "service U x bare area x F x LMTD");
+    same("Capacity ratio (capacity / duty)", FixedText(c.capacityRatio, 4), FixedText(r.capacityRatio, 4), "");
+    same("Air-side pressure drop (ESDU)", FixedText(c.airPressureDrop, 1), "", "Pa");
+    same("Fan shaft power, per fan", FixedText(c.fanPower, 2), ShortText(r.powerPerFan, 6), "hp",
+         (c.motorPower > 0.0 ? "standard motor " + ShortText(c.motorPower, 6) + " hp"
+                             : std::string("above the largest standard motor")) +
+             "; module: the power per fan given");
+    same("Fan diameter at 40 % coverage", FixedText(c.fanDiameter, 2), "", "ft");
+    out += "  Findings:\n";
+    if (c.findings.empty()) out += "    none\n";
+    for (const rating::Finding& finding : c.findings) out += "    " + finding.code + ": " + finding.text + "\n";
+    return out;
+}
+
+std::string RenderReportJson(const casefile::Outcome& outcome, const CSizingExpert& record,
+                             const rating::CheckOptions& options) {
+    std::string out = casefile::RenderJson(outcome);  // "{...}\n"
+    out.erase(out.size() - 2);
+    const std::string why = WhyNoDesign(record);
+    if (!why.empty()) {
+        return out + ", \"rating\": null, \"check\": null, \"checkNote\": " +
+               casefile::JsonString("No design was checked: " + why + ".") + "}\n";
+    }
+    return out + ", \"rating\": " + ModuleRatingJson(record) + ", \"check\": " + CheckJson(Check(record, options)) +
+           "}\n";
+}
+
+std::string CheckCsvHeader() {
+    return ",check capacity ratio,check service U,check face velocity,check air pressure drop,check fan power,"
+           "check findings";
+}
+
+std::string CheckCsvCells(const CSizingExpert& record, const rating::CheckOptions& options) {
+    if (!WhyNoDesign(record).empty()) return ",,,,,,";
+    const rating::CheckResult c = Check(record, options);
+    std::string codes;
+    for (const rating::Finding& finding : c.findings) codes += (codes.empty() ? "" : " | ") + finding.code;
+    return "," + FixedText(c.capacityRatio, 4) + "," + FixedText(c.serviceU, 3) + "," + FixedText(c.faceVelocity, 1) +
+           "," + FixedText(c.airPressureDrop, 1) + "," + FixedText(c.fanPower, 2) + "," + codes;
+}
+
+}  // namespace tool

@@ -1,0 +1,34 @@
+// The check rating as the tool shows it: the report's "Check rating" section,
+// the JSON object of --report --json, and the check columns of --csv --check.
+// Each reads the finished case record of one sizing call; a record without a
+// sized design gives the reason in place of the figures.
+#pragma once
+
+#include "casefile/case_file.h"
+#include "engine/sizing_expert.h"
+#include "rating/check_rating.h"
+
+#include <string>
+
+namespace tool {
+
+// The report's section after the module's rating: the check figures per bay
+// and for the cooler, each beside the module's own where there is one, then
+// the findings.
+std::string RenderCheckReport(const CSizingExpert& record, const rating::CheckOptions& options);
+
+// One case of --report --json, on one line ended by a line feed: the four
+// lists as RenderJson writes them, then "rating" (the module's rating figures
+// of the report) and "check" (the check figures and findings), or both null
+// with the reason in "checkNote" when the call sized no design. Counts, areas,
+// flows, the conductance and the capacity are for the whole cooler unless the
+// key says per bay; numbers that are not finite are written null.
+std::string RenderReportJson(const casefile::Outcome& outcome, const CSizingExpert& record,
+                             const rating::CheckOptions& options);
+
+// The check columns of a CSV row: a header text and the cells, each starting
+// with its comma (empty cells for a call that sized no design).
+std::string CheckCsvHeader();
+std::string CheckCsvCells(const CSizingExpert& record, const rating::CheckOptions& options);
+
+}  // namespace tool
