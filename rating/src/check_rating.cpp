@@ -53,8 +53,6 @@ constexpr double kMostCapacityRatio = 1.5;
 constexpr double kAreaTolerance = 0.01;
 constexpr double kHighestFaceVelocity = 700.0;  // ft/min
 constexpr double kLowestFaceVelocity = 300.0;   // ft/min
-constexpr double kBriggsYoungLowest = 1100.0;
-constexpr double kBriggsYoungHighest = 18000.0;
 constexpr double kLeastFansPerBay = 2;
 constexpr double kLongestTube = 50.0;           // ft
 constexpr double kCorrectionFactorTolerance = 0.05;
@@ -185,10 +183,10 @@ void AddFindings(const CheckInput& in, CheckResult& r) {
              "The face velocity of " + Fixed(r.faceVelocity, 0) + " ft/min of standard air is below " +
                  Fixed(kLowestFaceVelocity, 0) + " ft/min.");
     }
-    if (!(r.airReynolds >= kBriggsYoungLowest && r.airReynolds <= kBriggsYoungHighest)) {
+    if (!(r.airReynolds >= kBriggsYoungLowestReynolds && r.airReynolds <= kBriggsYoungHighestReynolds)) {
         Flag(r, "air-reynolds-range",
              "The air Reynolds number of " + Fixed(r.airReynolds, 0) + " lies outside the " +
-                 Fixed(kBriggsYoungLowest, 0) + " to " + Fixed(kBriggsYoungHighest, 0) +
+                 Fixed(kBriggsYoungLowestReynolds, 0) + " to " + Fixed(kBriggsYoungHighestReynolds, 0) +
                  " of the Briggs and Young data.");
     }
     if (r.tubeReynolds < kLaminarLimit) {

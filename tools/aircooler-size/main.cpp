@@ -65,6 +65,19 @@ int SizingKeepingRecord(CvxProject* project, CStrList* parameterNames, CStrList*
 static_assert(std::is_same_v<decltype(&SizingKeepingRecord), decltype(&DoAirCoolerSizing)>,
               "the record-keeping call has the export's signature");
 
+// Sizes one case; when `keep` is set through the module's own code path, so
+// that `record` receives the finished case record. A record that the call
+// leaves unfilled keeps the status kRecordNotFilled.
+casefile::Outcome RunCase(const casefile::Case& sizingCase, bool keep, const casefile::CallOptions& options,
+                          CSizingExpert& record) {
+    record.status = tool::kRecordNotFilled;
+    recordSink = &record;
+    const casefile::Outcome outcome =
+        casefile::RunCase(sizingCase, keep ? SizingKeepingRecord : DoAirCoolerSizing, options);
+    recordSink = nullptr;
+    return outcome;
+}
+
 double SecondsNow() {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
@@ -218,16 +231,13 @@ int main(int argc, char** argv) {
         tool::Progress progress = MakeProgress(variants.size());
         for (std::size_t i = 0; i < variants.size(); ++i) {
             CSizingExpert record(0);
-            record.status = tool::kRecordNotFilled;
-            recordSink = &record;
-            const casefile::Outcome outcome =
-                casefile::RunCase(variants[i], check ? SizingKeepingRecord : DoAirCoolerSizing, options);
-            recordSink = nullptr;
+            const casefile::Outcome outcome = RunCase(variants[i], check, options, record);
             if (outcome.result != 1) status = kCallReturnedZero;
             progress.Done(i + 1, shown[i]);
             if (json) Print(casefile::RenderJson(outcome));
             else if (csv && check)
-                Print(WithCheckCells(tool::StudyCsvRow(shown[i], outcome), tool::CheckCsvCells(record, checkOptions[0])));
+                Print(WithCheckCells(tool::StudyCsvRow(shown[i], outcome),
+                                     tool::CheckCsvCells(record, checkOptions[0])));
             else if (csv) Print(tool::StudyCsvRow(shown[i], outcome));
             else Print(tool::StudyTableRow(vary.text, shown[i], outcome));
         }
@@ -241,13 +251,8 @@ int main(int argc, char** argv) {
     }
     tool::Progress progress = MakeProgress(cases.size());
     for (std::size_t i = 0; i < cases.size(); ++i) {
-        // A record that the call leaves unfilled keeps this status.
         CSizingExpert record(0);
-        record.status = tool::kRecordNotFilled;
-        recordSink = &record;
-        const casefile::Outcome outcome =
-            casefile::RunCase(cases[i], checking ? SizingKeepingRecord : DoAirCoolerSizing, options);
-        recordSink = nullptr;
+        const casefile::Outcome outcome = RunCase(cases[i], checking, options, record);
         if (outcome.result != 1) status = kCallReturnedZero;
         progress.Done(i + 1, caseFiles[i]);
         if (json && report) {

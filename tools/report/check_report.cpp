@@ -4,17 +4,13 @@
 #include "report/check_inputs.h"
 #include "report/design_report.h"
 #include "report/report_table.h"
+#include "rating/correlations.h"
 
 #include <charconv>
 #include <cmath>
 
 namespace tool {
 namespace {
-
-// Stated range of the Briggs and Young data, for the note of the air
-// Reynolds number.
-constexpr double kBriggsYoungLowest = 1100.0;
-constexpr double kBriggsYoungHighest = 18000.0;
 
 // Shortest text that reads back as the same double; null when not finite.
 std::string JsonNumber(double value) {
@@ -153,7 +149,7 @@ std::string RenderCheckReport(const CSizingExpert& r, const rating::CheckOptions
     row("Air flow", FixedText(c.airFlow / n, 0), FixedText(c.airFlow, 0), FixedText(r.airFlow, 0), "lb/h");
     same("Face velocity of standard air", FixedText(c.faceVelocity, 0), "", "ft/min", "over bay width x tube length");
     same("Air Reynolds number", FixedText(c.airReynolds, 0), FixedText(r.airReynolds, 0), "",
-         c.airReynolds >= kBriggsYoungLowest && c.airReynolds <= kBriggsYoungHighest
+         c.airReynolds >= rating::kBriggsYoungLowestReynolds && c.airReynolds <= rating::kBriggsYoungHighestReynolds
              ? "inside the 1100 to 18000 of the Briggs and Young data"
              : "outside the 1100 to 18000 of the Briggs and Young data");
     same("Air-side film coefficient", FixedText(c.airFilmCoefficient, 3), FixedText(r.airCoefficient, 3),

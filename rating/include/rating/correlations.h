@@ -35,6 +35,10 @@ double DryAirDensity(double temperature);       // kg/m3
 double DryAirViscosity(double temperature);     // Pa s
 double DryAirConductivity(double temperature);  // W/(m K)
 
+// The Reynolds numbers of the Briggs and Young data (their stated range).
+constexpr double kBriggsYoungLowestReynolds = 1100.0;
+constexpr double kBriggsYoungHighestReynolds = 18000.0;
+
 // Air-side film coefficient of the bank (W/(m2 K), on its total outside area)
 // for `airFlow` kg/s crossing it.
 double BriggsYoungCoefficient(const FinnedTubeBank& bank, const BankAreas& areas, double airFlow,
