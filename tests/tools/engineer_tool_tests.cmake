@@ -50,7 +50,11 @@ aircooler_tool_test(ReportEndsWithTheCheckFindings ARGS --report ../../../exampl
 aircooler_tool_test(CsvCheckAddsTheCheckColumns ARGS --csv --check null-project.json ../../../examples/naphtha-cooler.json
   CHECKS -DEXPECT_STATUS=1
          "-DSTDOUT_REGEX=^case,.*,errors,check capacity ratio,check service U,check face velocity,check air pressure drop,check fan power,check findings\nnull-project\\.json,0,.*,,,,,,\n.*naphtha-cooler\\.json,1,.*,0\\.[0-9]+,[0-9.]+,[0-9.]+,[0-9.]+,[0-9.]+,undersized \\| area-basis")
-aircooler_tool_test(CheckOptionWithBadUnitsIsAnError ARGS --report check-bad-units.json
+aircooler_tool_test(SweepCsvCheckAddsTheCheckColumns ARGS --csv --check --vary DUTY=9000000:9900000:900000
+                                                      ../../../examples/naphtha-cooler.json
+  CHECKS -DEXPECT_STATUS=0 -DSTDOUT_LINES=3
+         "-DSTDOUT_REGEX=,check findings\n9000000 BTU/H,1,.*,0\\.[0-9]+,[0-9.]+,[0-9.]+,[0-9.]+,[0-9.]+,undersized \\| area-basis[^\n]*\n9900000 BTU/H,1,.*,undersized")
+aircooler_tool_test(CheckOptionWithBadUnitsIsAnError ARGS check-bad-units.json
   CHECKS -DEXPECT_STATUS=2 -DSTDOUT_EMPTY=1
          "-DSTDERR_REGEX=^aircooler-size: check-bad-units\\.json: check\\.tubeFouling: the units \"FT\" do not fit\n$")
 aircooler_tool_test(UnknownCheckKeyIsAnError ARGS --json check-unknown-key.json

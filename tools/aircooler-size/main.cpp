@@ -199,7 +199,7 @@ int main(int argc, char** argv) {
     // anything is sized, like the files themselves.
     std::vector<rating::CheckOptions> checkOptions(cases.size());
     const bool checking = report || check;
-    for (std::size_t i = 0; checking && i < cases.size(); ++i) {
+    for (std::size_t i = 0; i < cases.size(); ++i) {
         std::string problem;
         if (!tool::ReadCheckOptions(cases[i], checkOptions[i], problem)) {
             std::fprintf(stderr, "aircooler-size: %s: %s\n", caseFiles[i].c_str(), problem.c_str());
