@@ -53,7 +53,7 @@ constexpr double kMostCapacityRatio = 1.5;
 constexpr double kAreaTolerance = 0.01;
 constexpr double kHighestFaceVelocity = 700.0;  // ft/min
 constexpr double kLowestFaceVelocity = 300.0;   // ft/min
-constexpr double kLeastFansPerBay = 2;
+constexpr int kLeastFansPerBay = 2;
 constexpr double kLongestTube = 50.0;           // ft
 constexpr double kCorrectionFactorTolerance = 0.05;
 
@@ -86,14 +86,35 @@ struct TubeSide {
     double pressureDrop = 0.0;  // Pa
 };
 
-// One-phase tube side: the mean of the two ends' properties of the one phase,
-// Nu by the regime of Re = G Di / mu.
-TubeSide OnePhaseTubeSide(double tubeFlow, double diameter, double length, double roughness, double density,
-                          double viscosity, double conductivity, double heatCapacity) {
+// Properties of one phase, SI units: the arithmetic mean of the two ends.
+struct Phase {
+    double density = 0.0;       // kg/m3
+    double viscosity = 0.0;     // Pa s
+    double conductivity = 0.0;  // W/(m K)
+    double heatCapacity = 0.0;  // J/(kg K)
+};
+
+Phase MeanLiquid(const ProcessEnd& a, const ProcessEnd& b) {
+    return {Mean(a.liquidDensity, b.liquidDensity) * kDensitySi,
+            Mean(a.liquidViscosity, b.liquidViscosity) * kViscositySi,
+            Mean(a.liquidConductivity, b.liquidConductivity) * kConductivitySi,
+            Mean(a.liquidHeatCapacity, b.liquidHeatCapacity) * kHeatCapacitySi};
+}
+
+Phase MeanVapour(const ProcessEnd& a, const ProcessEnd& b) {
+    return {Mean(a.vapourDensity, b.vapourDensity) * kDensitySi,
+            Mean(a.vapourViscosity, b.vapourViscosity) * kViscositySi,
+            Mean(a.vapourConductivity, b.vapourConductivity) * kConductivitySi,
+            Mean(a.vapourHeatCapacity, b.vapourHeatCapacity) * kHeatCapacitySi};
+}
+
+// One-phase tube side: Nu by the regime of Re = G Di / mu, and the
+// straight-tube pressure drop of one pass. SI units.
+TubeSide OnePhaseTubeSide(double tubeFlow, double diameter, double length, double roughness, const Phase& fluid) {
     TubeSide side;
     const double massFlux = tubeFlow / (kPi / 4.0 * diameter * diameter);
-    side.reynolds = massFlux * diameter / viscosity;
-    const double prandtl = heatCapacity * viscosity / conductivity;
+    side.reynolds = massFlux * diameter / fluid.viscosity;
+    const double prandtl = fluid.heatCapacity * fluid.viscosity / fluid.conductivity;
     double nusselt = kLaminarNusselt;
     side.regime = TubeRegime::kLaminar;
     if (side.reynolds >= kDittusBoelterLowest) {
@@ -103,47 +124,38 @@ TubeSide OnePhaseTubeSide(double tubeFlow, double diameter, double length, doubl
         side.regime = TubeRegime::kTransitional;
         nusselt = GnielinskiNusselt(side.reynolds, prandtl, SmoothTubeFriction(side.reynolds));
     }
-    side.coefficient = nusselt * conductivity / diameter;
-    side.velocity = massFlux / density;
+    side.coefficient = nusselt * fluid.conductivity / diameter;
+    side.velocity = massFlux / fluid.density;
     side.pressureDropRated = true;
-    side.pressureDrop = StraightTubePressureDrop(tubeFlow, density, viscosity, diameter, length, roughness);
+    side.pressureDrop =
+        StraightTubePressureDrop(tubeFlow, fluid.density, fluid.viscosity, diameter, length, roughness);
     return side;
 }
 
+// The tube side of `tubeFlow` kg/s in one tube: one phase when both ends are
+// all liquid or both all vapour, else condensing or two-phase (Boyko and
+// Kruzhilin, with no pressure drop).
 TubeSide RateTubeSide(const ProcessData& p, double tubeFlow, double diameter, double length, double roughness) {
     const double inletFraction = VapourFraction(p.inlet);
     const double outletFraction = VapourFraction(p.outlet);
-    const ProcessEnd& a = p.inlet;
-    const ProcessEnd& b = p.outlet;
+    const Phase liquid = MeanLiquid(p.inlet, p.outlet);
+    const Phase vapour = MeanVapour(p.inlet, p.outlet);
     if (inletFraction <= kAllLiquid && outletFraction <= kAllLiquid) {
-        return OnePhaseTubeSide(tubeFlow, diameter, length, roughness,
-                                Mean(a.liquidDensity, b.liquidDensity) * kDensitySi,
-                                Mean(a.liquidViscosity, b.liquidViscosity) * kViscositySi,
-                                Mean(a.liquidConductivity, b.liquidConductivity) * kConductivitySi,
-                                Mean(a.liquidHeatCapacity, b.liquidHeatCapacity) * kHeatCapacitySi);
+        return OnePhaseTubeSide(tubeFlow, diameter, length, roughness, liquid);
     }
     if (inletFraction >= kAllVapour && outletFraction >= kAllVapour) {
-        return OnePhaseTubeSide(tubeFlow, diameter, length, roughness,
-                                Mean(a.vapourDensity, b.vapourDensity) * kDensitySi,
-                                Mean(a.vapourViscosity, b.vapourViscosity) * kViscositySi,
-                                Mean(a.vapourConductivity, b.vapourConductivity) * kConductivitySi,
-                                Mean(a.vapourHeatCapacity, b.vapourHeatCapacity) * kHeatCapacitySi);
+        return OnePhaseTubeSide(tubeFlow, diameter, length, roughness, vapour);
     }
     TubeSide side;
     side.regime = TubeRegime::kTwoPhase;
-    const double liquidDensity = Mean(a.liquidDensity, b.liquidDensity) * kDensitySi;
-    const double vapourDensity = Mean(a.vapourDensity, b.vapourDensity) * kDensitySi;
-    const double liquidViscosity = Mean(a.liquidViscosity, b.liquidViscosity) * kViscositySi;
     const double massFlux = tubeFlow / (kPi / 4.0 * diameter * diameter);
-    side.reynolds = massFlux * diameter / liquidViscosity;
-    side.coefficient = BoykoKruzhilinCoefficient(
-        tubeFlow, diameter, liquidDensity, vapourDensity, Mean(a.liquidConductivity, b.liquidConductivity) * kConductivitySi,
-        liquidViscosity, Mean(a.liquidHeatCapacity, b.liquidHeatCapacity) * kHeatCapacitySi, inletFraction,
-        outletFraction);
+    side.reynolds = massFlux * diameter / liquid.viscosity;  // the whole flow as liquid
+    side.coefficient =
+        BoykoKruzhilinCoefficient(tubeFlow, diameter, liquid.density, vapour.density, liquid.conductivity,
+                                  liquid.viscosity, liquid.heatCapacity, inletFraction, outletFraction);
     // Velocity of the homogeneous mixture at the mean vapour fraction.
     const double fraction = Mean(inletFraction, outletFraction);
-    const double mixtureDensity = 1.0 / (fraction / vapourDensity + (1.0 - fraction) / liquidDensity);
-    side.velocity = massFlux / mixtureDensity;
+    side.velocity = massFlux / (1.0 / (fraction / vapour.density + (1.0 - fraction) / liquid.density));
     return side;
 }
 
@@ -269,7 +281,8 @@ CheckResult RateCheck(const CheckInput& in) {
     r.airFlow = airFlow * bays / kKilogramsPerSecondPerPoundPerHour;
     r.faceVelocity = (r.airFlow / bays / kStandardAirDensity) / kMinutesPerHour / (g.bayWidth * g.tubeLength);
     r.airReynolds = BriggsYoungReynolds(bank, areas, airFlow, airViscosity);
-    const double film = BriggsYoungCoefficient(bank, areas, airFlow, kDryAirHeatCapacity, airViscosity, airConductivity);
+    const double film =
+        BriggsYoungCoefficient(bank, areas, airFlow, kDryAirHeatCapacity, airViscosity, airConductivity);
     r.finEfficiency = KernKrausFinEfficiency(bank.outsideDiameter, bank.finDiameter, bank.finThickness,
                                              o.finConductivity * kConductivitySi, film);
     const double airBare = BareTubeBasisCoefficient(film, r.finEfficiency, areas);

@@ -76,6 +76,47 @@ TEST(CheckRating, CleanCoolerHasNoFindings) {
     for (const rating::Finding& finding : result.findings) ADD_FAILURE() << finding.code << ": " << finding.text;
 }
 
+// The tube side by regime: 145000 lb/h in 392 tubes of 0.834 in is
+// G = 369.9 / (pi/4 x 0.0695^2) = 97502 lb/h/ft2, so Re = G Di / mu =
+// 11294 at mu 0.6 lb/ft/h, 5647 at 1.2 and 226 at 30; vapour at the inlet
+// makes it two-phase, which has no pressure drop.
+TEST(CheckRating, TubeSideRegimes) {
+    const struct {
+        double viscosity, inletVapour;
+        rating::TubeRegime regime;
+        double reynolds;
+    } cases[] = {
+        {0.6, 0.0, rating::TubeRegime::kTurbulent, 11294.0},
+        {1.2, 0.0, rating::TubeRegime::kTransitional, 5647.0},
+        {30.0, 0.0, rating::TubeRegime::kLaminar, 225.9},
+        {0.6, 50000.0, rating::TubeRegime::kTwoPhase, 11294.0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.reynolds);
+        rating::CheckInput in = CleanCooler();
+        in.process.inlet.liquidViscosity = in.process.outlet.liquidViscosity = c.viscosity;
+        in.process.inlet.liquidFlow -= c.inletVapour;
+        in.process.inlet.vapourFlow = c.inletVapour;
+        const rating::CheckResult result = rating::RateCheck(in);
+        EXPECT_EQ(result.tubeRegime, c.regime);
+        EXPECT_NEAR(result.tubeReynolds, c.reynolds, c.reynolds * 1e-4);
+        EXPECT_EQ(result.tubePressureDropRated, c.regime != rating::TubeRegime::kTwoPhase);
+        EXPECT_GT(result.tubeCoefficient, 0.0);
+    }
+}
+
+// Fouling adds to the clean resistance: the air side's on the bare area, the
+// tube side's scaled by D/Di = 1 / 0.834.
+TEST(CheckRating, FoulingResistancesAddToTheCleanOne) {
+    rating::CheckInput in = CleanCooler();
+    in.options.airFouling = 0.001;
+    in.options.tubeFouling = 0.002;
+    const rating::CheckResult fouled = rating::RateCheck(in);
+    EXPECT_NEAR(1.0 / fouled.serviceU - 1.0 / fouled.cleanU, 0.001 + 0.002 / 0.834, 1e-12);
+    EXPECT_DOUBLE_EQ(fouled.cleanU, rating::RateCheck(CleanCooler()).cleanU);
+    EXPECT_LT(fouled.capacityRatio, rating::RateCheck(CleanCooler()).capacityRatio);
+}
+
 struct FindingCase {
     const char* code;
     std::function<void(rating::CheckInput&)> change;
