@@ -130,7 +130,9 @@ int main(int argc, char** argv) {
     app.add_flag("--apply", apply, "Set the host's applyFlag for every call");
     app.add_flag("--show-messages", showMessages, "Pass 1 as the message flag (else the case's showMessages)");
     CLI::Option* reportOption =
-        app.add_flag("--report", report, "After the results, report the accepted design's rating");
+        app.add_flag("--report", report,
+                     "After the results, report the accepted design's rating and its check rating "
+                     "(with --json: one object per case holding both)");
     reportOption->excludes(csvOption);
     app.add_flag("--counts", counts, "With --csv: add the warning and error counts as two more columns")
         ->needs(csvOption);
