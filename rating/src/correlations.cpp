@@ -27,7 +27,8 @@ constexpr int kColebrookSteps = 100;
 
 // Sutherland's law for a transport property of a gas:
 //     q = q0 (T / T0)^1.5 (T0 + S) / (T + S)
-// T in K. Good to about 2 % for air from 170 K to 1900 K (White).
+// T in K. Within a few per cent for air from about 170 K to well above any
+// cooler's temperatures (White).
 double Sutherland(double temperature, double atReference, double sutherlandConstant) {
     return atReference * std::pow(temperature / kSutherlandReference, 1.5) *
            (kSutherlandReference + sutherlandConstant) / (temperature + sutherlandConstant);
@@ -93,9 +94,8 @@ double BriggsYoungReynolds(const FinnedTubeBank& bank, const BankAreas& areas, d
 //     Nu = h D / k = 0.134 Re^0.681 Pr^(1/3) (b/h_f)^0.2 (b/t)^0.1134
 // Re as BriggsYoungReynolds; b the bare length between fins (fin interval
 // less thickness), h_f the fin height, t the fin thickness; W/(m2 K) on the
-// total outside area. Data range: 1100 < Re < 18000, 0.33 < b/h_f < 0.83,
-// 1.3 < b/t < 12. D. E. Briggs and E. H. Young, Chem. Eng. Prog. Symp. Ser.
-// 59 (41), 1963, 1-10.
+// total outside area. Range of the data: 1100 < Re < 18000. D. E. Briggs and
+// E. H. Young, Chem. Eng. Prog. Symp. Ser. 59 (41), 1963, 1-10.
 double BriggsYoungCoefficient(const FinnedTubeBank& bank, const BankAreas& areas, double airFlow,
                               double heatCapacity, double viscosity, double conductivity) {
     const double reynolds = BriggsYoungReynolds(bank, areas, airFlow, viscosity);
@@ -144,7 +144,8 @@ double BareTubeBasisCoefficient(double filmCoefficient, double finEfficiency, co
 //     K_acc = 1 + sigma^2
 // v_max = m / (rho A_min), Re = rho v_max D / mu on the bare diameter, N the
 // rows, sigma the minimum free-flow area over the frontal area of the bank.
-// SI units. Stated range: 1e3 < Re < 8e4, 1.1 < p_n/D < 4, 11 < A/A_bare < 40.
+// SI units. Fitted to banks of high-finned tubes in turbulent gas flow (the
+// data item states its ranges).
 double EsduHighFinPressureDrop(double airFlow, double minimumFlowArea, double areaIncrease, double contractionRatio,
                                double outsideDiameter, double pitchNormal, double pitchParallel, int rows,
                                double density, double viscosity) {
@@ -159,8 +160,8 @@ double EsduHighFinPressureDrop(double airFlow, double minimumFlowArea, double ar
 
 // Dittus-Boelter equation in its form for a fluid that is cooled:
 //     Nu = 0.023 Re^0.8 Pr^0.3
-// Fully developed turbulent flow in smooth tubes, 1e4 < Re < 1.2e5 (and used
-// beyond), 0.7 < Pr < 120. F. W. Dittus and L. M. K. Boelter, Univ. Calif.
+// Fully developed turbulent flow in smooth tubes, Re > 1e4, 0.6 < Pr < 160
+// (Incropera and DeWitt). F. W. Dittus and L. M. K. Boelter, Univ. Calif.
 // Publ. Eng. 2 (1930) 443; the exponent 0.3 for cooling as in McAdams.
 double DittusBoelterCoolingNusselt(double reynolds, double prandtl) {
     return 0.023 * std::pow(reynolds, 0.8) * std::pow(prandtl, 0.3);
