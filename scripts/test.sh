@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Builds the module and runs the whole test suite through ctest, then the
-# Windows tests (scripts/test-windows.sh) and the robustness stages
+# Builds the module and runs the whole test suite through ctest, the parallel
+# calls under ThreadSanitizer (the tsan preset), then the Windows tests (scripts/test-windows.sh) and the robustness stages
 # (scripts/test-robustness.sh: sanitizers, valgrind, fuzzing).
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
@@ -9,6 +9,11 @@ aircooler_need_packages "${AIRCOOLER_BUILD_PACKAGES[@]}" librsvg2-bin
 aircooler_decimal_comma_locale
 aircooler_build release
 ctest --preset release -j "$(nproc)"
+# The sizing calls made from several threads at once, under ThreadSanitizer:
+# any data race fails the run.
+export TSAN_OPTIONS=${TSAN_OPTIONS:-halt_on_error=1:second_deadlock_stack=1}
+aircooler_build tsan
+ctest --preset tsan
 # The Windows DLLs, cross-built and run under Wine against the native output.
 bash scripts/test-windows.sh
 # The suite under the sanitizers, the tool under valgrind, the fuzz targets.

@@ -13,9 +13,11 @@ namespace {
 // Class code of the configuration object that holds the design criteria.
 constexpr unsigned kCriteriaConfigurationClass = 2105;
 
-// The valid configuration objects alive, newest first, linked through
-// previous_. The host runs one call at a time on one thread.
-CvxProjectConfig* gLiveConfigurations = nullptr;
+// The valid configuration objects alive on this thread, newest first, linked
+// through previous_. Each thread has its own list, so calls that run at the
+// same time on different threads read the criteria of their own project and
+// never see another thread's configuration, alive or ended.
+thread_local CvxProjectConfig* tLiveConfigurations = nullptr;
 
 bool EqualsIgnoringCase(const char* a, const char* b) {
     for (; *a != '\0' && *b != '\0'; ++a, ++b) {
@@ -122,15 +124,16 @@ CvxProjectConfig::CvxProjectConfig(CvxProject& project, unsigned classCode, cons
       previous_(nullptr) {
     ++cvx_census::Counts().configurations;
     if (valid_) {
-        previous_ = gLiveConfigurations;
-        gLiveConfigurations = this;
+        previous_ = tLiveConfigurations;
+        tLiveConfigurations = this;
     }
 }
 
 CvxProjectConfig::~CvxProjectConfig() {
     --cvx_census::Counts().configurations;
-    // Unlink this one wherever it stands, so configurations may end in any order.
-    for (CvxProjectConfig** link = &gLiveConfigurations; *link != nullptr; link = &(*link)->previous_) {
+    // Unlink this one wherever it stands, so configurations may end in any
+    // order (on the thread that made them).
+    for (CvxProjectConfig** link = &tLiveConfigurations; *link != nullptr; link = &(*link)->previous_) {
         if (*link == this) {
             *link = previous_;
             break;
@@ -145,7 +148,7 @@ const CvxProject& CvxProjectConfig::Project() const { return project_; }
 namespace cvx_project {
 
 const CvxProject* LiveCriteriaProject() {
-    return gLiveConfigurations != nullptr ? &gLiveConfigurations->Project() : nullptr;
+    return tLiveConfigurations != nullptr ? &tLiveConfigurations->Project() : nullptr;
 }
 
 }  // namespace cvx_project

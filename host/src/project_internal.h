@@ -1,5 +1,5 @@
-// The configuration object that is alive and valid at a moment, as the
-// criteria functions of the utility library read it.
+// The configuration object that is alive and valid on the calling thread, as
+// the criteria functions of the utility library read it.
 #pragma once
 
 #include "host/cvx_objects.h"
@@ -7,7 +7,7 @@
 namespace cvx_project {
 
 // The project of the most recently made valid configuration object that is
-// still alive; null when there is none.
+// still alive on the calling thread; null when there is none.
 const CvxProject* LiveCriteriaProject();
 
 }  // namespace cvx_project

@@ -1,5 +1,7 @@
 // The sizing module's one export. The host calls it once for each sizing of
-// one air-cooler item.
+// one air-cooler item. Calls may run at the same time on several threads, each
+// with its own project and lists: a call keeps all its state to itself and
+// only reads the host's applyFlag, which must not change while calls run.
 #pragma once
 
 #include "host/cvx_lists.h"

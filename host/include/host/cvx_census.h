@@ -1,6 +1,7 @@
 // Counts of the host objects alive at a moment. Host programs and tests take
 // one before and one after a call of the sizing module: every object that the
-// call created must have been released, on every path.
+// call created must have been released, on every path. The counts cover every
+// thread; while calls run on other threads a reading is only a snapshot.
 #pragma once
 
 #include "host/host_api.h"

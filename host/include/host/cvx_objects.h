@@ -120,9 +120,12 @@ private:
 
 // The project's configuration object (class code 2105 for the design
 // criteria). While a valid one is alive, the criteria functions of the host's
-// utility library read the design criteria of its project; of several, the
-// newest. Valid only when the project is valid, its configuration is valid and
-// the class code is 2105. Configurations may end in any order.
+// utility library, called on the thread that made it, read the design
+// criteria of its project; of several on one thread, the newest. Other
+// threads do not see it, so calls on different threads and projects may run
+// at the same time. Valid only when the project is valid, its configuration
+// is valid and the class code is 2105. Configurations may end in any order,
+// each on the thread that made it.
 class CVX_HOST_API CvxProjectConfig : public CvxBase {
 public:
     CvxProjectConfig(CvxProject& project, unsigned classCode, const char* name, int flags);
@@ -136,7 +139,7 @@ public:
 private:
     const CvxProject& project_;
     bool valid_;
-    CvxProjectConfig* previous_;  // the valid configuration that was live before this one
+    CvxProjectConfig* previous_;  // the valid configuration that was live on this thread before this one
 };
 
 // A text owned by the host library.

@@ -22,10 +22,11 @@ enum CvxUnitsResult {
 CVX_HOST_API int units_adjust(const char* fromUnits, const char* toUnits, const double* input, double* output,
                               char* unitsBuffer, const char* option, const char* mode);
 
-// Reads the design criterion `name` of `category` from the project of the live
-// configuration object, converted to `toUnits`, into *value. Leaves *value
-// untouched when there is no such criterion, no live configuration, or the
-// units cannot be converted. Returns nonzero when *value was written.
+// Reads the design criterion `name` of `category` from the project of the
+// configuration object live on the calling thread, converted to `toUnits`,
+// into *value. Leaves *value untouched when there is no such criterion, no
+// live configuration on this thread, or the units cannot be converted.
+// Returns nonzero when *value was written.
 CVX_HOST_API int qrt_get_and_adjust_criteria_n(const char* category, const char* name, double* value,
                                                const char* toUnits);
 

@@ -52,15 +52,17 @@ Outcome RunCase(const Case& sizingCase, SizingFunction sizing, const CallOptions
 
     // The flag is the host's global; the call sees it set when the command
     // line or the case asks for it, and the next case starts from the value
-    // the host had before.
+    // the host had before. It is written only when it must change, so that
+    // cases which keep the host's value may run on several threads at once.
     const bool hostApplyFlag = applyFlag;
-    applyFlag = options.apply || sizingCase.applyFlag;
+    const bool callApplyFlag = options.apply || sizingCase.applyFlag;
+    if (callApplyFlag != hostApplyFlag) applyFlag = callApplyFlag;
     const int messageFlag = options.showMessages ? 1 : sizingCase.showMessages;
 
     Outcome outcome;
     outcome.result = sizing(sizingCase.hasProject ? &project : nullptr, &names, &values, &warnings, &errors,
                             messageFlag);
-    applyFlag = hostApplyFlag;
+    if (callApplyFlag != hostApplyFlag) applyFlag = hostApplyFlag;
 
     // The module keeps the two parameter lists of equal length; should a
     // sizing function leave them unequal, the shorter side reads as empty.

@@ -88,6 +88,8 @@ struct Outcome {
 
 // Builds the in-memory project and the four lists from the case, sets the
 // host's applyFlag for the call (restoring it afterwards) and calls `sizing`.
+// The flag is written only when the call needs another value than the host's,
+// so cases that keep it may be run on several threads at once.
 Outcome RunCase(const Case& sizingCase, SizingFunction sizing, const CallOptions& options);
 
 // {"result": R, "parameters": [[name, text], ...], "warnings": [...], "errors": [...]}
