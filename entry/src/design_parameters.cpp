@@ -5,13 +5,17 @@
 //   plain      number > 0: taken unchanged
 //   factor     number > 0: taken unchanged, else 1.0
 // Anything else (missing key, empty or unreadable text, no number, 0, a
-// negative number or NaN) is not given: 0, or 1.0 for a factor. Units that come
+// negative number or NaN) is not given: 0, or 1.0 for a factor. A converted,
+// plain or factor value that is not a finite number after its conversion
+// (infinity, or a number such as 1e308 M that overflows in FEET) is not given
+// either; a count keeps its clamp to the largest 32-bit count. Units that come
 // with a count, plain or factor value are not converted.
 #include "design_parameters.h"
 
 #include "host/cvx_utilities.h"
 
 #include <climits>
+#include <cmath>
 
 namespace {
 
@@ -85,17 +89,20 @@ void DesignParameterReader::Read(const CvxStrListPair& parameters, CvxString& va
             const double number = slot.IsNumber() != 0 ? slot.Number() : 0.0;
             if (number > 0.0) {
                 switch (key.rule) {
-                    case Rule::kConverted:
+                    case Rule::kConverted: {
+                        // A conversion that fails leaves 0: not given.
+                        double converted = 0.0;
                         if (units[0] != '\0')
-                            units_adjust(units, key.targetUnits, &number, &(values.*key.real), adjustedUnits, "",
-                                         "b");
+                            units_adjust(units, key.targetUnits, &number, &converted, adjustedUnits, "", "b");
+                        if (std::isfinite(converted)) values.*key.real = converted;
                         break;
+                    }
                     case Rule::kCount:
                         values.*key.count = CountOf(number);
                         break;
                     case Rule::kPlain:
                     case Rule::kFactor:
-                        values.*key.real = number;
+                        if (std::isfinite(number)) values.*key.real = number;
                         break;
                 }
             }

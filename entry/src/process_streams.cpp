@@ -3,6 +3,7 @@
 
 #include "host/cvx_utilities.h"
 
+#include <cmath>
 #include <memory>
 
 namespace {
@@ -36,6 +37,13 @@ const StreamProperty kStreamProperties[] = {
 
 // The design air temperatures live under this category of the design criteria.
 const char* const kAirCoolerCriteria = "DHE AIR COOLER";
+
+// A value read from the project replaces `field` only when it is a finite
+// number: an infinity or NaN (1e308 DEG C is infinite in deg F) leaves the
+// built-in default, as an unknown units text does.
+void KeepIfFinite(double read, double& field) {
+    if (std::isfinite(read)) field = read;
+}
 
 }  // namespace
 
@@ -72,18 +80,26 @@ bool ReadProcessStream(CvxProject& project, const TextBuffer& name, TextBuffer& 
     if (stream == nullptr || stream->IsValid() == 0) return false;
 
     // A value counts only with a units text; then it replaces the default
-    // whatever its sign or size.
+    // whatever its sign or size, as long as it is a finite number in the
+    // engine's units (an unknown units text converts nothing).
     for (const StreamProperty& property : kStreamProperties) {
         EmptyTextBuffer(units);
         double number = 0.0;
-        if (stream->GetValueWithInheritance(property.name, number, units, nullptr) != 0 && HoldsText(units))
-            units_adjust(units, property.units, &number, &(values.*property.field), adjustedUnits, "", "b");
+        if (stream->GetValueWithInheritance(property.name, number, units, nullptr) != 0 && HoldsText(units)) {
+            double converted = values.*property.field;
+            units_adjust(units, property.units, &number, &converted, adjustedUnits, "", "b");
+            KeepIfFinite(converted, values.*property.field);
+        }
     }
     EmptyTextBuffer(units);
     return true;
 }
 
 void ReadAirTemperatures(double& inletTemperature, double& exitTemperature) {
-    qrt_get_and_adjust_criteria_n(kAirCoolerCriteria, "Air Cooler Inlet Temperature", &inletTemperature, "DEG F");
-    qrt_get_and_adjust_criteria_n(kAirCoolerCriteria, "Air Cooler Exit Temperature", &exitTemperature, "DEG F");
+    double inlet = inletTemperature;
+    double exit = exitTemperature;
+    qrt_get_and_adjust_criteria_n(kAirCoolerCriteria, "Air Cooler Inlet Temperature", &inlet, "DEG F");
+    qrt_get_and_adjust_criteria_n(kAirCoolerCriteria, "Air Cooler Exit Temperature", &exit, "DEG F");
+    KeepIfFinite(inlet, inletTemperature);
+    KeepIfFinite(exit, exitTemperature);
 }

@@ -24,13 +24,15 @@ constexpr double kDefaultAirExitTemperature = 170.33;
 bool ResolveStreamClass(CvxProject& project, const char* name, unsigned& classCode);
 
 // Resolves the stream `name` and reads its twelve values into `values`, each
-// left as it is where the project gives no value with a units text. The
+// left as it is where the project gives no value with a units text, or one
+// that is not a finite number in the engine's units. The
 // stream object is released before it returns. False: the stream is not
 // found or its object is not usable.
 bool ReadProcessStream(CvxProject& project, const TextBuffer& name, TextBuffer& units, TextBuffer& adjustedUnits,
                        StreamState& values);
 
 // Reads the design air inlet and exit temperatures from the project's design
-// criteria; a temperature that the criteria do not hold is left as it is.
+// criteria; a temperature that the criteria do not hold, or that is not a
+// finite number in deg F, is left as it is.
 // Needs a valid configuration object alive.
 void ReadAirTemperatures(double& inletTemperature, double& exitTemperature);

@@ -18,6 +18,7 @@
 #include "sizing_call_fixture.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <functional>
 
 namespace {
@@ -25,15 +26,12 @@ namespace {
 // Messages of the module, as the rules quote them.
 const char* const kNoDuty = "The duty must be greater than zero to size an air cooler";
 const char* const kNoDesign = "No practical air cooler design was found with up to 100 bays";
-const char* const kNoCapacity = "The capacity of the air cooler could not be computed from the given process data";
 const char* const kNoFlow = "Process fluid mass flow rate must be greater than zero";
 const char* const kUnbalanced = "Process fluid mass flow rates at the inlet and outlet are not the same";
 const char* const kInletBelowOutlet =
     "Process fluid inlet temperature cannot be less than the process fluid outlet temperature";
 const char* const kInletBelowAirOutlet =
     "Process fluid inlet temperature cannot be less than or equal to the air outlet temperature";
-const char* const kInletBelowAirInlet =
-    "Process fluid inlet temperature cannot be less than or equal to the air inlet temperature";
 const char* const kDiameter = "Specified tube outside diameter is outside the 1-2 inch range";
 const char* const kPitch = "Specified tube pitch is outside the 2.250-2.750 inch range";
 const char* const kBaysGiven = "Number of Bays shall not be specfied. Specified number of bays are overriden.";
@@ -117,12 +115,12 @@ protected:
 };
 
 // NaN, both infinities and 1e308 in each design value. NaN and the negative
-// infinity are not greater than 0, so each is a value not given (0, or 1.0 for
-// the overdesign factor) and the sizing succeeds as without it. Written with
-// the target units text itself, +inf and 1e308 reach the engine unchanged (no
+// infinity are not greater than 0, and +inf is not a finite number, so each is
+// a value not given (0, or 1.0 for the overdesign factor) and the sizing
+// succeeds as without it; only a count takes +inf, as 2147483647. Written with
+// the target units text itself, 1e308 reaches the engine unchanged (no
 // conversion arithmetic), and each count becomes 2147483647:
-//   duty: inf is refused as not finite; 1e308 BTU/h is beyond any 100 bays of
-//     at most 4.2e7 BTU/h each;
+//   duty: 1e308 BTU/h is beyond any 100 bays of at most 4.2e7 BTU/h each;
 //   bays: a given number is overridden, with the warning;
 //   width, rows, length: held at 30 ft, 13 rows, 210 ft, with the warning (the
 //     length with a width of 30 ft given too: 210/30 = 7, no aspect warning);
@@ -150,39 +148,39 @@ TEST_F(BadInputTest, NonFiniteAndHugeDesignValues) {
         {"DUTY", "BTU/H", {0, {kNoDuty}, {}, ""}, {0, {kNoDuty}, {}, ""}, {0, {kNoDuty}, {}, ""},
          {0, {kNoDesign}, {}, ""}},
         {"CpNumberBays", nullptr, fine, {1, {}, {kBaysGiven}, ""}, fine, {1, {}, {kBaysGiven}, ""}},
-        {"CpBayWidth", "FEET", fine, {1, {}, {kWidthAboveMaximum}, "30.000000\nFEET"}, fine,
+        {"CpBayWidth", "FEET", fine, fine, fine,
          {1, {}, {kWidthAboveMaximum}, "30.000000\nFEET"}},
         {"CpNumberTubeRows", nullptr, fine, {1, {}, {kRowsAboveMaximum}, "13"}, fine,
          {1, {}, {kRowsAboveMaximum}, "13"}},
-        {"CpTubeLength", "FEET", fine, {1, {}, {kLengthAboveMaximum}, "210.000000\nFEET"}, fine,
+        {"CpTubeLength", "FEET", fine, fine, fine,
          {1, {}, {kLengthAboveMaximum}, "210.000000\nFEET"}},
-        {"CpTubeOutsideDiameterFirstService", "INCHES", fine, {0, {kDiameter}, {}, ""}, fine,
+        {"CpTubeOutsideDiameterFirstService", "INCHES", fine, fine, fine,
          {0, {kDiameter}, {}, ""}},
-        {"CpTubeWallThicknessFirstService", "INCHES", {1, {}, {}, "0.000000\nINCHES"}, {1, {}, {}, "inf\nINCHES"},
+        {"CpTubeWallThicknessFirstService", "INCHES", {1, {}, {}, "0.000000\nINCHES"}, {1, {}, {}, "0.000000\nINCHES"},
          {1, {}, {}, "0.000000\nINCHES"}, {1, {}, {}, k1e308Fixed + "\nINCHES"}},
-        {"CpBareTubeAreaFirstService", "SF", fine, {1, {kBareAreaMessage}, {}, "inf\nSF"}, fine,
+        {"CpBareTubeAreaFirstService", "SF", fine, fine, fine,
          {1, {kBareAreaMessage}, {}, k1e308Fixed + "\nSF"}},
-        {"HX Overdesign Factor", nullptr, fine, {0, {kNoDesign}, {kHighOverdesign}, ""}, fine,
+        {"HX Overdesign Factor", nullptr, fine, fine, fine,
          {0, {kNoDesign}, {kHighOverdesign}, ""}},
         {"OVERALL HEAT TRANSFER COEFFICIENT", "BTU/H/SF/DEG F", fine,
-         {1, {}, {kHighU}, "inf\nBTU/H/SF/DEG F"}, fine, {1, {}, {kHighU}, k1e308Fixed + "\nBTU/H/SF/DEG F"}},
+         fine, fine, {1, {}, {kHighU}, k1e308Fixed + "\nBTU/H/SF/DEG F"}},
         {"OVERALL HEAT TRANSFER COEFFICIENT - LOWER LIMIT", "BTU/H/SF/DEG F", fine, fine, fine, fine},
         {"OVERALL HEAT TRANSFER COEFFICIENT - UPPER LIMIT", "BTU/H/SF/DEG F", fine, fine, fine, fine},
         {"TEMPERATURE CORRECTION FACTOR", nullptr, {1, {}, {}, "0.8"}, {1, {}, {}, "0.8"}, {1, {}, {}, "0.8"},
          {1, {}, {}, "0.8"}},
-        {"CpTubePitch", "INCHES", fine, {0, {kPitch}, {}, ""}, fine, {0, {kPitch}, {}, ""}},
+        {"CpTubePitch", "INCHES", fine, fine, fine, {0, {kPitch}, {}, ""}},
         {"CpFinPitch", nullptr, {1, {}, {}, "11"}, {1, {}, {kTooManyFins}, "11"}, {1, {}, {}, "11"},
          {1, {}, {kTooManyFins}, "11"}},
-        {"FIN THICKNESS", "INCHES", {1, {}, {}, "0.020000\nINCHES"}, {1, {}, {kFinsTooThick}, "0.024000\nINCHES"},
+        {"FIN THICKNESS", "INCHES", {1, {}, {}, "0.020000\nINCHES"}, {1, {}, {}, "0.020000\nINCHES"},
          {1, {}, {}, "0.020000\nINCHES"}, {1, {}, {kFinsTooThick}, "0.024000\nINCHES"}},
-        {"CpTubeFinHeight", "INCHES", {1, {}, {}, "0.625000\nINCHES"}, {1, {}, {kFinHeightCut}, "0.625000\nINCHES"},
+        {"CpTubeFinHeight", "INCHES", {1, {}, {}, "0.625000\nINCHES"}, {1, {}, {}, "0.625000\nINCHES"},
          {1, {}, {}, "0.625000\nINCHES"}, {1, {}, {kFinHeightCut}, "0.625000\nINCHES"}},
         {"FIN EFFICIENCY", nullptr, fine, fine, fine, fine},
         {"ASPECT RATIO", nullptr, fine, fine, fine, fine},
-        {"CpPowerPerFan", "HP", {1, {}, {}, "0.000000\nHP"}, {1, {}, {}, "inf\nHP"}, {1, {}, {}, "0.000000\nHP"},
+        {"CpPowerPerFan", "HP", {1, {}, {}, "0.000000\nHP"}, {1, {}, {}, "0.000000\nHP"}, {1, {}, {}, "0.000000\nHP"},
          {1, {}, {}, k1e308Fixed + "\nHP"}},
         {"TUBE MATERIAL CONDUCTIVITY", "BTU/H/FT/DEG F", {1, {}, {}, "0.000000\nBTU/H/FT/DEG F"},
-         {1, {}, {}, "inf\nBTU/H/FT/DEG F"}, {1, {}, {}, "0.000000\nBTU/H/FT/DEG F"},
+         {1, {}, {}, "0.000000\nBTU/H/FT/DEG F"}, {1, {}, {}, "0.000000\nBTU/H/FT/DEG F"},
          {1, {}, {}, k1e308Fixed + "\nBTU/H/FT/DEG F"}},
     };
     for (const Row& row : rows) {
@@ -202,54 +200,46 @@ TEST_F(BadInputTest, NonFiniteAndHugeDesignValues) {
 }
 
 // NaN, both infinities and 1e308 in each property of the entering stream,
-// given in the property's own units (no conversion arithmetic):
-//   flows: a total that is not a positive finite number is refused; 1e308
-//     lb/h against 100,000 lb/h out is no mass balance;
-//   temperature: NaN passes every comparison but leaves the mean difference
-//     NaN, and so does +inf ((inf - 180) / ln(inf) is inf / inf); -inf is
-//     below the outlet and both air temperatures (three errors); 1e308 gives
-//     a huge mean difference, so the first candidate fits;
-//   liquid viscosity, conductivity, heat capacity: they make the Prandtl and
-//     Reynolds numbers of Dittus-Boelter. NaN gives a NaN coefficient, and so
-//     do the infinities of viscosity and conductivity (0 x inf: a zero
-//     Reynolds number against an infinite Prandtl number, or a zero Nusselt
-//     number times an infinite conductivity); the capacity is then not
-//     computed. An infinite heat capacity gives an infinite coefficient
-//     (Pr^0.4 is +inf for both infinities), so the tube side adds no
-//     resistance and the air side alone sizes the cooler; so does a viscosity
-//     of 1e308 (Pr = 1e308 x 1.0629 / 0.3882 overflows to inf while the
-//     Reynolds number, about 4e6 x 0.0775 / 1e308, stays a positive normal
-//     number), and a conductivity or heat capacity of 1e308 leaves it finite;
+// given in the property's own units (no conversion arithmetic). NaN and the
+// infinities are not finite numbers: the property keeps its built-in default,
+// as if the project did not give it. The liquid flow has no default (0), so
+// the entering stream then has no flow; every other default lets the sizing
+// go through. 1e308 is taken:
+//   flows: 1e308 lb/h against 100,000 lb/h out is no mass balance;
+//   temperature: a huge mean difference, so the first candidate fits;
+//   liquid viscosity: Pr = 1e308 x 1.0629 / 0.3882 overflows to inf while
+//     the Reynolds number, about 4e6 x 0.0775 / 1e308, stays a positive
+//     normal number, so the tube side adds no resistance and the air side
+//     alone sizes the cooler; a conductivity or heat capacity of 1e308 leaves
+//     the coefficient finite;
 //   pressure, liquid density and the vapour properties: not used for a
 //     stream that is liquid at both ends.
 TEST_F(BadInputTest, NonFiniteAndHugeStreamProperties) {
     struct Row {
         const char* property;
         const char* units;
-        Outcome nan, infinity, negativeInfinity, huge;
+        Outcome notFinite, huge;
     };
     const Outcome fine{1, {}, {}, ""};
     const Outcome noFlow{0, {kNoFlow}, {}, ""};
-    const Outcome noCapacity{0, {kNoCapacity}, {}, ""};
     const Row rows[] = {
-        {"LIQUID MASS FLOW", "LB/H", noFlow, noFlow, noFlow, {0, {kUnbalanced}, {}, ""}},
-        {"VAPOR MASS FLOW", "LB/H", noFlow, noFlow, noFlow, {0, {kUnbalanced}, {}, ""}},
-        {"TEMPERATURE", "DEG F", noCapacity, noCapacity,
-         {0, {kInletBelowOutlet, kInletBelowAirOutlet, kInletBelowAirInlet}, {}, ""}, fine},
-        {"PRESSURE", "PSI", fine, fine, fine, fine},
-        {"LIQUID MASS DENSITY", "PCF", fine, fine, fine, fine},
-        {"LIQUID VISCOSITY", "LB/FT/H", noCapacity, noCapacity, noCapacity, fine},
-        {"LIQUID CONDUCTIVITY", "BTU/H/FT/DEG F", noCapacity, noCapacity, noCapacity, fine},
-        {"LIQUID SPECIFIC HEAT CAPACITY", "BTU/LB/DEG F", noCapacity, fine, fine, fine},
-        {"VAPOR MASS DENSITY", "PCF", fine, fine, fine, fine},
-        {"VAPOR VISCOSITY", "LB/FT/H", fine, fine, fine, fine},
-        {"VAPOR CONDUCTIVITY", "BTU/H/FT/DEG F", fine, fine, fine, fine},
-        {"VAPOR SPECIFIC HEAT CAPACITY", "BTU/LB/DEG F", fine, fine, fine, fine},
+        {"LIQUID MASS FLOW", "LB/H", noFlow, {0, {kUnbalanced}, {}, ""}},
+        {"VAPOR MASS FLOW", "LB/H", fine, {0, {kUnbalanced}, {}, ""}},
+        {"TEMPERATURE", "DEG F", fine, fine},
+        {"PRESSURE", "PSI", fine, fine},
+        {"LIQUID MASS DENSITY", "PCF", fine, fine},
+        {"LIQUID VISCOSITY", "LB/FT/H", fine, fine},
+        {"LIQUID CONDUCTIVITY", "BTU/H/FT/DEG F", fine, fine},
+        {"LIQUID SPECIFIC HEAT CAPACITY", "BTU/LB/DEG F", fine, fine},
+        {"VAPOR MASS DENSITY", "PCF", fine, fine},
+        {"VAPOR VISCOSITY", "LB/FT/H", fine, fine},
+        {"VAPOR CONDUCTIVITY", "BTU/H/FT/DEG F", fine, fine},
+        {"VAPOR SPECIFIC HEAT CAPACITY", "BTU/LB/DEG F", fine, fine},
     };
     for (const Row& row : rows) {
-        const std::pair<double, const Outcome*> inputs[] = {{std::nan(""), &row.nan},
-                                                            {HUGE_VAL, &row.infinity},
-                                                            {-HUGE_VAL, &row.negativeInfinity},
+        const std::pair<double, const Outcome*> inputs[] = {{std::nan(""), &row.notFinite},
+                                                            {HUGE_VAL, &row.notFinite},
+                                                            {-HUGE_VAL, &row.notFinite},
                                                             {1e308, &row.huge}};
         for (const auto& value : inputs) {
             SCOPED_TRACE(std::string(row.property) + " = " + std::to_string(value.first));
@@ -257,6 +247,91 @@ TEST_F(BadInputTest, NonFiniteAndHugeStreamProperties) {
             GiveDuty();
             project.SetStreamProperty("FEED", 3305, row.property, value.first, row.units);
             CallExpecting(*value.second);
+        }
+    }
+}
+
+// Values that are numbers in the text but not finite once converted to the
+// engine's units (1e308 M is 3.3e308 ft, beyond the largest double; 1e308
+// DEG C is 1.8e308 deg F) or infinite as written. Each is not given: a design
+// value is as if the key were not in the lists, a stream property or a
+// design criterion keeps the built-in default. So every call must give what
+// the same call without that input gives, and no returned number may be
+// infinite or NaN after a call that returns 1. `metric` also makes the project a metric one, whose
+// widest bay is 29.52 ft instead of 30 ft. A duty that is not given fails
+// the call ("The duty must be greater than zero"); everything else sizes.
+TEST_F(BadInputTest, NotFiniteAfterConversionIsNotGiven) {
+    struct Row {
+        const char* name;
+        bool metric;
+        bool bareArea;  // also give a bare tube area: the bare-area mode
+        std::function<void(BadInputTest&)> give;
+    };
+    const auto parameter = [](const char* key, const char* text) {
+        return [key, text](BadInputTest& t) { t.Give(key, text); };
+    };
+    const auto inletProperty = [](const char* property, double value, const char* units) {
+        return [property, value, units](BadInputTest& t) {
+            t.project.SetStreamProperty("FEED", 3305, property, value, units);
+        };
+    };
+    const auto criterion = [](const char* name, double value, const char* units) {
+        return [name, value, units](BadInputTest& t) { t.project.SetCriterion("DHE AIR COOLER", name, value, units); };
+    };
+    const Row rows[] = {
+        {"U inf", false, false, parameter("OVERALL HEAT TRANSFER COEFFICIENT", "inf\nBTU/H/SF/DEG F")},
+        {"U inf metric", true, false, parameter("OVERALL HEAT TRANSFER COEFFICIENT", "inf\nW/M2/K")},
+        {"width inf", false, false, parameter("CpBayWidth", "inf\nFEET")},
+        {"width 1e308 M", true, false, parameter("CpBayWidth", "1e308\nM")},
+        {"length 1e308 M", true, false, parameter("CpTubeLength", "1e308\nM")},
+        {"width and length 1e308 M", true, false,
+         [](BadInputTest& t) {
+             t.Give("CpBayWidth", "1e308\nM");
+             t.Give("CpTubeLength", "1e308\nM");
+         }},
+        {"fin height inf", false, false, parameter("CpTubeFinHeight", "inf\nINCHES")},
+        {"fin height 1e308 M", true, false, parameter("CpTubeFinHeight", "1e308\nM")},
+        {"duty inf", false, false, parameter("DUTY", "inf\nBTU/H")},
+        {"duty 1e308 MMBTU/H", false, false, parameter("DUTY", "1e308\nMMBTU/H")},
+        {"duty 1e308 MW", true, false, parameter("DUTY", "1e308\nMW")},
+        {"bare area 1e308 M2", true, false, parameter("CpBareTubeAreaFirstService", "1e308\nM2")},
+        {"inlet temperature inf", false, false, inletProperty("TEMPERATURE", HUGE_VAL, "DEG F")},
+        {"inlet temperature 1e308 DEG C", true, false, inletProperty("TEMPERATURE", 1e308, "DEG C")},
+        {"bare area, inlet temperature 1e308 DEG C", true, true, inletProperty("TEMPERATURE", 1e308, "DEG C")},
+        {"vapour flow 1e308 KG/S", true, false, inletProperty("VAPOR MASS FLOW", 1e308, "KG/S")},
+        {"liquid viscosity 1e308 CP", true, false, inletProperty("LIQUID VISCOSITY", 1e308, "CP")},  // 2.42e308 lb/ft/h
+        {"air inlet inf", false, false, criterion("Air Cooler Inlet Temperature", HUGE_VAL, "DEG F")},
+        {"air exit 1e308 DEG C", true, false, criterion("Air Cooler Exit Temperature", 1e308, "DEG C")},
+        {"air inlet 1e308 K", true, true, criterion("Air Cooler Inlet Temperature", 1e308, "K")},
+    };
+    struct Seen {
+        int result;
+        Texts names, values, warnings, errors;
+    };
+    const auto call = [this](const Row& row, bool withInput) {
+        Reset();
+        GiveDuty();
+        project.SetMetric(row.metric);
+        if (row.bareArea) GiveBareArea();
+        if (withInput) row.give(*this);
+        else if (std::string(row.name).rfind("duty", 0) == 0) Remove("DUTY");
+        const int result = Call();
+        return Seen{result, TextsOf(names), TextsOf(values), TextsOf(warnings), TextsOf(errors)};
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const Seen without = call(row, false);
+        EXPECT_EQ(without.result, std::string(row.name).rfind("duty", 0) == 0 ? 0 : 1);
+        const Seen with = call(row, true);
+        EXPECT_EQ(with.result, without.result);
+        EXPECT_EQ(with.warnings, without.warnings);
+        EXPECT_EQ(with.errors, without.errors);
+        if (with.result != 1) continue;  // a failed call leaves the parameter lists as passed
+        EXPECT_EQ(with.names, without.names);
+        EXPECT_EQ(with.values, without.values);
+        for (const std::string& text : with.values) {
+            const double number = std::strtod(text.c_str(), nullptr);
+            EXPECT_TRUE(std::isfinite(number)) << text;
         }
     }
 }
