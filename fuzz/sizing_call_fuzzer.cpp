@@ -45,7 +45,8 @@
 //     parameter lists are either as passed (result 0) or hold exactly the 19
 //     results in order, each value text readable by the host's value slot
 //     with its units text; result 1 comes with a bare tube area that is not
-//     negative and result 0 with one that is not positive.
+//     negative and every result a finite number, and result 0 with a bare
+//     tube area that is not positive.
 #include "entry/do_air_cooler_sizing.h"
 #include "entry/notice.h"
 #include "host/cvx_census.h"
@@ -55,6 +56,7 @@
 
 #include <charconv>
 #include <climits>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -229,6 +231,7 @@ void CheckResults(const std::vector<std::string>& names, const std::vector<std::
         const CvxSlot slot(values[i].c_str(), VX_SLOT_TYPE_VALUE);
         Check(slot.IsValid() != 0 && slot.IsNumber() != 0, "a result value text is not a number");
         Check(std::strcmp(slot.Units(), kResults[i].second) == 0, "a result has the wrong units text");
+        if (result == 1) Check(std::isfinite(slot.Number()), "result 1 with a result that is not a finite number");
         if (i == kBareTubeAreaResult) area = slot.Number();
     }
     if (result == 1) Check(area >= 0.0, "result 1 with a negative bare tube area");
