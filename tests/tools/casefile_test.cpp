@@ -67,6 +67,8 @@ const MalformedCase kMalformed[] = {
     // A JSON object may not name a key twice: one of the two would be lost.
     {"{\"metric\": true, \"metric\": false}", "the case: the key \"metric\" occurs twice"},
     {"{\"parameters\": {\"DUTY\": \"1\", \"DUTY\": \"2\"}}", "parameters: the key \"DUTY\" occurs twice"},
+    {"{\"streams\": [{}, {\"properties\": {\"A\": {\"value\": 1}, \"A\": {\"value\": 2}}}]}",
+     "streams[1].properties: the key \"A\" occurs twice"},
 };
 
 TEST(CaseFile, MalformedCasesNameTheProblem) {

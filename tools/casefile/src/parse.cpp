@@ -7,6 +7,12 @@
 // its own characters, so that no process locale can change a value. The
 // document is then checked key by key against the case-file format: an
 // unknown key or a value of the wrong type is an error that names its path.
+//
+// No file can make the reader take time or memory beyond a small multiple of
+// its size: nesting is limited (and measured before the parser builds
+// anything), key paths are put together only for a message, each object's
+// keys are checked against a hash set, and a text quoted in a message is cut
+// short. Only regular files of at most 64 MiB are read.
 #include "casefile/case_file.h"
 
 #include <nlohmann/json.hpp>
@@ -17,14 +23,97 @@
 #include <filesystem>
 #include <fstream>
 #include <initializer_list>
-#include <iterator>
 #include <limits>
 #include <system_error>
+#include <unordered_set>
 
 namespace casefile {
 namespace {
 
 using Json = nlohmann::ordered_json;
+
+// The deepest nesting of arrays and objects a case file may have; the case
+// itself needs four (the case, "criteria", a category, a criterion).
+constexpr std::size_t kDeepestNesting = 64;
+
+// The largest case file read, in bytes (64 MiB).
+constexpr std::uintmax_t kLargestCaseFile = std::uintmax_t{64} << 20;
+
+// A text of the file quoted in a message is cut to this many bytes.
+constexpr std::size_t kLongestQuote = 80;
+
+std::string Quoted(const std::string& text) {
+    if (text.size() <= kLongestQuote) return text;
+    return text.substr(0, kLongestQuote) + "...";
+}
+
+bool IsJsonSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
+// The line and column (both from 1) of a byte of the text, counted as the
+// parser counts them.
+struct TextPosition {
+    std::size_t line = 1;
+    std::size_t column = 1;
+
+    void Pass(char c) {
+        if (c == '\n') {
+            ++line;
+            column = 1;
+        } else {
+            ++column;
+        }
+    }
+    std::string Text() const { return "line " + std::to_string(line) + ", column " + std::to_string(column); }
+};
+
+// One pass over the text before it is parsed, in time linear in its length
+// and no memory: refuses nesting deeper than kDeepestNesting, and finds where
+// the top-level array or object ends (`end`, the text's length when it does
+// not end or does not start with one). Brackets inside strings do not count;
+// whether the brackets match is left to the parser.
+bool CheckNesting(const std::string& text, std::size_t& end, TextPosition& endPosition, std::string& error) {
+    std::size_t depth = 0;
+    bool inString = false;
+    bool escaped = false;
+    TextPosition position;
+    end = text.size();
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (escaped) escaped = false;
+            else if (c == '\\') escaped = true;
+            else if (c == '"') inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > kDeepestNesting) {
+                error = "nesting deeper than " + std::to_string(kDeepestNesting) + " levels at " + position.Text();
+                return false;
+            }
+        } else if ((c == ']' || c == '}') && depth > 0 && --depth == 0) {
+            end = i + 1;
+            position.Pass(c);
+            endPosition = position;
+            return true;
+        }
+        position.Pass(c);
+    }
+    return true;
+}
+
+// After a case that the parser read, only white space may follow. (The
+// parser itself stops at a NUL byte and would take what follows it as the
+// end of the text.)
+bool CheckNothingAfter(const std::string& text, std::size_t end, TextPosition position, std::string& error) {
+    for (std::size_t i = end; i < text.size(); ++i) {
+        if (!IsJsonSpace(text[i])) {
+            error = "unexpected content after the case at " + position.Text();
+            return false;
+        }
+        position.Pass(text[i]);
+    }
+    return true;
+}
 
 // Builds the document from the parser's events.
 class DocumentBuilder {
@@ -51,7 +140,7 @@ public:
         if (read.ec == std::errc::result_out_of_range && read.ptr == end && IsUnderflow(text)) {
             value = text[0] == '-' ? -0.0 : 0.0;  // nearer to zero than the smallest double
         } else if (read.ec != std::errc() || read.ptr != end) {
-            error = PathOfNext() + ": the number " + text + " is out of range";
+            error = PathOfNext() + ": the number " + Quoted(text) + " is out of range";
             return false;
         }
         return Add(Json(value));
@@ -66,8 +155,9 @@ public:
 
     bool key(string_t& name) {
         Level& level = open_.back();
-        if (level.node->contains(name)) {
-            error = (level.path.empty() ? std::string("the case") : level.path) + ": the key \"" + name +
+        if (!level.keys.insert(name).second) {
+            const std::string path = PathOf(open_.size());
+            error = (path.empty() ? std::string("the case") : path) + ": the key \"" + Quoted(name) +
                     "\" occurs twice";
             return false;
         }
@@ -82,14 +172,18 @@ public:
         std::string text = failure.what();
         const std::size_t bracket = text.find("] ");
         if (text.rfind("[json.exception.", 0) == 0 && bracket != std::string::npos) text.erase(0, bracket + 2);
-        error = "invalid JSON: " + text;
+        error = "invalid JSON: " + CutToken(text);
         return false;
     }
 
 private:
+    // An open array or object, with the step of the key path that leads to
+    // it from its parent ("name" or "[3]"; empty for the document) and, for
+    // an object, the keys it has so far.
     struct Level {
         Json* node;
-        std::string path;
+        std::string step;
+        std::unordered_set<std::string> keys;
     };
 
     std::vector<Level> open_;
@@ -102,11 +196,51 @@ private:
         return exponent != std::string::npos && exponent + 1 < text.size() && text[exponent + 1] == '-';
     }
 
+    // The parser's message quotes the token it last read ("last read: '...'",
+    // "number overflow parsing '...'"), which may be a whole number or text
+    // of the file: only its start is kept.
+    static std::string CutToken(const std::string& text) {
+        std::size_t from = std::string::npos;
+        for (const char* lead : {"last read: '", "parsing '"}) {
+            const std::size_t start = text.find(lead);
+            if (start != std::string::npos) {
+                from = start + std::char_traits<char>::length(lead);
+                break;
+            }
+        }
+        if (from == std::string::npos) return text;
+        std::size_t to = text.find("'; expected", from);
+        if (to == std::string::npos) to = text.rfind('\'');
+        if (to == std::string::npos || to < from) return text;
+        return text.substr(0, from) + Quoted(text.substr(from, to - from)) + text.substr(to);
+    }
+
+    static void AppendStep(std::string& path, const std::string& step) {
+        if (!path.empty() && step[0] != '[') path += '.';
+        path += step;
+    }
+
+    // The key path of the innermost `levels` open containers.
+    std::string PathOf(std::size_t levels) const {
+        std::string path;
+        for (std::size_t i = 0; i < levels; ++i) {
+            if (!open_[i].step.empty()) AppendStep(path, open_[i].step);
+        }
+        return path;
+    }
+
+    // The step to the value that comes next in the innermost container.
+    std::string StepOfNext() const {
+        const Level& level = open_.back();
+        if (level.node->is_array()) return "[" + std::to_string(level.node->size()) + "]";
+        return key_;
+    }
+
     std::string PathOfNext() const {
         if (open_.empty()) return "the case";
-        const Level& level = open_.back();
-        if (level.node->is_array()) return level.path + "[" + std::to_string(level.node->size()) + "]";
-        return level.path.empty() ? key_ : level.path + "." + key_;
+        std::string path = PathOf(open_.size());
+        AppendStep(path, StepOfNext());
+        return path;
     }
 
     // Places a value in the open container (or as the document) and returns
@@ -122,9 +256,11 @@ private:
             parent.push_back(std::move(value));
             return &parent.back();
         }
-        Json& slot = parent[key_];
-        slot = std::move(value);
-        return &slot;
+        // The key is new to the object (key() has checked it), so it is
+        // appended without the ordered map's linear search.
+        auto& pairs = static_cast<Json::object_t::Container&>(parent.get_ref<Json::object_t&>());
+        pairs.emplace_back(key_, std::move(value));
+        return &pairs.back().second;
     }
 
     bool Add(Json value) {
@@ -133,9 +269,9 @@ private:
     }
 
     bool Open(Json container) {
-        std::string path = open_.empty() ? std::string() : PathOfNext();
+        std::string step = open_.empty() ? std::string() : StepOfNext();
         Json* node = Place(std::move(container));
-        open_.push_back(Level{node, std::move(path)});
+        open_.push_back(Level{node, std::move(step), {}});
         return true;
     }
 
@@ -211,7 +347,7 @@ private:
             for (const char* name : known) found = found || item.key() == name;
             if (!found) {
                 return Fail(path.empty() ? std::string("the case") : path,
-                            "unknown key \"" + item.key() + "\"");
+                            "unknown key \"" + Quoted(item.key()) + "\"");
             }
         }
         return true;
@@ -384,11 +520,15 @@ private:
 }  // namespace
 
 bool ParseCase(const std::string& text, Case& result, std::string& error) {
+    std::size_t caseEnd = 0;
+    TextPosition endPosition;
+    if (!CheckNesting(text, caseEnd, endPosition, error)) return false;
     DocumentBuilder builder;
     if (!Json::sax_parse(text, &builder)) {
         error = builder.error.empty() ? std::string("invalid JSON") : builder.error;
         return false;
     }
+    if (!CheckNothingAfter(text, caseEnd, endPosition, error)) return false;
     Case read;
     CaseReader reader(error);
     if (!reader.ReadCase(builder.document, read)) return false;
@@ -396,10 +536,35 @@ bool ParseCase(const std::string& text, Case& result, std::string& error) {
     return true;
 }
 
+namespace {
+
+// What a path names when it is not a regular file, for the message.
+const char* KindOf(std::filesystem::file_type type) {
+    switch (type) {
+    case std::filesystem::file_type::directory: return "a folder";
+    case std::filesystem::file_type::fifo: return "a FIFO";
+    case std::filesystem::file_type::socket: return "a socket";
+    case std::filesystem::file_type::character: return "a character device";
+    case std::filesystem::file_type::block: return "a block device";
+    default: return "not a regular file";
+    }
+}
+
+}  // namespace
+
 bool LoadCaseFile(const std::string& path, Case& result, std::string& error) {
-    std::error_code folderCheck;
-    if (std::filesystem::is_directory(path, folderCheck)) {
-        error = "cannot read the file (it is a folder)";
+    // Only a regular file is read: a FIFO would block, a device (/dev/zero)
+    // never end. A symbolic link counts as what it names.
+    std::error_code statusError;
+    const std::filesystem::file_status status = std::filesystem::status(path, statusError);
+    if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
+        error = std::string("cannot read the file (it is ") + KindOf(status.type()) + ")";
+        return false;
+    }
+    std::error_code sizeError;
+    const std::uintmax_t size = std::filesystem::file_size(path, sizeError);
+    if (!sizeError && size > kLargestCaseFile) {
+        error = "cannot read the file (it is larger than 64 MiB)";
         return false;
     }
     errno = 0;
@@ -410,7 +575,19 @@ bool LoadCaseFile(const std::string& path, Case& result, std::string& error) {
         if (reason != 0) error += " (" + std::generic_category().message(reason) + ")";
         return false;
     }
-    const std::string contents{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    // Read in blocks, and no further than the limit, should the file have
+    // grown since its size was taken.
+    constexpr std::size_t kBlock = 64 * 1024;
+    std::string contents;
+    if (!sizeError) contents.reserve(static_cast<std::size_t>(size));
+    char block[kBlock];
+    while (file.read(block, kBlock) || file.gcount() > 0) {
+        contents.append(block, static_cast<std::size_t>(file.gcount()));
+        if (contents.size() > kLargestCaseFile) {
+            error = "cannot read the file (it is larger than 64 MiB)";
+            return false;
+        }
+    }
     if (file.bad()) {
         error = "cannot read the file";
         return false;

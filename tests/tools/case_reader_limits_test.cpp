@@ -1,0 +1,150 @@
+// The case reader's limits: no file, however small or odd, may make it take
+// time or memory beyond a small multiple of its size, block, or quote a
+// megabyte back in its message. Each row is timed (CPU seconds) and its peak
+// memory bounded through getrusage.
+#include "casefile/case_file.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+
+namespace {
+
+// Bounds of every row: far above what the reader needs (a few milliseconds
+// and a few megabytes; the 100,000 keys about 20 MB of document) and far below
+// what the quadratic or unbounded readings took (42 s, 2.9 GB, bad_alloc).
+constexpr double kMostCpuSeconds = 1.0;
+constexpr long kMostPeakGrowthKiB = 256 * 1024;
+// A message quotes at most 80 bytes of the file, plus its own words.
+constexpr std::size_t kLongestMessage = 300;
+
+double CpuSeconds() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+           static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+long PeakKiB() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+std::string Repeat(const std::string& piece, std::size_t times) {
+    std::string text;
+    text.reserve(piece.size() * times);
+    for (std::size_t i = 0; i < times; ++i) text += piece;
+    return text;
+}
+
+// `count` parameters as an object: {"parameters": {"k0": "v", "k1": "v", ...}},
+// with "k0" once more at the end when `repeatFirst`.
+std::string ManyKeys(std::size_t count, bool repeatFirst) {
+    std::string text = "{\"parameters\": {";
+    for (std::size_t i = 0; i < count; ++i) text += (i > 0 ? ", \"k" : "\"k") + std::to_string(i) + "\": \"v\"";
+    if (repeatFirst) text += ", \"k0\": \"v\"";
+    return text + "}}";
+}
+
+// A folder of its own for the files the rows make, removed at the end.
+class CaseReaderLimits : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folder_ = std::filesystem::temp_directory_path() /
+                  ("case-reader-limits-" + std::to_string(static_cast<long>(getpid())));
+        std::filesystem::create_directories(folder_);
+    }
+    void TearDown() override { std::filesystem::remove_all(folder_); }
+    std::string PathOf(const char* name) const { return (folder_ / name).string(); }
+
+    std::filesystem::path folder_;
+};
+
+TEST_F(CaseReaderLimits, RefusedInBoundedTimeAndMemory) {
+    // A FIFO that nobody writes: opening it for reading would block for ever.
+    const std::string fifo = PathOf("case.fifo");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    // 65 MiB, sparse: no disk is used, but the size is beyond the limit.
+    const std::string large = PathOf("large.json");
+    { std::ofstream(large) << "{}"; }
+    std::filesystem::resize_file(large, std::uintmax_t{65} << 20);
+    const std::string longNumber = "1" + std::string(1000000, '0');
+
+    struct Row {
+        const char* name;
+        std::function<bool(casefile::Case&, std::string&)> read;
+        std::string expected;  // the message, or its start when it ends in "*"
+    };
+    const auto text = [](std::string caseText) {
+        return [caseText](casefile::Case& read, std::string& error) {
+            return casefile::ParseCase(caseText, read, error);
+        };
+    };
+    const auto file = [](std::string path) {
+        return [path](casefile::Case& read, std::string& error) { return casefile::LoadCaseFile(path, read, error); };
+    };
+    const Row rows[] = {
+        // 100,000 open arrays (100 KB): the 65th bracket is refused, before
+        // the parser builds any of them.
+        {"deep arrays", text(std::string(100000, '[')), "nesting deeper than 64 levels at line 1, column 65"},
+        // {"a":{"a":... : five bytes a level, so the 65th brace is at column 321.
+        {"deep objects", text(Repeat("{\"a\":", 100000)), "nesting deeper than 64 levels at line 1, column 321"},
+        // The case and 63 arrays are 64 levels: read, then refused as not a text.
+        {"64 levels", text("{\"warnings\": " + std::string(63, '[') + std::string(63, ']') + "}"),
+         "warnings[0]: expected a string, got an array"},
+        {"100,000 keys, one twice", text(ManyKeys(100000, true)), "parameters: the key \"k0\" occurs twice"},
+        {"content after a NUL", text(std::string("{\"metric\": true}\n\0junk", 23)),
+         "unexpected content after the case at line 2, column 1"},
+        {"a million-digit number",
+         text("{\"streams\": [{\"properties\": {\"T\": {\"value\": " + longNumber + "}}}]}"),
+         "invalid JSON: number overflow parsing '" + longNumber.substr(0, 80) + "...'"},
+        {"a megabyte string never closed", text("{\"metric\": \"" + std::string(1000000, 'x')),
+         "invalid JSON: *"},
+        {"/dev/zero", file("/dev/zero"), "cannot read the file (it is a character device)"},
+        {"a FIFO", file(fifo), "cannot read the file (it is a FIFO)"},
+        {"65 MiB", file(large), "cannot read the file (it is larger than 64 MiB)"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const double cpuBefore = CpuSeconds();
+        const long peakBefore = PeakKiB();
+        casefile::Case read;
+        std::string error;
+        EXPECT_FALSE(row.read(read, error));
+        EXPECT_LT(CpuSeconds() - cpuBefore, kMostCpuSeconds);
+        EXPECT_LT(PeakKiB() - peakBefore, kMostPeakGrowthKiB);
+        ASSERT_LE(error.size(), kLongestMessage) << error.substr(0, kLongestMessage);
+        if (!row.expected.empty() && row.expected.back() == '*') {
+            EXPECT_EQ(error.rfind(row.expected.substr(0, row.expected.size() - 1), 0), 0u) << error;
+        } else {
+            EXPECT_EQ(error, row.expected);
+        }
+    }
+}
+
+// The same 100,000 keys without the repeat are a case: every pair is kept, in
+// file order, within the same bounds.
+TEST_F(CaseReaderLimits, HundredThousandKeysAreReadInBoundedTime) {
+    const std::string caseText = ManyKeys(100000, false);
+    const double cpuBefore = CpuSeconds();
+    const long peakBefore = PeakKiB();
+    casefile::Case read;
+    std::string error;
+    ASSERT_TRUE(casefile::ParseCase(caseText, read, error)) << error;
+    EXPECT_LT(CpuSeconds() - cpuBefore, kMostCpuSeconds);
+    EXPECT_LT(PeakKiB() - peakBefore, kMostPeakGrowthKiB);
+    ASSERT_EQ(read.parameters.size(), 100000u);
+    EXPECT_EQ(read.parameters.front().first, "k0");
+    EXPECT_EQ(read.parameters.back().first, "k99999");
+}
+
+}  // namespace
