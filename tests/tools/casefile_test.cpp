@@ -408,6 +408,17 @@ TEST(Render, CsvHeaderAndRow) {
 // The shipped examples run through the module itself. Their sized numbers
 // belong to the engine's tests; here the outcome has the form of the call's
 // contract, and the call leaves no host object alive.
+// A file name may hold any byte but "/" and NUL: its control bytes are
+// written as \xHH, so that the name cannot clear the screen or end a CSV row.
+TEST(Render, ControlBytesOfTheCaseNameAreEscaped) {
+    const std::string name = "a\x1b[2J\tb\r\nc\x7f\xc3\xa9.json";
+    const std::string shown = "a\\x1b[2J\\x09b\\x0d\\x0ac\\x7f\xc3\xa9.json";  // UTF-8 "é" stays
+    EXPECT_EQ(casefile::PrintableName(name), shown);
+    Outcome outcome;
+    EXPECT_EQ(casefile::RenderTable(name, outcome).rfind(shown + "\n", 0), 0u);
+    EXPECT_EQ(casefile::RenderCsvRow(name, outcome).rfind(shown + ",0,", 0), 0u);
+}
+
 TEST(Examples, RunThroughTheModule) {
     for (const char* name : {"naphtha-cooler.json", "gas-aftercooler.json", "naphtha-condenser.json"}) {
         SCOPED_TRACE(name);

@@ -407,6 +407,10 @@ TEST(VaryRange, RefusesBadRangesWithTheReason) {
         {"DUTY=1:10:-1", "leads away from 10"},
         {"DUTY=0:10000:1", "more than 10000 values"},  // 10001 values
         {"DUTY=-1e308:1e308:1e-300", "cannot be counted"},
+        // Doubles near 1e16 are 2 apart: 1e16 + 0.5 is 1e16 again, and the
+        // 2001 values would hold each number about four times.
+        {"DUTY=1e16:10000000000001000:0.5", "values 1 and 2 are the same number, 1e+16"},
+        {"DUTY=1:1.00000000000001:1e-17", "values 1 and 2 are the same number, 1"},
         {"DUTY]=1:2:1", "closes a [UNITS]"},
         {"[BTU/H]=1:2:1", "the NAME is empty"},
         {"criterion:=1:2:1", "the NAME is empty"},

@@ -116,3 +116,13 @@ if(SCRIPT_COMMAND)
   set_tests_properties(Tool.ProgressOnATerminal PROPERTIES
                        PASS_REGULAR_EXPRESSION "\raircooler-size: [0-9]+/10000 [0-9]+ BTU/H")
 endif()
+
+# Limits that need a run of the program: a long sweep of a large case in
+# bounded memory, and a sketch never written through a symbolic link or to an
+# empty name.
+foreach(check sweep symlink empty)
+  add_test(NAME Tool.Limits.${check}
+           COMMAND Python3::Interpreter ${CMAKE_CURRENT_SOURCE_DIR}/tools/check_tool_limits.py
+                   $<TARGET_FILE:aircooler-size> ${CMAKE_CURRENT_BINARY_DIR}/limits-${check}
+                   ${PROJECT_SOURCE_DIR}/examples/naphtha-cooler.json ${check})
+endforeach()

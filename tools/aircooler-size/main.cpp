@@ -15,6 +15,7 @@
 // report needs the finished case record, which the module's own code path
 // (RunSizingCall, linked into this program) hands to callers in the process.
 #include "casefile/case_file.h"
+#include "common/safe_file.h"
 #include "entry/do_air_cooler_sizing.h"
 #include "entry/sizing_call.h"
 #include "example_case.h"
@@ -29,7 +30,6 @@
 
 #include <chrono>
 #include <cstdio>
-#include <fstream>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -94,13 +94,6 @@ tool::Progress MakeProgress(std::size_t total) {
 std::string WithCheckCells(std::string line, const std::string& cells) {
     line.pop_back();
     return line + cells + "\n";
-}
-
-bool WriteFile(const std::string& path, const std::string& text) {
-    std::ofstream file(path, std::ios::binary);
-    file << text;
-    file.close();
-    return static_cast<bool>(file);
 }
 
 }  // namespace
@@ -180,7 +173,12 @@ int main(int argc, char** argv) {
         PrintError(problem);
         return kUsageError;
     }
-    if ((!varyOption.empty() || !svgFile.empty()) && caseFiles.size() != 1) {
+    const bool sketch = svgOption->count() > 0;
+    if (sketch && svgFile.empty()) {
+        PrintError("--svg: the file name is empty");
+        return kUsageError;
+    }
+    if ((!varyOption.empty() || sketch) && caseFiles.size() != 1) {
         PrintError(std::string(varyOption.empty() ? "--svg" : "--vary") + " takes exactly one case file, got " +
                    std::to_string(caseFiles.size()));
         return kUsageError;
@@ -216,32 +214,39 @@ int main(int argc, char** argv) {
 
     int status = kAllSized;
     if (!varyOption.empty()) {
-        // Every value is set before anything is sized, so that a case without
-        // the input stops the study before its first row.
+        // The case of each value is made only when it is sized, so memory
+        // does not grow with the number of values. The first value is tried
+        // beforehand, so that a case without the input stops the study
+        // before its first row.
         const std::vector<double> values = tool::VaryValues(vary);
-        std::vector<casefile::Case> variants(values.size(), cases[0]);
-        std::vector<std::string> shown(values.size());
-        for (std::size_t i = 0; i < values.size(); ++i) {
-            if (!tool::ApplyVary(vary, values[i], variants[i], shown[i], problem)) {
-                PrintError(caseFiles[0] + ": " + problem);
-                return kUsageError;
-            }
+        const auto caseOfValue = [&](std::size_t i, casefile::Case& variant, std::string& shown) {
+            variant = cases[0];
+            return tool::ApplyVary(vary, values[i], variant, shown, problem);
+        };
+        casefile::Case variant;
+        std::string shown;
+        if (!caseOfValue(0, variant, shown)) {
+            PrintError(caseFiles[0] + ": " + problem);
+            return kUsageError;
         }
         if (csv) Print(check ? WithCheckCells(tool::StudyCsvHeader(vary.text), tool::CheckCsvHeader())
                              : tool::StudyCsvHeader(vary.text));
-        else if (!json) Print(caseFiles[0] + "\n" + tool::StudyTableHeader(vary.text));
-        tool::Progress progress = MakeProgress(variants.size());
-        for (std::size_t i = 0; i < variants.size(); ++i) {
+        else if (!json) Print(casefile::PrintableName(caseFiles[0]) + "\n" + tool::StudyTableHeader(vary.text));
+        tool::Progress progress = MakeProgress(values.size());
+        for (std::size_t i = 0; i < values.size(); ++i) {
+            if (i > 0 && !caseOfValue(i, variant, shown)) {
+                PrintError(caseFiles[0] + ": " + problem);
+                return kUsageError;
+            }
             CSizingExpert record(0);
-            const casefile::Outcome outcome = RunCase(variants[i], check, options, record);
+            const casefile::Outcome outcome = RunCase(variant, check, options, record);
             if (outcome.result != 1) status = kCallReturnedZero;
-            progress.Done(i + 1, shown[i]);
+            progress.Done(i + 1, shown);
             if (json) Print(casefile::RenderJson(outcome));
             else if (csv && check)
-                Print(WithCheckCells(tool::StudyCsvRow(shown[i], outcome),
-                                     tool::CheckCsvCells(record, checkOptions[0])));
-            else if (csv) Print(tool::StudyCsvRow(shown[i], outcome));
-            else Print(tool::StudyTableRow(vary.text, shown[i], outcome));
+                Print(WithCheckCells(tool::StudyCsvRow(shown, outcome), tool::CheckCsvCells(record, checkOptions[0])));
+            else if (csv) Print(tool::StudyCsvRow(shown, outcome));
+            else Print(tool::StudyTableRow(vary.text, shown, outcome));
         }
         progress.Finish();
         return status;
@@ -272,12 +277,12 @@ int main(int argc, char** argv) {
             Print("\n" + tool::RenderDesignReport(record) + "\n" + tool::RenderCheckReport(record, checkOptions[i]));
         }
 
-        if (!svgFile.empty()) {
+        if (sketch) {
             tool::SketchDesign design;
             if (!tool::DesignFromOutcome(caseFiles[i], outcome, design, problem)) {
                 PrintError(caseFiles[i] + ": no sketch written: " + problem);
-            } else if (!WriteFile(svgFile, tool::RenderCoolerSketch(design))) {
-                PrintError(svgFile + ": cannot write the sketch");
+            } else if (!tool::WriteFileSafely(svgFile, tool::RenderCoolerSketch(design), problem)) {
+                PrintError("--svg: " + problem);
                 return kUsageError;
             }
         }

@@ -211,6 +211,16 @@ bool ParseVaryOption(const std::string& option, VaryRange& varied, std::string& 
                   " values; use a larger STEP";
         return false;
     }
+    // A STEP below the spacing of doubles near FROM or TO gives the same
+    // value twice: rows that differ in nothing.
+    const std::vector<double> rangeValues = VaryValues(read);
+    for (std::size_t i = 1; i < rangeValues.size(); ++i) {
+        if (rangeValues[i] == rangeValues[i - 1]) {
+            problem = "--vary: a STEP of " + range[2] + " is too small: values " + std::to_string(i) + " and " +
+                      std::to_string(i + 1) + " are the same number, " + VaryNumberText(rangeValues[i]);
+            return false;
+        }
+    }
     varied = read;
     return true;
 }

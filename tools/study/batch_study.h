@@ -45,7 +45,8 @@ constexpr std::size_t kMostVaryValues = 10000;
 
 // Reads the option's text. False, with the problem, when it is not of the form
 // above, a number does not read, STEP is 0 or not finite, STEP leads away from
-// TO, or the range holds more than kMostVaryValues values.
+// TO, the range holds more than kMostVaryValues values, or two successive
+// values are the same double (a STEP too small for the size of FROM and TO).
 bool ParseVaryOption(const std::string& option, VaryRange& varied, std::string& problem);
 
 // The values of the range: value i is FROM + i * STEP (never a running sum,

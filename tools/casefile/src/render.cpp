@@ -165,6 +165,22 @@ std::string JsonString(const std::string& text) {
     return out;
 }
 
+std::string PrintableName(const std::string& name) {
+    constexpr unsigned char kDelete = 0x7F;
+    std::string out;
+    for (const char c : name) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == kDelete) {
+            out += "\\x";
+            out += kHexDigits[byte >> 4];
+            out += kHexDigits[byte & 0x0F];
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
 std::string RenderJson(const Outcome& outcome) {
     std::string out = "{\"result\": " + std::to_string(outcome.result) + ", \"parameters\": [";
     for (std::size_t i = 0; i < outcome.parameters.size(); ++i) {
@@ -195,7 +211,7 @@ std::string RenderTable(const std::string& caseName, const Outcome& outcome) {
         valueWidth = std::max(valueWidth, columns.back().first.size());
     }
 
-    std::string out = caseName + "\n";
+    std::string out = PrintableName(caseName) + "\n";
     if (outcome.parameters.empty()) {
         out += "  (no parameters)\n";
     } else {
@@ -225,7 +241,7 @@ std::string CsvHeader() {
 }
 
 std::string RenderCsvRow(const std::string& caseName, const Outcome& outcome) {
-    std::string row = CsvField(caseName) + "," + std::to_string(outcome.result);
+    std::string row = CsvField(PrintableName(caseName)) + "," + std::to_string(outcome.result);
     for (const char* key : kResultKeys) {
         // The first entry of that name, as the host's GetValue reads it.
         std::string text;

@@ -102,13 +102,20 @@ std::string RenderJson(const Outcome& outcome);
 // its texts.
 std::string JsonString(const std::string& text);
 
-// The readable form: the returned names, values and units in columns, then the
-// warnings, the errors and the result.
+// A case file's name as the table and the CSV show it: every control byte
+// (0x00 to 0x1F and 0x7F) written as \xHH, so that a name cannot move the
+// terminal's cursor or break a CSV row.
+std::string PrintableName(const std::string& name);
+
+// The readable form: the case file's name (as PrintableName writes it), the
+// returned names, values and units in columns, then the warnings, the errors
+// and the result.
 std::string RenderTable(const std::string& caseName, const Outcome& outcome);
 
-// The CSV header line and one row per case: the case name, the result, the
-// value text of each of the 19 result keys (its line feed written as a
-// space), and the warnings and the errors, each joined by " | ".
+// The CSV header line and one row per case: the case name (as PrintableName
+// writes it), the result, the value text of each of the 19 result keys (its
+// line feed written as a space), and the warnings and the errors, each joined
+// by " | ".
 std::string CsvHeader();
 std::string RenderCsvRow(const std::string& caseName, const Outcome& outcome);
 

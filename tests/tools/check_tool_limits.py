@@ -1,0 +1,98 @@
+#!/usr/bin/env python3
+"""Checks the limits of aircooler-size that need a real run of the program.
+
+    check_tool_limits.py AIRCOOLER_SIZE WORK_FOLDER EXAMPLE.json CHECK
+
+CHECK is one of:
+  sweep    a 10,000-value --vary of a 1 MB case: every row, in memory that
+           does not grow with the number of values (a copy of the case per
+           value would take 10 GB; one at a time takes a few MB, and the
+           bound leaves room for a sanitizer's own memory)
+  symlink  --svg at a symbolic link: refused with exit 2, and neither the
+           link nor the file it names is changed
+  empty    --svg "" is a usage error: exit 2, nothing sized
+"""
+
+import json
+import os
+import resource
+import shutil
+import subprocess
+import sys
+
+MOST_PEAK_KIB = 512 * 1024
+VALUES = 10000
+NOTE_BYTES = 1 << 20
+
+
+def fail(message):
+    print("FAIL: " + message, file=sys.stderr)
+    sys.exit(1)
+
+
+def large_case(example, work):
+    with open(example) as file:
+        case = json.load(file)
+    # A parameter that no rule reads, a megabyte long.
+    case["parameters"].append(["CASE NOTES", "x" * NOTE_BYTES])
+    path = os.path.join(work, "one-megabyte.json")
+    with open(path, "w") as file:
+        json.dump(case, file)
+    return path
+
+
+def check_sweep(tool, work, example):
+    case = large_case(example, work)
+    run = subprocess.run([tool, "--csv", "--vary", "DUTY=1000000:%d:1000" % (1000000 + 1000 * (VALUES - 1)), case],
+                         capture_output=True, text=True)
+    if run.returncode != 0:
+        fail("the sweep exited with %d: %s" % (run.returncode, run.stderr[:500]))
+    rows = run.stdout.splitlines()
+    if len(rows) != VALUES + 1:
+        fail("expected a header and %d rows, got %d lines" % (VALUES, len(rows)))
+    if not rows[-1].startswith("%d BTU/H,1," % (1000000 + 1000 * (VALUES - 1))):
+        fail("the last row is not the last value: " + rows[-1][:200])
+    peak = resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss  # KiB on Linux
+    if peak > MOST_PEAK_KIB:
+        fail("the sweep's peak memory was %d KiB, more than %d" % (peak, MOST_PEAK_KIB))
+
+
+def check_symlink(tool, work, example):
+    victim = os.path.join(work, "victim.txt")
+    with open(victim, "w") as file:
+        file.write("keep me")
+    link = os.path.join(work, "sketch.svg")
+    os.symlink(victim, link)
+    run = subprocess.run([tool, "--svg", link, example], capture_output=True, text=True)
+    if run.returncode != 2:
+        fail("--svg at a link exited with %d" % run.returncode)
+    if "symbolic link" not in run.stderr:
+        fail("the refusal does not say why: " + run.stderr)
+    with open(victim) as file:
+        if file.read() != "keep me":
+            fail("the file behind the link was changed")
+    if not os.path.islink(link) or os.readlink(link) != victim:
+        fail("the link was changed")
+    if sorted(os.listdir(work)) != ["sketch.svg", "victim.txt"]:
+        fail("files were left behind: %s" % os.listdir(work))
+
+
+def check_empty(tool, work, example):
+    run = subprocess.run([tool, "--svg", "", example], capture_output=True, text=True)
+    if run.returncode != 2 or run.stdout != "":
+        fail("--svg \"\" exited with %d and printed %r" % (run.returncode, run.stdout[:200]))
+    if "--svg: the file name is empty" not in run.stderr:
+        fail("the usage error does not say why: " + run.stderr)
+
+
+def main(tool, work, example, check):
+    shutil.rmtree(work, ignore_errors=True)
+    os.makedirs(work)
+    {"sweep": check_sweep, "symlink": check_symlink, "empty": check_empty}[check](tool, work, example)
+    print("ok: " + check)
+
+
+if __name__ == "__main__":
+    if len(sys.argv) != 5:
+        sys.exit(__doc__)
+    main(*sys.argv[1:])
