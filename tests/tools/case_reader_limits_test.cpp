@@ -19,9 +19,15 @@
 namespace {
 
 // Bounds of every row: far above what the reader needs (a few milliseconds
-// and a few megabytes; the 100,000 keys about 20 MB of document) and far below
-// what the quadratic or unbounded readings took (42 s, 2.9 GB, bad_alloc).
+// and a few megabytes; the 100,000 keys about 0.1 s and 20 MB of document in
+// an optimised build) and far below what the quadratic or unbounded readings
+// took (42 s, 2.9 GB, bad_alloc). A build without optimisation, with the
+// sanitizers, runs about ten times slower, and gets ten times the time.
+#if defined(__OPTIMIZE__)
 constexpr double kMostCpuSeconds = 1.0;
+#else
+constexpr double kMostCpuSeconds = 10.0;
+#endif
 constexpr long kMostPeakGrowthKiB = 256 * 1024;
 // A message quotes at most 80 bytes of the file, plus its own words.
 constexpr std::size_t kLongestMessage = 300;
