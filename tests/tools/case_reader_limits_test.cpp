@@ -115,6 +115,8 @@ TEST_F(CaseReaderLimits, RefusedInBoundedTimeAndMemory) {
          "invalid JSON: number overflow parsing '" + longNumber.substr(0, 80) + "...'"},
         {"a megabyte string never closed", text("{\"metric\": \"" + std::string(1000000, 'x')),
          "invalid JSON: *"},
+        {"a megabyte key", text("{\"parameters\": {\"" + std::string(1000000, 'k') + "\": 5}}"),
+         "parameters." + std::string(80, 'k') + "...: expected a string, got the number 5"},
         {"/dev/zero", file("/dev/zero"), "cannot read the file (it is a character device)"},
         {"a FIFO", file(fifo), "cannot read the file (it is a FIFO)"},
         {"65 MiB", file(large), "cannot read the file (it is larger than 64 MiB)"},

@@ -32,14 +32,16 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-// The deepest nesting of arrays and objects a case file may have; the case
-// itself needs four (the case, "criteria", a category, a criterion).
+// The deepest nesting of arrays and objects a case file may have; the format
+// itself needs five (the case, "streams", a stream, its "properties", a
+// property's quantity).
 constexpr std::size_t kDeepestNesting = 64;
 
 // The largest case file read, in bytes (64 MiB).
 constexpr std::uintmax_t kLargestCaseFile = std::uintmax_t{64} << 20;
 
-// A text of the file quoted in a message is cut to this many bytes.
+// A text of the file quoted in a message, or a key in a key path, is cut to
+// this many bytes.
 constexpr std::size_t kLongestQuote = 80;
 
 std::string Quoted(const std::string& text) {
@@ -233,7 +235,7 @@ private:
     std::string StepOfNext() const {
         const Level& level = open_.back();
         if (level.node->is_array()) return "[" + std::to_string(level.node->size()) + "]";
-        return key_;
+        return Quoted(key_);
     }
 
     std::string PathOfNext() const {
@@ -318,7 +320,7 @@ private:
     }
 
     static std::string Join(const std::string& path, const std::string& key) {
-        return path.empty() ? key : path + "." + key;
+        return path.empty() ? Quoted(key) : path + "." + Quoted(key);
     }
 
     static std::string Index(const std::string& path, std::size_t index) {
