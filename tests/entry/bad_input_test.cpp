@@ -266,6 +266,7 @@ TEST_F(BadInputTest, NotFiniteAfterConversionIsNotGiven) {
         bool metric;
         bool bareArea;  // also give a bare tube area: the bare-area mode
         std::function<void(BadInputTest&)> give;
+        bool replacesDuty = false;  // the input takes the place of the fixture's duty
     };
     const auto parameter = [](const char* key, const char* text) {
         return [key, text](BadInputTest& t) { t.Give(key, text); };
@@ -291,15 +292,16 @@ TEST_F(BadInputTest, NotFiniteAfterConversionIsNotGiven) {
          }},
         {"fin height inf", false, false, parameter("CpTubeFinHeight", "inf\nINCHES")},
         {"fin height 1e308 M", true, false, parameter("CpTubeFinHeight", "1e308\nM")},
-        {"duty inf", false, false, parameter("DUTY", "inf\nBTU/H")},
-        {"duty 1e308 MMBTU/H", false, false, parameter("DUTY", "1e308\nMMBTU/H")},
-        {"duty 1e308 MW", true, false, parameter("DUTY", "1e308\nMW")},
+        {"duty inf", false, false, parameter("DUTY", "inf\nBTU/H"), true},
+        {"duty 1e308 MMBTU/H", false, false, parameter("DUTY", "1e308\nMMBTU/H"), true},
+        {"duty 1e308 MW", true, false, parameter("DUTY", "1e308\nMW"), true},
         {"bare area 1e308 M2", true, false, parameter("CpBareTubeAreaFirstService", "1e308\nM2")},
         {"inlet temperature inf", false, false, inletProperty("TEMPERATURE", HUGE_VAL, "DEG F")},
         {"inlet temperature 1e308 DEG C", true, false, inletProperty("TEMPERATURE", 1e308, "DEG C")},
         {"bare area, inlet temperature 1e308 DEG C", true, true, inletProperty("TEMPERATURE", 1e308, "DEG C")},
         {"vapour flow 1e308 KG/S", true, false, inletProperty("VAPOR MASS FLOW", 1e308, "KG/S")},
-        {"liquid viscosity 1e308 CP", true, false, inletProperty("LIQUID VISCOSITY", 1e308, "CP")},  // 2.42e308 lb/ft/h
+        // 1 cP is 2.42 lb/ft/h: 1e308 cP is beyond the largest double.
+        {"liquid viscosity 1e308 CP", true, false, inletProperty("LIQUID VISCOSITY", 1e308, "CP")},
         {"air inlet inf", false, false, criterion("Air Cooler Inlet Temperature", HUGE_VAL, "DEG F")},
         {"air exit 1e308 DEG C", true, false, criterion("Air Cooler Exit Temperature", 1e308, "DEG C")},
         {"air inlet 1e308 K", true, true, criterion("Air Cooler Inlet Temperature", 1e308, "K")},
@@ -314,14 +316,14 @@ TEST_F(BadInputTest, NotFiniteAfterConversionIsNotGiven) {
         project.SetMetric(row.metric);
         if (row.bareArea) GiveBareArea();
         if (withInput) row.give(*this);
-        else if (std::string(row.name).rfind("duty", 0) == 0) Remove("DUTY");
+        else if (row.replacesDuty) Remove("DUTY");
         const int result = Call();
         return Seen{result, TextsOf(names), TextsOf(values), TextsOf(warnings), TextsOf(errors)};
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         const Seen without = call(row, false);
-        EXPECT_EQ(without.result, std::string(row.name).rfind("duty", 0) == 0 ? 0 : 1);
+        EXPECT_EQ(without.result, row.replacesDuty ? 0 : 1);
         const Seen with = call(row, true);
         EXPECT_EQ(with.result, without.result);
         EXPECT_EQ(with.warnings, without.warnings);
