@@ -10,7 +10,8 @@ CHECK is one of:
            bound leaves room for a sanitizer's own memory)
   symlink  --svg at a symbolic link: refused with exit 2, and neither the
            link nor the file it names is changed
-  empty    --svg "" is a usage error: exit 2, nothing sized
+  empty    --svg "" and --svg= are usage errors: exit 2, nothing sized, and
+           the argument after --svg= is not taken as the file name
 """
 
 import json
@@ -78,11 +79,19 @@ def check_symlink(tool, work, example):
 
 
 def check_empty(tool, work, example):
-    run = subprocess.run([tool, "--svg", "", example], capture_output=True, text=True)
-    if run.returncode != 2 or run.stdout != "":
-        fail("--svg \"\" exited with %d and printed %r" % (run.returncode, run.stdout[:200]))
-    if "--svg: the file name is empty" not in run.stderr:
-        fail("the usage error does not say why: " + run.stderr)
+    # "--svg=" before two case files must not take the first as the sketch's
+    # target: the copy of the example stays as it was.
+    copy = os.path.join(work, "copy.json")
+    shutil.copy(example, copy)
+    for arguments in (["--svg", "", example], ["--svg=", copy, example]):
+        run = subprocess.run([tool] + arguments, capture_output=True, text=True)
+        if run.returncode != 2 or run.stdout != "":
+            fail("%r exited with %d and printed %r" % (arguments, run.returncode, run.stdout[:200]))
+        if "--svg: the file name is empty" not in run.stderr:
+            fail("the usage error does not say why: " + run.stderr)
+    with open(copy) as file, open(example) as original:
+        if file.read() != original.read():
+            fail("the case file after --svg= was overwritten")
 
 
 def main(tool, work, example, check):

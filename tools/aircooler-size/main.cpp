@@ -147,6 +147,15 @@ int main(int argc, char** argv) {
             ->type_name("CASE.json");
     exampleOption->excludes(filesOption);
 
+    // The parser reads "--svg=" as "--svg" followed by the next argument,
+    // which would make a case file the sketch's target: an empty name is
+    // refused before it parses.
+    for (int i = 1; i < argc; ++i) {
+        if (std::string(argv[i]) == "--svg=") {
+            PrintError("--svg: the file name is empty");
+            return kUsageError;
+        }
+    }
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& failure) {
