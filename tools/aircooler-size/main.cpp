@@ -148,19 +148,19 @@ int main(int argc, char** argv) {
     exampleOption->excludes(filesOption);
 
     // The parser reads "--svg=" as "--svg" followed by the next argument,
-    // which would make a case file the sketch's target: an empty name is
-    // refused before it parses.
-    for (int i = 1; i < argc; ++i) {
-        if (std::string(argv[i]) == "--svg=") {
-            PrintError("--svg: the file name is empty");
-            return kUsageError;
-        }
-    }
+    // which would make a case file the sketch's target: it is an empty name.
+    bool emptySketchName = false;
+    for (int i = 1; i < argc; ++i) emptySketchName = emptySketchName || std::string(argv[i]) == "--svg=";
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& failure) {
         const int status = app.exit(failure);  // help and version print and give 0
         return status == 0 ? 0 : kUsageError;
+    }
+    const bool sketch = svgOption->count() > 0;
+    if (emptySketchName || (sketch && svgFile.empty())) {
+        PrintError("--svg: the file name is empty");
+        return kUsageError;
     }
 
     if (example) {
@@ -180,11 +180,6 @@ int main(int argc, char** argv) {
     tool::VaryRange vary;
     if (!varyOption.empty() && !tool::ParseVaryOption(varyOption, vary, problem)) {
         PrintError(problem);
-        return kUsageError;
-    }
-    const bool sketch = svgOption->count() > 0;
-    if (sketch && svgFile.empty()) {
-        PrintError("--svg: the file name is empty");
         return kUsageError;
     }
     if ((!varyOption.empty() || sketch) && caseFiles.size() != 1) {
