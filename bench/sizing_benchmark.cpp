@@ -70,14 +70,6 @@ int TimedSizing(CvxProject* project, CStrList* names, CStrList* values, CStrList
     return result;
 }
 
-// The sizing function that keeps a copy of the finished record.
-CSizingExpert* gFinished = nullptr;
-
-int RecordingSizing(CvxProject* project, CStrList* names, CStrList* values, CStrList* warnings, CStrList* errors,
-                    int showMessages) {
-    return RunSizingCall(project, names, values, warnings, errors, showMessages, gFinished);
-}
-
 bool LoadCase(benchmark::State& state, const char* file, casefile::Case& sizingCase) {
     std::string error;
     if (casefile::LoadCaseFile(std::string(AIRCOOLER_SOURCE_DIR) + "/" + file, sizingCase, error)) return true;
@@ -88,9 +80,15 @@ bool LoadCase(benchmark::State& state, const char* file, casefile::Case& sizingC
 // Runs the case once with the record kept; checks that it ends as it says.
 bool FinishedRecord(benchmark::State& state, const WholeCall& call, const casefile::Case& sizingCase,
                     CSizingExpert& finished) {
-    gFinished = &finished;
-    const casefile::Outcome outcome = casefile::RunCase(sizingCase, RecordingSizing, {});
-    gFinished = nullptr;
+    const casefile::Outcome outcome = casefile::RunCase(
+        sizingCase,
+        [&finished](CvxProject* project, CStrList* names, CStrList* values, CStrList* warnings, CStrList* errors,
+                    int showMessages) {
+            const SizingCallResult call = RunSizingCall(project, names, values, warnings, errors, showMessages);
+            if (call.record) finished = *call.record;
+            return call.result;
+        },
+        {});
     std::string why;
     if (outcome.result != call.result) why += " result " + std::to_string(outcome.result);
     if (finished.numberOfBays != call.numberOfBays) why += " bays " + std::to_string(finished.numberOfBays);

@@ -4,8 +4,6 @@
 // enters and the air leaves, at the cold end the fluid leaves and the air enters.
 #include "engine/sizing_expert.h"
 
-#include "host/cvx_utilities.h"
-
 #include <cmath>
 
 namespace {
@@ -127,9 +125,10 @@ void CSizingExpert::CheckOverdesignFactor() {
 }
 
 // The geometry search counts the bays itself, so a given number is cleared,
-// unless the host is applying the item's own values (its applyFlag).
+// unless the host is applying the item's own values (its applyFlag as the call
+// began).
 void CSizingExpert::CheckNumberOfBays() {
-    if (numberOfBays > 0 && !applyFlag) {
+    if (numberOfBays > 0 && !hostApplyFlag) {
         numberOfBays = 0;
         ReportWarning("Number of Bays shall not be specfied. Specified number of bays are overriden.");
     }

@@ -15,7 +15,7 @@ void CSizingExpert::RunSizing() {
     if (status == 1) CheckProcessData();
     if (status == 1) ComputeTemperatureDifference();
 
-    const bool bareAreaMode = bareTubeArea >= kNotGiven && !applyFlag;
+    const bool bareAreaMode = bareTubeArea >= kNotGiven && !hostApplyFlag;
     if (bareAreaMode) {
         // The given area is the design: nothing is sized. After passing checks
         // the user is told to leave the area blank for a sizing; the message is

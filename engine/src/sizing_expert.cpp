@@ -33,13 +33,11 @@ constexpr int kLengthFactor = 2;
 constexpr AirState kAirInletProperties{0.0, 0.0725, 0.04466, 0.01521, 0.24052};
 constexpr AirState kAirOutletProperties{0.0, 0.06243, 0.04751, 0.01626, 0.24076};
 
-void CopyName(char (&field)[kTextBufferSize], const char* name) {
-    if (name == nullptr) {
-        field[0] = '\0';
-        return;
-    }
-    std::size_t length = std::strlen(name);
-    if (length > kTextBufferSize - 1) length = kTextBufferSize - 1;
+// Copies a name of the given inputs, cut at 255 characters, terminated.
+void CopyName(char (&field)[kTextBufferSize], const char (&name)[kTextBufferSize]) {
+    const void* end = std::memchr(name, '\0', kTextBufferSize - 1);
+    const std::size_t length =
+        end != nullptr ? static_cast<std::size_t>(static_cast<const char*>(end) - name) : kTextBufferSize - 1;
     std::memcpy(field, name, length);
     field[length] = '\0';
 }
@@ -67,43 +65,37 @@ CSizingExpert::~CSizingExpert() {
     errors.RemoveAll();
 }
 
-void CSizingExpert::LoadInputs(const char* inletName, const char* outletName, double dutyIn, int numberOfBaysIn,
-                               double bayWidthIn, int tubeRowsIn, double tubeLengthIn, double tubeOutsideDiameterIn,
-                               double tubeWallThicknessIn, double bareTubeAreaIn, double overdesignFactorIn,
-                               double specifiedUIn, double uLowerLimitIn, double uUpperLimitIn,
-                               double correctionFactorIn, double tubePitchIn, int finsPerInchIn,
-                               double finThicknessIn, double finHeightIn, double finEfficiencyIn,
-                               double aspectRatioIn, double powerPerFanIn, double tubeConductivityIn,
-                               int showMessagesIn, const StreamState& inletIn, const StreamState& outletIn,
-                               double airInletTemperature, double airOutletTemperature) {
-    CopyName(inletStreamName, inletName);
-    CopyName(outletStreamName, outletName);
-    duty = dutyIn;
-    numberOfBays = numberOfBaysIn;
-    bayWidth = bayWidthIn;
-    tubeRows = tubeRowsIn;
-    tubeLength = tubeLengthIn;
-    tubeOutsideDiameter = tubeOutsideDiameterIn;
-    tubeWallThickness = tubeWallThicknessIn;
-    bareTubeArea = bareTubeAreaIn;
-    overdesignFactor = overdesignFactorIn;
-    specifiedU = specifiedUIn;
-    uLowerLimit = uLowerLimitIn;
-    uUpperLimit = uUpperLimitIn;
-    correctionFactor = correctionFactorIn;
-    tubePitch = tubePitchIn;
-    finsPerInch = finsPerInchIn;
-    finThickness = finThicknessIn;
-    finHeight = finHeightIn;
-    finEfficiency = finEfficiencyIn;
-    aspectRatio = aspectRatioIn;
-    powerPerFan = powerPerFanIn;
-    tubeConductivity = tubeConductivityIn;
-    showMessages = showMessagesIn;
-    inlet = inletIn;
-    outlet = outletIn;
-    airInlet.temperature = airInletTemperature;
-    airOutlet.temperature = airOutletTemperature;
+void CSizingExpert::LoadInputs(const SizingInputs& given) {
+    CopyName(inletStreamName, given.inletStreamName);
+    CopyName(outletStreamName, given.outletStreamName);
+    const DesignValues& design = given.design;
+    duty = design.duty;
+    numberOfBays = design.numberOfBays;
+    bayWidth = design.bayWidth;
+    tubeRows = design.tubeRows;
+    tubeLength = design.tubeLength;
+    tubeOutsideDiameter = design.tubeOutsideDiameter;
+    tubeWallThickness = design.tubeWallThickness;
+    bareTubeArea = design.bareTubeArea;
+    overdesignFactor = design.overdesignFactor;
+    specifiedU = design.specifiedU;
+    uLowerLimit = design.uLowerLimit;
+    uUpperLimit = design.uUpperLimit;
+    correctionFactor = design.correctionFactor;
+    tubePitch = design.tubePitch;
+    finsPerInch = design.finsPerInch;
+    finThickness = design.finThickness;
+    finHeight = design.finHeight;
+    finEfficiency = design.finEfficiency;
+    aspectRatio = design.aspectRatio;
+    powerPerFan = design.powerPerFan;
+    tubeConductivity = design.tubeConductivity;
+    showMessages = given.showMessages;
+    hostApplyFlag = given.applyFlag;
+    inlet = given.inlet;
+    outlet = given.outlet;
+    airInlet.temperature = given.airInletTemperature;
+    airOutlet.temperature = given.airOutletTemperature;
     status = 1;
 }
 

@@ -4,6 +4,6 @@
 
 extern "C" int DoAirCoolerSizing(CvxProject* project, CStrList* parameterNames, CStrList* parameterValues,
                                  CStrList* warningMessages, CStrList* errorMessages, int showMessages) {
-    return RunSizingCall(project, parameterNames, parameterValues, warningMessages, errorMessages, showMessages,
-                         nullptr);
+    return RunSizingCall(project, parameterNames, parameterValues, warningMessages, errorMessages, showMessages)
+        .result;
 }

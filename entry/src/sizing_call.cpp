@@ -13,8 +13,9 @@
 //  12  hand back the engine's messages, 13 stop when the run failed,
 //  14  else hand back the 19 results.
 // Every host object is a local, or owned by one, so each return releases what
-// was made, in reverse order: the case record, the configuration object, the
-// value slots, the list pair and the two strings. Nothing outlives the call.
+// was made, in reverse order: the configuration object, the value slots, the
+// list pair and the two strings. Nothing of the host outlives the call; the
+// finished case record goes back to the caller.
 #include "entry/sizing_call.h"
 
 #include "design_parameters.h"
@@ -24,6 +25,7 @@
 #include "text_buffer.h"
 
 #include "host/cvx_objects.h"
+#include "host/cvx_utilities.h"
 
 namespace {
 
@@ -44,28 +46,30 @@ bool ReadStreamName(const CvxStrListPair& parameters, const char* key, CvxString
 
 }  // namespace
 
-int RunSizingCall(CvxProject* project, CStrList* parameterNames, CStrList* parameterValues,
-                  CStrList* warningMessages, CStrList* errorMessages, int showMessages, CSizingExpert* finished) {
-    // 1
+SizingCallResult RunSizingCall(CvxProject* project, CStrList* parameterNames, CStrList* parameterValues,
+                               CStrList* warningMessages, CStrList* errorMessages, int showMessages) {
+    // 1. The host's apply flag is read once, here; the engine reads it from
+    // the given inputs.
     CvxString nameText;
     CvxString valueText;
-    TextBuffer inletName = {};
-    TextBuffer outletName = {};
     TextBuffer units = {};
     TextBuffer adjustedUnits = {};
-    DesignValues design;
-    StreamState inletStream = InletStreamDefaults();
-    StreamState outletStream = OutletStreamDefaults();
-    double airInletTemperature = kDefaultAirInletTemperature;
-    double airExitTemperature = kDefaultAirExitTemperature;
+    SizingInputs given;
+    given.inlet = InletStreamDefaults();
+    given.outlet = OutletStreamDefaults();
+    given.airInletTemperature = kDefaultAirInletTemperature;
+    given.airOutletTemperature = kDefaultAirExitTemperature;
+    given.showMessages = showMessages;
+    given.applyFlag = applyFlag;
     int metric = 0;
+    SizingCallResult call;
 
     // 2. The host never passes null lists; should one be null, nothing can be
     // read or handed back, and the call fails like one without a project.
-    if (project == nullptr || project->IsValid() == 0) return 0;
+    if (project == nullptr || project->IsValid() == 0) return call;
     if (parameterNames == nullptr || parameterValues == nullptr || warningMessages == nullptr ||
         errorMessages == nullptr)
-        return 0;
+        return call;
 
     // 3
     const char* secondUnitsKey = project->SecondUnitsKey();
@@ -76,42 +80,36 @@ int RunSizingCall(CvxProject* project, CStrList* parameterNames, CStrList* param
     const CvxStrListPair parameters(*parameterNames, *parameterValues);
 
     // 5, 6. A name that would not fit its 255 bytes is as unusable as none.
-    if (!ReadStreamName(parameters, "HOT INLET STREAM", nameText, inletName)) {
+    if (!ReadStreamName(parameters, "HOT INLET STREAM", nameText, given.inletStreamName)) {
         if (showMessages == 1) ShowErrorNotice(kInvalidInletStream, kNoticeCaption);
-        return 0;
+        return call;
     }
-    if (!ReadStreamName(parameters, "HOT OUTLET STREAM", nameText, outletName)) {
+    if (!ReadStreamName(parameters, "HOT OUTLET STREAM", nameText, given.outletStreamName)) {
         if (showMessages == 1) ShowErrorNotice(kInvalidOutletStream, kNoticeCaption);
-        return 0;
+        return call;
     }
 
     // 7
     DesignParameterReader designReader;
-    designReader.Read(parameters, valueText, units, adjustedUnits, design);
+    designReader.Read(parameters, valueText, units, adjustedUnits, given.design);
 
     // 8
-    if (!ReadProcessStream(*project, inletName, units, adjustedUnits, inletStream)) return 0;
-    if (!ReadProcessStream(*project, outletName, units, adjustedUnits, outletStream)) return 0;
+    if (!ReadProcessStream(*project, given.inletStreamName, units, adjustedUnits, given.inlet)) return call;
+    if (!ReadProcessStream(*project, given.outletStreamName, units, adjustedUnits, given.outlet)) return call;
 
-    // 9. Kept until the engine is gone, so the criteria stay readable.
+    // 9. Kept until the engine has run, so the criteria stay readable.
     const CvxProjectConfig configuration(*project, kConfigurationClassCode, nullptr, 0);
-    if (configuration.IsValid() == 0) return 0;
+    if (configuration.IsValid() == 0) return call;
 
     // 10
-    ReadAirTemperatures(airInletTemperature, airExitTemperature);
+    ReadAirTemperatures(given.airInletTemperature, given.airOutletTemperature);
 
     // 11
-    CSizingExpert expert(metric);
-    expert.LoadInputs(inletName, outletName, design.duty, design.numberOfBays, design.bayWidth, design.tubeRows,
-                      design.tubeLength, design.tubeOutsideDiameter, design.tubeWallThickness, design.bareTubeArea,
-                      design.overdesignFactor, design.specifiedU, design.uLowerLimit, design.uUpperLimit,
-                      design.correctionFactor, design.tubePitch, design.finsPerInch, design.finThickness,
-                      design.finHeight, design.finEfficiency, design.aspectRatio, design.powerPerFan,
-                      design.tubeConductivity, showMessages, inletStream, outletStream, airInletTemperature,
-                      airExitTemperature);
+    CSizingExpert& expert = call.record.emplace(metric);
+    expert.LoadInputs(given);
     expert.RunSizing();
-    if (finished != nullptr) *finished = expert;
 
     // 12 to 14
-    return HandBackResults(expert, *parameterNames, *parameterValues, *warningMessages, *errorMessages);
+    call.result = HandBackResults(expert, *parameterNames, *parameterValues, *warningMessages, *errorMessages);
+    return call;
 }

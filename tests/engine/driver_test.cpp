@@ -1,6 +1,7 @@
 // The driver's two modes as far as the checks, the standardisation and the
 // aspect step decide them; the geometry search is not asserted on here.
 #include "engine/loaded_case.h"
+#include "host/cvx_utilities.h"
 
 #include <gtest/gtest.h>
 
@@ -26,7 +27,6 @@ bool Lists(const CStrList& list, const char* text) {
 const double kCaseLmtd = 130.0 / std::log(3.6);
 
 TEST(Driver, BareAreaWithPassingChecksReturnsTheGivenDesign) {
-    ApplyFlagScope flag(false);
     CaseInputs in;
     in.bareTubeArea = 250.0;
     in.bayWidth = 10.0;
@@ -46,7 +46,6 @@ TEST(Driver, BareAreaWithPassingChecksReturnsTheGivenDesign) {
 }
 
 TEST(Driver, BareAreaWithAFailingCheckListsOnlyTheCheck) {
-    ApplyFlagScope flag(false);
     CaseInputs in;
     in.bareTubeArea = 250.0;
     in.inlet.temperature = 150.0;
@@ -60,22 +59,29 @@ TEST(Driver, BareAreaWithAFailingCheckListsOnlyTheCheck) {
     EXPECT_EQ(record.fansPerBay, 0);  // no width or length: no aspect step
 }
 
+// The mode follows the apply flag the record was given; the host's global,
+// changed after the inputs were read, is not looked at.
 TEST(Driver, BareAreaWithTheApplyFlagRunsTheSizing) {
-    ApplyFlagScope flag(true);
-    CaseInputs in;
-    in.bareTubeArea = 250.0;
-    CSizingExpert record(0);
-    Load(record, in);
-    record.RunSizing();
-    EXPECT_FALSE(Lists(record.errors, kBareArea));
-    EXPECT_DOUBLE_EQ(record.tubeOutsideDiameter, 1.0);  // standardised
-    EXPECT_DOUBLE_EQ(record.finHeight, 0.625);
-    EXPECT_NEAR(record.lmtd, kCaseLmtd, 1e-9);
+    for (const bool given : {false, true}) {
+        SCOPED_TRACE(testing::Message() << "applyFlag given " << given);
+        CaseInputs in;
+        in.bareTubeArea = 250.0;
+        in.applyFlag = given;
+        CSizingExpert record(0);
+        Load(record, in);
+        const bool hostFlag = applyFlag;
+        applyFlag = !given;
+        record.RunSizing();
+        applyFlag = hostFlag;
+        EXPECT_EQ(Lists(record.errors, kBareArea), !given);
+        EXPECT_DOUBLE_EQ(record.tubeOutsideDiameter, given ? 1.0 : 0.0);  // standardised only when sizing
+        EXPECT_DOUBLE_EQ(record.finHeight, given ? 0.625 : 0.0);
+        EXPECT_NEAR(record.lmtd, kCaseLmtd, 1e-9);
+    }
 }
 
 TEST(Driver, SizingWithFailedChecksStopsButStillWarnsAboutTheAspect) {
     // 95 ft tubes in a 10 ft bay: aspect 9.5, 8 fans and the warning.
-    ApplyFlagScope flag(false);
     CaseInputs in;
     in.inlet.temperature = 150.0;
     in.outlet.temperature = 300.0;
@@ -95,7 +101,6 @@ TEST(Driver, SizingWithFailedChecksStopsButStillWarnsAboutTheAspect) {
 TEST(Driver, StandardisationErrorStopsBeforeThePreparation) {
     // A 2.5 in tube is refused. The width and length were already held at
     // 30 ft and 210 ft, so the aspect step sees 210 / 30 = 7.0: 7 fans.
-    ApplyFlagScope flag(false);
     CaseInputs in;
     in.tubeOutsideDiameter = 2.5;
     in.bayWidth = 35.0;

@@ -397,8 +397,18 @@ TEST(GeometrySearch, ImpracticalCombinationThroughTheDriver) {
     CSizingExpert prepared(0);
     PrepareRatingRecord(prepared);  // only for its streams and air temperatures
     CSizingExpert record(0);
-    record.LoadInputs("FEED", "COOLED", 5.0e6, 0, 10.0, -1, 50.0, 0.0, 0.0, 0.0, 1.0, 0.0, 0.0, 0.0, 0.9, 0.0, 0,
-                      0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0, prepared.inlet, prepared.outlet, 90.0, 150.0);
+    SizingInputs given;
+    given.design.duty = 5.0e6;
+    given.design.bayWidth = 10.0;
+    given.design.tubeRows = -1;
+    given.design.tubeLength = 50.0;
+    given.design.overdesignFactor = 1.0;
+    given.design.correctionFactor = 0.9;
+    given.inlet = prepared.inlet;
+    given.outlet = prepared.outlet;
+    given.airInletTemperature = 90.0;
+    given.airOutletTemperature = 150.0;
+    record.LoadInputs(given);
     record.RunSizing();
 
     EXPECT_EQ(Texts(record.errors), std::vector<std::string>{kImpractical});

@@ -1,10 +1,9 @@
-// Helpers of the engine stage tests: a loaded sizing case, the texts of a
-// message list, and a scope that sets the host's apply flag for one test.
+// Helpers of the engine stage tests: a loaded sizing case and the texts of a
+// message list.
 #pragma once
 
 #include "engine/sizing_expert.h"
-#include "host/cvx_utilities.h"
-
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -45,14 +44,39 @@ struct CaseInputs {
     StreamState outlet = LiquidEnd(10000.0, 150.0);
     double airInletTemperature = 100.0;
     double airOutletTemperature = 120.0;
+    bool applyFlag = false;
 };
 
 inline void Load(CSizingExpert& record, const CaseInputs& in) {
-    record.LoadInputs("HOT-IN", "HOT-OUT", in.duty, in.numberOfBays, in.bayWidth, in.tubeRows, in.tubeLength,
-                      in.tubeOutsideDiameter, 0.083, in.bareTubeArea, in.overdesignFactor, in.specifiedU,
-                      in.uLowerLimit, in.uUpperLimit, in.correctionFactor, in.tubePitch, in.finsPerInch,
-                      in.finThickness, in.finHeight, 0.0, 0.0, 10.0, 26.0, 0, in.inlet, in.outlet,
-                      in.airInletTemperature, in.airOutletTemperature);
+    SizingInputs given;
+    std::strcpy(given.inletStreamName, "HOT-IN");
+    std::strcpy(given.outletStreamName, "HOT-OUT");
+    DesignValues& design = given.design;
+    design.duty = in.duty;
+    design.numberOfBays = in.numberOfBays;
+    design.bayWidth = in.bayWidth;
+    design.tubeRows = in.tubeRows;
+    design.tubeLength = in.tubeLength;
+    design.tubeOutsideDiameter = in.tubeOutsideDiameter;
+    design.tubeWallThickness = 0.083;
+    design.bareTubeArea = in.bareTubeArea;
+    design.overdesignFactor = in.overdesignFactor;
+    design.specifiedU = in.specifiedU;
+    design.uLowerLimit = in.uLowerLimit;
+    design.uUpperLimit = in.uUpperLimit;
+    design.correctionFactor = in.correctionFactor;
+    design.tubePitch = in.tubePitch;
+    design.finsPerInch = in.finsPerInch;
+    design.finThickness = in.finThickness;
+    design.finHeight = in.finHeight;
+    design.powerPerFan = 10.0;
+    design.tubeConductivity = 26.0;
+    given.inlet = in.inlet;
+    given.outlet = in.outlet;
+    given.airInletTemperature = in.airInletTemperature;
+    given.airOutletTemperature = in.airOutletTemperature;
+    given.applyFlag = in.applyFlag;
+    record.LoadInputs(given);
 }
 
 // The texts of a message list, in order.
@@ -66,15 +90,3 @@ inline std::vector<std::string> Texts(const CStrList& list) {
 inline std::vector<std::string> OneOrNone(const char* text) {
     return text == nullptr ? std::vector<std::string>{} : std::vector<std::string>{text};
 }
-
-// Sets the host's global apply flag for one scope and restores it after.
-class ApplyFlagScope {
-public:
-    explicit ApplyFlagScope(bool value) : saved_(applyFlag) { applyFlag = value; }
-    ~ApplyFlagScope() { applyFlag = saved_; }
-    ApplyFlagScope(const ApplyFlagScope&) = delete;
-    ApplyFlagScope& operator=(const ApplyFlagScope&) = delete;
-
-private:
-    bool saved_;
-};

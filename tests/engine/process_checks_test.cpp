@@ -141,7 +141,6 @@ TEST(ProcessChecks, EveryCheckRunsAndReportsInOrder) {
     // Unbalanced flows, air leaving above the process inlet (310 >= 300) and
     // entering above the process outlet (160 >= 150), an overdesign of 0.9 and
     // 3 bays given: three errors, then two warnings, and status stays 0.
-    ApplyFlagScope flag(false);
     CaseInputs in;
     in.outlet.liquidFlow = 10015.0;
     in.airInletTemperature = 160.0;
@@ -207,9 +206,9 @@ TEST(ProcessChecks, GivenBaysAreOverriddenUnlessTheHostApplies) {
     } cases[] = {{3, false, 0, kBaysOverridden}, {3, true, 3, nullptr}, {0, false, 0, nullptr}};
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.given << " bays, applyFlag " << c.apply);
-        ApplyFlagScope flag(c.apply);
         CSizingExpert record(0);
         record.status = 1;
+        record.hostApplyFlag = c.apply;
         record.numberOfBays = c.given;
         record.CheckNumberOfBays();
         EXPECT_EQ(record.numberOfBays, c.expected);

@@ -119,14 +119,22 @@ public:
 
     // Fills the four lists, calls, and checks that the call left no host
     // object of its own alive.
+    // `finished` (when not null) receives the record the call hands back, and
+    // is left as it is when the call ended before the engine ran.
     int Call(int showMessages = 0, CSizingExpert* finished = nullptr, bool withProject = true) {
         Fill(names, PassedNames());
         Fill(values, PassedValues());
         Fill(warnings, hostWarnings);
         Fill(errors, hostErrors);
         const CvxLiveObjects before = CvxLiveObjectCount();
-        const int result = RunSizingCall(withProject ? &project : nullptr, &names, &values, &warnings, &errors,
-                                         showMessages, finished);
+        int result = 0;
+        {
+            // The record handed back is released at the end of this scope.
+            const SizingCallResult call = RunSizingCall(withProject ? &project : nullptr, &names, &values,
+                                                        &warnings, &errors, showMessages);
+            result = call.result;
+            if (finished != nullptr && call.record) *finished = *call.record;
+        }
         const CvxLiveObjects after = CvxLiveObjectCount();
         EXPECT_TRUE(before == after) << "host objects left alive: streams " << after.streams - before.streams
                                      << ", configurations " << after.configurations - before.configurations

@@ -145,8 +145,7 @@ TEST(DesignReport, NamesTheBasisOfTheDesignCoefficient) {
 }
 
 TEST(DesignReport, SaysWhyNoDesignWasRated) {
-    CSizingExpert notRun(0);
-    notRun.status = tool::kRecordNotFilled;
+    const std::optional<CSizingExpert> notRun;
     CSizingExpert failed = TwoBayRecord();
     failed.status = 0;
     CSizingExpert bareArea = TwoBayRecord();
@@ -160,12 +159,6 @@ TEST(DesignReport, SaysWhyNoDesignWasRated) {
 // The report's calls run the module's code path in the process; what they
 // return must be what the module returns, and the record they keep the
 // design that was returned.
-CSizingExpert* keptRecord = nullptr;
-int SizingKeepingRecord(CvxProject* project, CStrList* names, CStrList* values, CStrList* warnings,
-                        CStrList* errors, int showMessages) {
-    return RunSizingCall(project, names, values, warnings, errors, showMessages, keptRecord);
-}
-
 TEST(DesignReport, RecordPathReturnsWhatTheModuleReturns) {
     for (const char* example : {"naphtha-cooler.json", "gas-aftercooler.json", "naphtha-condenser.json"}) {
         SCOPED_TRACE(example);
@@ -175,15 +168,23 @@ TEST(DesignReport, RecordPathReturnsWhatTheModuleReturns) {
                                            problem))
             << problem;
         const casefile::Outcome viaModule = casefile::RunCase(sizingCase, DoAirCoolerSizing, {});
-        CSizingExpert record(0);
-        record.status = tool::kRecordNotFilled;
-        keptRecord = &record;
-        const casefile::Outcome viaRecord = casefile::RunCase(sizingCase, SizingKeepingRecord, {});
-        keptRecord = nullptr;
+        SizingCallResult call;
+        const casefile::Outcome viaRecord = casefile::RunCase(
+            sizingCase,
+            [&call](CvxProject* project, CStrList* names, CStrList* values, CStrList* warnings, CStrList* errors,
+                    int showMessages) {
+                call = RunSizingCall(project, names, values, warnings, errors, showMessages);
+                return call.result;
+            },
+            {});
         EXPECT_EQ(casefile::RenderJson(viaRecord), casefile::RenderJson(viaModule));
-        ASSERT_EQ(record.status, 1);
-        EXPECT_EQ(viaModule.parameters[1], casefile::TextPair("CpNumberBays", std::to_string(record.numberOfBays)));
-        EXPECT_EQ(viaModule.parameters[4], casefile::TextPair("CpNumberTubeRows", std::to_string(record.tubeRows)));
+        ASSERT_TRUE(call.record.has_value());
+        ASSERT_EQ(call.record->status, 1);
+        EXPECT_EQ(call.result, viaModule.result);
+        EXPECT_EQ(viaModule.parameters[1],
+                  casefile::TextPair("CpNumberBays", std::to_string(call.record->numberOfBays)));
+        EXPECT_EQ(viaModule.parameters[4],
+                  casefile::TextPair("CpNumberTubeRows", std::to_string(call.record->tubeRows)));
     }
 }
 

@@ -30,8 +30,10 @@
 
 #include <chrono>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -52,30 +54,20 @@ void PrintError(const std::string& text) {
     std::fputs(("aircooler-size: " + text + "\n").c_str(), stderr);
 }
 
-// The record that SizingKeepingRecord fills; the program runs one call at a
-// time.
-CSizingExpert* recordSink = nullptr;
-
-// DoAirCoolerSizing's own code path, handing back the finished case record.
-int SizingKeepingRecord(CvxProject* project, CStrList* parameterNames, CStrList* parameterValues,
-                        CStrList* warningMessages, CStrList* errorMessages, int showMessages) {
-    return RunSizingCall(project, parameterNames, parameterValues, warningMessages, errorMessages, showMessages,
-                         recordSink);
-}
-static_assert(std::is_same_v<decltype(&SizingKeepingRecord), decltype(&DoAirCoolerSizing)>,
-              "the record-keeping call has the export's signature");
-
-// Sizes one case; when `keep` is set through the module's own code path, so
-// that `record` receives the finished case record. A record that the call
-// leaves unfilled keeps the status kRecordNotFilled.
+// Sizes one case; when `keep` is set through the module's own code path, which
+// hands back the finished case record into `record` (none when the call
+// ended before the engine ran, or when not kept).
 casefile::Outcome RunCase(const casefile::Case& sizingCase, bool keep, const casefile::CallOptions& options,
-                          CSizingExpert& record) {
-    record.status = tool::kRecordNotFilled;
-    recordSink = &record;
-    const casefile::Outcome outcome =
-        casefile::RunCase(sizingCase, keep ? SizingKeepingRecord : DoAirCoolerSizing, options);
-    recordSink = nullptr;
-    return outcome;
+                          std::optional<CSizingExpert>& record) {
+    record.reset();
+    if (!keep) return casefile::RunCase(sizingCase, DoAirCoolerSizing, options);
+    const auto keepingRecord = [&record](CvxProject* project, CStrList* names, CStrList* values, CStrList* warnings,
+                                         CStrList* errors, int showMessages) {
+        SizingCallResult call = RunSizingCall(project, names, values, warnings, errors, showMessages);
+        record = std::move(call.record);
+        return call.result;
+    };
+    return casefile::RunCase(sizingCase, keepingRecord, options);
 }
 
 double SecondsNow() {
@@ -242,7 +234,7 @@ int main(int argc, char** argv) {
                 PrintError(caseFiles[0] + ": " + problem);
                 return kUsageError;
             }
-            CSizingExpert record(0);
+            std::optional<CSizingExpert> record;
             const casefile::Outcome outcome = RunCase(variant, check, options, record);
             if (outcome.result != 1) status = kCallReturnedZero;
             progress.Done(i + 1, shown);
@@ -262,7 +254,7 @@ int main(int argc, char** argv) {
     }
     tool::Progress progress = MakeProgress(cases.size());
     for (std::size_t i = 0; i < cases.size(); ++i) {
-        CSizingExpert record(0);
+        std::optional<CSizingExpert> record;
         const casefile::Outcome outcome = RunCase(cases[i], checking, options, record);
         if (outcome.result != 1) status = kCallReturnedZero;
         progress.Done(i + 1, caseFiles[i]);

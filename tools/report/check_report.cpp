@@ -119,14 +119,15 @@ rating::CheckResult Check(const CSizingExpert& record, const rating::CheckOption
 
 }  // namespace
 
-std::string RenderCheckReport(const CSizingExpert& r, const rating::CheckOptions& options) {
+std::string RenderCheckReport(const CallRecord& record, const rating::CheckOptions& options) {
     std::string out =
         "Check rating\n"
         "  Advice only: the returned cooler rated again with the standard correlations of the field\n"
         "  (its real tube area, fin efficiency, wall and fouling, pressure drop and fan power).\n"
         "  It changes nothing that the module returns.\n";
-    const std::string why = WhyNoDesign(r);
+    const std::string why = WhyNoDesign(record);
     if (!why.empty()) return out + "  No design was checked: " + why + ".\n";
+    const CSizingExpert& r = *record;
 
     const rating::CheckResult c = Check(r, options);
     const double n = static_cast<double>(r.numberOfBays);
@@ -189,7 +190,7 @@ std::string RenderCheckReport(const CSizingExpert& r, const rating::CheckOptions
     return out;
 }
 
-std::string RenderReportJson(const casefile::Outcome& outcome, const CSizingExpert& record,
+std::string RenderReportJson(const casefile::Outcome& outcome, const CallRecord& record,
                              const rating::CheckOptions& options) {
     std::string out = casefile::RenderJson(outcome);  // "{...}\n"
     out.erase(out.size() - 2);
@@ -198,7 +199,7 @@ std::string RenderReportJson(const casefile::Outcome& outcome, const CSizingExpe
         return out + ", \"rating\": null, \"check\": null, \"checkNote\": " +
                casefile::JsonString("No design was checked: " + why + ".") + "}\n";
     }
-    return out + ", \"rating\": " + ModuleRatingJson(record) + ", \"check\": " + CheckJson(Check(record, options)) +
+    return out + ", \"rating\": " + ModuleRatingJson(*record) + ", \"check\": " + CheckJson(Check(*record, options)) +
            "}\n";
 }
 
@@ -207,9 +208,9 @@ std::string CheckCsvHeader() {
            "check findings";
 }
 
-std::string CheckCsvCells(const CSizingExpert& record, const rating::CheckOptions& options) {
+std::string CheckCsvCells(const CallRecord& record, const rating::CheckOptions& options) {
     if (!WhyNoDesign(record).empty()) return ",,,,,,";
-    const rating::CheckResult c = Check(record, options);
+    const rating::CheckResult c = Check(*record, options);
     std::string codes;
     for (const rating::Finding& finding : c.findings) codes += (codes.empty() ? "" : " | ") + finding.code;
     return "," + FixedText(c.capacityRatio, 4) + "," + FixedText(c.serviceU, 3) + "," + FixedText(c.faceVelocity, 1) +

@@ -7,6 +7,7 @@
 #include "casefile/case_file.h"
 #include "engine/sizing_expert.h"
 #include "rating/check_rating.h"
+#include "report/design_report.h"
 
 #include <string>
 
@@ -15,7 +16,7 @@ namespace tool {
 // The report's section after the module's rating: the check figures per bay
 // and for the cooler, each beside the module's own where there is one, then
 // the findings.
-std::string RenderCheckReport(const CSizingExpert& record, const rating::CheckOptions& options);
+std::string RenderCheckReport(const CallRecord& record, const rating::CheckOptions& options);
 
 // One case of --report --json, on one line ended by a line feed: the four
 // lists as RenderJson writes them, then "rating" (the module's rating figures
@@ -23,12 +24,12 @@ std::string RenderCheckReport(const CSizingExpert& record, const rating::CheckOp
 // with the reason in "checkNote" when the call sized no design. Counts, areas,
 // flows, the conductance and the capacity are for the whole cooler unless the
 // key says per bay; numbers that are not finite are written null.
-std::string RenderReportJson(const casefile::Outcome& outcome, const CSizingExpert& record,
+std::string RenderReportJson(const casefile::Outcome& outcome, const CallRecord& record,
                              const rating::CheckOptions& options);
 
 // The check columns of a CSV row: a header text and the cells, each starting
 // with its comma (empty cells for a call that sized no design).
 std::string CheckCsvHeader();
-std::string CheckCsvCells(const CSizingExpert& record, const rating::CheckOptions& options);
+std::string CheckCsvCells(const CallRecord& record, const rating::CheckOptions& options);
 
 }  // namespace tool

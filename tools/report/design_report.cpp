@@ -68,8 +68,9 @@ double FaceMassVelocity(const CSizingExpert& r) {
     return (r.airFlow / r.numberOfBays) / (bundleWidth * r.tubeLength);
 }
 
-std::string WhyNoDesign(const CSizingExpert& r) {
-    if (r.status == kRecordNotFilled) return "the call ended before the sizing ran";
+std::string WhyNoDesign(const CallRecord& record) {
+    if (!record) return "the call ended before the sizing ran";
+    const CSizingExpert& r = *record;
     if (r.status != 1) return "the sizing ended with errors (see the errors)";
     if (r.ratedCandidates == 0 || r.numberOfBays < 1) return "with a bare tube area given the module sizes nothing";
     return "";
@@ -85,10 +86,11 @@ std::string RangeNote(double reynolds, double low, double high, const char* corr
 
 }  // namespace
 
-std::string RenderDesignReport(const CSizingExpert& r) {
+std::string RenderDesignReport(const CallRecord& record) {
     std::string out = "Design rating\n";
-    const std::string why = WhyNoDesign(r);
+    const std::string why = WhyNoDesign(record);
     if (!why.empty()) return out + "  No design was rated: " + why + ".\n";
+    const CSizingExpert& r = *record;
 
     const int bays = r.numberOfBays;
     const double n = static_cast<double>(bays);

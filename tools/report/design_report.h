@@ -12,23 +12,23 @@
 
 #include "engine/sizing_expert.h"
 
+#include <optional>
 #include <string>
 
 namespace tool {
 
-// A record whose status is this before the call still has it afterwards when
-// the call ended before the engine ran (the sizing code path copies the
-// finished record only once the engine has run, and loading sets status to 1).
-constexpr int kRecordNotFilled = -1;
+// The record a call handed back: none when the call ended before the engine
+// ran.
+using CallRecord = std::optional<CSizingExpert>;
 
 // The report for one call. For a call that rated no design (it ended before
 // the engine ran, the engine reported errors, or the bare-area mode, which
 // sizes nothing), the report says so in one line and why.
-std::string RenderDesignReport(const CSizingExpert& record);
+std::string RenderDesignReport(const CallRecord& record);
 
-// Why the record holds no rated design, in plain words; empty when it holds
-// one (the call sized a cooler).
-std::string WhyNoDesign(const CSizingExpert& record);
+// Why the call holds no rated design, in plain words; empty when it holds one
+// (the call sized a cooler).
+std::string WhyNoDesign(const CallRecord& record);
 
 // Figures of the module's rating that the record does not hold as fields.
 // Tube-side Reynolds number at one end, as the rating takes it: the whole

@@ -41,21 +41,55 @@ constexpr int kTextBufferSize = 256;
 // A design value of at most this is taken as not given.
 constexpr double kNotGiven = 1e-5;
 
+// The design values of an air-cooler item in the engine's units. A value that
+// was not given is 0, except the overdesign factor, which is then 1.0.
+struct DesignValues {
+    double duty = 0.0;                 // BTU/h
+    int numberOfBays = 0;
+    double bayWidth = 0.0;             // ft
+    int tubeRows = 0;
+    double tubeLength = 0.0;           // ft
+    double tubeOutsideDiameter = 0.0;  // in
+    double tubeWallThickness = 0.0;    // in
+    double bareTubeArea = 0.0;         // ft2
+    double overdesignFactor = 0.0;
+    double specifiedU = 0.0;           // BTU/h/ft2/deg F
+    double uLowerLimit = 0.0;          // BTU/h/ft2/deg F
+    double uUpperLimit = 0.0;          // BTU/h/ft2/deg F
+    double correctionFactor = 0.0;
+    double tubePitch = 0.0;            // in
+    int finsPerInch = 0;               // per in
+    double finThickness = 0.0;         // in
+    double finHeight = 0.0;            // in
+    double finEfficiency = 0.0;
+    double aspectRatio = 0.0;
+    double powerPerFan = 0.0;          // hp
+    double tubeConductivity = 0.0;     // BTU/h/ft/deg F
+};
+
+// Everything one sizing is given, as the entry point reads it at the start of
+// the call: the stream names, the design values, the hot stream at both ends,
+// the design air temperatures, the message flag and the host's apply flag.
+struct SizingInputs {
+    char inletStreamName[kTextBufferSize] = {};
+    char outletStreamName[kTextBufferSize] = {};
+    DesignValues design;
+    StreamState inlet;
+    StreamState outlet;
+    double airInletTemperature = 0.0;   // deg F
+    double airOutletTemperature = 0.0;  // deg F
+    int showMessages = 0;
+    bool applyFlag = false;             // the host applies the item's own values
+};
+
 class CSizingExpert {
 public:
     explicit CSizingExpert(int metric);
     ~CSizingExpert();
 
-    // Stores every value unchanged and sets status to 1. The stream names are
-    // copied; a name that does not fit 255 characters is cut at 255.
-    void LoadInputs(const char* inletName, const char* outletName, double dutyIn, int numberOfBaysIn,
-                    double bayWidthIn, int tubeRowsIn, double tubeLengthIn, double tubeOutsideDiameterIn,
-                    double tubeWallThicknessIn, double bareTubeAreaIn, double overdesignFactorIn,
-                    double specifiedUIn, double uLowerLimitIn, double uUpperLimitIn, double correctionFactorIn,
-                    double tubePitchIn, int finsPerInchIn, double finThicknessIn, double finHeightIn,
-                    double finEfficiencyIn, double aspectRatioIn, double powerPerFanIn,
-                    double tubeConductivityIn, int showMessagesIn, const StreamState& inletIn,
-                    const StreamState& outletIn, double airInletTemperature, double airOutletTemperature);
+    // Stores every value unchanged and sets status to 1. A stream name that
+    // does not fit 255 characters is cut at 255.
+    void LoadInputs(const SizingInputs& given);
 
     // Runs the stages of one sizing (engine/src/sizing_driver.cpp).
     void RunSizing();
@@ -190,6 +224,7 @@ public:
     char inletStreamName[kTextBufferSize] = {};
     char outletStreamName[kTextBufferSize] = {};
     int showMessages = 0;
+    bool hostApplyFlag = false;      // the host's applyFlag at the start of the call
     CStrList errors;
     CStrList warnings;
     int status = 0;

@@ -6,7 +6,16 @@
 #include "host/cvx_lists.h"
 #include "host/cvx_objects.h"
 
-// Runs one sizing exactly as DoAirCoolerSizing does. When `finished` is not
-// null and the engine ran, it receives a copy of the finished case record.
-int RunSizingCall(CvxProject* project, CStrList* parameterNames, CStrList* parameterValues,
-                  CStrList* warningMessages, CStrList* errorMessages, int showMessages, CSizingExpert* finished);
+#include <optional>
+
+// What one sizing call gives back: the value DoAirCoolerSizing returns, and
+// the finished case record when the engine ran (none when the call stopped
+// before it: no project, a null list, an unusable stream or configuration).
+struct SizingCallResult {
+    int result = 0;
+    std::optional<CSizingExpert> record;
+};
+
+// Runs one sizing exactly as DoAirCoolerSizing does.
+SizingCallResult RunSizingCall(CvxProject* project, CStrList* parameterNames, CStrList* parameterValues,
+                               CStrList* warningMessages, CStrList* errorMessages, int showMessages);

@@ -22,7 +22,7 @@ std::vector<std::string> Texts(const CStrList& list) {
 
 }  // namespace
 
-Outcome RunCase(const Case& sizingCase, SizingFunction sizing, const CallOptions& options) {
+Outcome RunCase(const Case& sizingCase, const SizingCall& sizing, const CallOptions& options) {
     CvxProject project;
     project.SetValid(sizingCase.projectValid);
     project.SetMetric(sizingCase.metric);

@@ -12,6 +12,7 @@
 #include "host/cvx_lists.h"
 #include "host/cvx_objects.h"
 
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -72,6 +73,11 @@ bool LoadCaseFile(const std::string& path, Case& result, std::string& error);
 using SizingFunction = int (*)(CvxProject* project, CStrList* parameterNames, CStrList* parameterValues,
                                CStrList* warningMessages, CStrList* errorMessages, int showMessages);
 
+// A sizing call of that signature which may keep state of its own (a host
+// that keeps what the module's code path hands back beside the lists).
+using SizingCall = std::function<int(CvxProject* project, CStrList* parameterNames, CStrList* parameterValues,
+                                     CStrList* warningMessages, CStrList* errorMessages, int showMessages)>;
+
 // What the command line may override for every case.
 struct CallOptions {
     bool apply = false;          // set the host's applyFlag even when the case does not
@@ -90,7 +96,7 @@ struct Outcome {
 // host's applyFlag for the call (restoring it afterwards) and calls `sizing`.
 // The flag is written only when the call needs another value than the host's,
 // so cases that keep it may be run on several threads at once.
-Outcome RunCase(const Case& sizingCase, SizingFunction sizing, const CallOptions& options);
+Outcome RunCase(const Case& sizingCase, const SizingCall& sizing, const CallOptions& options);
 
 // {"result": R, "parameters": [[name, text], ...], "warnings": [...], "errors": [...]}
 // on one line, ended by a line feed. Texts are written unchanged: valid UTF-8
