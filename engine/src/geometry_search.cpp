@@ -16,7 +16,10 @@
 // the candidate would leave it.
 #include "engine/sizing_expert.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
+#include <optional>
 
 namespace {
 
@@ -24,10 +27,8 @@ const char* const kNoDuty = "The duty must be greater than zero to size an air c
 const char* const kImpractical =
     "The specified combination of bay width, tube length, and number of rows is impractical";
 const char* const kNoCapacity = "The capacity of the air cooler could not be computed from the given process data";
+// The text names kMostBays (engine/include/engine/sizing_expert.h).
 const char* const kNoDesignWithinBayLimit = "No practical air cooler design was found with up to 100 bays";
-
-// The most bays the search tries before it gives up.
-constexpr int kMostBays = 100;
 
 // Steps of the enumeration: bay width in ft, working tube length in ft, rows.
 constexpr double kWidthStep = 0.5;
@@ -47,24 +48,39 @@ struct Enumerated {
     bool length;
 };
 
-// The working lengths tried for the current width: from 4 to 7 times the
-// bundle width (bundleWidthFraction of the bay width), in working units.
+// The working lengths tried for a width: from 4 to 7 times the bundle width
+// (bundleWidthFraction of the bay width), in working units.
 struct LengthRange {
     double lower = 0.0;
     double upper = 0.0;
 };
 
-LengthRange LengthRangeFor(const CSizingExpert& record) {
+LengthRange LengthRangeFor(const CSizingExpert& record, double bayWidth) {
     LengthRange range;
-    range.lower = record.LengthBound(
-        record.minLengthRatio * record.bayWidth * record.bundleWidthFraction * record.lengthFactor, 0);
-    range.upper = record.LengthBound(
-        record.maxLengthRatio * record.bayWidth * record.bundleWidthFraction * record.lengthFactor, 1);
+    range.lower =
+        record.LengthBound(record.minLengthRatio * bayWidth * record.bundleWidthFraction * record.lengthFactor, 0);
+    range.upper =
+        record.LengthBound(record.maxLengthRatio * bayWidth * record.bundleWidthFraction * record.lengthFactor, 1);
     return range;
 }
 
-// The working length after `length` in the enumeration; false when the upper
-// bound is not strictly beyond it.
+// The steps of the enumeration. Each tries its first value unconditionally
+// and the next one only while the limit is strictly beyond it; each returns
+// false, leaving the value as it is, when there is no next value.
+bool NextWidth(const CSizingExpert& record, double& width) {
+    const double next = width + kWidthStep;
+    if (!(record.maxBayWidth > next)) return false;
+    width = next;
+    return true;
+}
+
+bool NextRows(int& rows) {
+    const int next = rows + 1;
+    if (!(next <= kMostRowsSearched)) return false;
+    rows = next;
+    return true;
+}
+
 bool NextLength(const LengthRange& range, double& length) {
     const double next = length + kWorkingLengthStep;
     if (!(range.upper > next)) return false;
@@ -104,12 +120,10 @@ bool RateAndTest(CSizingExpert& record, const AirSideTable& table, int index) {
     return Fits(record);
 }
 
-// Each enumeration tries its first value unconditionally and the next one
-// only while the limit is strictly beyond it. Each returns true at the first
-// candidate that fits; either way the record holds the last candidate rated
-// (the step past the limit is never stored). The width prepares the tubes per
-// row and the air side, the row count the tube side, for the enumerations
-// inside them.
+// The enumerations, outermost first. Each returns true at the first candidate
+// that fits; either way the record holds the last candidate rated (the step
+// past the limit is never stored). The width prepares the tubes per row and
+// the air side, the row count the tube side, for the enumerations inside them.
 bool TryLengths(CSizingExpert& record, const Enumerated& vary, const LengthRange& range,
                 const AirSideTable& table) {
     if (!vary.length) return RateAndTest(record, table, 0);
@@ -131,15 +145,13 @@ bool TryRows(CSizingExpert& record, const Enumerated& vary, const LengthRange& r
     record.tubeRows = record.minTubeRows;
     for (;;) {
         if (TryLengthsOfRows(record, vary, range, table)) return true;
-        const int next = record.tubeRows + 1;
-        if (!(next <= kMostRowsSearched)) return false;
-        record.tubeRows = next;
+        if (!NextRows(record.tubeRows)) return false;
     }
 }
 
 bool TryRowsOfWidth(CSizingExpert& record, const Enumerated& vary, AirSideTable& table) {
     LengthRange range;
-    if (vary.length) range = LengthRangeFor(record);
+    if (vary.length) range = LengthRangeFor(record, record.bayWidth);
     record.ComputeTubesPerRow();
     TabulateAirSide(record, vary, range, table);
     return TryRows(record, vary, range, table);
@@ -151,54 +163,191 @@ bool TryWidths(CSizingExpert& record, const Enumerated& vary) {
     record.bayWidth = record.minBayWidth;
     for (;;) {
         if (TryRowsOfWidth(record, vary, table)) return true;
-        const double next = record.bayWidth + kWidthStep;
-        if (!(record.maxBayWidth > next)) return false;
-        record.bayWidth = next;
+        if (!NextWidth(record, record.bayWidth)) return false;
     }
+}
+
+// --- Bay counts that cannot fit ---------------------------------------------
+//
+// A candidate's capacity ratio is designU x bareTubeArea x correctedLmtd /
+// duty. The design U of any candidate is at most HighestDesignU, and its bare
+// area at most that of the widest candidate with the most rows and the
+// longest working length of its width; rounding is monotonic, so the same
+// operations on these largest values bound every candidate's computed ratio
+// from above, bit for bit. A bay count whose bound falls short of the
+// overdesign factor (with a margin of a few ulps) holds no fit: its
+// enumeration is skipped, and only its last candidate is rated, so that the
+// record ends as the whole enumeration would leave it. The enumeration does
+// not depend on the bay count, so its largest area, its size and its last
+// candidate are found once.
+
+// Relative margin on the bound: a few ulps.
+constexpr double kBoundMargin = 8.0 * std::numeric_limits<double>::epsilon();
+
+// The number of row counts of the enumeration and the last of them (the
+// deepest).
+struct RowsTried {
+    int count = 1;
+    int last = 0;
+};
+
+RowsTried RowsOf(const CSizingExpert& record, const Enumerated& vary) {
+    RowsTried rows;
+    rows.last = record.tubeRows;
+    if (vary.rows) {
+        rows.last = record.minTubeRows;
+        while (NextRows(rows.last)) ++rows.count;
+    }
+    return rows;
+}
+
+// The largest bare area (ft2 on the working length) of any candidate of the
+// enumeration: for each width, its tubes per row with the deepest row count
+// and the longest working length tried, which is the first or lies below the
+// upper bound. Not a number when a candidate could have a negative area, so
+// that nothing is skipped.
+double LargestBareArea(const CSizingExpert& record, const Enumerated& vary) {
+    const int rows = RowsOf(record, vary).last;
+    double largest = 0.0;
+    double width = vary.width ? record.minBayWidth : record.bayWidth;
+    for (;;) {
+        const LengthRange range = vary.length ? LengthRangeFor(record, width) : LengthRange{};
+        const double shortest = vary.length ? range.lower : record.tubeLength;
+        const double longest = vary.length ? std::max(range.lower, range.upper) : record.tubeLength;
+        const int tubesPerRow = record.TubesPerRowOf(width);
+        if (tubesPerRow < 0 || !(shortest >= 0.0)) return std::numeric_limits<double>::quiet_NaN();
+        const double area =
+            record.TubeSurface(record.tubeOutsideDiameter, static_cast<double>(rows * tubesPerRow) * longest);
+        if (area > largest || std::isnan(area)) largest = area;
+        if (!vary.width || !NextWidth(record, width)) return largest;
+    }
+}
+
+// How many candidates the enumeration holds, and its last candidate.
+struct EnumerationSize {
+    long long candidates = 0;
+    double lastWidth = 0.0;
+    int lastRows = 0;
+    double lastLength = 0.0;
+};
+
+EnumerationSize SizeOf(const CSizingExpert& record, const Enumerated& vary) {
+    EnumerationSize size;
+    const RowsTried rows = RowsOf(record, vary);
+    size.lastRows = rows.last;
+    double width = vary.width ? record.minBayWidth : record.bayWidth;
+    for (;;) {
+        long long lengths = 1;
+        double length = record.tubeLength;
+        if (vary.length) {
+            const LengthRange range = LengthRangeFor(record, width);
+            length = range.lower;
+            while (NextLength(range, length)) ++lengths;
+        }
+        size.candidates += rows.count * lengths;
+        size.lastWidth = width;
+        size.lastLength = length;
+        if (!vary.width || !NextWidth(record, width)) return size;
+    }
+}
+
+// What the search of the later bay counts takes from the first: the bound's
+// area, and the enumeration's size once a bay count has been skipped.
+struct SkipPlan {
+    std::optional<double> largestBareArea;
+    std::optional<EnumerationSize> size;
+};
+
+// True when no candidate of the current bay count can reach the overdesign
+// factor. False whenever the bound is not a finite positive number.
+bool CannotFit(const CSizingExpert& record, double largestBareArea) {
+    const double highestU = record.HighestDesignU();
+    if (!(highestU > 0.0 && record.correctedLmtd > 0.0 && record.duty > 0.0 && largestBareArea > 0.0))
+        return false;
+    const double bound = record.CapacityOf(highestU, largestBareArea) / record.duty;
+    return std::isfinite(bound) && bound * (1.0 + kBoundMargin) < record.overdesignFactor;
+}
+
+// Leaves the record as the whole enumeration of a bay count without a fit
+// would: its last candidate rated through the same stages, and every
+// candidate counted.
+void RateLastCandidate(CSizingExpert& record, const EnumerationSize& size) {
+    record.bayWidth = size.lastWidth;
+    record.tubeRows = size.lastRows;
+    record.tubeLength = size.lastLength;
+    record.ComputeTubesPerRow();
+    record.PrepareAirSide();
+    record.ComputeTubeSideCoefficient();
+    record.RateWithAirSide(record.AirSideAt(record.tubeLength));
+    record.ratedCandidates += static_cast<int>(size.candidates - 1);
+}
+
+// SearchGeometry for the current bay count, with the plan kept by the caller
+// for the later bay counts.
+CSizingExpert::SearchOutcome SearchBayCount(CSizingExpert& record, SkipPlan& plan) {
+    record.bayWidth = record.givenBayWidth;
+    record.tubeLength = record.givenTubeLength * record.lengthFactor;
+    record.tubeRows = record.givenTubeRows;
+
+    if (std::isnan(record.bayWidth) || std::isnan(record.tubeLength) || record.tubeRows < 0) {
+        record.ReportError(kImpractical);
+        return CSizingExpert::SearchOutcome::kImpractical;
+    }
+    const Enumerated vary{record.bayWidth <= kNotGiven, record.tubeRows == 0, record.tubeLength <= kNotGiven};
+
+    // A search that is followed candidate by candidate rates every one.
+    if (record.candidateObserver == nullptr) {
+        if (!plan.largestBareArea) plan.largestBareArea = LargestBareArea(record, vary);
+        if (CannotFit(record, *plan.largestBareArea)) {
+            if (!plan.size) plan.size = SizeOf(record, vary);
+            RateLastCandidate(record, *plan.size);
+            return CSizingExpert::SearchOutcome::kNoFit;
+        }
+    }
+    return TryWidths(record, vary) ? CSizingExpert::SearchOutcome::kFits : CSizingExpert::SearchOutcome::kNoFit;
 }
 
 }  // namespace
 
 // The pass level: the tubes are rated with one pass. A duty that is not a
 // positive finite number cannot be sized and is refused before anything is
-// tried. When the bay search ends without an accepted design the working
-// length is turned back into feet, so the later aspect step sees the tube
-// length and not its double; the status then stays 0.
+// tried. Whatever the bay search found, the working length goes back to feet
+// on the way out, so the later steps see the tube length and not its double.
 void CSizingExpert::SearchPasses() {
     if (!(totalDuty > 0.0 && std::isfinite(totalDuty))) {
         ReportError(kNoDuty);
         return;
     }
     tubePasses = 1;
-    const int ratedBefore = ratedCandidates;
     SearchBays();
-    const bool accepted = ratedCandidates > ratedBefore && Fits(*this);
-    if (accepted) {
-        status = 1;
-    } else {
-        tubeLength = tubeLength / lengthFactor;
-    }
+    tubeLength = tubeLength / lengthFactor;
 }
 
-// Bay counts 1, 2, ... up to 100 until a candidate fits. The search stops at
-// once after an impractical combination (nothing was rated) and after a
-// capacity ratio that is not a number, each with its error; past 100 bays it
-// stops with an error too.
-void CSizingExpert::SearchBays() {
+// Bay counts 1, 2, ... up to kMostBays until a candidate fits; true then. The
+// search stops at once after an impractical combination (nothing was rated)
+// and after a capacity ratio that is not a number, each with its error; past
+// the last bay count it stops with an error too.
+bool CSizingExpert::SearchBays() {
+    SkipPlan plan;
     numberOfBays = 0;
     while (numberOfBays < kMostBays) {
         ++numberOfBays;
         DivideAmongBays();
-        const int ratedBefore = ratedCandidates;
-        SearchGeometry();
-        if (ratedCandidates == ratedBefore) return;
-        if (Fits(*this)) return;
+        switch (SearchBayCount(*this, plan)) {
+            case SearchOutcome::kFits:
+                return true;
+            case SearchOutcome::kImpractical:
+                return false;
+            case SearchOutcome::kNoFit:
+                break;
+        }
         if (std::isnan(capacityRatio)) {
             ReportError(kNoCapacity);
-            return;
+            return false;
         }
     }
     ReportError(kNoDesignWithinBayLimit);
+    return false;
 }
 
 // One bay's share of the duty and of the process flows for the current bay
@@ -231,29 +380,12 @@ void CSizingExpert::DivideAmongBays() {
 // Widths go from minBayWidth in steps of 0.5 ft while below maxBayWidth,
 // rows from minTubeRows up to 4, working lengths from the lower bound in steps
 // of 1 while below the upper bound. Negative rows, or a width or length that
-// is not a number, fit no line: the combination is impractical.
-void CSizingExpert::SearchGeometry() {
-    bayWidth = givenBayWidth;
-    tubeLength = givenTubeLength * lengthFactor;
-    tubeRows = givenTubeRows;
-
-    const bool widthGiven = bayWidth > kNotGiven;
-    const bool widthNotGiven = bayWidth <= kNotGiven;
-    const bool lengthGiven = tubeLength > kNotGiven;
-    const bool lengthNotGiven = tubeLength <= kNotGiven;
-    const bool rowsGiven = tubeRows > 0;
-    const bool rowsNotGiven = tubeRows == 0;
-    if (!(widthGiven || widthNotGiven) || !(lengthGiven || lengthNotGiven) || !(rowsGiven || rowsNotGiven)) {
-        ReportError(kImpractical);
-        return;
-    }
-
-    const Enumerated vary{widthNotGiven, rowsNotGiven, lengthNotGiven};
-    if (TryWidths(*this, vary)) {
-        tubeLength = tubeLength / lengthFactor;
-        return;
-    }
-    status = 0;
+// is not a number, fit no line: the combination is impractical. The record
+// holds the candidate that fitted, or the last one rated, its length still a
+// working length.
+CSizingExpert::SearchOutcome CSizingExpert::SearchGeometry() {
+    SkipPlan plan;
+    return SearchBayCount(*this, plan);
 }
 
 // A bound of the working length: the floor of the value for direction 0, the

@@ -8,9 +8,6 @@
 
 namespace {
 
-// Ten-digit value of pi used throughout the rating.
-constexpr double kPi = 3.141592654;
-
 // Bay width limits, ft. A metric project's widest bay is 9.0 m, 29.52 ft.
 constexpr double kMinBayWidth = 1.0;
 constexpr double kMaxBayWidthEnglish = 30.0;
@@ -45,7 +42,6 @@ void CopyName(char (&field)[kTextBufferSize], const char (&name)[kTextBufferSize
 }  // namespace
 
 CSizingExpert::CSizingExpert(int metric) {
-    pi = kPi;
     airInlet = kAirInletProperties;
     airOutlet = kAirOutletProperties;
     minBayWidth = kMinBayWidth;

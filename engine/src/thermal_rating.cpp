@@ -74,12 +74,16 @@ void CSizingExpert::RateWithAirSide(const AirSide& air) {
 // capacity = U A F LMTD [BTU/h], multiplied in this order, and its ratio to
 // the duty; then the candidate is counted and shown to the observer.
 void CSizingExpert::ComputeCapacity() {
-    capacity = designU * bareTubeArea * correctedLmtd;
+    capacity = CapacityOf(designU, bareTubeArea);
     capacityRatio = capacity / duty;
 
     ++ratedCandidates;
     if (candidateObserver != nullptr) candidateObserver(*this, candidateObserverContext);
 }
+
+// capacity = U A F LMTD [BTU/h] of a coefficient (BTU/h/ft2/deg F) on a bare
+// area (ft2), with the corrected temperature difference of the sizing.
+double CSizingExpert::CapacityOf(double u, double area) const { return u * area * correctedLmtd; }
 
 // Tubes across the bay and the areas of the bundle.
 void CSizingExpert::ComputeBundleGeometry() {
@@ -89,17 +93,24 @@ void CSizingExpert::ComputeBundleGeometry() {
 
 // The tubes that fit across the share bundleWidthFraction of the bay width at
 // the tube pitch (in), any fraction of a tube counting as a whole one.
-void CSizingExpert::ComputeTubesPerRow() {
-    tubesPerRow = static_cast<int>(std::ceil(bayWidth * kInchesPerFoot * bundleWidthFraction / tubePitch));
+void CSizingExpert::ComputeTubesPerRow() { tubesPerRow = TubesPerRowOf(bayWidth); }
+
+int CSizingExpert::TubesPerRowOf(double width) const {
+    return static_cast<int>(std::ceil(width * kInchesPerFoot * bundleWidthFraction / tubePitch));
 }
 
 // Tube length and areas of the bundle, in ft2 from diameters in inches and
 // the working tube length in ft.
 void CSizingExpert::ComputeBundleAreas() {
     totalTubeLength = (tubeRows * tubesPerRow) * tubeLength;                      // ft
-    insideArea = pi * (tubeInsideDiameter / kInchesPerFoot) * totalTubeLength;    // ft2
-    finnedArea = areaRatio * insideArea;                                          // ft2
-    bareTubeArea = pi * (tubeOutsideDiameter / kInchesPerFoot) * totalTubeLength; // ft2
+    insideArea = TubeSurface(tubeInsideDiameter, totalTubeLength);     // ft2
+    finnedArea = areaRatio * insideArea;                               // ft2
+    bareTubeArea = TubeSurface(tubeOutsideDiameter, totalTubeLength);  // ft2
+}
+
+// The surface (ft2) of a tube of the diameter (in) and the length (ft).
+double CSizingExpert::TubeSurface(double diameter, double length) const {
+    return pi * (diameter / kInchesPerFoot) * length;
 }
 
 // Overall conductance UA of the bay from the two film resistances only (no
@@ -125,16 +136,28 @@ void CSizingExpert::CombineFilmCoefficients() {
     const double tubeResistance = 1.0 / (meanTubeCoefficient * insideArea);             // h degF/BTU
     conductance = 1.0 / (airResistance + tubeResistance);                              // BTU/h/degF
     calculatedU = conductance / bareTubeArea;                                          // BTU/h/ft2/degF
+    designU = DesignUOf(calculatedU);
+}
 
-    if (specifiedU > kNotGiven) {
-        designU = specifiedU;
-    } else if (std::isnan(calculatedU)) {
-        designU = std::numeric_limits<double>::quiet_NaN();
-    } else if (uLowerLimit <= calculatedU && calculatedU <= uUpperLimit) {
-        designU = calculatedU;
-    } else {
-        designU = (uLowerLimit + uUpperLimit) / 2.0;
-    }
+// The design coefficient for a calculated one (both BTU/h/ft2/deg F): the
+// given coefficient when there is one, else the calculated one inside the
+// window [uLowerLimit, uUpperLimit], else the window's midpoint; none (not a
+// number) for a calculated one that is not a number.
+double CSizingExpert::DesignUOf(double calculated) const {
+    if (specifiedU > kNotGiven) return specifiedU;
+    if (std::isnan(calculated)) return std::numeric_limits<double>::quiet_NaN();
+    if (uLowerLimit <= calculated && calculated <= uUpperLimit) return calculated;
+    return (uLowerLimit + uUpperLimit) / 2.0;
+}
+
+// The largest design coefficient DesignUOf can give, whatever the calculated
+// one: the given coefficient, else the larger of the window's upper limit and
+// its midpoint (not a number when a limit is not one).
+double CSizingExpert::HighestDesignU() const {
+    if (specifiedU > kNotGiven) return specifiedU;
+    const double midpoint = (uLowerLimit + uUpperLimit) / 2.0;
+    if (std::isnan(midpoint)) return midpoint;
+    return uUpperLimit > midpoint ? uUpperLimit : midpoint;
 }
 
 // The air-side film coefficient of the candidate in the record (see AirSideAt).

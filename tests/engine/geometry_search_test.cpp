@@ -172,8 +172,9 @@ TEST(GeometrySearch, LengthBounds) {
 // One bay count with a duty nothing can carry runs the whole enumeration:
 // widths 1.0 .. 29.5 ft (58, never the 30.0 or 29.52 ft limit), rows 1 .. 4,
 // and working lengths below the capped upper bound: at most 209 (104 ft 6 in),
-// or 206 (103 ft) with the metric cap 206.64. It ends with status 0 and the
-// last candidate in the record, its length still a working length.
+// or 206 (103 ft) with the metric cap 206.64. It ends without a fit, the
+// status as it was, and the last candidate in the record, its length still a
+// working length.
 TEST(GeometrySearch, EnumerationLimits) {
     struct Case { int metric; double longest; };
     const Case kCases[] = {{0, 209.0}, {1, 206.0}};
@@ -184,7 +185,8 @@ TEST(GeometrySearch, EnumerationLimits) {
         PrepareSearch(record, trace, 0, 0, 0, 1e15);
         record.numberOfBays = 1;
         record.DivideAmongBays();
-        record.SearchGeometry();
+        const int statusBefore = record.status;
+        EXPECT_EQ(record.SearchGeometry(), CSizingExpert::SearchOutcome::kNoFit);
 
         std::vector<double> widths;
         double longest = 0.0;
@@ -199,7 +201,7 @@ TEST(GeometrySearch, EnumerationLimits) {
         EXPECT_EQ(widths.back(), 29.5);
         EXPECT_EQ(longest, c.longest);
         EXPECT_EQ(mostRows, 4);
-        EXPECT_EQ(record.status, 0);
+        EXPECT_EQ(record.status, statusBefore);  // a search without a fit reports nothing itself
         EXPECT_EQ((Candidate{record.bayWidth, record.tubeRows, record.tubeLength}),
                   (Candidate{29.5, 4, c.longest}));
         EXPECT_EQ(record.errors.GetCount(), 0);

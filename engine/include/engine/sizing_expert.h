@@ -41,6 +41,9 @@ constexpr int kTextBufferSize = 256;
 // A design value of at most this is taken as not given.
 constexpr double kNotGiven = 1e-5;
 
+// The most bays the geometry search tries before it gives up.
+constexpr int kMostBays = 100;
+
 // The design values of an air-cooler item in the engine's units. A value that
 // was not given is 0, except the overdesign factor, which is then 1.0.
 struct DesignValues {
@@ -164,11 +167,16 @@ public:
         double coefficient;   // BTU/h/ft2/deg F
     };
     void ComputeTubesPerRow();
+    int TubesPerRowOf(double width) const;
     void ComputeBundleAreas();
+    double TubeSurface(double diameter, double length) const;
     void PrepareAirSide();
     AirSide AirSideAt(double workingLength) const;
     void CombineFilmCoefficients();
+    double DesignUOf(double calculated) const;
+    double HighestDesignU() const;
     void ComputeCapacity();
+    double CapacityOf(double u, double area) const;
     void RateWithAirSide(const AirSide& air);
     // The correlations' factors that are the same for every candidate of a
     // sizing, and the tube-side coefficients that take them.
@@ -182,10 +190,14 @@ public:
                                          double liquidPrandtlFactor, double vaporDensity, double vaporFractionIn);
 
     // --- Geometry search ---
+    // What the enumeration of one bay count found: a candidate that fits (held
+    // in the record), none (the record holds the last candidate), or nothing
+    // to enumerate (an impractical combination, reported; nothing rated).
+    enum class SearchOutcome { kFits, kNoFit, kImpractical };
     void SearchPasses();
-    void SearchBays();
+    bool SearchBays();
     void DivideAmongBays();
-    void SearchGeometry();
+    SearchOutcome SearchGeometry();
     double LengthBound(double workingLength, int direction) const;
     void CombineBays();
 
@@ -228,7 +240,9 @@ public:
     CStrList errors;
     CStrList warnings;
     int status = 0;
-    double pi = 0.0;
+
+    // Ten-digit value of pi used throughout the rating.
+    static constexpr double pi = 3.141592654;
 
     // Process streams
     StreamState inlet;
@@ -333,9 +347,11 @@ public:
     double tubeSideFactorsFrom[4] = {};       // the four process Prandtl numbers, inlet first
 
     // Rating bookkeeping: how many candidates have been rated in this sizing
-    // (by RateDesign or by the search's stages), and an optional function
-    // called with the record after each rating (for tools and tests that
-    // follow the search; null: none).
+    // (by RateDesign or by the search's stages; a bay count that the search
+    // shows cannot fit counts all of its candidates, though it rates only its
+    // last), and an optional function called with the record after each
+    // rating (for tools and tests that follow the search, which then rates
+    // every candidate; null: none).
     using CandidateObserver = void (*)(const CSizingExpert& record, void* context);
     int ratedCandidates = 0;
     CandidateObserver candidateObserver = nullptr;

@@ -1,0 +1,181 @@
+// The search skips a bay count whose every candidate is shown by a bound not
+// to fit. The skip must change nothing: over a few hundred generated cases
+// the finished record of a whole sizing is compared, field by field and bit
+// by bit, with the record of the same sizing followed by an observer, which
+// rates every candidate of every bay count.
+#include "engine/loaded_case.h"
+#include "engine/sizing_expert.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Bitwise equality: a NaN equals the same NaN, and 0 differs from -0.
+template <typename T>
+bool SameBits(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
+#define FIELD(name) {#name, &CSizingExpert::name}
+
+const std::pair<const char*, double CSizingExpert::*> kRealFields[] = {
+    FIELD(duty), FIELD(bayWidth), FIELD(tubeLength), FIELD(tubeOutsideDiameter), FIELD(tubeWallThickness),
+    FIELD(bareTubeArea), FIELD(overdesignFactor), FIELD(designU), FIELD(specifiedU), FIELD(calculatedU),
+    FIELD(uLowerLimit), FIELD(uUpperLimit), FIELD(correctionFactor), FIELD(tubePitch), FIELD(finThickness),
+    FIELD(finHeight), FIELD(aspectRatio), FIELD(powerPerFan), FIELD(tubeConductivity), FIELD(finEfficiency),
+    FIELD(lmtd), FIELD(inletLiquidPrandtl), FIELD(inletVaporPrandtl), FIELD(outletLiquidPrandtl),
+    FIELD(outletVaporPrandtl), FIELD(inletTotalFlow), FIELD(outletTotalFlow), FIELD(processFlow),
+    FIELD(tubeMassFlux), FIELD(tubeReynolds), FIELD(tubeNusselt), FIELD(tubeCoefficient),
+    FIELD(liquidOnlyCoefficient), FIELD(mixtureDensity), FIELD(inletVaporFraction), FIELD(outletVaporFraction),
+    FIELD(vaporFraction), FIELD(inletTubeCoefficient), FIELD(outletTubeCoefficient), FIELD(meanTubeCoefficient),
+    FIELD(airInletPrandtl), FIELD(airOutletPrandtl), FIELD(airHeatCapacity), FIELD(airFlow), FIELD(tubeGap),
+    FIELD(airMassVelocity), FIELD(airViscosity), FIELD(airReynolds), FIELD(airPrandtl), FIELD(airNusselt),
+    FIELD(airConductivity), FIELD(airCoefficient), FIELD(tubeInsideDiameter), FIELD(totalTubeLength),
+    FIELD(areaRatio), FIELD(insideArea), FIELD(finnedArea), FIELD(conductance), FIELD(correctedLmtd),
+    FIELD(capacity), FIELD(capacityRatio), FIELD(finClearance), FIELD(finPitch), FIELD(finSpacing),
+    FIELD(minBayWidth), FIELD(maxBayWidth), FIELD(minTubeLength), FIELD(maxTubeLength), FIELD(maxLengthRatio),
+    FIELD(minLengthRatio), FIELD(bundleWidthFraction), FIELD(givenBayWidth), FIELD(givenTubeLength),
+    FIELD(totalDuty), FIELD(totalProcessFlow), FIELD(totalInletVaporFlow), FIELD(totalOutletVaporFlow),
+    FIELD(totalInletLiquidFlow), FIELD(totalOutletLiquidFlow), FIELD(airPrandtlFactor), FIELD(finHeightFactor),
+    FIELD(finThicknessFactor), FIELD(inletLiquidPrandtlFactor), FIELD(inletVaporPrandtlFactor),
+    FIELD(outletLiquidPrandtlFactor), FIELD(outletVaporPrandtlFactor),
+};
+
+const std::pair<const char*, int CSizingExpert::*> kCountFields[] = {
+    FIELD(fansPerBay), FIELD(numberOfBays), FIELD(tubeRows), FIELD(finsPerInch), FIELD(showMessages),
+    FIELD(status), FIELD(tubesPerRow), FIELD(minTubeRows), FIELD(maxTubeRows), FIELD(lengthFactor),
+    FIELD(givenTubeRows), FIELD(totalTubes), FIELD(tubePasses), FIELD(tubesPerPass), FIELD(ratedCandidates),
+};
+
+const std::pair<const char*, bool CSizingExpert::*> kFlagFields[] = {
+    FIELD(hostApplyFlag), FIELD(airSideFactorsPrepared), FIELD(tubeSideFactorsPrepared),
+};
+
+const std::pair<const char*, StreamState CSizingExpert::*> kStreamFields[] = {FIELD(inlet), FIELD(outlet)};
+const std::pair<const char*, AirState CSizingExpert::*> kAirFields[] = {FIELD(airInlet), FIELD(airOutlet)};
+
+#undef FIELD
+
+// The names of the fields in which the two records differ.
+std::vector<std::string> Differences(const CSizingExpert& a, const CSizingExpert& b) {
+    std::vector<std::string> differ;
+    for (const auto& [name, field] : kRealFields)
+        if (!SameBits(a.*field, b.*field)) differ.push_back(name);
+    for (const auto& [name, field] : kCountFields)
+        if (a.*field != b.*field) differ.push_back(name);
+    for (const auto& [name, field] : kFlagFields)
+        if (a.*field != b.*field) differ.push_back(name);
+    for (const auto& [name, field] : kStreamFields)
+        if (!SameBits(a.*field, b.*field)) differ.push_back(name);
+    for (const auto& [name, field] : kAirFields)
+        if (!SameBits(a.*field, b.*field)) differ.push_back(name);
+    if (!SameBits(a.airSideFactorsFrom, b.airSideFactorsFrom)) differ.push_back("airSideFactorsFrom");
+    if (!SameBits(a.tubeSideFactorsFrom, b.tubeSideFactorsFrom)) differ.push_back("tubeSideFactorsFrom");
+    if (std::strcmp(a.inletStreamName, b.inletStreamName) != 0) differ.push_back("inletStreamName");
+    if (std::strcmp(a.outletStreamName, b.outletStreamName) != 0) differ.push_back("outletStreamName");
+    if (Texts(a.errors) != Texts(b.errors)) differ.push_back("errors");
+    if (Texts(a.warnings) != Texts(b.warnings)) differ.push_back("warnings");
+    return differ;
+}
+
+void CountRating(const CSizingExpert&, void* context) { ++*static_cast<long long*>(context); }
+
+// A generated case: a duty from 1e4 to 1e12 BTU/h (one bay to no fit within
+// the bay limit), each of width, length and rows given or not, a given or a
+// calculated coefficient with or without a window, an overdesign factor from
+// 0.9 to 1.6, liquid, two-phase or vapour ends (one in eight at a vapour
+// fraction within rounding of the all-liquid threshold, where the bay's
+// share can change the regime), and English or metric limits.
+struct Generated {
+    CaseInputs in;
+    int metric = 0;
+};
+
+Generated Generate(std::mt19937& random) {
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    const auto chance = [&](double p) { return unit(random) < p; };
+    Generated g;
+    CaseInputs& in = g.in;
+    in.duty = std::pow(10.0, 4.0 + 8.0 * unit(random));
+    if (chance(0.4)) in.bayWidth = chance(0.5) ? 0.5 * std::floor(2.0 + 56.0 * unit(random)) : 1.0 + 29.0 * unit(random);
+    if (chance(0.4)) in.tubeLength = chance(0.5) ? std::floor(6.0 + 80.0 * unit(random)) : 4.0 + 90.0 * unit(random);
+    if (chance(0.4)) in.tubeRows = 1 + static_cast<int>(8.0 * unit(random));
+    if (chance(0.3)) in.specifiedU = 2.0 + 150.0 * unit(random);
+    if (chance(0.4)) {
+        in.uLowerLimit = 1.0 + 40.0 * unit(random);
+        in.uUpperLimit = in.uLowerLimit + 200.0 * unit(random);
+    }
+    in.overdesignFactor = chance(0.5) ? 1.0 : 0.9 + 0.7 * unit(random);
+    if (chance(0.3)) in.tubeOutsideDiameter = chance(0.5) ? 0.75 : 1.25;
+    const double flow = 1000.0 + 2e5 * unit(random);
+    in.inlet = LiquidEnd(flow, 300.0);
+    in.outlet = LiquidEnd(flow, 150.0);
+    const double phase = unit(random);
+    double vaporFraction = 0.0;
+    if (phase < 0.125) vaporFraction = 1e-5 * (1.0 + 4e-16 * (unit(random) - 0.5));
+    else if (phase < 0.3) vaporFraction = unit(random);
+    else if (phase < 0.4) vaporFraction = 1.0;
+    in.inlet.vaporFlow = flow * vaporFraction;
+    in.inlet.liquidFlow = flow - in.inlet.vaporFlow;
+    in.inlet.vaporDensity = 0.3;
+    in.inlet.vaporViscosity = 0.03;
+    in.inlet.vaporConductivity = 0.015;
+    in.inlet.vaporHeatCapacity = 0.45;
+    g.metric = chance(0.2) ? 1 : 0;
+    return g;
+}
+
+std::string Describe(const Generated& g) {
+    std::ostringstream text;
+    text.precision(17);
+    text << "duty " << g.in.duty << ", width " << g.in.bayWidth << ", length " << g.in.tubeLength << ", rows "
+         << g.in.tubeRows << ", U " << g.in.specifiedU << " [" << g.in.uLowerLimit << ", " << g.in.uUpperLimit
+         << "], overdesign " << g.in.overdesignFactor << ", diameter " << g.in.tubeOutsideDiameter
+         << ", inlet vapour " << g.in.inlet.vaporFlow << " of " << g.in.inlet.vaporFlow + g.in.inlet.liquidFlow
+         << ", metric " << g.metric;
+    return text.str();
+}
+
+TEST(PrunedSearch, SameRecordAsTheSearchThatRatesEveryCandidate) {
+    constexpr int kCases = 300;
+    std::mt19937 random(20261222u);
+    int sized = 0;
+    int severalBays = 0;
+    int noDesign = 0;
+    for (int i = 0; i < kCases; ++i) {
+        const Generated g = Generate(random);
+        SCOPED_TRACE(Describe(g));
+        CSizingExpert pruned(g.metric);
+        Load(pruned, g.in);
+        pruned.RunSizing();
+
+        CSizingExpert followed(g.metric);
+        Load(followed, g.in);
+        long long ratings = 0;
+        followed.candidateObserver = CountRating;
+        followed.candidateObserverContext = &ratings;
+        followed.RunSizing();
+        followed.candidateObserver = nullptr;
+        followed.candidateObserverContext = nullptr;
+
+        EXPECT_EQ(Differences(pruned, followed), std::vector<std::string>{});
+        EXPECT_EQ(followed.ratedCandidates, ratings);  // the followed search rated every one it counted
+        if (followed.status == 1) ++sized;
+        if (followed.status == 1 && followed.numberOfBays > 1) ++severalBays;
+        if (followed.numberOfBays == kMostBays && followed.status == 0) ++noDesign;
+    }
+    // The generated set reaches the paths that skip: designs of several
+    // bays, and searches that find nothing within the bay limit.
+    EXPECT_GT(sized, kCases / 4);
+    EXPECT_GT(severalBays, kCases / 10);
+    EXPECT_GT(noDesign, kCases / 20);
+}
+
+}  // namespace
