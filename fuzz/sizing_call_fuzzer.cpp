@@ -47,6 +47,7 @@
 //     with its units text; result 1 comes with a bare tube area that is not
 //     negative and every result a finite number, and result 0 with a bare
 //     tube area that is not positive.
+#include "casefile/list_texts.h"
 #include "entry/do_air_cooler_sizing.h"
 #include "entry/notice.h"
 #include "host/cvx_census.h"
@@ -171,11 +172,7 @@ void Fill(CStrList& list, const std::vector<std::string>& texts) {
     for (const std::string& text : texts) list.AppendText(text.c_str(), 0);
 }
 
-std::vector<std::string> TextsOf(const CStrList& list) {
-    std::vector<std::string> texts;
-    for (int i = 0; i < list.GetCount(); ++i) texts.emplace_back(list.GetText(i));
-    return texts;
-}
+using casefile::TextsOf;
 
 // The notices the module showed during the current call.
 std::vector<std::string>& Notices() {

@@ -27,8 +27,9 @@ const char* const kNoDuty = "The duty must be greater than zero to size an air c
 const char* const kImpractical =
     "The specified combination of bay width, tube length, and number of rows is impractical";
 const char* const kNoCapacity = "The capacity of the air cooler could not be computed from the given process data";
-// The text names kMostBays (engine/include/engine/sizing_expert.h).
+// Callers match this text, which names kMostBays.
 const char* const kNoDesignWithinBayLimit = "No practical air cooler design was found with up to 100 bays";
+static_assert(kMostBays == 100, "kNoDesignWithinBayLimit names the most bays searched");
 
 // Steps of the enumeration: bay width in ft, working tube length in ft, rows.
 constexpr double kWidthStep = 0.5;

@@ -11,11 +11,6 @@ namespace {
 // Relative difference of the two end totals that still counts as one flow.
 constexpr double kMassBalanceTolerance = 0.001;
 
-// Vapour fractions at or below kAllLiquidFraction are taken as all liquid,
-// at or above kAllVaporFraction as all vapour.
-constexpr double kAllLiquidFraction = 1e-5;
-constexpr double kAllVaporFraction = 0.99999;
-
 // Two process temperatures closer than this (deg F) count as equal.
 constexpr double kEqualTemperatures = 0.001;
 
@@ -84,8 +79,10 @@ void CSizingExpert::CheckTemperatures() {
     const double tpo = outlet.temperature;
     const double tai = airInlet.temperature;
     const double tao = airOutlet.temperature;
-    const bool allLiquid = inletVaporFraction <= kAllLiquidFraction && outletVaporFraction <= kAllLiquidFraction;
-    const bool allVapor = inletVaporFraction >= kAllVaporFraction && outletVaporFraction >= kAllVaporFraction;
+    const bool allLiquid = PhaseOf(inletVaporFraction) == EndPhase::kLiquid &&
+                           PhaseOf(outletVaporFraction) == EndPhase::kLiquid;
+    const bool allVapor = PhaseOf(inletVaporFraction) == EndPhase::kVapor &&
+                          PhaseOf(outletVaporFraction) == EndPhase::kVapor;
     const bool sensibleOnly = allLiquid || allVapor;
 
     struct TemperatureTest {

@@ -17,9 +17,12 @@ void CSizingExpert::RunSizing() {
 
     const bool bareAreaMode = bareTubeArea >= kNotGiven && !hostApplyFlag;
     if (bareAreaMode) {
-        // The given area is the design: nothing is sized. After passing checks
-        // the user is told to leave the area blank for a sizing; the message is
-        // listed as an error but the given design is still returned.
+        // The given area is the design: nothing is sized, and the given design
+        // is handed back whatever the checks found. After passing checks the
+        // user is told to leave the area blank for a sizing; the message is
+        // listed as an error without ReportError, which would stop the hand-
+        // back. After a failed check its error stays listed and the status is
+        // set back to 1, the mark by which the entry hands a design back.
         if (status == 1) {
             if (showMessages == 1) m_printf(kBareAreaGiven);
             errors.AppendText(kBareAreaGiven, 0);

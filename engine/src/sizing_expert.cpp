@@ -17,10 +17,9 @@ constexpr double kMaxBayWidthMetric = 29.52;
 constexpr int kMinTubeRows = 1;
 constexpr int kMaxTubeRows = 13;
 
-// Tube length per bundle width, and the share of the bay width that holds tubes.
+// Tube length per bundle width.
 constexpr double kMaxLengthRatio = 7.0;
 constexpr double kMinLengthRatio = 4.0;
-constexpr double kBundleWidthFraction = 0.85;
 
 // The search rates a candidate with twice its tube length in the tube field.
 constexpr int kLengthFactor = 2;

@@ -22,12 +22,6 @@ namespace {
 
 constexpr double kInchesPerFoot = 12.0;
 
-// Vapour mass fractions at or beyond which one end of the tubes is rated as a
-// single phase: all liquid at or below the first, all vapour at or above the
-// second.
-constexpr double kAllLiquidFraction = 1e-5;
-constexpr double kAllVaporFraction = 0.99999;
-
 // Exponent of the Prandtl number in the Dittus-Boelter equation.
 constexpr double kTubePrandtlExponent = 0.4;
 
@@ -143,11 +137,25 @@ void CSizingExpert::CombineFilmCoefficients() {
 // given coefficient when there is one, else the calculated one inside the
 // window [uLowerLimit, uUpperLimit], else the window's midpoint; none (not a
 // number) for a calculated one that is not a number.
+DesignUBasis CSizingExpert::DesignUBasisOf(double calculated) const {
+    if (specifiedU > kNotGiven) return DesignUBasis::kGiven;
+    if (std::isnan(calculated)) return DesignUBasis::kNone;
+    if (uLowerLimit <= calculated && calculated <= uUpperLimit) return DesignUBasis::kCalculated;
+    return DesignUBasis::kMidpoint;
+}
+
 double CSizingExpert::DesignUOf(double calculated) const {
-    if (specifiedU > kNotGiven) return specifiedU;
-    if (std::isnan(calculated)) return std::numeric_limits<double>::quiet_NaN();
-    if (uLowerLimit <= calculated && calculated <= uUpperLimit) return calculated;
-    return (uLowerLimit + uUpperLimit) / 2.0;
+    switch (DesignUBasisOf(calculated)) {
+        case DesignUBasis::kGiven:
+            return specifiedU;
+        case DesignUBasis::kCalculated:
+            return calculated;
+        case DesignUBasis::kMidpoint:
+            return (uLowerLimit + uUpperLimit) / 2.0;
+        case DesignUBasis::kNone:
+            break;
+    }
+    return std::numeric_limits<double>::quiet_NaN();
 }
 
 // The largest design coefficient DesignUOf can give, whatever the calculated
@@ -274,22 +282,27 @@ double CSizingExpert::TubeSideCoefficientAt(double liquidViscosity, double liqui
 
 // The tube-side coefficient at one end, from the Prandtl factors Pr^0.4 of its
 // two phases. The vapour fraction is the end's vapour flow over the mean total
-// flow of the bay (lb/h over lb/h); an end at or below 1e-5 is rated as
-// liquid, one at or above 0.99999 as vapour, and anything between as a
-// two-phase mixture.
+// flow of the bay (lb/h over lb/h); the end is rated in the phase PhaseOf
+// gives it: liquid at or below 1e-5, vapour at or above 0.99999, and a
+// two-phase mixture between.
 double CSizingExpert::TubeSideCoefficientFromFactors(double liquidViscosity, double liquidDensity,
                                                      double liquidConductivity, double liquidPrandtlFactor,
                                                      double vaporViscosity, double vaporDensity,
                                                      double vaporConductivity, double vaporPrandtlFactor,
                                                      double vaporFlow) {
     vaporFraction = vaporFlow / processFlow;
-    if (vaporFraction <= kAllLiquidFraction) {
-        tubeCoefficient = SinglePhaseCoefficientFromFactor(liquidViscosity, liquidConductivity, liquidPrandtlFactor);
-    } else if (vaporFraction >= kAllVaporFraction) {
-        tubeCoefficient = SinglePhaseCoefficientFromFactor(vaporViscosity, vaporConductivity, vaporPrandtlFactor);
-    } else {
-        tubeCoefficient = TwoPhaseCoefficientFromFactor(liquidViscosity, liquidDensity, liquidConductivity,
-                                                        liquidPrandtlFactor, vaporDensity, vaporFraction);
+    switch (PhaseOf(vaporFraction)) {
+        case EndPhase::kLiquid:
+            tubeCoefficient =
+                SinglePhaseCoefficientFromFactor(liquidViscosity, liquidConductivity, liquidPrandtlFactor);
+            break;
+        case EndPhase::kVapor:
+            tubeCoefficient = SinglePhaseCoefficientFromFactor(vaporViscosity, vaporConductivity, vaporPrandtlFactor);
+            break;
+        case EndPhase::kTwoPhase:
+            tubeCoefficient = TwoPhaseCoefficientFromFactor(liquidViscosity, liquidDensity, liquidConductivity,
+                                                            liquidPrandtlFactor, vaporDensity, vaporFraction);
+            break;
     }
     return tubeCoefficient;
 }

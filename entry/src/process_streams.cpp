@@ -1,6 +1,8 @@
 // Process stream lookup and properties, and the design air temperatures.
 #include "process_streams.h"
 
+#include "entry/host_keys.h"
+
 #include "host/cvx_utilities.h"
 
 #include <cmath>
@@ -34,9 +36,6 @@ const StreamProperty kStreamProperties[] = {
     {"VAPOR CONDUCTIVITY", "BTU/H/FT/DEG F", &StreamState::vaporConductivity, 0.021166, 0.01625},
     {"VAPOR SPECIFIC HEAT CAPACITY", "BTU/LB/DEG F", &StreamState::vaporHeatCapacity, 0.6449, 0.5159},
 };
-
-// The design air temperatures live under this category of the design criteria.
-const char* const kAirCoolerCriteria = "DHE AIR COOLER";
 
 // A value read from the project replaces `field` only when it is a finite
 // number: an infinity or NaN (1e308 DEG C is infinite in deg F) leaves the
@@ -98,8 +97,8 @@ bool ReadProcessStream(CvxProject& project, const TextBuffer& name, TextBuffer& 
 void ReadAirTemperatures(double& inletTemperature, double& exitTemperature) {
     double inlet = inletTemperature;
     double exit = exitTemperature;
-    qrt_get_and_adjust_criteria_n(kAirCoolerCriteria, "Air Cooler Inlet Temperature", &inlet, "DEG F");
-    qrt_get_and_adjust_criteria_n(kAirCoolerCriteria, "Air Cooler Exit Temperature", &exit, "DEG F");
+    qrt_get_and_adjust_criteria_n(kAirCoolerCriteriaCategory, "Air Cooler Inlet Temperature", &inlet, "DEG F");
+    qrt_get_and_adjust_criteria_n(kAirCoolerCriteriaCategory, "Air Cooler Exit Temperature", &exit, "DEG F");
     KeepIfFinite(inlet, inletTemperature);
     KeepIfFinite(exit, exitTemperature);
 }

@@ -10,35 +10,35 @@
 
 namespace {
 
-struct ResultKey {
-    const char* key;
+// The field and the units text (null: written as a plain number text) of each
+// result, in the order of kResultKeys: written under the keys they are read
+// from, so the host shows the sized design in its own fields.
+struct ResultField {
     double CSizingExpert::*real;  // null for a count
     int CSizingExpert::*count;    // null for a real value
-    const char* units;            // null: written as a plain number text
+    const char* units;
 };
 
-// Written under the keys they are read from, so the host shows the sized
-// design in its own fields.
-const ResultKey kResults[kResultCount] = {
-    {"DUTY", &CSizingExpert::duty, nullptr, "BTU/H"},
-    {"CpNumberBays", nullptr, &CSizingExpert::numberOfBays, nullptr},
-    {"Number of Fans Per Bay", nullptr, &CSizingExpert::fansPerBay, nullptr},
-    {"CpBayWidth", &CSizingExpert::bayWidth, nullptr, "FEET"},
-    {"CpNumberTubeRows", nullptr, &CSizingExpert::tubeRows, nullptr},
-    {"CpTubeLength", &CSizingExpert::tubeLength, nullptr, "FEET"},
-    {"CpTubeOutsideDiameterFirstService", &CSizingExpert::tubeOutsideDiameter, nullptr, "INCHES"},
-    {"CpTubeWallThicknessFirstService", &CSizingExpert::tubeWallThickness, nullptr, "INCHES"},
-    {"CpBareTubeAreaFirstService", &CSizingExpert::bareTubeArea, nullptr, "SF"},
-    {"OVERALL HEAT TRANSFER COEFFICIENT", &CSizingExpert::designU, nullptr, "BTU/H/SF/DEG F"},
-    {"TEMPERATURE CORRECTION FACTOR", &CSizingExpert::correctionFactor, nullptr, nullptr},
-    {"CpTubePitch", &CSizingExpert::tubePitch, nullptr, "INCHES"},
-    {"CpFinPitch", nullptr, &CSizingExpert::finsPerInch, nullptr},
-    {"FIN THICKNESS", &CSizingExpert::finThickness, nullptr, "INCHES"},
-    {"CpTubeFinHeight", &CSizingExpert::finHeight, nullptr, "INCHES"},
-    {"ASPECT RATIO", &CSizingExpert::aspectRatio, nullptr, nullptr},
-    {"CpPowerPerFan", &CSizingExpert::powerPerFan, nullptr, "HP"},
-    {"TUBE MATERIAL CONDUCTIVITY", &CSizingExpert::tubeConductivity, nullptr, "BTU/H/FT/DEG F"},
-    {"LMTD", &CSizingExpert::lmtd, nullptr, "DEG F"},
+const ResultField kResultFields[kResultCount] = {
+    {&CSizingExpert::duty, nullptr, "BTU/H"},                          // DUTY
+    {nullptr, &CSizingExpert::numberOfBays, nullptr},                  // CpNumberBays
+    {nullptr, &CSizingExpert::fansPerBay, nullptr},                    // Number of Fans Per Bay
+    {&CSizingExpert::bayWidth, nullptr, "FEET"},                       // CpBayWidth
+    {nullptr, &CSizingExpert::tubeRows, nullptr},                      // CpNumberTubeRows
+    {&CSizingExpert::tubeLength, nullptr, "FEET"},                     // CpTubeLength
+    {&CSizingExpert::tubeOutsideDiameter, nullptr, "INCHES"},          // CpTubeOutsideDiameterFirstService
+    {&CSizingExpert::tubeWallThickness, nullptr, "INCHES"},            // CpTubeWallThicknessFirstService
+    {&CSizingExpert::bareTubeArea, nullptr, "SF"},                     // CpBareTubeAreaFirstService
+    {&CSizingExpert::designU, nullptr, "BTU/H/SF/DEG F"},              // OVERALL HEAT TRANSFER COEFFICIENT
+    {&CSizingExpert::correctionFactor, nullptr, nullptr},              // TEMPERATURE CORRECTION FACTOR
+    {&CSizingExpert::tubePitch, nullptr, "INCHES"},                    // CpTubePitch
+    {nullptr, &CSizingExpert::finsPerInch, nullptr},                   // CpFinPitch
+    {&CSizingExpert::finThickness, nullptr, "INCHES"},                 // FIN THICKNESS
+    {&CSizingExpert::finHeight, nullptr, "INCHES"},                    // CpTubeFinHeight
+    {&CSizingExpert::aspectRatio, nullptr, nullptr},                   // ASPECT RATIO
+    {&CSizingExpert::powerPerFan, nullptr, "HP"},                      // CpPowerPerFan
+    {&CSizingExpert::tubeConductivity, nullptr, "BTU/H/FT/DEG F"},     // TUBE MATERIAL CONDUCTIVITY
+    {&CSizingExpert::lmtd, nullptr, "DEG F"},                          // LMTD
 };
 
 // Six decimals, as "%f" writes them.
@@ -63,10 +63,11 @@ void WriteResults(const CSizingExpert& expert, CStrList& parameterNames, CStrLis
     parameterNames.RemoveAll();
     parameterValues.RemoveAll();
     TextBuffer numberText = {};
-    for (const ResultKey& result : kResults) {
+    for (int i = 0; i < kResultCount; ++i) {
+        const ResultField& result = kResultFields[i];
         // Counts are widened to double for the host's number text.
         const double value = result.real != nullptr ? expert.*result.real : static_cast<double>(expert.*result.count);
-        parameterNames.AppendText(result.key, 0);
+        parameterNames.AppendText(kResultKeys[i], 0);
         if (result.units != nullptr) {
             parameterValues.AppendText(ValueTextWithUnits(value, result.units).c_str(), 0);
         } else {

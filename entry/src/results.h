@@ -3,11 +3,10 @@
 #pragma once
 
 #include "engine/sizing_expert.h"
+#include "entry/host_keys.h"
 #include "host/cvx_lists.h"
 
 #include <string>
-
-constexpr int kResultCount = 19;
 
 // The value text of a result with units: the number in fixed-point notation
 // with six decimals, a line feed and the units text, as "%f\n%s" in the "C"

@@ -18,7 +18,7 @@ const char* const kAspectWarning =
 const char* const kDiameterError = "Specified tube outside diameter is outside the 1-2 inch range";
 
 bool Lists(const CStrList& list, const char* text) {
-    const std::vector<std::string> texts = Texts(list);
+    const std::vector<std::string> texts = TextsOf(list);
     return std::find(texts.begin(), texts.end(), text) != texts.end();
 }
 
@@ -34,7 +34,7 @@ TEST(Driver, BareAreaWithPassingChecksReturnsTheGivenDesign) {
     CSizingExpert record(0);
     Load(record, in);
     record.RunSizing();
-    EXPECT_EQ(Texts(record.errors), OneOrNone(kBareArea));
+    EXPECT_EQ(TextsOf(record.errors), OneOrNone(kBareArea));
     EXPECT_EQ(record.status, 1);
     EXPECT_EQ(record.bareTubeArea, 250.0);
     EXPECT_NEAR(record.lmtd, kCaseLmtd, 1e-9);
@@ -53,7 +53,7 @@ TEST(Driver, BareAreaWithAFailingCheckListsOnlyTheCheck) {
     CSizingExpert record(0);
     Load(record, in);
     record.RunSizing();
-    EXPECT_EQ(Texts(record.errors), OneOrNone(kFluidWarms));
+    EXPECT_EQ(TextsOf(record.errors), OneOrNone(kFluidWarms));
     EXPECT_EQ(record.status, 1);
     EXPECT_EQ(record.lmtd, 0.0);  // the temperature difference did not run
     EXPECT_EQ(record.fansPerBay, 0);  // no width or length: no aspect step
@@ -91,8 +91,8 @@ TEST(Driver, SizingWithFailedChecksStopsButStillWarnsAboutTheAspect) {
     Load(record, in);
     record.RunSizing();
     EXPECT_EQ(record.status, 0);
-    EXPECT_EQ(Texts(record.errors), OneOrNone(kFluidWarms));
-    EXPECT_EQ(Texts(record.warnings), OneOrNone(kAspectWarning));
+    EXPECT_EQ(TextsOf(record.errors), OneOrNone(kFluidWarms));
+    EXPECT_EQ(TextsOf(record.warnings), OneOrNone(kAspectWarning));
     EXPECT_EQ(record.tubeOutsideDiameter, 0.0);  // not standardised
     EXPECT_DOUBLE_EQ(record.aspectRatio, 9.5);
     EXPECT_EQ(record.fansPerBay, 8);
@@ -109,7 +109,7 @@ TEST(Driver, StandardisationErrorStopsBeforeThePreparation) {
     Load(record, in);
     record.RunSizing();
     EXPECT_EQ(record.status, 0);
-    EXPECT_EQ(Texts(record.errors), OneOrNone(kDiameterError));
+    EXPECT_EQ(TextsOf(record.errors), OneOrNone(kDiameterError));
     EXPECT_EQ(record.finPitch, 0.0);  // the fin geometry did not run
     EXPECT_DOUBLE_EQ(record.aspectRatio, 7.0);
     EXPECT_EQ(record.fansPerBay, 7);

@@ -32,7 +32,7 @@ TEST(AspectRatio, FansAreTheRatioRoundedHalvesDownFromOneToEight) {
         record.bayWidth = c.bayWidth;
         record.ComputeAspectRatioAndFans();
         EXPECT_EQ(record.fansPerBay, c.fans);
-        EXPECT_EQ(Texts(record.warnings), OneOrNone(c.warning));
+        EXPECT_EQ(TextsOf(record.warnings), OneOrNone(c.warning));
         EXPECT_EQ(record.status, 1);
         if (std::isnan(c.tubeLength)) {
             EXPECT_TRUE(std::isnan(record.aspectRatio));

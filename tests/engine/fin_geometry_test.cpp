@@ -48,7 +48,7 @@ TEST(FinGeometry, TouchingFinsWidenThePitchToAnEighthInchClearance) {
         record.ComputeFinClearance();
         EXPECT_DOUBLE_EQ(record.finClearance, c.clearance);
         EXPECT_DOUBLE_EQ(record.tubePitch, c.revisedPitch);
-        EXPECT_EQ(Texts(record.warnings), OneOrNone(c.warning));
+        EXPECT_EQ(TextsOf(record.warnings), OneOrNone(c.warning));
         EXPECT_EQ(record.errors.GetCount(), 0);
         EXPECT_EQ(record.status, 1);
     }
@@ -73,7 +73,7 @@ TEST(FinGeometry, FinsAtLeastAsThickAsTheirPitchAreAnError) {
         record.ComputeFinSpacing();
         EXPECT_DOUBLE_EQ(record.finPitch, 1.0 / c.finsPerInch);
         EXPECT_DOUBLE_EQ(record.finSpacing, c.spacing);
-        EXPECT_EQ(Texts(record.errors), OneOrNone(c.error));
+        EXPECT_EQ(TextsOf(record.errors), OneOrNone(c.error));
         EXPECT_EQ(record.status, c.error == nullptr ? 1 : 0);
     }
 }
@@ -101,7 +101,7 @@ TEST(FinGeometry, AreaRatioIsComputedAfterAFinSpacingError) {
     record.finsPerInch = 8;
     record.finThickness = 0.125;
     record.ComputeAreaRatio();
-    EXPECT_EQ(Texts(record.errors), OneOrNone(kNoFinSpacing));
+    EXPECT_EQ(TextsOf(record.errors), OneOrNone(kNoFinSpacing));
     EXPECT_NEAR(record.areaRatio, 19.8925, 1e-4);
 }
 

@@ -11,6 +11,7 @@
 // A candidate fits when 2500 A >= duty, i.e. rows x tubesPerRow x workingLength
 // >= duty / 2500 x 12 / pi. Tubes per row: 5 at 1.0 ft, 7 at 1.5, 9 at 2.0,
 // 11 at 2.5, 37 at 8.5, 39 at 9.0, 43 at 10.0.
+#include "casefile/list_texts.h"
 #include "engine/sizing_expert.h"
 #include "engine/rating_fixture.h"
 
@@ -66,11 +67,7 @@ void PrepareSearch(CSizingExpert& record, Trace& trace, double width, double len
     record.candidateObserverContext = &trace;
 }
 
-std::vector<std::string> Texts(const CStrList& list) {
-    std::vector<std::string> texts;
-    for (int i = 0; i < list.GetCount(); ++i) texts.emplace_back(list.GetText(i));
-    return texts;
-}
+using casefile::TextsOf;
 
 const char* const kImpractical =
     "The specified combination of bay width, tube length, and number of rows is impractical";
@@ -321,7 +318,7 @@ TEST(GeometrySearch, SearchWithoutADesign) {
         }
         record.SearchPasses();
 
-        EXPECT_EQ(Texts(record.errors), std::vector<std::string>{c.error});
+        EXPECT_EQ(TextsOf(record.errors), std::vector<std::string>{c.error});
         EXPECT_EQ(record.status, 0);
         EXPECT_EQ(record.ratedCandidates, c.ratings);
         EXPECT_EQ(record.numberOfBays, c.bays);
@@ -360,7 +357,7 @@ TEST(GeometrySearch, RefusesADutyThatIsNotPositive) {
         PrepareSearch(record, trace, 10, 20, 2, duty);
         record.tubeLength = 20.0;
         record.SearchPasses();
-        EXPECT_EQ(Texts(record.errors), std::vector<std::string>{kNoDuty});
+        EXPECT_EQ(TextsOf(record.errors), std::vector<std::string>{kNoDuty});
         EXPECT_EQ(record.status, 0);
         EXPECT_EQ(record.ratedCandidates, 0);
         EXPECT_EQ(record.tubeLength, 20.0);
@@ -384,7 +381,7 @@ TEST(GeometrySearch, FullSearchEndsAtOneHundredBays) {
         perBayCount += 4 * static_cast<int>(upper - lower);
     }
     EXPECT_EQ(record.ratedCandidates, 100 * perBayCount);
-    EXPECT_EQ(Texts(record.errors), std::vector<std::string>{kNoDesign});
+    EXPECT_EQ(TextsOf(record.errors), std::vector<std::string>{kNoDesign});
     EXPECT_EQ(record.status, 0);
     EXPECT_EQ(record.numberOfBays, 100);
     EXPECT_EQ(record.tubeLength, 209.0 / 2.0);
@@ -413,8 +410,8 @@ TEST(GeometrySearch, ImpracticalCombinationThroughTheDriver) {
     record.LoadInputs(given);
     record.RunSizing();
 
-    EXPECT_EQ(Texts(record.errors), std::vector<std::string>{kImpractical});
-    EXPECT_EQ(Texts(record.warnings), std::vector<std::string>{});
+    EXPECT_EQ(TextsOf(record.errors), std::vector<std::string>{kImpractical});
+    EXPECT_EQ(TextsOf(record.warnings), std::vector<std::string>{});
     EXPECT_EQ(record.status, 0);
     EXPECT_EQ(record.ratedCandidates, 0);
     EXPECT_EQ(record.numberOfBays, 1);

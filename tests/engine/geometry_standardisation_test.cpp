@@ -40,8 +40,8 @@ CSizingExpert RunningRecord(int metric = 0) {
 }
 
 void ExpectMessages(const CSizingExpert& record, const char* error, const char* warning) {
-    EXPECT_EQ(Texts(record.errors), OneOrNone(error));
-    EXPECT_EQ(Texts(record.warnings), OneOrNone(warning));
+    EXPECT_EQ(TextsOf(record.errors), OneOrNone(error));
+    EXPECT_EQ(TextsOf(record.warnings), OneOrNone(warning));
     EXPECT_EQ(record.status, error == nullptr ? 1 : 0);
 }
 
@@ -269,8 +269,8 @@ TEST(Standardisation, EveryStepRunsAfterAnEarlyError) {
     record.specifiedU = 201.0;
     record.StandardizeGeometry();
 
-    EXPECT_EQ(Texts(record.errors), (std::vector<std::string>{kDiameterError, kPitchError}));
-    EXPECT_EQ(Texts(record.warnings),
+    EXPECT_EQ(TextsOf(record.errors), (std::vector<std::string>{kDiameterError, kPitchError}));
+    EXPECT_EQ(TextsOf(record.warnings),
               (std::vector<std::string>{kFewFins, kThickFins, kWideBay, kLongTubes, kManyRows, kHighU}));
     EXPECT_EQ(record.status, 0);
     // The refused values stay as given, and nothing is made up for them.

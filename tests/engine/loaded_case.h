@@ -2,6 +2,7 @@
 // message list.
 #pragma once
 
+#include "casefile/list_texts.h"
 #include "engine/sizing_expert.h"
 #include <cstring>
 #include <string>
@@ -79,12 +80,7 @@ inline void Load(CSizingExpert& record, const CaseInputs& in) {
     record.LoadInputs(given);
 }
 
-// The texts of a message list, in order.
-inline std::vector<std::string> Texts(const CStrList& list) {
-    std::vector<std::string> texts;
-    for (int i = 0; i < list.GetCount(); ++i) texts.emplace_back(list.GetText(i));
-    return texts;
-}
+using casefile::TextsOf;
 
 // A list of no text or of the one text given (null: none).
 inline std::vector<std::string> OneOrNone(const char* text) {

@@ -67,7 +67,7 @@ TEST(MassBalance, TotalsWithinOneTenthOfAPercentGiveTheMeanFlow) {
         record.outlet.liquidFlow = c.outletLiquid;
         record.outlet.vaporFlow = c.outletVapor;
         record.CheckMassBalance();
-        EXPECT_EQ(Texts(record.errors), OneOrNone(c.error));
+        EXPECT_EQ(TextsOf(record.errors), OneOrNone(c.error));
         EXPECT_EQ(record.status, c.error == nullptr ? 1 : 0);
         EXPECT_NEAR(record.processFlow, c.processFlow, 1e-9);
     }
@@ -132,7 +132,7 @@ TEST(Temperatures, EachTestReportsItsOwnError) {
         record.CheckTemperatures();
         std::vector<std::string> expected;
         for (int test : c.failing) expected.emplace_back(kTemperatureMessages[test - 1]);
-        EXPECT_EQ(Texts(record.errors), expected);
+        EXPECT_EQ(TextsOf(record.errors), expected);
         EXPECT_EQ(record.status, c.failing.empty() ? 1 : 0);
     }
 }
@@ -152,9 +152,9 @@ TEST(ProcessChecks, EveryCheckRunsAndReportsInOrder) {
     CSizingExpert record(0);
     Load(record, in);
     record.CheckProcessData();
-    EXPECT_EQ(Texts(record.errors),
+    EXPECT_EQ(TextsOf(record.errors),
               (std::vector<std::string>{kUnbalanced, kTemperatureMessages[2], kTemperatureMessages[5]}));
-    EXPECT_EQ(Texts(record.warnings), (std::vector<std::string>{kOverdesignLow, kBaysOverridden}));
+    EXPECT_EQ(TextsOf(record.warnings), (std::vector<std::string>{kOverdesignLow, kBaysOverridden}));
     EXPECT_EQ(record.status, 0);
     // The coefficient window is fixed whatever was loaded.
     EXPECT_EQ(record.uLowerLimit, 10.0);
@@ -174,8 +174,8 @@ TEST(ProcessChecks, NoFlowIsReportedAndTheOtherChecksStillRun) {
     CSizingExpert record(0);
     Load(record, in);
     record.CheckProcessData();
-    EXPECT_EQ(Texts(record.errors), (std::vector<std::string>{kNoFlow, kTemperatureMessages[1]}));
-    EXPECT_EQ(Texts(record.warnings), OneOrNone(kOverdesignHigh));
+    EXPECT_EQ(TextsOf(record.errors), (std::vector<std::string>{kNoFlow, kTemperatureMessages[1]}));
+    EXPECT_EQ(TextsOf(record.warnings), OneOrNone(kOverdesignHigh));
     EXPECT_EQ(record.processFlow, 0.0);
     EXPECT_EQ(record.status, 0);
 }
@@ -191,7 +191,7 @@ TEST(ProcessChecks, OverdesignFactorOutsideOneToTwoIsWarnedAbout) {
         record.status = 1;
         record.overdesignFactor = c.factor;
         record.CheckOverdesignFactor();
-        EXPECT_EQ(Texts(record.warnings), OneOrNone(c.warning));
+        EXPECT_EQ(TextsOf(record.warnings), OneOrNone(c.warning));
         EXPECT_EQ(record.overdesignFactor, c.factor);
         EXPECT_EQ(record.status, 1);
     }
@@ -212,7 +212,7 @@ TEST(ProcessChecks, GivenBaysAreOverriddenUnlessTheHostApplies) {
         record.numberOfBays = c.given;
         record.CheckNumberOfBays();
         EXPECT_EQ(record.numberOfBays, c.expected);
-        EXPECT_EQ(Texts(record.warnings), OneOrNone(c.warning));
+        EXPECT_EQ(TextsOf(record.warnings), OneOrNone(c.warning));
         EXPECT_EQ(record.status, 1);
     }
 }

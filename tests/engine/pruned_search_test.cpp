@@ -80,8 +80,8 @@ std::vector<std::string> Differences(const CSizingExpert& a, const CSizingExpert
     if (!SameBits(a.tubeSideFactorsFrom, b.tubeSideFactorsFrom)) differ.push_back("tubeSideFactorsFrom");
     if (std::strcmp(a.inletStreamName, b.inletStreamName) != 0) differ.push_back("inletStreamName");
     if (std::strcmp(a.outletStreamName, b.outletStreamName) != 0) differ.push_back("outletStreamName");
-    if (Texts(a.errors) != Texts(b.errors)) differ.push_back("errors");
-    if (Texts(a.warnings) != Texts(b.warnings)) differ.push_back("warnings");
+    if (TextsOf(a.errors) != TextsOf(b.errors)) differ.push_back("errors");
+    if (TextsOf(a.warnings) != TextsOf(b.warnings)) differ.push_back("warnings");
     return differ;
 }
 

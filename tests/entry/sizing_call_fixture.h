@@ -3,6 +3,7 @@
 // every path that no host object outlives it.
 #pragma once
 
+#include "casefile/list_texts.h"
 #include "engine/sizing_expert.h"
 #include "entry/notice.h"
 #include "entry/sizing_call.h"
@@ -20,11 +21,7 @@
 using Texts = std::vector<std::string>;
 using Parameters = std::vector<std::pair<std::string, std::string>>;
 
-inline Texts TextsOf(const CStrList& list) {
-    Texts texts;
-    for (int i = 0; i < list.GetCount(); ++i) texts.emplace_back(list.GetText(i));
-    return texts;
-}
+using casefile::TextsOf;
 
 inline void Fill(CStrList& list, const Texts& texts) {
     list.RemoveAll();

@@ -2,6 +2,7 @@
 // message that names the problem), building the host's project and lists for
 // one call, and the three renderings of the outcome.
 #include "casefile/case_file.h"
+#include "casefile/list_texts.h"
 #include "entry/do_air_cooler_sizing.h"
 #include "host/cvx_census.h"
 #include "host/cvx_utilities.h"
@@ -200,11 +201,7 @@ struct SeenByCall {
 };
 SeenByCall seen;
 
-std::vector<std::string> TextsOf(const CStrList& list) {
-    std::vector<std::string> texts;
-    for (int i = 0; i < list.GetCount(); ++i) texts.emplace_back(list.GetText(i));
-    return texts;
-}
+using casefile::TextsOf;
 
 int RecordingSizing(CvxProject* project, CStrList* names, CStrList* values, CStrList* warnings, CStrList* errors,
                     int showMessages) {

@@ -16,10 +16,6 @@ constexpr double kBriggsYoungLowestReynolds = 1000.0;
 constexpr double kBriggsYoungHighestReynolds = 8000.0;
 constexpr double kDittusBoelterLowestReynolds = 10000.0;
 
-// Ends whose vapour fraction lies at or beyond these are rated as one phase.
-constexpr double kAllLiquid = 1e-5;
-constexpr double kAllVapour = 0.99999;
-
 constexpr double kInchesPerFoot = 12.0;
 
 // A quantity with a value per bay and one for the cooler; one that is the
@@ -36,31 +32,42 @@ void Same(ReportTable& table, const char* label, const std::string& value, const
 
 std::string Count(long long value) { return std::to_string(value); }
 
-}  // namespace
+// The phase in which the rating takes one end of the tubes.
+EndPhase PhaseAtEnd(const CSizingExpert& r, const StreamState& end) { return PhaseOf(end.vaporFlow / r.processFlow); }
 
-double TubeReynoldsAtEnd(const CSizingExpert& r, const StreamState& end) {
-    const double fraction = end.vaporFlow / r.processFlow;
-    const double viscosity = (!(fraction <= kAllLiquid) && fraction >= kAllVapour) ? end.vaporViscosity
-                                                                                     : end.liquidViscosity;
-    return r.tubeMassFlux * (r.tubeInsideDiameter / kInchesPerFoot) / viscosity;
-}
-
-namespace {
-
-const char* PhaseAtEnd(const CSizingExpert& r, const StreamState& end) {
-    const double fraction = end.vaporFlow / r.processFlow;
-    if (fraction <= kAllLiquid) return "liquid";
-    if (fraction >= kAllVapour) return "vapour";
+std::string PhaseName(EndPhase phase) {
+    switch (phase) {
+        case EndPhase::kLiquid:
+            return "liquid";
+        case EndPhase::kVapor:
+            return "vapour";
+        case EndPhase::kTwoPhase:
+            break;
+    }
     return "two-phase";
 }
 
 }  // namespace
 
+double TubeReynoldsAtEnd(const CSizingExpert& r, const StreamState& end) {
+    const double viscosity = PhaseAtEnd(r, end) == EndPhase::kVapor ? end.vaporViscosity : end.liquidViscosity;
+    return r.tubeMassFlux * (r.tubeInsideDiameter / kInchesPerFoot) / viscosity;
+}
+
+// By the rating's own rule (DesignUBasisOf).
 std::string DesignUBasis(const CSizingExpert& r) {
-    if (r.specifiedU > kNotGiven) return "the given overall coefficient (the calculated one is not used)";
-    if (r.calculatedU >= r.uLowerLimit && r.calculatedU <= r.uUpperLimit) return "the calculated coefficient";
-    return "the midpoint of the " + ShortText(r.uLowerLimit, 6) + " to " + ShortText(r.uUpperLimit, 6) +
-           " window: the calculated coefficient lies outside it";
+    switch (r.DesignUBasisOf(r.calculatedU)) {
+        case ::DesignUBasis::kGiven:
+            return "the given overall coefficient (the calculated one is not used)";
+        case ::DesignUBasis::kCalculated:
+            return "the calculated coefficient";
+        case ::DesignUBasis::kMidpoint:
+            return "the midpoint of the " + ShortText(r.uLowerLimit, 6) + " to " + ShortText(r.uUpperLimit, 6) +
+                   " window: the calculated coefficient lies outside it";
+        case ::DesignUBasis::kNone:
+            break;
+    }
+    return "none: the calculated coefficient is not a number";
 }
 
 double FaceMassVelocity(const CSizingExpert& r) {
@@ -109,7 +116,8 @@ std::string RenderDesignReport(const CallRecord& record) {
     Row(table, "Tubes per row", Count(r.tubesPerRow), Count(static_cast<long long>(r.tubesPerRow) * bays), "");
     Row(table, "Tubes", Count(r.totalTubes), Count(static_cast<long long>(r.totalTubes) * bays), "");
     Row(table, "Bay width", FixedText(r.bayWidth, 3), FixedText(r.bayWidth * n, 3), "ft");
-    Row(table, "Bundle width (0.85 of the bay width)", FixedText(bundleWidth, 3), FixedText(bundleWidth * n, 3), "ft");
+    const std::string bundleLabel = "Bundle width (" + ShortText(r.bundleWidthFraction, 6) + " of the bay width)";
+    Row(table, bundleLabel.c_str(), FixedText(bundleWidth, 3), FixedText(bundleWidth * n, 3), "ft");
     Row(table, "Tube length", FixedText(r.tubeLength, 3), FixedText(r.tubeLength, 3), "ft");
     Row(table, "Duty", FixedText(r.duty / n, 0), FixedText(r.duty, 0), "BTU/h");
     Row(table, "Air flow", FixedText(r.airFlow / n, 0), FixedText(r.airFlow, 0), "lb/h");
@@ -128,11 +136,11 @@ std::string RenderDesignReport(const CallRecord& record) {
     Same(table, "Air-side film coefficient", FixedText(r.airCoefficient, 3), "BTU/h/ft2/F",
                "on the finned area, with a fin efficiency of " + ShortText(r.finEfficiency, 6));
     Same(table, "Tube-side film coefficient, inlet end", FixedText(r.inletTubeCoefficient, 2), "BTU/h/ft2/F",
-               std::string(PhaseAtEnd(r, r.inlet)) + ", Reynolds number " + FixedText(inletReynolds, 0) + ", " +
+               PhaseName(PhaseAtEnd(r, r.inlet)) + ", Reynolds number " + FixedText(inletReynolds, 0) + ", " +
                    RangeNote(inletReynolds, kDittusBoelterLowestReynolds, INFINITY,
                              "Dittus-Boelter, above 10000"));
     Same(table, "Tube-side film coefficient, outlet end", FixedText(r.outletTubeCoefficient, 2), "BTU/h/ft2/F",
-               std::string(PhaseAtEnd(r, r.outlet)) + ", Reynolds number " + FixedText(outletReynolds, 0) + ", " +
+               PhaseName(PhaseAtEnd(r, r.outlet)) + ", Reynolds number " + FixedText(outletReynolds, 0) + ", " +
                    RangeNote(outletReynolds, kDittusBoelterLowestReynolds, INFINITY,
                              "Dittus-Boelter, above 10000"));
     Same(table, "Tube-side film coefficient, mean", FixedText(r.meanTubeCoefficient, 2), "BTU/h/ft2/F");

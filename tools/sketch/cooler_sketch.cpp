@@ -1,6 +1,7 @@
 #include "sketch/cooler_sketch.h"
 
 #include "common/number_text.h"
+#include "engine/sizing_expert.h"
 
 #include <algorithm>
 #include <cmath>
@@ -21,9 +22,6 @@ constexpr double kTitleTop = 400.0;
 constexpr double kTitleWidth = 270.0;
 constexpr double kTitleRowHeight = 26.0;
 
-// Share of the bay width that holds tubes (as the rating takes it).
-constexpr double kBundleWidthFraction = 0.85;
-
 // Fan coverage drawn: each fan's swept area over the bundle face it serves.
 constexpr double kFanCoverage = 0.40;
 // Largest fan drawn, as a share of the bay width and of the fan's length share.
@@ -35,20 +33,10 @@ constexpr double kNarrowestDimensionedBay = 48.0;
 
 constexpr double kPi = 3.14159265358979323846;
 
-bool ResultText(const casefile::Outcome& outcome, const char* key, std::string& text) {
-    for (const auto& [name, value] : outcome.parameters) {
-        if (name == key) {
-            text = value;
-            return true;
-        }
-    }
-    return false;
-}
-
 bool ResultNumber(const casefile::Outcome& outcome, const char* key, double& value) {
-    std::string text;
+    const std::string* text = casefile::ResultText(outcome, key);
     std::string units;
-    return ResultText(outcome, key, text) && ReadLeadingNumber(text, value, units) && std::isfinite(value);
+    return text != nullptr && ReadLeadingNumber(*text, value, units) && std::isfinite(value);
 }
 
 std::string Escaped(const std::string& text) {
@@ -260,7 +248,7 @@ std::string RenderCoolerSketch(const SketchDesign& design) {
 
     // Notes and the title block.
     svg.Text(kTitleLeft, 100.0, "note", "", "Tubes run along the tube length;");
-    svg.Text(kTitleLeft, 118.0, "note", "", "the bundle is 0.85 of the bay width.");
+    svg.Text(kTitleLeft, 118.0, "note", "", "the bundle is " + ShortText(kBundleWidthFraction, 6) + " of the bay width.");
     svg.Text(kTitleLeft, 142.0, "note", "",
              "Fans drawn " + ShortText(SketchFanDiameter(design), 3) + " ft across: 40 % of");
     svg.Text(kTitleLeft, 160.0, "note", "", "the bundle face each serves.");

@@ -13,7 +13,6 @@
 namespace tool {
 namespace {
 
-const char* const kDefaultCriteriaCategory = "DHE AIR COOLER";
 const char* const kCriterionPrefix = "criterion:";
 
 // A value within this share of a step beyond TO still belongs to the range,
@@ -58,14 +57,11 @@ std::string Counts(const casefile::Outcome& outcome) {
 
 // The number of a returned result, as its value text starts; "" when absent.
 std::string ResultNumberText(const casefile::Outcome& outcome, const char* key) {
-    for (const auto& [name, text] : outcome.parameters) {
-        if (name != key) continue;
-        double value = 0.0;
-        std::string units;
-        if (!ReadLeadingNumber(text, value, units)) return "";
-        return ShortText(value, 7);
-    }
-    return "";
+    const std::string* text = casefile::ResultText(outcome, key);
+    double value = 0.0;
+    std::string units;
+    if (text == nullptr || !ReadLeadingNumber(*text, value, units)) return "";
+    return ShortText(value, 7);
 }
 
 enum class Cell { kResult, kReturned, kWarnings, kErrors };
@@ -170,7 +166,7 @@ bool ParseVaryOption(const std::string& option, VaryRange& varied, std::string& 
         read.target = VaryRange::Target::kCriterion;
         name.erase(0, std::string(kCriterionPrefix).size());
         const std::size_t slash = name.find('/');
-        read.category = slash == std::string::npos ? kDefaultCriteriaCategory : name.substr(0, slash);
+        read.category = slash == std::string::npos ? kAirCoolerCriteriaCategory : name.substr(0, slash);
         if (slash != std::string::npos) name.erase(0, slash + 1);
     }
     if (name.empty()) {

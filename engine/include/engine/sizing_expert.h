@@ -44,6 +44,28 @@ constexpr double kNotGiven = 1e-5;
 // The most bays the geometry search tries before it gives up.
 constexpr int kMostBays = 100;
 
+// The share of the bay width that holds tubes (the bundle width).
+constexpr double kBundleWidthFraction = 0.85;
+
+// The phase in which one end of the tubes is rated, from its vapour mass
+// fraction: all liquid at or below kAllLiquidFraction, all vapour at or above
+// kAllVaporFraction, a two-phase mixture between (and for a fraction that is
+// not a number).
+constexpr double kAllLiquidFraction = 1e-5;
+constexpr double kAllVaporFraction = 0.99999;
+enum class EndPhase { kLiquid, kVapor, kTwoPhase };
+
+inline EndPhase PhaseOf(double vaporFraction) {
+    if (vaporFraction <= kAllLiquidFraction) return EndPhase::kLiquid;
+    if (vaporFraction >= kAllVaporFraction) return EndPhase::kVapor;
+    return EndPhase::kTwoPhase;
+}
+
+// Where the design overall coefficient comes from: the one given, the
+// calculated one inside the window of limits, the window's midpoint, or none
+// (the calculated one is not a number).
+enum class DesignUBasis { kGiven, kCalculated, kMidpoint, kNone };
+
 // The design values of an air-cooler item in the engine's units. A value that
 // was not given is 0, except the overdesign factor, which is then 1.0.
 struct DesignValues {
@@ -173,6 +195,7 @@ public:
     void PrepareAirSide();
     AirSide AirSideAt(double workingLength) const;
     void CombineFilmCoefficients();
+    DesignUBasis DesignUBasisOf(double calculated) const;
     double DesignUOf(double calculated) const;
     double HighestDesignU() const;
     void ComputeCapacity();

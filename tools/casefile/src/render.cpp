@@ -9,28 +9,6 @@
 
 namespace casefile {
 
-const char* const kResultKeys[19] = {
-    "DUTY",
-    "CpNumberBays",
-    "Number of Fans Per Bay",
-    "CpBayWidth",
-    "CpNumberTubeRows",
-    "CpTubeLength",
-    "CpTubeOutsideDiameterFirstService",
-    "CpTubeWallThicknessFirstService",
-    "CpBareTubeAreaFirstService",
-    "OVERALL HEAT TRANSFER COEFFICIENT",
-    "TEMPERATURE CORRECTION FACTOR",
-    "CpTubePitch",
-    "CpFinPitch",
-    "FIN THICKNESS",
-    "CpTubeFinHeight",
-    "ASPECT RATIO",
-    "CpPowerPerFan",
-    "TUBE MATERIAL CONDUCTIVITY",
-    "LMTD",
-};
-
 namespace {
 
 const char kHexDigits[] = "0123456789abcdef";
@@ -243,15 +221,8 @@ std::string CsvHeader() {
 std::string RenderCsvRow(const std::string& caseName, const Outcome& outcome) {
     std::string row = CsvField(PrintableName(caseName)) + "," + std::to_string(outcome.result);
     for (const char* key : kResultKeys) {
-        // The first entry of that name, as the host's GetValue reads it.
-        std::string text;
-        for (const auto& [name, value] : outcome.parameters) {
-            if (name == key) {
-                text = value;
-                break;
-            }
-        }
-        row += "," + CsvField(LineFeedsAsSpaces(text));
+        const std::string* text = ResultText(outcome, key);
+        row += "," + CsvField(LineFeedsAsSpaces(text != nullptr ? *text : std::string()));
     }
     return row + "," + CsvField(JoinMessages(outcome.warnings)) + "," + CsvField(JoinMessages(outcome.errors)) +
            "\n";

@@ -3,6 +3,8 @@
 // read back as the host holds them afterwards.
 #include "casefile/case_file.h"
 
+#include "casefile/list_texts.h"
+
 #include "host/cvx_utilities.h"
 
 #include <algorithm>
@@ -14,13 +16,14 @@ void Fill(CStrList& list, const std::vector<std::string>& texts) {
     for (const std::string& text : texts) list.AppendText(text.c_str(), 0);
 }
 
-std::vector<std::string> Texts(const CStrList& list) {
-    std::vector<std::string> texts;
-    for (int i = 0; i < list.GetCount(); ++i) texts.emplace_back(list.GetText(i));
-    return texts;
-}
-
 }  // namespace
+
+const std::string* ResultText(const Outcome& outcome, const char* key) {
+    for (const auto& [name, value] : outcome.parameters) {
+        if (name == key) return &value;
+    }
+    return nullptr;
+}
 
 Outcome RunCase(const Case& sizingCase, const SizingCall& sizing, const CallOptions& options) {
     CvxProject project;
@@ -66,15 +69,15 @@ Outcome RunCase(const Case& sizingCase, const SizingCall& sizing, const CallOpti
 
     // The module keeps the two parameter lists of equal length; should a
     // sizing function leave them unequal, the shorter side reads as empty.
-    const std::vector<std::string> nameTexts = Texts(names);
-    const std::vector<std::string> valueTexts = Texts(values);
+    const std::vector<std::string> nameTexts = TextsOf(names);
+    const std::vector<std::string> valueTexts = TextsOf(values);
     const std::size_t count = std::max(nameTexts.size(), valueTexts.size());
     for (std::size_t i = 0; i < count; ++i) {
         outcome.parameters.emplace_back(i < nameTexts.size() ? nameTexts[i] : std::string(),
                                         i < valueTexts.size() ? valueTexts[i] : std::string());
     }
-    outcome.warnings = Texts(warnings);
-    outcome.errors = Texts(errors);
+    outcome.warnings = TextsOf(warnings);
+    outcome.errors = TextsOf(errors);
     return outcome;
 }
 

@@ -9,6 +9,7 @@
 // host) reads and writes case files the same way, byte for byte.
 #pragma once
 
+#include "entry/host_keys.h"
 #include "host/cvx_lists.h"
 #include "host/cvx_objects.h"
 
@@ -125,7 +126,12 @@ std::string RenderTable(const std::string& caseName, const Outcome& outcome);
 std::string CsvHeader();
 std::string RenderCsvRow(const std::string& caseName, const Outcome& outcome);
 
-// The 19 keys under which a sized design comes back, in their order.
-extern const char* const kResultKeys[19];
+// The 19 keys under which a sized design comes back, in their order (the
+// module's own list).
+using ::kResultKeys;
+
+// The value text returned under `key`: the first pair of that name, as the
+// host's GetValue reads it; null when the outcome holds none.
+const std::string* ResultText(const Outcome& outcome, const char* key);
 
 }  // namespace casefile
