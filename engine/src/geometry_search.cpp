@@ -100,74 +100,6 @@ struct AirSideTable {
     CSizingExpert::AirSide ofLength[kMostLengthsTabulated];
 };
 
-void TabulateAirSide(CSizingExpert& record, const Enumerated& vary, const LengthRange& range,
-                     AirSideTable& table) {
-    record.PrepareAirSide();
-    double length = vary.length ? range.lower : record.tubeLength;
-    for (int count = 0; count < kMostLengthsTabulated; ++count) {
-        table.ofLength[count] = record.AirSideAt(length);
-        if (!vary.length || !NextLength(range, length)) {
-            table.count = count + 1;
-            return;
-        }
-    }
-    table.count = 0;
-}
-
-// Rates the candidate now in the record, the `index`-th length of its width,
-// and tests it.
-bool RateAndTest(CSizingExpert& record, const AirSideTable& table, int index) {
-    record.RateWithAirSide(index < table.count ? table.ofLength[index] : record.AirSideAt(record.tubeLength));
-    return Fits(record);
-}
-
-// The enumerations, outermost first. Each returns true at the first candidate
-// that fits; either way the record holds the last candidate rated (the step
-// past the limit is never stored). The width prepares the tubes per row and
-// the air side, the row count the tube side, for the enumerations inside them.
-bool TryLengths(CSizingExpert& record, const Enumerated& vary, const LengthRange& range,
-                const AirSideTable& table) {
-    if (!vary.length) return RateAndTest(record, table, 0);
-    record.tubeLength = range.lower;
-    for (int index = 0;; ++index) {
-        if (RateAndTest(record, table, index)) return true;
-        if (!NextLength(range, record.tubeLength)) return false;
-    }
-}
-
-bool TryLengthsOfRows(CSizingExpert& record, const Enumerated& vary, const LengthRange& range,
-                      const AirSideTable& table) {
-    record.ComputeTubeSideCoefficient();
-    return TryLengths(record, vary, range, table);
-}
-
-bool TryRows(CSizingExpert& record, const Enumerated& vary, const LengthRange& range, const AirSideTable& table) {
-    if (!vary.rows) return TryLengthsOfRows(record, vary, range, table);
-    record.tubeRows = record.minTubeRows;
-    for (;;) {
-        if (TryLengthsOfRows(record, vary, range, table)) return true;
-        if (!NextRows(record.tubeRows)) return false;
-    }
-}
-
-bool TryRowsOfWidth(CSizingExpert& record, const Enumerated& vary, AirSideTable& table) {
-    LengthRange range;
-    if (vary.length) range = LengthRangeFor(record, record.bayWidth);
-    record.ComputeTubesPerRow();
-    TabulateAirSide(record, vary, range, table);
-    return TryRows(record, vary, range, table);
-}
-
-bool TryWidths(CSizingExpert& record, const Enumerated& vary) {
-    AirSideTable table;
-    if (!vary.width) return TryRowsOfWidth(record, vary, table);
-    record.bayWidth = record.minBayWidth;
-    for (;;) {
-        if (TryRowsOfWidth(record, vary, table)) return true;
-        if (!NextWidth(record, record.bayWidth)) return false;
-    }
-}
-
 // --- Bay counts that cannot fit ---------------------------------------------
 //
 // A candidate's capacity ratio is designU x bareTubeArea x correctedLmtd /
@@ -200,28 +132,6 @@ RowsTried RowsOf(const CSizingExpert& record, const Enumerated& vary) {
         while (NextRows(rows.last)) ++rows.count;
     }
     return rows;
-}
-
-// The largest bare area (ft2 on the working length) of any candidate of the
-// enumeration: for each width, its tubes per row with the deepest row count
-// and the longest working length tried, which is the first or lies below the
-// upper bound. Not a number when a candidate could have a negative area, so
-// that nothing is skipped.
-double LargestBareArea(const CSizingExpert& record, const Enumerated& vary) {
-    const int rows = RowsOf(record, vary).last;
-    double largest = 0.0;
-    double width = vary.width ? record.minBayWidth : record.bayWidth;
-    for (;;) {
-        const LengthRange range = vary.length ? LengthRangeFor(record, width) : LengthRange{};
-        const double shortest = vary.length ? range.lower : record.tubeLength;
-        const double longest = vary.length ? std::max(range.lower, range.upper) : record.tubeLength;
-        const int tubesPerRow = record.TubesPerRowOf(width);
-        if (tubesPerRow < 0 || !(shortest >= 0.0)) return std::numeric_limits<double>::quiet_NaN();
-        const double area =
-            record.TubeSurface(record.tubeOutsideDiameter, static_cast<double>(rows * tubesPerRow) * longest);
-        if (area > largest || std::isnan(area)) largest = area;
-        if (!vary.width || !NextWidth(record, width)) return largest;
-    }
 }
 
 // How many candidates the enumeration holds, and its last candidate.
@@ -259,56 +169,151 @@ struct SkipPlan {
     std::optional<EnumerationSize> size;
 };
 
-// True when no candidate of the current bay count can reach the overdesign
-// factor. False whenever the bound is not a finite positive number.
-bool CannotFit(const CSizingExpert& record, double largestBareArea) {
-    const double highestU = record.HighestDesignU();
-    if (!(highestU > 0.0 && record.correctedLmtd > 0.0 && record.duty > 0.0 && largestBareArea > 0.0))
-        return false;
-    const double bound = record.CapacityOf(highestU, largestBareArea) / record.duty;
-    return std::isfinite(bound) && bound * (1.0 + kBoundMargin) < record.overdesignFactor;
-}
+}  // namespace
 
-// Leaves the record as the whole enumeration of a bay count without a fit
-// would: its last candidate rated through the same stages, and every
-// candidate counted.
-void RateLastCandidate(CSizingExpert& record, const EnumerationSize& size) {
-    record.bayWidth = size.lastWidth;
-    record.tubeRows = size.lastRows;
-    record.tubeLength = size.lastLength;
-    record.ComputeTubesPerRow();
-    record.PrepareAirSide();
-    record.ComputeTubeSideCoefficient();
-    record.RateWithAirSide(record.AirSideAt(record.tubeLength));
-    record.ratedCandidates += static_cast<int>(size.candidates - 1);
-}
-
-// SearchGeometry for the current bay count, with the plan kept by the caller
-// for the later bay counts.
-CSizingExpert::SearchOutcome SearchBayCount(CSizingExpert& record, SkipPlan& plan) {
-    record.bayWidth = record.givenBayWidth;
-    record.tubeLength = record.givenTubeLength * record.lengthFactor;
-    record.tubeRows = record.givenTubeRows;
-
-    if (std::isnan(record.bayWidth) || std::isnan(record.tubeLength) || record.tubeRows < 0) {
-        record.ReportError(kImpractical);
-        return CSizingExpert::SearchOutcome::kImpractical;
+// The steps of the search that run the rating in stages and read the
+// record's private helpers.
+struct GeometrySearchSteps {
+    static void TabulateAirSide(CSizingExpert& record, const Enumerated& vary, const LengthRange& range,
+                                AirSideTable& table) {
+        record.PrepareAirSide();
+        double length = vary.length ? range.lower : record.tubeLength;
+        for (int count = 0; count < kMostLengthsTabulated; ++count) {
+            table.ofLength[count] = record.AirSideAt(length);
+            if (!vary.length || !NextLength(range, length)) {
+                table.count = count + 1;
+                return;
+            }
+        }
+        table.count = 0;
     }
-    const Enumerated vary{record.bayWidth <= kNotGiven, record.tubeRows == 0, record.tubeLength <= kNotGiven};
 
-    // A search that is followed candidate by candidate rates every one.
-    if (record.candidateObserver == nullptr) {
-        if (!plan.largestBareArea) plan.largestBareArea = LargestBareArea(record, vary);
-        if (CannotFit(record, *plan.largestBareArea)) {
-            if (!plan.size) plan.size = SizeOf(record, vary);
-            RateLastCandidate(record, *plan.size);
-            return CSizingExpert::SearchOutcome::kNoFit;
+    // Rates the candidate now in the record, the `index`-th length of its width,
+    // and tests it.
+    static bool RateAndTest(CSizingExpert& record, const AirSideTable& table, int index) {
+        record.RateWithAirSide(index < table.count ? table.ofLength[index] : record.AirSideAt(record.tubeLength));
+        return Fits(record);
+    }
+
+    // The enumerations, outermost first. Each returns true at the first candidate
+    // that fits; either way the record holds the last candidate rated (the step
+    // past the limit is never stored). The width prepares the tubes per row and
+    // the air side, the row count the tube side, for the enumerations inside them.
+    static bool TryLengths(CSizingExpert& record, const Enumerated& vary, const LengthRange& range,
+                           const AirSideTable& table) {
+        if (!vary.length) return RateAndTest(record, table, 0);
+        record.tubeLength = range.lower;
+        for (int index = 0;; ++index) {
+            if (RateAndTest(record, table, index)) return true;
+            if (!NextLength(range, record.tubeLength)) return false;
         }
     }
-    return TryWidths(record, vary) ? CSizingExpert::SearchOutcome::kFits : CSizingExpert::SearchOutcome::kNoFit;
-}
 
-}  // namespace
+    static bool TryLengthsOfRows(CSizingExpert& record, const Enumerated& vary, const LengthRange& range,
+                                 const AirSideTable& table) {
+        record.ComputeTubeSideCoefficient();
+        return TryLengths(record, vary, range, table);
+    }
+
+    static bool TryRows(CSizingExpert& record, const Enumerated& vary, const LengthRange& range,
+                        const AirSideTable& table) {
+        if (!vary.rows) return TryLengthsOfRows(record, vary, range, table);
+        record.tubeRows = record.minTubeRows;
+        for (;;) {
+            if (TryLengthsOfRows(record, vary, range, table)) return true;
+            if (!NextRows(record.tubeRows)) return false;
+        }
+    }
+
+    static bool TryRowsOfWidth(CSizingExpert& record, const Enumerated& vary, AirSideTable& table) {
+        LengthRange range;
+        if (vary.length) range = LengthRangeFor(record, record.bayWidth);
+        record.ComputeTubesPerRow();
+        TabulateAirSide(record, vary, range, table);
+        return TryRows(record, vary, range, table);
+    }
+
+    static bool TryWidths(CSizingExpert& record, const Enumerated& vary) {
+        AirSideTable table;
+        if (!vary.width) return TryRowsOfWidth(record, vary, table);
+        record.bayWidth = record.minBayWidth;
+        for (;;) {
+            if (TryRowsOfWidth(record, vary, table)) return true;
+            if (!NextWidth(record, record.bayWidth)) return false;
+        }
+    }
+
+    // The largest bare area (ft2 on the working length) of any candidate of the
+    // enumeration: for each width, its tubes per row with the deepest row count
+    // and the longest working length tried, which is the first or lies below the
+    // upper bound. Not a number when a candidate could have a negative area, so
+    // that nothing is skipped.
+    static double LargestBareArea(const CSizingExpert& record, const Enumerated& vary) {
+        const int rows = RowsOf(record, vary).last;
+        double largest = 0.0;
+        double width = vary.width ? record.minBayWidth : record.bayWidth;
+        for (;;) {
+            const LengthRange range = vary.length ? LengthRangeFor(record, width) : LengthRange{};
+            const double shortest = vary.length ? range.lower : record.tubeLength;
+            const double longest = vary.length ? std::max(range.lower, range.upper) : record.tubeLength;
+            const int tubesPerRow = record.TubesPerRowOf(width);
+            if (tubesPerRow < 0 || !(shortest >= 0.0)) return std::numeric_limits<double>::quiet_NaN();
+            const double area =
+                record.TubeSurface(record.tubeOutsideDiameter, static_cast<double>(rows * tubesPerRow) * longest);
+            if (area > largest || std::isnan(area)) largest = area;
+            if (!vary.width || !NextWidth(record, width)) return largest;
+        }
+    }
+
+    // True when no candidate of the current bay count can reach the overdesign
+    // factor. False whenever the bound is not a finite positive number.
+    static bool CannotFit(const CSizingExpert& record, double largestBareArea) {
+        const double highestU = record.HighestDesignU();
+        if (!(highestU > 0.0 && record.correctedLmtd > 0.0 && record.duty > 0.0 && largestBareArea > 0.0))
+            return false;
+        const double bound = record.CapacityOf(highestU, largestBareArea) / record.duty;
+        return std::isfinite(bound) && bound * (1.0 + kBoundMargin) < record.overdesignFactor;
+    }
+
+    // Leaves the record as the whole enumeration of a bay count without a fit
+    // would: its last candidate rated through the same stages, and every
+    // candidate counted.
+    static void RateLastCandidate(CSizingExpert& record, const EnumerationSize& size) {
+        record.bayWidth = size.lastWidth;
+        record.tubeRows = size.lastRows;
+        record.tubeLength = size.lastLength;
+        record.ComputeTubesPerRow();
+        record.PrepareAirSide();
+        record.ComputeTubeSideCoefficient();
+        record.RateWithAirSide(record.AirSideAt(record.tubeLength));
+        record.ratedCandidates += static_cast<int>(size.candidates - 1);
+    }
+
+    // SearchGeometry for the current bay count, with the plan kept by the caller
+    // for the later bay counts.
+    static CSizingExpert::SearchOutcome SearchBayCount(CSizingExpert& record, SkipPlan& plan) {
+        record.bayWidth = record.givenBayWidth;
+        record.tubeLength = record.givenTubeLength * record.lengthFactor;
+        record.tubeRows = record.givenTubeRows;
+
+        if (std::isnan(record.bayWidth) || std::isnan(record.tubeLength) || record.tubeRows < 0) {
+            record.ReportError(kImpractical);
+            return CSizingExpert::SearchOutcome::kImpractical;
+        }
+        const Enumerated vary{record.bayWidth <= kNotGiven, record.tubeRows == 0, record.tubeLength <= kNotGiven};
+
+        // A search that is followed candidate by candidate rates every one.
+        if (record.candidateObserver == nullptr) {
+            if (!plan.largestBareArea) plan.largestBareArea = LargestBareArea(record, vary);
+            if (CannotFit(record, *plan.largestBareArea)) {
+                if (!plan.size) plan.size = SizeOf(record, vary);
+                RateLastCandidate(record, *plan.size);
+                return CSizingExpert::SearchOutcome::kNoFit;
+            }
+        }
+        return TryWidths(record, vary) ? CSizingExpert::SearchOutcome::kFits : CSizingExpert::SearchOutcome::kNoFit;
+    }
+};
 
 // The pass level: the tubes are rated with one pass. A duty that is not a
 // positive finite number cannot be sized and is refused before anything is
@@ -334,7 +339,7 @@ bool CSizingExpert::SearchBays() {
     while (numberOfBays < kMostBays) {
         ++numberOfBays;
         DivideAmongBays();
-        switch (SearchBayCount(*this, plan)) {
+        switch (GeometrySearchSteps::SearchBayCount(*this, plan)) {
             case SearchOutcome::kFits:
                 return true;
             case SearchOutcome::kImpractical:
@@ -386,7 +391,7 @@ void CSizingExpert::DivideAmongBays() {
 // working length.
 CSizingExpert::SearchOutcome CSizingExpert::SearchGeometry() {
     SkipPlan plan;
-    return SearchBayCount(*this, plan);
+    return GeometrySearchSteps::SearchBayCount(*this, plan);
 }
 
 // A bound of the working length: the floor of the value for direction 0, the

@@ -268,18 +268,6 @@ void CSizingExpert::PrepareTubeSideFactors() {
     tubeSideFactorsPrepared = true;
 }
 
-// The tube-side coefficient at one end, from the Prandtl numbers of its two
-// phases.
-double CSizingExpert::TubeSideCoefficientAt(double liquidViscosity, double liquidDensity,
-                                            double liquidConductivity, double liquidPrandtl,
-                                            double vaporViscosity, double vaporDensity,
-                                            double vaporConductivity, double vaporPrandtl, double vaporFlow) {
-    return TubeSideCoefficientFromFactors(liquidViscosity, liquidDensity, liquidConductivity,
-                                          std::pow(liquidPrandtl, kTubePrandtlExponent), vaporViscosity,
-                                          vaporDensity, vaporConductivity,
-                                          std::pow(vaporPrandtl, kTubePrandtlExponent), vaporFlow);
-}
-
 // The tube-side coefficient at one end, from the Prandtl factors Pr^0.4 of its
 // two phases. The vapour fraction is the end's vapour flow over the mean total
 // flow of the bay (lb/h over lb/h); the end is rated in the phase PhaseOf
@@ -314,11 +302,7 @@ double CSizingExpert::TubeSideCoefficientFromFactors(double liquidViscosity, dou
 // G in lb/h/ft2, d_i in ft (the inside diameter in inches / 12), mu in
 // lb/ft/h, k in BTU/h/ft/degF; h in BTU/h/ft2/degF.
 // Stated range of the equation: Re > 10000, 0.7 < Pr < 160.
-// This form takes the Prandtl number; the one below its factor Pr^0.4.
-double CSizingExpert::SinglePhaseCoefficient(double viscosity, double conductivity, double prandtl) {
-    return SinglePhaseCoefficientFromFactor(viscosity, conductivity, std::pow(prandtl, kTubePrandtlExponent));
-}
-
+// This form takes the factor Pr^0.4 of the sizing.
 double CSizingExpert::SinglePhaseCoefficientFromFactor(double viscosity, double conductivity,
                                                        double prandtlFactor) {
     tubeReynolds = tubeMassFlux * (tubeInsideDiameter / kInchesPerFoot) / viscosity;
@@ -332,15 +316,8 @@ double CSizingExpert::SinglePhaseCoefficientFromFactor(double viscosity, double 
 // the square root of the liquid density over the homogeneous density
 //     1/rho_m = (1 - x)/rho_l + x/rho_v,   h = h_lo sqrt(rho_l / rho_m)
 // Viscosity in lb/ft/h, densities in lb/ft3, conductivity in BTU/h/ft/degF,
-// x the vapour mass fraction. This form takes the liquid Prandtl number; the
-// one below its factor Pr^0.4.
-double CSizingExpert::TwoPhaseCoefficient(double liquidViscosity, double liquidDensity, double liquidConductivity,
-                                          double liquidPrandtl, double vaporDensity, double vaporFractionIn) {
-    return TwoPhaseCoefficientFromFactor(liquidViscosity, liquidDensity, liquidConductivity,
-                                         std::pow(liquidPrandtl, kTubePrandtlExponent), vaporDensity,
-                                         vaporFractionIn);
-}
-
+// x the vapour mass fraction. This form takes the factor Pr^0.4 of the
+// liquid.
 double CSizingExpert::TwoPhaseCoefficientFromFactor(double liquidViscosity, double liquidDensity,
                                                     double liquidConductivity, double liquidPrandtlFactor,
                                                     double vaporDensity, double vaporFractionIn) {

@@ -24,6 +24,26 @@ void PrepareWorkedCandidate(CSizingExpert& record) {
 
 }  // namespace
 
+// The tests' way to the tube-side correlations, which the rating keeps to
+// itself: one tube end, and the two-phase multiplier, each from the Prandtl
+// numbers (the rating takes their factors Pr^0.4, which it computes once).
+struct CSizingExpertTestAccess {
+    static double TubeSideCoefficientAt(CSizingExpert& record, double liquidViscosity, double liquidDensity,
+                                        double liquidConductivity, double liquidPrandtl, double vaporViscosity,
+                                        double vaporDensity, double vaporConductivity, double vaporPrandtl,
+                                        double vaporFlow) {
+        return record.TubeSideCoefficientFromFactors(liquidViscosity, liquidDensity, liquidConductivity,
+                                                     std::pow(liquidPrandtl, 0.4), vaporViscosity, vaporDensity,
+                                                     vaporConductivity, std::pow(vaporPrandtl, 0.4), vaporFlow);
+    }
+    static double TwoPhaseCoefficient(CSizingExpert& record, double liquidViscosity, double liquidDensity,
+                                      double liquidConductivity, double liquidPrandtl, double vaporDensity,
+                                      double vaporFraction) {
+        return record.TwoPhaseCoefficientFromFactor(liquidViscosity, liquidDensity, liquidConductivity,
+                                                    std::pow(liquidPrandtl, 0.4), vaporDensity, vaporFraction);
+    }
+};
+
 // A candidate of the fixture's partial condenser: one bay 10 ft wide, 4 rows,
 // working length 60 ft (a 30 ft tube). Worked out from the formulas:
 //   tubes per row   ceil(10 x 12 x 0.85 / 2.375) = ceil(42.947) = 43
@@ -149,7 +169,8 @@ TEST(ThermalRating, PhaseOfOneTubeEnd) {
         record.tubeMassFlux = 120000.0;
         record.processFlow = 100000.0;
         record.mixtureDensity = -1.0;  // marks an end not rated as two-phase
-        const double h = record.TubeSideCoefficientAt(2.0, 50.0, 0.08, 12.5, 0.05, 1.0, 0.02, 0.9, c.vaporFlow);
+        const double h = CSizingExpertTestAccess::TubeSideCoefficientAt(record, 2.0, 50.0, 0.08, 12.5, 0.05, 1.0,
+                                                                         0.02, 0.9, c.vaporFlow);
         EXPECT_EQ(h, record.tubeCoefficient);
         if (c.phase == Phase::kLiquid) {
             ExpectClose(record.tubeReynolds, 4650.0);
@@ -173,7 +194,7 @@ TEST(ThermalRating, TwoPhaseMultiplier) {
     CSizingExpert record(0);
     record.tubeInsideDiameter = 0.93;
     record.tubeMassFlux = 120000.0;
-    const double h = record.TwoPhaseCoefficient(2.0, 50.0, 0.08, 12.5, 1.0, 0.5);
+    const double h = CSizingExpertTestAccess::TwoPhaseCoefficient(record, 2.0, 50.0, 0.08, 12.5, 1.0, 0.5);
     ExpectClose(record.mixtureDensity, 1.0 / (0.01 + 0.5));
     ExpectClose(record.liquidOnlyCoefficient, 56.007022902763);
     ExpectClose(h, 56.007022902763 * std::sqrt(25.5));

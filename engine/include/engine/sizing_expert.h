@@ -128,22 +128,24 @@ public:
     CStrList* GetWarnings() const;
     CStrList* GetErrors() const;
 
+    // The stages of a sizing, in the order RunSizing runs them, and the steps
+    // of each that a caller may run on its own (a tool, a benchmark, a test
+    // that sets up the fields a step reads). The helpers inside the steps are
+    // private (at the end of the class).
+
     // --- Process data checks and temperature difference ---
     void CheckProcessData();
     void CheckMassBalance();
     void CheckTemperatures();
-    void SetCoefficientLimits();
     void CheckOverdesignFactor();
     void CheckNumberOfBays();
     void ComputeTemperatureDifference();
-    void ComputeLmtd();
     void CheckCorrectionFactor();
 
     // --- Geometry standardisation ---
     void StandardizeGeometry();
     void StandardizeTubeDiameter();
     void StandardizeTubePitch();
-    void StandardizeFinHeight();
     void StandardizeFinsPerInch();
     void StandardizeFinThickness();
     void StandardizeBayWidth();
@@ -163,16 +165,10 @@ public:
     // --- Thermal rating ---
     void RateDesign();
     void ComputeBundleGeometry();
-    void ComputeOverallCoefficient();
     void ComputeAirSideCoefficient();
     void DefaultFinEfficiency();
-    void ComputeTubeSideCoefficient();
-    double TubeSideCoefficientAt(double liquidViscosity, double liquidDensity, double liquidConductivity,
-                                 double liquidPrandtl, double vaporViscosity, double vaporDensity,
-                                 double vaporConductivity, double vaporPrandtl, double vaporFlow);
-    double SinglePhaseCoefficient(double viscosity, double conductivity, double prandtl);
-    double TwoPhaseCoefficient(double liquidViscosity, double liquidDensity, double liquidConductivity,
-                               double liquidPrandtl, double vaporDensity, double vaporFractionIn);
+    // Where the design coefficient for a calculated one comes from.
+    DesignUBasis DesignUBasisOf(double calculated) const;
     static double Power(double x, int n);
 
     // The rating in stages, each computing what depends on one part of the
@@ -188,29 +184,6 @@ public:
         double nusselt;
         double coefficient;   // BTU/h/ft2/deg F
     };
-    void ComputeTubesPerRow();
-    int TubesPerRowOf(double width) const;
-    void ComputeBundleAreas();
-    double TubeSurface(double diameter, double length) const;
-    void PrepareAirSide();
-    AirSide AirSideAt(double workingLength) const;
-    void CombineFilmCoefficients();
-    DesignUBasis DesignUBasisOf(double calculated) const;
-    double DesignUOf(double calculated) const;
-    double HighestDesignU() const;
-    void ComputeCapacity();
-    double CapacityOf(double u, double area) const;
-    void RateWithAirSide(const AirSide& air);
-    // The correlations' factors that are the same for every candidate of a
-    // sizing, and the tube-side coefficients that take them.
-    void PrepareAirSideFactors();
-    void PrepareTubeSideFactors();
-    double TubeSideCoefficientFromFactors(double liquidViscosity, double liquidDensity, double liquidConductivity,
-                                          double liquidPrandtlFactor, double vaporViscosity, double vaporDensity,
-                                          double vaporConductivity, double vaporPrandtlFactor, double vaporFlow);
-    double SinglePhaseCoefficientFromFactor(double viscosity, double conductivity, double prandtlFactor);
-    double TwoPhaseCoefficientFromFactor(double liquidViscosity, double liquidDensity, double liquidConductivity,
-                                         double liquidPrandtlFactor, double vaporDensity, double vaporFractionIn);
 
     // --- Geometry search ---
     // What the enumeration of one bay count found: a candidate that fits (held
@@ -218,7 +191,6 @@ public:
     // to enumerate (an impractical combination, reported; nothing rated).
     enum class SearchOutcome { kFits, kNoFit, kImpractical };
     void SearchPasses();
-    bool SearchBays();
     void DivideAmongBays();
     SearchOutcome SearchGeometry();
     double LengthBound(double workingLength, int direction) const;
@@ -379,4 +351,47 @@ public:
     int ratedCandidates = 0;
     CandidateObserver candidateObserver = nullptr;
     void* candidateObserverContext = nullptr;
+
+private:
+    // The geometry search's steps (engine/src/geometry_search.cpp), which run
+    // the rating in stages, and the tests of the tube-side correlations.
+    friend struct GeometrySearchSteps;
+    friend struct CSizingExpertTestAccess;
+
+    // Process checks
+    void SetCoefficientLimits();
+    void ComputeLmtd();
+
+    // Standardisation
+    void StandardizeFinHeight();
+
+    // Rating: the whole overall coefficient, and the stages of the rating
+    void ComputeOverallCoefficient();
+    void ComputeTubesPerRow();
+    int TubesPerRowOf(double width) const;
+    void ComputeBundleAreas();
+    double TubeSurface(double diameter, double length) const;
+    void PrepareAirSide();
+    AirSide AirSideAt(double workingLength) const;
+    void ComputeTubeSideCoefficient();
+    void CombineFilmCoefficients();
+    double DesignUOf(double calculated) const;
+    double HighestDesignU() const;
+    void ComputeCapacity();
+    double CapacityOf(double u, double area) const;
+    void RateWithAirSide(const AirSide& air);
+
+    // The correlations' factors that are the same for every candidate of a
+    // sizing, and the tube-side coefficients that take them.
+    void PrepareAirSideFactors();
+    void PrepareTubeSideFactors();
+    double TubeSideCoefficientFromFactors(double liquidViscosity, double liquidDensity, double liquidConductivity,
+                                          double liquidPrandtlFactor, double vaporViscosity, double vaporDensity,
+                                          double vaporConductivity, double vaporPrandtlFactor, double vaporFlow);
+    double SinglePhaseCoefficientFromFactor(double viscosity, double conductivity, double prandtlFactor);
+    double TwoPhaseCoefficientFromFactor(double liquidViscosity, double liquidDensity, double liquidConductivity,
+                                         double liquidPrandtlFactor, double vaporDensity, double vaporFractionIn);
+
+    // The bay counts of the search
+    bool SearchBays();
 };
