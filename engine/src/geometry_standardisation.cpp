@@ -191,6 +191,7 @@ void CSizingExpert::StandardizeFinThickness() {
         ReportWarning("Specified fin thickness is less than 0.018; 0.018 inch fin thickness assumed");
     } else if (finThickness > kThickestFin) {
         finThickness = kThickestFin;
+        // "than than" is kept letter for letter: hosts match this text.
         ReportWarning("Specified fin thickness is greater than than 0.024; 0.024 inch fin thickness assumed");
     }
 }

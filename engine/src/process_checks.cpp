@@ -113,6 +113,8 @@ void CSizingExpert::SetCoefficientLimits() {
 
 // An overdesign factor below 1 undersizes the cooler and one above 2 is
 // unusually generous; either is mentioned, and the factor is used as given.
+// The misspelling "exchnager" is kept letter for letter: hosts match these
+// texts.
 void CSizingExpert::CheckOverdesignFactor() {
     if (overdesignFactor < kLowestUsualOverdesign) {
         ReportWarning("Specified heat exchnager overdesign factor is less than unity");
@@ -127,6 +129,8 @@ void CSizingExpert::CheckOverdesignFactor() {
 void CSizingExpert::CheckNumberOfBays() {
     if (numberOfBays > 0 && !hostApplyFlag) {
         numberOfBays = 0;
+        // "specfied" and "overriden" are kept letter for letter: hosts match
+        // this text.
         ReportWarning("Number of Bays shall not be specfied. Specified number of bays are overriden.");
     }
 }
