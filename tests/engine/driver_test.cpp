@@ -28,9 +28,9 @@ const double kCaseLmtd = 130.0 / std::log(3.6);
 
 TEST(Driver, BareAreaWithPassingChecksReturnsTheGivenDesign) {
     CaseInputs in;
-    in.bareTubeArea = 250.0;
-    in.bayWidth = 10.0;
-    in.tubeLength = 40.0;
+    in.design.bareTubeArea = 250.0;
+    in.design.bayWidth = 10.0;
+    in.design.tubeLength = 40.0;
     CSizingExpert record(0);
     Load(record, in);
     record.RunSizing();
@@ -47,7 +47,7 @@ TEST(Driver, BareAreaWithPassingChecksReturnsTheGivenDesign) {
 
 TEST(Driver, BareAreaWithAFailingCheckListsOnlyTheCheck) {
     CaseInputs in;
-    in.bareTubeArea = 250.0;
+    in.design.bareTubeArea = 250.0;
     in.inlet.temperature = 150.0;
     in.outlet.temperature = 300.0;
     CSizingExpert record(0);
@@ -65,7 +65,7 @@ TEST(Driver, BareAreaWithTheApplyFlagRunsTheSizing) {
     for (const bool given : {false, true}) {
         SCOPED_TRACE(testing::Message() << "applyFlag given " << given);
         CaseInputs in;
-        in.bareTubeArea = 250.0;
+        in.design.bareTubeArea = 250.0;
         in.applyFlag = given;
         CSizingExpert record(0);
         Load(record, in);
@@ -85,8 +85,8 @@ TEST(Driver, SizingWithFailedChecksStopsButStillWarnsAboutTheAspect) {
     CaseInputs in;
     in.inlet.temperature = 150.0;
     in.outlet.temperature = 300.0;
-    in.bayWidth = 10.0;
-    in.tubeLength = 95.0;
+    in.design.bayWidth = 10.0;
+    in.design.tubeLength = 95.0;
     CSizingExpert record(0);
     Load(record, in);
     record.RunSizing();
@@ -102,9 +102,9 @@ TEST(Driver, StandardisationErrorStopsBeforeThePreparation) {
     // A 2.5 in tube is refused. The width and length were already held at
     // 30 ft and 210 ft, so the aspect step sees 210 / 30 = 7.0: 7 fans.
     CaseInputs in;
-    in.tubeOutsideDiameter = 2.5;
-    in.bayWidth = 35.0;
-    in.tubeLength = 250.0;
+    in.design.tubeOutsideDiameter = 2.5;
+    in.design.bayWidth = 35.0;
+    in.design.tubeLength = 250.0;
     CSizingExpert record(0);
     Load(record, in);
     record.RunSizing();

@@ -24,61 +24,23 @@ inline StreamState LiquidEnd(double liquidFlow, double temperature) {
 // The inputs of one case, as the entry point would load them. The defaults
 // pass every process check: 10,000 lb/h of liquid cooled from 300 to 150 deg F
 // by air heated from 100 to 120 deg F, no geometry given.
-struct CaseInputs {
-    double duty = 1.0e6;
-    int numberOfBays = 0;
-    double bayWidth = 0.0;
-    int tubeRows = 0;
-    double tubeLength = 0.0;
-    double tubeOutsideDiameter = 0.0;
-    double bareTubeArea = 0.0;
-    double overdesignFactor = 1.0;
-    double specifiedU = 0.0;
-    double uLowerLimit = 0.0;
-    double uUpperLimit = 0.0;
-    double correctionFactor = 0.0;
-    double tubePitch = 0.0;
-    int finsPerInch = 0;
-    double finThickness = 0.0;
-    double finHeight = 0.0;
-    StreamState inlet = LiquidEnd(10000.0, 300.0);
-    StreamState outlet = LiquidEnd(10000.0, 150.0);
-    double airInletTemperature = 100.0;
-    double airOutletTemperature = 120.0;
-    bool applyFlag = false;
+struct CaseInputs : SizingInputs {
+    CaseInputs() {
+        std::strcpy(inletStreamName, "HOT-IN");
+        std::strcpy(outletStreamName, "HOT-OUT");
+        design.duty = 1.0e6;
+        design.tubeWallThickness = 0.083;
+        design.overdesignFactor = 1.0;
+        design.powerPerFan = 10.0;
+        design.tubeConductivity = 26.0;
+        inlet = LiquidEnd(10000.0, 300.0);
+        outlet = LiquidEnd(10000.0, 150.0);
+        airInletTemperature = 100.0;
+        airOutletTemperature = 120.0;
+    }
 };
 
-inline void Load(CSizingExpert& record, const CaseInputs& in) {
-    SizingInputs given;
-    std::strcpy(given.inletStreamName, "HOT-IN");
-    std::strcpy(given.outletStreamName, "HOT-OUT");
-    DesignValues& design = given.design;
-    design.duty = in.duty;
-    design.numberOfBays = in.numberOfBays;
-    design.bayWidth = in.bayWidth;
-    design.tubeRows = in.tubeRows;
-    design.tubeLength = in.tubeLength;
-    design.tubeOutsideDiameter = in.tubeOutsideDiameter;
-    design.tubeWallThickness = 0.083;
-    design.bareTubeArea = in.bareTubeArea;
-    design.overdesignFactor = in.overdesignFactor;
-    design.specifiedU = in.specifiedU;
-    design.uLowerLimit = in.uLowerLimit;
-    design.uUpperLimit = in.uUpperLimit;
-    design.correctionFactor = in.correctionFactor;
-    design.tubePitch = in.tubePitch;
-    design.finsPerInch = in.finsPerInch;
-    design.finThickness = in.finThickness;
-    design.finHeight = in.finHeight;
-    design.powerPerFan = 10.0;
-    design.tubeConductivity = 26.0;
-    given.inlet = in.inlet;
-    given.outlet = in.outlet;
-    given.airInletTemperature = in.airInletTemperature;
-    given.airOutletTemperature = in.airOutletTemperature;
-    given.applyFlag = in.applyFlag;
-    record.LoadInputs(given);
-}
+inline void Load(CSizingExpert& record, const CaseInputs& in) { record.LoadInputs(in); }
 
 using casefile::TextsOf;
 

@@ -145,10 +145,10 @@ TEST(ProcessChecks, EveryCheckRunsAndReportsInOrder) {
     in.outlet.liquidFlow = 10015.0;
     in.airInletTemperature = 160.0;
     in.airOutletTemperature = 310.0;
-    in.overdesignFactor = 0.9;
-    in.numberOfBays = 3;
-    in.uLowerLimit = 5.0;
-    in.uUpperLimit = 500.0;
+    in.design.overdesignFactor = 0.9;
+    in.design.numberOfBays = 3;
+    in.design.uLowerLimit = 5.0;
+    in.design.uUpperLimit = 500.0;
     CSizingExpert record(0);
     Load(record, in);
     record.CheckProcessData();
@@ -170,7 +170,7 @@ TEST(ProcessChecks, NoFlowIsReportedAndTheOtherChecksStillRun) {
     in.outlet.liquidFlow = 0.0;
     in.inlet.temperature = 150.0;
     in.outlet.temperature = 300.0;
-    in.overdesignFactor = 2.5;
+    in.design.overdesignFactor = 2.5;
     CSizingExpert record(0);
     Load(record, in);
     record.CheckProcessData();

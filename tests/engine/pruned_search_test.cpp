@@ -103,17 +103,22 @@ Generated Generate(std::mt19937& random) {
     const auto chance = [&](double p) { return unit(random) < p; };
     Generated g;
     CaseInputs& in = g.in;
-    in.duty = std::pow(10.0, 4.0 + 8.0 * unit(random));
-    if (chance(0.4)) in.bayWidth = chance(0.5) ? 0.5 * std::floor(2.0 + 56.0 * unit(random)) : 1.0 + 29.0 * unit(random);
-    if (chance(0.4)) in.tubeLength = chance(0.5) ? std::floor(6.0 + 80.0 * unit(random)) : 4.0 + 90.0 * unit(random);
-    if (chance(0.4)) in.tubeRows = 1 + static_cast<int>(8.0 * unit(random));
-    if (chance(0.3)) in.specifiedU = 2.0 + 150.0 * unit(random);
+    in.design.duty = std::pow(10.0, 4.0 + 8.0 * unit(random));
+    // Widths on the half-foot steps of the enumeration or anywhere between.
     if (chance(0.4)) {
-        in.uLowerLimit = 1.0 + 40.0 * unit(random);
-        in.uUpperLimit = in.uLowerLimit + 200.0 * unit(random);
+        in.design.bayWidth = chance(0.5) ? 0.5 * std::floor(2.0 + 56.0 * unit(random)) : 1.0 + 29.0 * unit(random);
     }
-    in.overdesignFactor = chance(0.5) ? 1.0 : 0.9 + 0.7 * unit(random);
-    if (chance(0.3)) in.tubeOutsideDiameter = chance(0.5) ? 0.75 : 1.25;
+    if (chance(0.4)) {
+        in.design.tubeLength = chance(0.5) ? std::floor(6.0 + 80.0 * unit(random)) : 4.0 + 90.0 * unit(random);
+    }
+    if (chance(0.4)) in.design.tubeRows = 1 + static_cast<int>(8.0 * unit(random));
+    if (chance(0.3)) in.design.specifiedU = 2.0 + 150.0 * unit(random);
+    if (chance(0.4)) {
+        in.design.uLowerLimit = 1.0 + 40.0 * unit(random);
+        in.design.uUpperLimit = in.design.uLowerLimit + 200.0 * unit(random);
+    }
+    in.design.overdesignFactor = chance(0.5) ? 1.0 : 0.9 + 0.7 * unit(random);
+    if (chance(0.3)) in.design.tubeOutsideDiameter = chance(0.5) ? 0.75 : 1.25;
     const double flow = 1000.0 + 2e5 * unit(random);
     in.inlet = LiquidEnd(flow, 300.0);
     in.outlet = LiquidEnd(flow, 150.0);
@@ -133,13 +138,13 @@ Generated Generate(std::mt19937& random) {
 }
 
 std::string Describe(const Generated& g) {
+    const DesignValues& d = g.in.design;
     std::ostringstream text;
     text.precision(17);
-    text << "duty " << g.in.duty << ", width " << g.in.bayWidth << ", length " << g.in.tubeLength << ", rows "
-         << g.in.tubeRows << ", U " << g.in.specifiedU << " [" << g.in.uLowerLimit << ", " << g.in.uUpperLimit
-         << "], overdesign " << g.in.overdesignFactor << ", diameter " << g.in.tubeOutsideDiameter
-         << ", inlet vapour " << g.in.inlet.vaporFlow << " of " << g.in.inlet.vaporFlow + g.in.inlet.liquidFlow
-         << ", metric " << g.metric;
+    text << "duty " << d.duty << ", width " << d.bayWidth << ", length " << d.tubeLength << ", rows " << d.tubeRows
+         << ", U " << d.specifiedU << " [" << d.uLowerLimit << ", " << d.uUpperLimit << "], overdesign "
+         << d.overdesignFactor << ", diameter " << d.tubeOutsideDiameter << ", inlet vapour " << g.in.inlet.vaporFlow
+         << " of " << g.in.inlet.vaporFlow + g.in.inlet.liquidFlow << ", metric " << g.metric;
     return text.str();
 }
 

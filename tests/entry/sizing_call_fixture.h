@@ -130,6 +130,7 @@ public:
             const SizingCallResult call = RunSizingCall(withProject ? &project : nullptr, &names, &values,
                                                         &warnings, &errors, showMessages);
             result = call.result;
+            recordHandedBack = call.record.has_value();
             if (finished != nullptr && call.record) *finished = *call.record;
         }
         const CvxLiveObjects after = CvxLiveObjectCount();
@@ -161,6 +162,7 @@ public:
     Texts hostWarnings;
     Texts hostErrors;
     CStrList names, values, warnings, errors;
+    bool recordHandedBack = false;  // the last call handed back a finished record
 
 private:
     NoticeHandler previousNotifier_ = nullptr;

@@ -20,8 +20,9 @@ std::string TwoByteName(int characters) {
 
 }  // namespace
 
-// Every way a call can end before the engine runs: result 0, the four lists as
-// passed, and a notice only for a bad stream name, only when showMessages is 1.
+// Every way a call can end before the engine runs: result 0, no record handed
+// back, the four lists as passed, and a notice only for a bad stream name,
+// only when showMessages is 1.
 TEST_F(SizingCallTest, FailuresBeforeTheEngineLeaveTheListsAsPassed) {
     struct FailureCase {
         const char* name;
@@ -67,6 +68,7 @@ TEST_F(SizingCallTest, FailuresBeforeTheEngineLeaveTheListsAsPassed) {
             c.arrange(*this);
             testing::internal::CaptureStderr();
             EXPECT_EQ(Call(showMessages, nullptr, c.withProject), 0);
+            EXPECT_FALSE(recordHandedBack);
             EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
             ExpectListsAsPassed();
             std::vector<Notice> expected;
@@ -115,7 +117,12 @@ TEST_F(SizingCallTest, BareAreaRunRewritesTheParameterLists) {
 // are gone, and the parameter lists stay as passed.
 TEST_F(SizingCallTest, FailedRunHandsBackOnlyTheMessages) {
     FailTheChecks();
-    EXPECT_EQ(Call(), 0);
+    CSizingExpert finished(0);
+    EXPECT_EQ(Call(0, &finished), 0);
+    // The engine ran: its record comes back, with the status it ended with.
+    EXPECT_TRUE(recordHandedBack);
+    EXPECT_EQ(finished.status, 0);
+    EXPECT_EQ(TextsOf(finished.errors), TextsOf(errors));
     EXPECT_EQ(TextsOf(names), PassedNames());
     EXPECT_EQ(TextsOf(values), PassedValues());
     EXPECT_EQ(TextsOf(warnings), Texts{});

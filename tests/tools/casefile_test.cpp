@@ -381,6 +381,27 @@ TEST(Render, TableInColumns) {
     EXPECT_EQ(casefile::RenderTable("case.json", outcome), expected);
 }
 
+// A result is looked up as the host's GetValue reads it: the first pair of
+// that name, exactly; none when no pair has it.
+TEST(Render, ResultTextOfTheFirstPairOfItsName) {
+    Outcome outcome;
+    outcome.parameters = {{"DUTY", "1\nBTU/H"}, {"CpNumberBays", "2"}, {"DUTY", "3\nBTU/H"}, {"duty", "4"}};
+    const struct {
+        const char* key;
+        const char* text;  // null: none
+    } cases[] = {{"DUTY", "1\nBTU/H"}, {"CpNumberBays", "2"}, {"LMTD", nullptr}, {"Duty", nullptr}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        const std::string* text = casefile::ResultText(outcome, c.key);
+        if (c.text == nullptr) {
+            EXPECT_EQ(text, nullptr);
+        } else {
+            ASSERT_NE(text, nullptr);
+            EXPECT_EQ(*text, c.text);
+        }
+    }
+}
+
 TEST(Render, CsvHeaderAndRow) {
     const std::string header = casefile::CsvHeader();
     EXPECT_EQ(header.rfind("case,result,DUTY,CpNumberBays,Number of Fans Per Bay,", 0), 0u);

@@ -248,7 +248,8 @@ std::string RenderCoolerSketch(const SketchDesign& design) {
 
     // Notes and the title block.
     svg.Text(kTitleLeft, 100.0, "note", "", "Tubes run along the tube length;");
-    svg.Text(kTitleLeft, 118.0, "note", "", "the bundle is " + ShortText(kBundleWidthFraction, 6) + " of the bay width.");
+    svg.Text(kTitleLeft, 118.0, "note", "",
+             "the bundle is " + ShortText(kBundleWidthFraction, 6) + " of the bay width.");
     svg.Text(kTitleLeft, 142.0, "note", "",
              "Fans drawn " + ShortText(SketchFanDiameter(design), 3) + " ft across: 40 % of");
     svg.Text(kTitleLeft, 160.0, "note", "", "the bundle face each serves.");
