@@ -145,16 +145,10 @@ DesignUBasis CSizingExpert::DesignUBasisOf(double calculated) const {
 }
 
 double CSizingExpert::DesignUOf(double calculated) const {
-    switch (DesignUBasisOf(calculated)) {
-        case DesignUBasis::kGiven:
-            return specifiedU;
-        case DesignUBasis::kCalculated:
-            return calculated;
-        case DesignUBasis::kMidpoint:
-            return (uLowerLimit + uUpperLimit) / 2.0;
-        case DesignUBasis::kNone:
-            break;
-    }
+    const DesignUBasis basis = DesignUBasisOf(calculated);
+    if (basis == DesignUBasis::kCalculated) return calculated;
+    if (basis == DesignUBasis::kGiven) return specifiedU;
+    if (basis == DesignUBasis::kMidpoint) return (uLowerLimit + uUpperLimit) / 2.0;
     return std::numeric_limits<double>::quiet_NaN();
 }
 

@@ -1,0 +1,47 @@
+#!/usr/bin/env python3
+"""Times the worst case as one whole process: aircooler-size on the case with
+no fit within 100 bays, against the independent Python model of the same
+method (tests/reference/reference_sizing.py) on the same case, and the tool on
+a one-candidate case for scale. Prints the medians and their ratios.
+
+    bench/whole_process.py [AIRCOOLER_SIZE]     (default build/release/tools/aircooler-size)
+"""
+
+import os
+import statistics
+import subprocess
+import sys
+import time
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+WORST = os.path.join(ROOT, "bench", "cases", "no-design-within-100-bays.json")
+ONE_CANDIDATE = os.path.join(ROOT, "bench", "cases", "given-geometry.json")
+MODEL = os.path.join(ROOT, "tests", "reference", "reference_sizing.py")
+TOOL_RUNS = 101
+MODEL_RUNS = 5
+
+
+def median_seconds(command, runs):
+    times = []
+    for _ in range(runs):
+        start = time.perf_counter()
+        subprocess.run(command, stdout=subprocess.DEVNULL)  # the worst case exits with 1
+        times.append(time.perf_counter() - start)
+    return statistics.median(times)
+
+
+def main(tool):
+    worst = median_seconds([tool, "--json", WORST], TOOL_RUNS)
+    one = median_seconds([tool, "--json", ONE_CANDIDATE], TOOL_RUNS)
+    model = median_seconds([sys.executable, MODEL, WORST], MODEL_RUNS)
+    print(f"tool, worst case:         {worst * 1e3:8.2f} ms")
+    print(f"tool, one candidate:      {one * 1e3:8.2f} ms")
+    print(f"Python model, worst case: {model * 1e3:8.0f} ms")
+    print(f"model / tool, worst case: {model / worst:8.0f}")
+    print(f"worst / one candidate:    {worst / one:8.2f}")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1] if len(sys.argv) > 1 else os.path.join(ROOT, "build", "release", "tools",
+                                                                        "aircooler-size")))
