@@ -7,8 +7,8 @@
 // stops (casefile::RunCase around a timed DoAirCoolerSizing). Each case first
 // runs once through RunSizingCall, the module's own code path, to read the
 // finished record: it must end as the case says (result, bay count), and its
-// candidate count gives the rate counter "candidates" (candidates rated per
-// second of call). A case that does not end as it says is reported as an
+// candidate count gives the rate counter "candidates" (candidates decided per
+// second of call: rated, or in a bay count shown not to fit). A case that does not end as it says is reported as an
 // error and the program exits with 1; no time ever fails it.
 #include "casefile/case_file.h"
 #include "engine/sizing_expert.h"
