@@ -200,6 +200,9 @@ public:
     void ComputeAspectRatioAndFans();
 
     // ---------------------------------------------------------------------
+    // The fields are open: the entry hands the results back from them, the
+    // tools report them, and the tests set up and read a stage through them.
+
     // Design values (inputs and reported results)
     double duty = 0.0;               // BTU/h; one bay's duty while the search runs
     int fansPerBay = 0;
