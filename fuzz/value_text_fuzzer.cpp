@@ -19,7 +19,9 @@
 //     output untouched; on success it writes a terminated units text inside
 //     the 256-character buffer, copies the value bit for bit between two
 //     spellings of one unit, and the conversion back gives the value again
-//     within rounding.
+//     within rounding;
+//   - units_kind names a kind for both texts, the same one, exactly when
+//     units_adjust converts between them.
 #include "host/cvx_objects.h"
 #include "host/cvx_utilities.h"
 
@@ -101,6 +103,12 @@ void CheckConversion(const std::string& from, const std::string& to, double valu
     double converted = untouched;
     const int code = units_adjust(from.c_str(), to.c_str(), &value, &converted, buffer.get(), "", "b");
     Check(code >= kUnitsConverted && code <= kUnitsNoValue, "an unknown result code");
+    // units_kind agrees with units_adjust: two texts convert exactly when both
+    // are known and of one kind.
+    const char* const fromKind = units_kind(from.c_str());
+    const char* const toKind = units_kind(to.c_str());
+    const bool sameKind = fromKind != nullptr && toKind != nullptr && std::strcmp(fromKind, toKind) == 0;
+    Check((code == kUnitsConverted) == sameKind, "units_kind disagrees with units_adjust");
     if (code != kUnitsConverted) {
         Check(SameNumber(converted, untouched), "a failed conversion wrote its output");
         return;

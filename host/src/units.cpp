@@ -12,6 +12,11 @@
 //     K = (deg F + 459.67) * 5/9, deg C = K - 273.15, deg R = deg F + 459.67.
 // A temperature inside a compound unit (BTU/H/SF/DEG F) is a temperature
 // difference: 1 deg F = 1 deg R = 5/9 K, 1 deg C = 1 K.
+//
+// Spellings: besides the texts of the table, each part of a compound text
+// (the parts between "/") may write the hour as HR (BTU/HR, LB/FT/HR) and a
+// temperature without its space (DEGF, DEGC, DEGR), alone or in a compound
+// (BTU/HR/SF/DEGF). Nothing else is read into a text.
 #include "host/cvx_utilities.h"
 
 #include "project_internal.h"
@@ -115,6 +120,53 @@ const Unit kUnits[] = {
     {{"KCAL/KG/DEG C"}, Kind::kHeatCapacity, kKilocalorie, 0.0},
 };
 
+// The names of the kinds, as units_kind gives them.
+const char* KindName(Kind kind) {
+    switch (kind) {
+    case Kind::kHeatRate: return "heat rate";
+    case Kind::kLength: return "length";
+    case Kind::kArea: return "area";
+    case Kind::kCoefficient: return "heat transfer coefficient";
+    case Kind::kConductivity: return "thermal conductivity";
+    case Kind::kMassFlow: return "mass flow";
+    case Kind::kTemperature: return "temperature";
+    case Kind::kPressure: return "pressure";
+    case Kind::kDensity: return "density";
+    case Kind::kViscosity: return "viscosity";
+    case Kind::kHeatCapacity: return "heat capacity";
+    }
+    return "";
+}
+
+// Other spellings of one part of a compound text (upper case), and the part
+// of the table's texts they stand for.
+struct PartSpelling {
+    const char* written;
+    const char* meant;
+};
+const PartSpelling kPartSpellings[] = {
+    {"HR", "H"}, {"DEGF", "DEG F"}, {"DEGC", "DEG C"}, {"DEGR", "DEG R"},
+};
+
+// The normal text with each part between "/" that is another spelling
+// replaced by the table's: "LB/FT/HR" as "LB/FT/H", "DEGF" as "DEG F".
+std::string TableSpelling(const std::string& normal) {
+    std::string spelled;
+    std::size_t begin = 0;
+    while (true) {
+        const std::size_t end = normal.find('/', begin);
+        const std::string part = normal.substr(begin, end == std::string::npos ? std::string::npos : end - begin);
+        const char* meant = part.c_str();
+        for (const PartSpelling& spelling : kPartSpellings) {
+            if (part == spelling.written) meant = spelling.meant;
+        }
+        spelled += meant;
+        if (end == std::string::npos) return spelled;
+        spelled += '/';
+        begin = end + 1;
+    }
+}
+
 // The text trimmed, with every run of inner white space made one space and
 // ASCII letters in upper case.
 std::string Normalise(const char* text) {
@@ -133,9 +185,10 @@ std::string Normalise(const char* text) {
 }
 
 const Unit* FindUnit(const std::string& normal) {
+    const std::string spelled = TableSpelling(normal);
     for (const Unit& unit : kUnits) {
         for (const char* text : unit.texts) {
-            if (text != nullptr && normal == text) return &unit;
+            if (text != nullptr && spelled == text) return &unit;
         }
     }
     return nullptr;
@@ -165,6 +218,12 @@ int units_adjust(const char* fromUnits, const char* toUnits, const double* input
         unitsBuffer[length] = '\0';
     }
     return kUnitsConverted;
+}
+
+const char* units_kind(const char* units) {
+    if (units == nullptr) return nullptr;
+    const Unit* unit = FindUnit(Normalise(units));
+    return unit == nullptr ? nullptr : KindName(unit->kind);
 }
 
 int qrt_get_and_adjust_criteria_n(const char* category, const char* name, double* value, const char* toUnits) {

@@ -119,7 +119,7 @@ TEST(UnitsAdjust, FailuresLeaveOutputAndBufferUntouched) {
         {"FEET", "FURLONG", kUnitsUnknown},
         {"", "FEET", kUnitsUnknown},
         {"FEET", "   ", kUnitsUnknown},
-        {"BTU/HR", "BTU/H", kUnitsUnknown},
+        {"BTU/HOUR", "BTU/H", kUnitsUnknown},
         {"PSIG", "PSI", kUnitsUnknown},  // a gauge pressure needs the ambient pressure: not known
         {"FT", "LB/H", kUnitsIncompatible},
         {"DEG F", "BTU/H/SF/DEG F", kUnitsIncompatible},
@@ -138,6 +138,82 @@ TEST(UnitsAdjust, FailuresLeaveOutputAndBufferUntouched) {
         EXPECT_EQ(output, -1.5);
         EXPECT_STREQ(buffer, "untouched");
     }
+}
+
+// HR for the hour and DEGF, DEGC, DEGR for the temperatures, alone or in a
+// compound: each converts bit for bit as the table's own spelling does.
+TEST(UnitsAdjust, HourAndDegreeSpellingsConvertAsTheTableTexts) {
+    struct SpellingCase { const char* written; const char* table; const char* to; double input; };
+    const SpellingCase kSpellings[] = {
+        {"BTU/HR", "BTU/H", "KW", 9.9e6},
+        {"mmbtu/hr", "MMBTU/H", "BTU/H", 9.9},
+        {"LB/HR", "LB/H", "KG/S", 150000.0},
+        {"KG/HR", "KG/H", "LB/H", 40000.0},
+        {"T/HR", "T/H", "LB/H", 12.5},
+        {"KCAL/HR", "KCAL/H", "BTU/H", 1e6},
+        {"GJ/HR", "GJ/H", "BTU/H", 3.6},
+        {"LB/FT/HR", "LB/FT/H", "CP", 0.68},
+        {"BTU/HR/SF/DEG F", "BTU/H/SF/DEG F", "W/M2/K", 120.0},
+        {"BTU/HR/SF/DEGF", "BTU/H/SF/DEG F", "W/M2/K", 120.0},
+        {"BTU/HR/FT/DEGF", "BTU/H/FT/DEG F", "W/M/K", 26.0},
+        {"KCAL/HR/M2/DEGC", "KCAL/H/M2/DEG C", "BTU/H/SF/DEG F", 500.0},
+        {"KCAL/HR/M/DEG C", "KCAL/H/M/DEG C", "W/M/K", 40.0},
+        {"BTU/LB/DEGF", "BTU/LB/DEG F", "KJ/KG/K", 0.58},
+        {"KCAL/KG/DEGC", "KCAL/KG/DEG C", "J/KG/K", 0.5},
+        {"degF", "DEG F", "DEG C", 368.33},
+        {"DEGC", "DEG C", "DEG F", 35.0},
+        {" degr ", "DEG R", "K", 540.0},
+    };
+    for (const SpellingCase& c : kSpellings) {
+        SCOPED_TRACE(std::string(c.written) + " as " + c.table);
+        double written = 0.0;
+        double table = 1.0;
+        ASSERT_EQ(units_adjust(c.written, c.to, &c.input, &written, nullptr, "", "b"), kUnitsConverted);
+        ASSERT_EQ(units_adjust(c.table, c.to, &c.input, &table, nullptr, "", "b"), kUnitsConverted);
+        EXPECT_EQ(std::memcmp(&written, &table, sizeof written), 0);
+        // The two spellings are one unit: copied without arithmetic.
+        double copied = 0.0;
+        EXPECT_EQ(units_adjust(c.written, c.table, &c.input, &copied, nullptr, "", "b"), kUnitsConverted);
+        EXPECT_EQ(std::memcmp(&copied, &c.input, sizeof copied), 0);
+    }
+}
+
+// Only whole parts are respelled: near misses stay unknown.
+TEST(UnitsAdjust, NearMissesOfTheNewSpellingsStayUnknown) {
+    const char* const kNearMisses[] = {
+        "BTU/HRS", "BTU/HOUR", "LB/HR2", "HR", "BTUHR", "BTU/H R", "BTU-HR",
+        "DEGK", "DEG", "DEGFF", "DEG-F", "DEG/F", "BTU/HR/SF/DEG", "DEGREES F", "F", "C",
+    };
+    for (const char* text : kNearMisses) {
+        SCOPED_TRACE(text);
+        const double input = 7.0;
+        double output = -1.5;
+        EXPECT_EQ(units_adjust(text, "BTU/H", &input, &output, nullptr, "", "b"), kUnitsUnknown);
+        EXPECT_EQ(units_adjust(text, "DEG F", &input, &output, nullptr, "", "b"), kUnitsUnknown);
+        EXPECT_EQ(output, -1.5);
+        EXPECT_EQ(units_kind(text), nullptr);
+    }
+}
+
+// The kind of a known text in any of its spellings; two texts convert
+// exactly when their kinds are the same.
+TEST(UnitsKind, NamesTheKindOfKnownTexts) {
+    struct KindCase { const char* text; const char* kind; };
+    const KindCase kKinds[] = {
+        {"BTU/H", "heat rate"},       {"hp", "heat rate"},         {"ft", "length"},
+        {" sq  ft", "area"},          {"BTU/HR/SF/DEGF", "heat transfer coefficient"},
+        {"W/M/K", "thermal conductivity"}, {"lb/hr", "mass flow"}, {"degC", "temperature"},
+        {"PSIA", "pressure"},         {"KG/M3", "density"},        {"cP", "viscosity"},
+        {"KJ/KG/K", "heat capacity"},
+    };
+    for (const KindCase& c : kKinds) {
+        SCOPED_TRACE(c.text);
+        ASSERT_NE(units_kind(c.text), nullptr);
+        EXPECT_STREQ(units_kind(c.text), c.kind);
+    }
+    EXPECT_EQ(units_kind(nullptr), nullptr);
+    EXPECT_EQ(units_kind(""), nullptr);
+    EXPECT_EQ(units_kind("cSt"), nullptr);  // kinematic viscosity: not known
 }
 
 TEST(UnitsAdjust, NullValueAddressesAreRefused) {

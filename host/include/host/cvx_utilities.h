@@ -22,6 +22,12 @@ enum CvxUnitsResult {
 CVX_HOST_API int units_adjust(const char* fromUnits, const char* toUnits, const double* input, double* output,
                               char* unitsBuffer, const char* option, const char* mode);
 
+// The kind of unit that a units text names ("length", "temperature", "heat
+// rate", ...), compared as units_adjust compares texts; null for a text that
+// units_adjust does not know. Two texts convert into each other exactly when
+// both are known and of one kind.
+CVX_HOST_API const char* units_kind(const char* units);
+
 // Reads the design criterion `name` of `category` from the project of the
 // configuration object live on the calling thread, converted to `toUnits`,
 // into *value. Leaves *value untouched when there is no such criterion, no
