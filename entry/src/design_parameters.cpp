@@ -12,6 +12,7 @@
 // with a count, plain or factor value are not converted.
 #include "design_parameters.h"
 
+#include "entry/input_catalogue.h"
 #include "host/cvx_utilities.h"
 
 #include <climits>
@@ -19,7 +20,7 @@
 
 namespace {
 
-enum class Rule { kConverted, kCount, kPlain, kFactor };
+using Rule = entry::DesignRule;
 
 struct DesignKey {
     const char* key;
@@ -70,6 +71,15 @@ int CountOf(double number) {
 }
 
 }  // namespace
+
+std::vector<entry::DesignInput> entry::DesignInputs() {
+    std::vector<DesignInput> inputs;
+    for (const DesignKey& key : kDesignKeys) {
+        inputs.push_back({key.key, key.rule, key.rule == Rule::kConverted ? key.targetUnits : nullptr,
+                          key.rule == Rule::kFactor ? kNoOverdesign : 0.0});
+    }
+    return inputs;
+}
 
 void DesignParameterReader::Read(const CvxStrListPair& parameters, CvxString& valueText, TextBuffer& units,
                                  TextBuffer& adjustedUnits, DesignValues& values) {

@@ -2,10 +2,12 @@
 #include "process_streams.h"
 
 #include "entry/host_keys.h"
+#include "entry/input_catalogue.h"
 
 #include "host/cvx_utilities.h"
 
 #include <cmath>
+#include <iterator>
 #include <memory>
 
 namespace {
@@ -37,6 +39,12 @@ const StreamProperty kStreamProperties[] = {
     {"VAPOR SPECIFIC HEAT CAPACITY", "BTU/LB/DEG F", &StreamState::vaporHeatCapacity, 0.6449, 0.5159},
 };
 
+// The design air temperatures, deg F, under the category of the design
+// criteria that holds them.
+const char* const kAirTemperatureUnits = "DEG F";
+const char* const kAirInletCriterion = "Air Cooler Inlet Temperature";
+const char* const kAirExitCriterion = "Air Cooler Exit Temperature";
+
 // A value read from the project replaces `field` only when it is a finite
 // number: an infinity or NaN (1e308 DEG C is infinite in deg F) leaves the
 // built-in default, as an unknown units text does.
@@ -45,6 +53,22 @@ void KeepIfFinite(double read, double& field) {
 }
 
 }  // namespace
+
+std::vector<unsigned> entry::StreamClassCodes() {
+    return std::vector<unsigned>(std::begin(kStreamClassCodes), std::end(kStreamClassCodes));
+}
+
+std::vector<entry::StreamInput> entry::StreamInputs() {
+    std::vector<StreamInput> inputs;
+    for (const StreamProperty& property : kStreamProperties)
+        inputs.push_back({property.name, property.units, property.inletDefault, property.outletDefault});
+    return inputs;
+}
+
+std::vector<entry::CriterionInput> entry::AirTemperatureCriteria() {
+    return {{kAirCoolerCriteriaCategory, kAirInletCriterion, kAirTemperatureUnits, kDefaultAirInletTemperature},
+            {kAirCoolerCriteriaCategory, kAirExitCriterion, kAirTemperatureUnits, kDefaultAirExitTemperature}};
+}
 
 StreamState InletStreamDefaults() {
     StreamState inlet;
@@ -97,8 +121,8 @@ bool ReadProcessStream(CvxProject& project, const TextBuffer& name, TextBuffer& 
 void ReadAirTemperatures(double& inletTemperature, double& exitTemperature) {
     double inlet = inletTemperature;
     double exit = exitTemperature;
-    qrt_get_and_adjust_criteria_n(kAirCoolerCriteriaCategory, "Air Cooler Inlet Temperature", &inlet, "DEG F");
-    qrt_get_and_adjust_criteria_n(kAirCoolerCriteriaCategory, "Air Cooler Exit Temperature", &exit, "DEG F");
+    qrt_get_and_adjust_criteria_n(kAirCoolerCriteriaCategory, kAirInletCriterion, &inlet, kAirTemperatureUnits);
+    qrt_get_and_adjust_criteria_n(kAirCoolerCriteriaCategory, kAirExitCriterion, &exit, kAirTemperatureUnits);
     KeepIfFinite(inlet, inletTemperature);
     KeepIfFinite(exit, exitTemperature);
 }

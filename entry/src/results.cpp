@@ -3,6 +3,8 @@
 
 #include "text_buffer.h"
 
+#include "entry/input_catalogue.h"
+
 #include "host/cvx_utilities.h"
 
 #include <charconv>
@@ -87,6 +89,13 @@ std::string ValueTextWithUnits(double value, const char* units) {
     text += '\n';
     if (units != nullptr) text += units;
     return text;
+}
+
+std::vector<entry::ResultOutput> entry::ResultOutputs() {
+    std::vector<ResultOutput> outputs;
+    for (int i = 0; i < kResultCount; ++i)
+        outputs.push_back({kResultKeys[i], kResultFields[i].units != nullptr ? kResultFields[i].units : ""});
+    return outputs;
 }
 
 int HandBackResults(const CSizingExpert& expert, CStrList& parameterNames, CStrList& parameterValues,

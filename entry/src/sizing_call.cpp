@@ -19,6 +19,7 @@
 #include "entry/sizing_call.h"
 
 #include "design_parameters.h"
+#include "entry/input_catalogue.h"
 #include "entry/notice.h"
 #include "process_streams.h"
 #include "results.h"
@@ -45,6 +46,9 @@ bool ReadStreamName(const CvxStrListPair& parameters, const char* key, CvxString
 }
 
 }  // namespace
+
+const char* const entry::kHotInletStreamKey = "HOT INLET STREAM";
+const char* const entry::kHotOutletStreamKey = "HOT OUTLET STREAM";
 
 SizingCallResult RunSizingCall(CvxProject* project, CStrList* parameterNames, CStrList* parameterValues,
                                CStrList* warningMessages, CStrList* errorMessages, int showMessages) {
@@ -80,11 +84,11 @@ SizingCallResult RunSizingCall(CvxProject* project, CStrList* parameterNames, CS
     const CvxStrListPair parameters(*parameterNames, *parameterValues);
 
     // 5, 6. A name that would not fit its 255 bytes is as unusable as none.
-    if (!ReadStreamName(parameters, "HOT INLET STREAM", nameText, given.inletStreamName)) {
+    if (!ReadStreamName(parameters, entry::kHotInletStreamKey, nameText, given.inletStreamName)) {
         if (showMessages == 1) ShowErrorNotice(kInvalidInletStream, kNoticeCaption);
         return call;
     }
-    if (!ReadStreamName(parameters, "HOT OUTLET STREAM", nameText, given.outletStreamName)) {
+    if (!ReadStreamName(parameters, entry::kHotOutletStreamKey, nameText, given.outletStreamName)) {
         if (showMessages == 1) ShowErrorNotice(kInvalidOutletStream, kNoticeCaption);
         return call;
     }
