@@ -41,12 +41,14 @@ aircooler_decimal_comma_locale() {
   fi
 }
 
-# aircooler_build PRESET : configures (once) and builds the preset.
+# aircooler_build PRESET [TARGET...] : configures (once) and builds the preset,
+# or only the targets named (and what they need).
 aircooler_build() {
   local preset=$1
+  shift
   local root
   root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
   cd "$root" || exit 1
   [ -f "build/$preset/CMakeCache.txt" ] || cmake --preset "$preset" >&2 || exit 1
-  cmake --build --preset "$preset" >&2 || exit 1
+  cmake --build --preset "$preset" ${1:+--target "$@"} >&2 || exit 1
 }

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Builds the module and sizes the shipped example air cooler.
+# Builds what the example needs (the module, the host layer and the tool, not
+# the tests) and sizes the shipped example air cooler.
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
 aircooler_need_packages "${AIRCOOLER_BUILD_PACKAGES[@]}"
-aircooler_build release
+aircooler_build release aircooler-size
 ./build/release/tools/aircooler-size "${@:-examples/naphtha-cooler.json}"

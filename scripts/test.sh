@@ -7,14 +7,23 @@ source "$(dirname "$0")/common.sh"
 # librsvg2-bin: rsvg-convert renders the cooler sketch in the tool's tests.
 aircooler_need_packages "${AIRCOOLER_BUILD_PACKAGES[@]}" librsvg2-bin
 aircooler_decimal_comma_locale
+passed=()
 aircooler_build release
 ctest --preset release -j "$(nproc)"
+passed+=("the release build and its ctest suite")
 # The sizing calls made from several threads at once, under ThreadSanitizer:
 # any data race fails the run.
 export TSAN_OPTIONS=${TSAN_OPTIONS:-halt_on_error=1:second_deadlock_stack=1}
 aircooler_build tsan
 ctest --preset tsan
+passed+=("the parallel calls under ThreadSanitizer")
 # The Windows DLLs, cross-built and run under Wine against the native output.
 bash scripts/test-windows.sh
+passed+=("the Windows DLLs under Wine")
 # The suite under the sanitizers, the tool under valgrind, the fuzz targets.
 bash scripts/test-robustness.sh
+passed+=("the sanitizer suite, valgrind memcheck and the fuzz targets")
+# One line that names every stage that passed (the script stops at the first
+# that fails).
+summary=$(printf '%s; ' "${passed[@]}")
+echo "Passed: ${summary%; }."
