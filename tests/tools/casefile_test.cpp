@@ -4,14 +4,18 @@
 #include "casefile/case_file.h"
 #include "casefile/list_texts.h"
 #include "entry/do_air_cooler_sizing.h"
+#include "study/batch_study.h"
 #include "host/cvx_census.h"
 #include "host/cvx_utilities.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <charconv>
 #include <cstring>
 #include <string>
+#include <system_error>
 #include <vector>
 
 namespace {
@@ -70,6 +74,13 @@ const MalformedCase kMalformed[] = {
     {"{\"parameters\": {\"DUTY\": \"1\", \"DUTY\": \"2\"}}", "parameters: the key \"DUTY\" occurs twice"},
     {"{\"streams\": [{}, {\"properties\": {\"A\": {\"value\": 1}, \"A\": {\"value\": 2}}}]}",
      "streams[1].properties: the key \"A\" occurs twice"},
+    // One stream per name and class code (3305 when not given), or the
+    // second's properties would overwrite the first's.
+    {"{\"streams\": [{\"name\": \"FEED\"}, {\"name\": \"FEED\", \"class\": 3105},"
+     " {\"name\": \"FEED\", \"class\": 3305}]}",
+     "streams[2]: the stream \"FEED\" of class 3305 is given twice, as streams[0] and streams[2]"},
+    {"{\"streams\": [{}, {\"name\": \"\"}]}",
+     "streams[1]: the stream \"\" of class 3305 is given twice, as streams[0] and streams[1]"},
 };
 
 TEST(CaseFile, MalformedCasesNameTheProblem) {
@@ -402,25 +413,186 @@ TEST(Render, ResultTextOfTheFirstPairOfItsName) {
     }
 }
 
-TEST(Render, CsvHeaderAndRow) {
-    const std::string header = casefile::CsvHeader();
-    EXPECT_EQ(header.rfind("case,result,DUTY,CpNumberBays,Number of Fans Per Bay,", 0), 0u);
-    const std::string tail = ",TUBE MATERIAL CONDUCTIVITY,LMTD,warnings,errors\n";
-    ASSERT_GT(header.size(), tail.size());
-    EXPECT_EQ(header.substr(header.size() - tail.size()), tail);
+// The columns of results, by their position in the header and the row.
+std::vector<std::string> CsvCells(const std::string& line) {
+    std::vector<std::string> cells(1);
+    bool quoted = false;
+    for (const char c : line) {
+        if (c == '"') quoted = !quoted;
+        else if (c == ',' && !quoted) cells.emplace_back();
+        else if (c != '\n') cells.back() += c;
+    }
+    return cells;
+}
 
+TEST(Render, CsvHeaderNamesTheUnitsOfEachColumn) {
+    const std::vector<casefile::ResultColumn> columns = tool::ModuleResultColumns();
+    const std::vector<std::string> header = CsvCells(casefile::CsvHeader(columns, "case", false));
+    ASSERT_EQ(header.size(), 2u + 19u + 2u);
+    EXPECT_EQ(header[0], "case");
+    EXPECT_EQ(header[1], "result");
+    EXPECT_EQ(header[2], "DUTY [BTU/H]");
+    EXPECT_EQ(header[3], "CpNumberBays");
+    EXPECT_EQ(header[5], "CpBayWidth [FEET]");
+    EXPECT_EQ(header[11], "OVERALL HEAT TRANSFER COEFFICIENT [BTU/H/SF/DEG F]");
+    EXPECT_EQ(header[20], "LMTD [DEG F]");
+    EXPECT_EQ(header[21], "warnings");
+    EXPECT_EQ(header[22], "errors");
+    EXPECT_EQ(casefile::CsvHeader(columns, "DUTY [MMBTU/H]", true).rfind("DUTY [MMBTU/H],result,", 0), 0u);
+    const std::vector<std::string> counted = CsvCells(casefile::CsvHeader(columns, "case", true));
+    ASSERT_EQ(counted.size(), 25u);
+    EXPECT_EQ(counted[23], "warning count");
+    EXPECT_EQ(counted[24], "error count");
+}
+
+// A cell holds the number of the value text in the column's units, or
+// nothing when the text gives no such number.
+TEST(Render, CsvCellsAreNumbersInTheColumnsUnits) {
+    struct CellCase { const char* key; const char* text; double expected; bool empty; };
+    const CellCase kCells[] = {
+        {"DUTY", "9900000.000000\nBTU/H", 9900000.0, false},
+        {"DUTY", "9.9 MMBTU/HR", 9900000.0, false},     // 9.9e6 BTU/h by definition
+        {"CpBayWidth", "16.500000\nFEET", 16.5, false},
+        {"CpBayWidth", "3.048 M", 10.0, false},          // 3.048 / 0.3048
+        {"CpTubeLength", "120 IN", 10.0, false},         // 120 / 12
+        {"LMTD", "65.5\nDEG F", 65.5, false},
+        {"CpNumberBays", "3", 3.0, false},
+        {"CpFinPitch", "10 FPI", 10.0, false},           // a count: its units play no part
+        {"ASPECT RATIO", "5.857142857142857", 5.857142857142857, false},
+        {"DUTY", "2,000,000\nBTU/H", 0.0, true},         // no number
+        {"CpBayWidth", "10", 0.0, true},                 // no units
+        {"CpBayWidth", "10 FURLONG", 0.0, true},         // units the host does not know
+        {"CpBayWidth", "10 SF", 0.0, true},              // units of another kind
+        {"CpBayWidth", "nan FEET", 0.0, true},
+        {"CpBayWidth", "", 0.0, true},
+    };
+    const std::vector<casefile::ResultColumn> columns = tool::ModuleResultColumns();
+    const std::vector<std::string> header = CsvCells(casefile::CsvHeader(columns, "case", false));
+    for (const CellCase& c : kCells) {
+        SCOPED_TRACE(std::string(c.key) + " = " + c.text);
+        Outcome outcome;
+        outcome.parameters = {{c.key, c.text}, {c.key, "99 FEET"}};  // the first entry of a name counts
+        const std::vector<std::string> row = CsvCells(casefile::RenderCsvRow(columns, "x.json", outcome, false));
+        ASSERT_EQ(row.size(), header.size());
+        const std::size_t column = static_cast<std::size_t>(
+            std::find_if(header.begin(), header.end(),
+                         [&](const std::string& h) { return h.rfind(c.key, 0) == 0; }) - header.begin());
+        ASSERT_LT(column, header.size());
+        if (c.empty) {
+            EXPECT_EQ(row[column], "");
+            continue;
+        }
+        double cell = 0.0;
+        const char* const end = row[column].data() + row[column].size();
+        const std::from_chars_result read = std::from_chars(row[column].data(), end, cell);
+        EXPECT_TRUE(read.ec == std::errc() && read.ptr == end) << row[column];
+        EXPECT_NEAR(cell, c.expected, 1e-12 * c.expected);
+    }
+}
+
+TEST(Render, CsvRowQuotesTextsAndJoinsMessages) {
+    const std::vector<casefile::ResultColumn> columns = {{"DUTY", "BTU/H"}, {"CpNumberBays", ""}, {"LMTD", "DEG F"}};
+    EXPECT_EQ(casefile::CsvHeader(columns, "my,case", false),
+              "\"my,case\",result,DUTY [BTU/H],CpNumberBays,LMTD [DEG F],warnings,errors\n");
     Outcome outcome;
     outcome.result = 0;
-    outcome.parameters = {{"CpNumberBays", "3"},
-                          {"DUTY", "2,000,000\nBTU/H"},  // comma: quoted
-                          {"DUTY", "ignored"},           // the first entry of a name counts
-                          {"LMTD", "say \"hot\""}};
-    outcome.warnings = {"w1", "w2"};
-    outcome.errors = {"e1"};
-    // 19 result cells: DUTY, bays, then 16 empty cells, then LMTD.
-    const std::string expected = "\"my,case.json\",0,\"2,000,000 BTU/H\",3" + std::string(16, ',') +
-                                 ",\"say \"\"hot\"\"\",w1 | w2,e1\n";
-    EXPECT_EQ(casefile::RenderCsvRow("my,case.json", outcome), expected);
+    outcome.warnings = {"w1", "w2, again"};
+    outcome.errors = {"say \"hot\"\nnow"};
+    outcome.parameters = {{"CpNumberBays", "3"}};
+    EXPECT_EQ(casefile::RenderCsvRow(columns, "my,case.json", outcome, false),
+              "\"my,case.json\",0,,3,,\"w1 | w2, again\",\"say \"\"hot\"\" now\"\n");
+    EXPECT_EQ(casefile::RenderCsvRow(columns, "a.json", outcome, true),
+              "a.json,0,,3,,\"w1 | w2, again\",\"say \"\"hot\"\" now\",2,1\n");
+    // Further columns (the check rating's) come last, before the line feed.
+    EXPECT_EQ(casefile::RenderCsvRow(columns, "a.json", outcome, false, ",0.95,low"),
+              "a.json,0,,3,,\"w1 | w2, again\",\"say \"\"hot\"\" now\",0.95,low\n");
+    EXPECT_EQ(casefile::CsvHeader(columns, "case", true, ",check"),
+              "case,result,DUTY [BTU/H],CpNumberBays,LMTD [DEG F],warnings,errors,warning count,error count,check\n");
+}
+
+// SI views of the module's English units, worked out from the definitions:
+// 1 BTU/h = 1055.05585262 / 3600 W, 1 ft = 0.3048 m, 1 in = 25.4 mm,
+// 1 hp = 745.69987158227022 W, a difference of 1 deg F = 5/9 K.
+TEST(SiView, ConvertsTheModulesEnglishUnits) {
+    struct SiCase { double value; const char* units; double expected; const char* si; };
+    const SiCase kSi[] = {
+        {9.9e6, "BTU/H", 2901.403594705, "kW"},              // 9.9e6 * 0.29307107017222 / 1000
+        {16.5, "FEET", 5.0292, "m"},                          // 16.5 * 0.3048
+        {0.083, "INCHES", 2.1082, "mm"},                      // 0.083 * 25.4
+        {2490.235777, "SF", 231.3504740000621, "m2"},          // * 0.3048^2
+        {74.701378, "BTU/H/SF/DEG F", 424.17409622806156, "W/m2/K"},  // * 0.29307107 / 0.09290304 * 1.8
+        {26.0, "BTU/H/FT/DEG F", 44.99910132565616, "W/m/K"},  // * 0.29307107 / 0.3048 * 1.8
+        {25.0, "HP", 18.642496789556755, "kW"},               // * 0.74569987158227022
+        {65.494616, "DEG F", 36.38589777777778, "K"},          // a difference: * 5/9
+        {65.494616, "F", 36.38589777777778, "K"},
+        {502189.0, "lb/h", 63.27474963831389, "kg/s"},         // * 0.45359237 / 3600
+        {205148.4, "BTU/h/F", 108221.5100378144, "W/K"},       // * 0.29307107 * 1.8
+        {1.0, "ft2", 0.09290304, "m2"},
+    };
+    for (const SiCase& c : kSi) {
+        SCOPED_TRACE(c.units);
+        casefile::SiValue si;
+        ASSERT_TRUE(casefile::ToSi(c.value, c.units, si));
+        EXPECT_NEAR(si.value, c.expected, 1e-12 * c.expected);
+        EXPECT_STREQ(si.units, c.si);
+    }
+    casefile::SiValue si;
+    for (const char* other : {"", "M", "KW", "W/M2/K", "DEG C", "feet", "BTU/HR"})
+        EXPECT_FALSE(casefile::ToSi(1.0, other, si)) << other;
+
+    EXPECT_EQ(casefile::SiText("9900000.000000\nBTU/H"), "2901.4 kW");
+    EXPECT_EQ(casefile::SiText("2490.235777\nSF"), "231.35 m2");
+    EXPECT_EQ(casefile::SiText("3.5e7\nBTU/H"), "10257.5 kW");
+    EXPECT_EQ(casefile::SiText("1e10\nBTU/H"), "2930711 kW");  // whole from a million up
+    EXPECT_EQ(casefile::SiText("4"), "");
+    EXPECT_EQ(casefile::SiText("10 M"), "");
+    EXPECT_EQ(casefile::SiNumberText(-0.0), "0");
+}
+
+// A metric case's table: each result with English units, and its SI value
+// beside it, which is the English number times the factor of its units.
+TEST(SiView, TableOfAMetricCaseShowsEachResultInSi) {
+    Case sizingCase;
+    std::string error;
+    ASSERT_TRUE(casefile::LoadCaseFile(AIRCOOLER_SOURCE_DIR "/examples/gas-aftercooler.json", sizingCase, error));
+    ASSERT_TRUE(sizingCase.metric);
+    const Outcome outcome = casefile::RunCase(sizingCase, DoAirCoolerSizing, casefile::CallOptions());
+    ASSERT_EQ(outcome.result, 1);
+    const std::string table = casefile::RenderTable("gas.json", outcome, true);
+    EXPECT_NE(table.find("  Parameter "), std::string::npos);
+    struct Factor { const char* units; double factor; const char* si; };
+    const Factor kFactors[] = {
+        {"BTU/H", 1055.05585262 / 3600 / 1000, "kW"}, {"FEET", 0.3048, "m"}, {"INCHES", 25.4, "mm"},
+        {"SF", 0.09290304, "m2"}, {"BTU/H/SF/DEG F", 5.678263341113488, "W/m2/K"},
+        {"BTU/H/FT/DEG F", 1.7307346663713906, "W/m/K"}, {"HP", 0.74569987158227022, "kW"},
+        {"DEG F", 5.0 / 9.0, "K"},
+    };
+    std::size_t converted = 0;
+    for (const auto& [name, text] : outcome.parameters) {
+        SCOPED_TRACE(name);
+        const std::size_t lineFeed = text.find('\n');
+        const std::string line = table.substr(table.find("  " + name + " "));
+        const std::string row = line.substr(0, line.find('\n'));
+        if (lineFeed == std::string::npos) {
+            EXPECT_EQ(row.find_last_not_of(' '), row.size() - 1);  // no SI column for counts and ratios
+            EXPECT_EQ(row.substr(row.rfind(' ') + 1), text);
+            continue;
+        }
+        const std::string units = text.substr(lineFeed + 1);
+        const Factor* factor = nullptr;
+        for (const Factor& f : kFactors)
+            if (units == f.units) factor = &f;
+        ASSERT_NE(factor, nullptr) << units;
+        const double english = std::stod(text.substr(0, lineFeed));
+        const std::size_t siUnits = row.rfind(' ');
+        EXPECT_EQ(row.substr(siUnits + 1), factor->si);
+        const std::size_t siNumber = row.rfind(' ', siUnits - 1);
+        const double si = std::stod(row.substr(siNumber + 1, siUnits - siNumber - 1));
+        EXPECT_NEAR(si, english * factor->factor, 5e-6 * english * factor->factor);  // six digits shown
+        ++converted;
+    }
+    EXPECT_EQ(converted, 13u);  // the 19 results less four counts and two ratios
+    EXPECT_EQ(casefile::RenderTable("gas.json", outcome).find(" kW"), std::string::npos);
 }
 
 // The shipped examples run through the module itself. Their sized numbers
@@ -434,7 +606,7 @@ TEST(Render, ControlBytesOfTheCaseNameAreEscaped) {
     EXPECT_EQ(casefile::PrintableName(name), shown);
     Outcome outcome;
     EXPECT_EQ(casefile::RenderTable(name, outcome).rfind(shown + "\n", 0), 0u);
-    EXPECT_EQ(casefile::RenderCsvRow(name, outcome).rfind(shown + ",0,", 0), 0u);
+    EXPECT_EQ(casefile::RenderCsvRow(tool::ModuleResultColumns(), name, outcome, false).rfind(shown + ",0,", 0), 0u);
 }
 
 TEST(Examples, RunThroughTheModule) {
@@ -446,10 +618,26 @@ TEST(Examples, RunThroughTheModule) {
             << error;
         const CvxLiveObjects before = CvxLiveObjectCount();
         const Outcome outcome = casefile::RunCase(sizingCase, DoAirCoolerSizing, casefile::CallOptions());
+        const std::vector<casefile::ResultColumn> columns = tool::ModuleResultColumns();
         EXPECT_EQ(CvxLiveObjectCount(), before);
         if (outcome.result == 1) {
             ASSERT_EQ(outcome.parameters.size(), 19u);
-            for (std::size_t i = 0; i < 19; ++i) EXPECT_EQ(outcome.parameters[i].first, casefile::kResultKeys[i]);
+            for (std::size_t i = 0; i < 19; ++i) {
+                // The CSV's column units are the ones the module writes.
+                const casefile::ResultColumn& column = columns[i];
+                EXPECT_EQ(outcome.parameters[i].first, column.key);
+                const std::string& text = outcome.parameters[i].second;
+                const std::size_t lineFeed = text.find('\n');
+                EXPECT_EQ(lineFeed == std::string::npos ? std::string() : text.substr(lineFeed + 1), column.units);
+            }
+            // Every result cell of the CSV row reads as a number.
+            const std::vector<std::string> row = CsvCells(casefile::RenderCsvRow(columns, name, outcome, false));
+            for (std::size_t i = 2; i < 2 + 19; ++i) {
+                double value = 0.0;
+                const char* const end = row[i].data() + row[i].size();
+                const std::from_chars_result read = std::from_chars(row[i].data(), end, value);
+                EXPECT_TRUE(!row[i].empty() && read.ec == std::errc() && read.ptr == end) << i << ": " << row[i];
+            }
         } else {
             EXPECT_EQ(outcome.parameters, sizingCase.parameters);
         }

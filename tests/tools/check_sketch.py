@@ -83,6 +83,21 @@ def read_png(path):
     return width, height, rows
 
 
+def rendered_pixels(rsvg, svg_path, width, height, least, most):
+    """The pixels of an SVG drawing rendered to PNG by rsvg-convert, checked to
+    be width x height with between `least` and `most` of them drawn."""
+    png_path = svg_path[:-4] + ".png"
+    run = subprocess.run([rsvg, svg_path, "-o", png_path], capture_output=True, text=True)
+    check(run.returncode == 0, "rsvg-convert failed: " + run.stderr)
+    png_width, png_height, rows = read_png(png_path)
+    check((png_width, png_height) == (width, height), "PNG is %d x %d" % (png_width, png_height))
+    pixels = [p for row in rows for p in row]
+    drawn = sum(1 for p in pixels if p != (255, 255, 255))
+    check(least * len(pixels) < drawn < most * len(pixels), "%.1f %% of the image drawn"
+          % (100.0 * drawn / len(pixels)))
+    return pixels
+
+
 def check_case(tool, rsvg, work, case):
     run = subprocess.run([tool, "--json", case], capture_output=True, text=True)
     outcome = json.loads(run.stdout)
@@ -134,14 +149,7 @@ def check_case(tool, rsvg, work, case):
     check(texts["title-u"].startswith("U: %.2f " % returned(outcome, "OVERALL HEAT TRANSFER COEFFICIENT")),
           texts["title-u"])
 
-    png_path = svg_path[:-4] + ".png"
-    run = subprocess.run([rsvg, svg_path, "-o", png_path], capture_output=True, text=True)
-    check(run.returncode == 0, "rsvg-convert failed: " + run.stderr)
-    png_width, png_height, rows = read_png(png_path)
-    check((png_width, png_height) == (WIDTH, HEIGHT), "PNG is %d x %d" % (png_width, png_height))
-    pixels = [p for row in rows for p in row]
-    drawn = sum(1 for p in pixels if p != (255, 255, 255))
-    check(0.02 * len(pixels) < drawn < 0.8 * len(pixels), "%.1f %% of the image drawn" % (100.0 * drawn / len(pixels)))
+    pixels = rendered_pixels(rsvg, svg_path, WIDTH, HEIGHT, 0.02, 0.8)
     # The fan outlines (blue) and the dimensions (red) are in the image.
     check(any(b > 140 and r < 80 for r, g, b in pixels), "no fan outline in the image")
     check(any(r > 150 and g < 90 and b < 80 for r, g, b in pixels), "no dimension line in the image")

@@ -51,7 +51,7 @@ def check_sweep(tool, work, example):
     rows = run.stdout.splitlines()
     if len(rows) != VALUES + 1:
         fail("expected a header and %d rows, got %d lines" % (VALUES, len(rows)))
-    if not rows[-1].startswith("%d BTU/H,1," % (1000000 + 1000 * (VALUES - 1))):
+    if not rows[-1].startswith("%d,1," % (1000000 + 1000 * (VALUES - 1))):
         fail("the last row is not the last value: " + rows[-1][:200])
     peak = resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss  # KiB on Linux
     if peak > MOST_PEAK_KIB:

@@ -2,6 +2,7 @@
 // plan-view sketch, batch arguments, --vary ranges and the progress line.
 #include "entry/do_air_cooler_sizing.h"
 #include "entry/sizing_call.h"
+#include "plot/sweep_chart.h"
 #include "report/check_inputs.h"
 #include "report/design_report.h"
 #include "sketch/cooler_sketch.h"
@@ -110,6 +111,35 @@ TEST(DesignReport, ShowsEachQuantityPerBayAndForTheCooler) {
         EXPECT_EQ(columns[0], row.perBay);
         EXPECT_EQ(columns[1], row.cooler);
     }
+}
+
+// With the SI view every quantity with English units also shows its SI
+// values, to as many significant digits as the English value shows:
+// 1 ft = 0.3048 m, 1 BTU/h = 0.29307107017 W, 1 ft2 = 0.09290304 m2,
+// 1 BTU/h/ft2/F = 5.6782633411 W/m2/K, a difference of 1 F = 5/9 K.
+TEST(DesignReport, SiViewShowsEachQuantityInSiUnitsToo) {
+    CSizingExpert record = TwoBayRecord();
+    record.lmtd = 45.0;
+    const std::string report = tool::RenderDesignReport(record, true);
+    struct Expected { const char* label; const char* perBay; const char* cooler; const char* units; };
+    const Expected kRows[] = {
+        {"Bay width", "3.048", "6.096", "m"},                     // 10.000 and 20.000 ft
+        {"Duty", "293.0711", "586.1421", "kW"},                   // 1000000 and 2000000 BTU/h
+        {"Bare tube area", "278.709", "557.418", "m2"},          // 3000.00 and 6000.00 ft2
+        {"Air flow", "6.2999", "12.5998", "kg/s"},               // 22679.6185 and 45359.237 kg/h over 3600 s
+        {"Design U", "397.48", "same", "W/m2/K"},                // 70.000 BTU/h/ft2/F
+        {"LMTD", "25", "same", "K"},                             // 45.000 F * 5/9
+    };
+    for (const Expected& row : kRows) {
+        SCOPED_TRACE(row.label);
+        const std::vector<std::string> columns = ReportColumns(report, row.label);
+        ASSERT_GE(columns.size(), 6u) << report;
+        EXPECT_EQ(columns[3], row.perBay);
+        EXPECT_EQ(columns[4], row.cooler);
+        EXPECT_EQ(columns[5], row.units);
+    }
+    EXPECT_EQ(ReportColumns(report, "Tubes").size(), 2u);  // a count has no units
+    EXPECT_EQ(ReportColumns(tool::RenderDesignReport(record), "Duty").size(), 3u);  // no SI unless asked
 }
 
 TEST(DesignReport, TubeReynoldsNumbersUseThePhaseOfEachEnd) {
@@ -303,6 +333,26 @@ TEST(CoolerSketch, DrawsBaysAndFansToScale) {
     EXPECT_NE(svg.find(">Scale: 1 ft = 12.500 px</text>"), std::string::npos);
     // The case name stands escaped in the heading.
     EXPECT_NE(svg.find("two &lt;bays&gt; &amp; fans"), std::string::npos);
+}
+
+// The SI view adds the SI values under the title block's rows:
+// 2e6 BTU/h = 586.142 kW, 10 ft x 40 ft = 3.048 m x 12.192 m,
+// 6000 ft2 = 557.418 m2, 70.5 BTU/h/ft2/F = 400.318 W/m2/K.
+TEST(CoolerSketch, SiViewInTheTitleBlock) {
+    tool::SketchDesign design;
+    std::string why;
+    ASSERT_TRUE(tool::DesignFromOutcome("case", SizedOutcome(), design, why)) << why;
+    EXPECT_EQ(tool::RenderCoolerSketch(design).find("title-duty-si"), std::string::npos);
+    design.si = true;
+    const std::string svg = tool::RenderCoolerSketch(design);
+    EXPECT_NE(svg.find("id=\"title-duty-si\" x=\"720.00\" y=\"430.00\">= 586.142 kW</text>"), std::string::npos) << svg;
+    EXPECT_NE(svg.find(">= 3.048 m x 12.192 m</text>"), std::string::npos);
+    EXPECT_NE(svg.find(">= 557.418 m2</text>"), std::string::npos);
+    EXPECT_NE(svg.find(">= 400.318 W/m2/K</text>"), std::string::npos);
+    // Twelve rows of 26 px and 8 px: the block still ends 20 px above the bottom.
+    const std::vector<std::string> block = Elements(svg, "rect", "titleblock");
+    ASSERT_EQ(block.size(), 1u);
+    EXPECT_DOUBLE_EQ(Attribute(block[0], "y") + Attribute(block[0], "height"), 680.0);
 }
 
 TEST(CoolerSketch, LongCaseNameIsCutBetweenCharacters) {
@@ -500,19 +550,160 @@ TEST(VaryRange, SetsTheInputKeepingItsUnits) {
     EXPECT_NE(problem.find("no criterion \"Air Cooler Exit Temperature\""), std::string::npos);
 }
 
-TEST(StudyCsv, AddsTheMessageCountsAfterTheCsvColumns) {
-    casefile::Outcome outcome = SizedOutcome();
-    outcome.warnings = {"w1", "w2"};
-    outcome.errors = {"e1"};
-    const std::string header = tool::StudyCsvHeader("DUTY[MMBTU/H]");
-    EXPECT_EQ(header.rfind("DUTY[MMBTU/H],result,DUTY,", 0), 0u) << header;
-    const std::string headerEnd = ",warnings,errors,warning count,error count\n";
-    EXPECT_EQ(header.substr(header.size() - headerEnd.size()), headerEnd);
-    const std::string row = tool::StudyCsvRow("8.5 MMBTU/H", outcome);
-    EXPECT_EQ(row.rfind("8.5 MMBTU/H,1,2000000.000000 BTU/H,2,4,", 0), 0u) << row;
-    EXPECT_EQ(row.substr(row.size() - 16), ",w1 | w2,e1,2,1\n");
-    // Header and row have the same number of columns.
-    EXPECT_EQ(std::count(header.begin(), header.end(), ','), std::count(row.begin(), row.end(), ','));
+}  // namespace
+
+namespace casefile {
+bool operator==(const Quantity& a, const Quantity& b) { return a.value == b.value && a.units == b.units; }
+}  // namespace casefile
+
+namespace {
+
+// A stream property is varied in the stream the module reads under the name
+// (the first class code tried), and nowhere else.
+TEST(VaryRange, StreamPropertyChangesThatStreamOnly) {
+    casefile::Case sizingCase;
+    sizingCase.streams = {{"FEED", 3105, {{"TEMPERATURE", {250.0, "DEG F"}}}},
+                          {"FEED", 3305, {{"TEMPERATURE", {251.0, "DEG F"}}, {"PRESSURE", {85.0, "PSIA"}}}},
+                          {"PRODUCT", 3305, {{"TEMPERATURE", {130.0, "DEG F"}}}}};
+    const casefile::Case original = sizingCase;
+    tool::VaryRange varied;
+    std::string problem;
+    std::string shown;
+    ASSERT_TRUE(tool::ParseVaryOption("stream:FEED/TEMPERATURE=300:400:10", varied, problem)) << problem;
+    EXPECT_EQ(varied.target, tool::VaryRange::Target::kStreamProperty);
+    EXPECT_EQ(varied.stream, "FEED");
+    EXPECT_EQ(varied.name, "TEMPERATURE");
+    ASSERT_TRUE(tool::ApplyVary(varied, 310.0, sizingCase, shown, problem)) << problem;
+    EXPECT_EQ(shown, "310 DEG F");
+    casefile::Case expected = original;
+    expected.streams[1].properties[0].second = {310.0, "DEG F"};  // 3305 is tried before 3105
+    EXPECT_EQ(sizingCase.streams[0].properties, expected.streams[0].properties);
+    EXPECT_EQ(sizingCase.streams[1].properties, expected.streams[1].properties);
+    EXPECT_EQ(sizingCase.streams[2].properties, expected.streams[2].properties);
+
+    // A stream name may hold "/": the property is after the last one.
+    ASSERT_TRUE(tool::ParseVaryOption("stream:A/B/VAPOR MASS FLOW[KG/H]=1:2:1", varied, problem));
+    EXPECT_EQ(varied.stream, "A/B");
+    EXPECT_EQ(varied.name, "VAPOR MASS FLOW");
+    // A property the stream lacks is added with the named units, and needs them.
+    ASSERT_TRUE(tool::ParseVaryOption("stream:PRODUCT/PRESSURE[PSIA]=70:80:10", varied, problem));
+    ASSERT_TRUE(tool::ApplyVary(varied, 70.0, sizingCase, shown, problem)) << problem;
+    EXPECT_EQ(sizingCase.streams[2].properties.back(),
+              (std::pair<std::string, casefile::Quantity>("PRESSURE", {70.0, "PSIA"})));
+    ASSERT_TRUE(tool::ParseVaryOption("stream:PRODUCT/LIQUID VISCOSITY=1:2:1", varied, problem));
+    EXPECT_FALSE(tool::ApplyVary(varied, 1.0, sizingCase, shown, problem));
+    EXPECT_NE(problem.find("has no property \"LIQUID VISCOSITY\""), std::string::npos) << problem;
+    // A stream the case does not hold cannot be made up.
+    ASSERT_TRUE(tool::ParseVaryOption("stream:FEEDS/TEMPERATURE[DEG F]=1:2:1", varied, problem));
+    EXPECT_FALSE(tool::ApplyVary(varied, 1.0, sizingCase, shown, problem));
+    EXPECT_NE(problem.find("holds no stream \"FEEDS\""), std::string::npos) << problem;
+    for (const char* bad : {"stream:TEMPERATURE=1:2:1", "stream:/TEMPERATURE=1:2:1"}) {
+        EXPECT_FALSE(tool::ParseVaryOption(bad, varied, problem)) << bad;
+        EXPECT_NE(problem.find("expected stream:NAME/PROPERTY"), std::string::npos) << problem;
+    }
+}
+
+// Varying a name that the module does not read would change nothing.
+TEST(VaryRange, NamesThatTheModuleDoesNotReadAreRefused) {
+    struct NameCase { const char* option; const char* problem; };
+    const NameCase kNames[] = {
+        {"CpTubeLenght[FEET]=20:40:10", "does not read a parameter \"CpTubeLenght\"; did you mean CpTubeLength?"},
+        {"duty=1:2:1", "did you mean DUTY?"},
+        {"WIDTH[FEET]=1:2:1", "does not read a parameter \"WIDTH\""},
+        {"stream:FEED/TEMPRATURE=1:2:1", "does not read a stream property \"TEMPRATURE\"; did you mean TEMPERATURE?"},
+        {"DUTY[BTU/HOUR]=1:2:1", "the units text \"BTU/HOUR\" is not known to the host"},
+        {"criterion:Air Cooler Inlet Temperature[C]=1:2:1", "the units text \"C\" is not known"},
+        {"DUTY[BTU/HR]=1:2:1", nullptr},
+        {"CpNumberBays[]=1:2:1", nullptr},
+        {"DUTY=1:2:1", nullptr},
+        {"HOT INLET STREAM[]=1:2:1", nullptr},
+        {"stream:FEED/LIQUID MASS FLOW=1:2:1", nullptr},
+        {"criterion:Anything=1:2:1", nullptr},
+    };
+    for (const NameCase& c : kNames) {
+        SCOPED_TRACE(c.option);
+        tool::VaryRange varied;
+        std::string problem;
+        ASSERT_TRUE(tool::ParseVaryOption(c.option, varied, problem)) << problem;
+        EXPECT_EQ(tool::CheckVaryName(varied, problem), c.problem == nullptr);
+        if (c.problem != nullptr) {
+            EXPECT_NE(problem.find(c.problem), std::string::npos) << problem;
+        }
+    }
+}
+
+// The varied value's column: its number, headed by the input and its units.
+TEST(StudyCsv, VariedColumnHeadingNamesTheUnits) {
+    casefile::Case sizingCase;
+    sizingCase.parameters = {{"DUTY", "9900000\nBTU/H"}, {"CpNumberTubeRows", "4"}};
+    sizingCase.streams = {{"FEED", 3305, {{"TEMPERATURE", {250.0, "DEG F"}}}}};
+    struct HeadingCase { const char* option; const char* heading; };
+    const HeadingCase kHeadings[] = {
+        {"DUTY=8e6:9e6:1e6", "DUTY [BTU/H]"},
+        {"DUTY[MMBTU/H]=8:9:1", "DUTY [MMBTU/H]"},
+        {"CpNumberTubeRows=1:4:1", "CpNumberTubeRows"},
+        {"CpTubeLength[]=1:4:1", "CpTubeLength"},
+        {"stream:FEED/TEMPERATURE=200:300:50", "stream:FEED/TEMPERATURE [DEG F]"},
+        {"criterion:Air Cooler Inlet Temperature[DEG C]=25:40:5", "criterion:Air Cooler Inlet Temperature [DEG C]"},
+    };
+    for (const HeadingCase& c : kHeadings) {
+        SCOPED_TRACE(c.option);
+        tool::VaryRange varied;
+        std::string problem;
+        ASSERT_TRUE(tool::ParseVaryOption(c.option, varied, problem)) << problem;
+        EXPECT_EQ(tool::VaryColumnHeading(varied, sizingCase), c.heading);
+    }
+}
+
+// --- Sweep chart ----------------------------------------------------------------
+
+casefile::Outcome SweepOutcome(double area, int bays) {
+    casefile::Outcome outcome;
+    outcome.result = 1;
+    outcome.parameters = {{"CpNumberBays", std::to_string(bays)},
+                          {"CpBareTubeAreaFirstService", std::to_string(area) + "\nSF"}};
+    return outcome;
+}
+
+// Values 0 to 40 across 110 to 870 px (19 px a unit); areas up to 500 ft2 on
+// an axis of 0 to 500 from 490 to 90 px (0.8 px a ft2); up to 3 bays on an
+// axis of 0 to 4 (100 px a bay). The failed call at 10 is a gap.
+TEST(SweepChart, PlacesTheSeriesOnTheirAxesWithGaps) {
+    tool::SweepChart chart{"cooler <1>.json", "DUTY [MMBTU/H]", {}};
+    casefile::Outcome failed;
+    failed.result = 0;
+    // Given out of order: the chart sorts them by value.
+    chart.points = {tool::SweepPointOf(30.0, SweepOutcome(400.0, 2)), tool::SweepPointOf(0.0, SweepOutcome(100.0, 1)),
+                    tool::SweepPointOf(10.0, failed), tool::SweepPointOf(20.0, SweepOutcome(300.0, 2)),
+                    tool::SweepPointOf(40.0, SweepOutcome(500.0, 3))};
+    EXPECT_FALSE(chart.points[2].sized);
+    const std::string svg = tool::RenderSweepChart(chart);
+
+    const std::vector<std::string> areas = Elements(svg, "circle", "area-point");
+    ASSERT_EQ(areas.size(), 4u);
+    const double expectedX[] = {110.0, 490.0, 680.0, 870.0};   // 0, 20, 30, 40
+    const double expectedY[] = {410.0, 250.0, 170.0, 90.0};    // 100, 300, 400, 500 ft2
+    for (std::size_t i = 0; i < areas.size(); ++i) {
+        EXPECT_DOUBLE_EQ(Attribute(areas[i], "cx"), expectedX[i]);
+        EXPECT_DOUBLE_EQ(Attribute(areas[i], "cy"), expectedY[i]);
+    }
+    const std::vector<std::string> bays = Elements(svg, "rect", "bays-point");
+    ASSERT_EQ(bays.size(), 4u);
+    EXPECT_DOUBLE_EQ(Attribute(bays[0], "y") + 4.0, 390.0);  // 1 bay
+    EXPECT_DOUBLE_EQ(Attribute(bays[3], "y") + 4.0, 190.0);  // 3 bays
+
+    // The gap at 10 (300 px) breaks both lines into a run before and one after.
+    const std::vector<std::string> gaps = Elements(svg, "line", "gap");
+    ASSERT_EQ(gaps.size(), 2u);  // the gap and the legend's sample
+    EXPECT_DOUBLE_EQ(Attribute(gaps[0], "x1"), 300.0);
+    EXPECT_EQ(Elements(svg, "polyline", "area-line").size(), 2u);
+    EXPECT_EQ(Elements(svg, "polyline", "bays-line").size(), 2u);
+    EXPECT_NE(svg.find("points=\"490.00,250.00 680.00,170.00 870.00,90.00\""), std::string::npos);
+
+    EXPECT_NE(svg.find(">Bare tube area and bays over DUTY [MMBTU/H]</text>"), std::string::npos);
+    EXPECT_NE(svg.find(">cooler &lt;1&gt;.json</text>"), std::string::npos);
+    EXPECT_NE(svg.find(">Bare tube area (ft\xC2\xB2)</text>"), std::string::npos);
+    EXPECT_NE(svg.find(">Number of bays</text>"), std::string::npos);
 }
 
 // --- Batch arguments and progress ----------------------------------------------

@@ -20,11 +20,19 @@ if(RSVG_CONVERT)
   add_test(NAME Tool.SketchMatchesResultsAndRenders
            COMMAND Python3::Interpreter ${CMAKE_CURRENT_SOURCE_DIR}/tools/check_sketch.py
                    $<TARGET_FILE:aircooler-size> ${RSVG_CONVERT} ${CMAKE_CURRENT_BINARY_DIR}/sketches ${engineer_cases})
+  # The sweep chart: air inlet temperatures from 60 to 135 deg F against a
+  # process stream that leaves at 130 deg F: the hottest air sizes nothing.
+  add_test(NAME Tool.SweepChartHasEveryValueAndRenders
+           COMMAND Python3::Interpreter ${CMAKE_CURRENT_SOURCE_DIR}/tools/check_plot.py
+                   $<TARGET_FILE:aircooler-size> ${RSVG_CONVERT} ${CMAKE_CURRENT_BINARY_DIR}/charts
+                   ${CMAKE_CURRENT_SOURCE_DIR}/reference/cases/large-cooler.json
+                   "criterion:Air Cooler Inlet Temperature=60:135:5")
 else()
-  # Fails, naming what is missing, rather than passing unseen.
-  add_test(NAME Tool.SketchMatchesResultsAndRenders
-           COMMAND ${CMAKE_COMMAND} -E echo "rsvg-convert not found: install librsvg2-bin")
-  set_tests_properties(Tool.SketchMatchesResultsAndRenders PROPERTIES WILL_FAIL TRUE)
+  # Fail, naming what is missing, rather than pass unseen.
+  foreach(rendered SketchMatchesResultsAndRenders SweepChartHasEveryValueAndRenders)
+    add_test(NAME Tool.${rendered} COMMAND ${CMAKE_COMMAND} -E echo "rsvg-convert not found: install librsvg2-bin")
+    set_tests_properties(Tool.${rendered} PROPERTIES WILL_FAIL TRUE)
+  endforeach()
 endif()
 
 # --report --json: one object per case with every key of the check rating, and
@@ -53,7 +61,7 @@ aircooler_tool_test(CsvCheckAddsTheCheckColumns ARGS --csv --check null-project.
 aircooler_tool_test(SweepCsvCheckAddsTheCheckColumns ARGS --csv --check --vary DUTY=9000000:9900000:900000
                                                       ../../../examples/naphtha-cooler.json
   CHECKS -DEXPECT_STATUS=0 -DSTDOUT_LINES=3
-         "-DSTDOUT_REGEX=,check findings\n9000000 BTU/H,1,.*,0\\.[0-9]+,[0-9.]+,[0-9.]+,[0-9.]+,[0-9.]+,undersized \\| area-basis[^\n]*\n9900000 BTU/H,1,.*,undersized")
+         "-DSTDOUT_REGEX=,check findings\n9000000,1,.*,0\\.[0-9]+,[0-9.]+,[0-9.]+,[0-9.]+,[0-9.]+,undersized \\| area-basis[^\n]*\n9900000,1,.*,undersized")
 aircooler_tool_test(CheckOptionWithBadUnitsIsAnError ARGS check-bad-units.json
   CHECKS -DEXPECT_STATUS=2 -DSTDOUT_EMPTY=1
          "-DSTDERR_REGEX=^aircooler-size: check-bad-units\\.json: check\\.tubeFouling: the units \"FT\" do not fit\n$")
@@ -61,12 +69,29 @@ aircooler_tool_test(UnknownCheckKeyIsAnError ARGS --json check-unknown-key.json
   CHECKS -DEXPECT_STATUS=2 -DSTDOUT_EMPTY=1
          "-DSTDERR_REGEX=^aircooler-size: check-unknown-key\\.json: check: unknown key \"fouling\"\n$")
 
+# SI beside the module's English texts: for a metric project always, for an
+# English one with --si; --json stays the module's texts.
+aircooler_tool_test(MetricCaseTableShowsSi ARGS ../../../examples/gas-aftercooler.json
+  CHECKS -DEXPECT_STATUS=0 "-DSTDOUT_REGEX=\n  DUTY +8700961\\.164476 +BTU/H +2550 kW\n")
+aircooler_tool_test(SiOnAnEnglishCase ARGS --si --report ../../../examples/naphtha-cooler.json
+  CHECKS -DEXPECT_STATUS=0
+         "-DSTDOUT_REGEX=\n  DUTY +9900000\\.000000 +BTU/H +2901\\.4 kW\n.*\n  Duty +9900000 +9900000 +BTU/h +2901\\.404 +2901\\.404 +kW\n")
+aircooler_tool_test(SiExcludesJson ARGS --si --json ../../../examples/naphtha-cooler.json
+  CHECKS -DEXPECT_STATUS=2 -DSTDOUT_EMPTY=1)
+
 # --svg: one case; a call that sized nothing writes no sketch and says why.
 aircooler_tool_test(SketchTakesOneCase ARGS --svg out.svg null-project.json null-project.json
   CHECKS -DEXPECT_STATUS=2 -DSTDOUT_EMPTY=1 "-DSTDERR_REGEX=--svg takes exactly one case file, got 2")
 aircooler_tool_test(SketchOfNothingIsRefused ARGS --json --svg ${CMAKE_CURRENT_BINARY_DIR}/never.svg null-project.json
   CHECKS -DEXPECT_STATUS=1 -DJSON_LINES=1
          "-DSTDERR_REGEX=null-project\\.json: no sketch written: the call returned 0")
+
+# --plot draws a --vary study, and needs one.
+aircooler_tool_test(PlotNeedsVary ARGS --plot ${CMAKE_CURRENT_BINARY_DIR}/never.svg ../../../examples/naphtha-cooler.json
+  CHECKS -DEXPECT_STATUS=2 -DSTDOUT_EMPTY=1)
+aircooler_tool_test(PlotThatCannotBeWrittenIsAnError
+  ARGS --vary DUTY=8e6:9e6:1e6 --plot no-such-folder/chart.svg ../../../examples/naphtha-cooler.json
+  CHECKS -DEXPECT_STATUS=2 "-DSTDERR_REGEX=^aircooler-size: --plot: cannot write no-such-folder/chart\\.svg")
 
 # Batches: a folder stands for its case files, a quoted pattern for its matches.
 aircooler_tool_test(FolderIsItsCaseFiles ARGS --json ../../../examples
@@ -78,7 +103,7 @@ aircooler_tool_test(PatternWithoutMatchIsAnError ARGS "no-such-*.json"
   CHECKS -DEXPECT_STATUS=2 -DSTDOUT_EMPTY=1 "-DSTDERR_REGEX=no-such-\\*\\.json: no case file matches the pattern")
 aircooler_tool_test(CsvCountsAddTwoColumns ARGS --csv --counts null-project.json ../../../examples/naphtha-condenser.json
   CHECKS -DEXPECT_STATUS=1
-         "-DSTDOUT_REGEX=^case,result,DUTY,.*,warnings,errors,warning count,error count\nnull-project\\.json,0,.*,host warning,,1,0\n.*naphtha-condenser\\.json,1,.*,1,0\n$")
+         "-DSTDOUT_REGEX=^case,result,DUTY \\[BTU/H\\],.*,warnings,errors,warning count,error count\nnull-project\\.json,0,.*,host warning,,1,0\n.*naphtha-condenser\\.json,1,.*,1,0\n$")
 aircooler_tool_test(CountsNeedCsv ARGS --counts null-project.json CHECKS -DEXPECT_STATUS=2 -DSTDOUT_EMPTY=1)
 
 # --vary: one row per value; the air inlet temperature from 80 to 110 deg F
@@ -88,13 +113,23 @@ aircooler_tool_test(VaryCriterionGivesOneRowPerValue
   CHECKS -DEXPECT_STATUS=0 -DSTDOUT_LINES=9 "-DSTDOUT_REGEX=\n80 DEG F +1 +1 .*\n95 DEG F +1 +1 +7 +4 +41 +6 .*\n110 DEG F +1 ")
 aircooler_tool_test(VaryDutyAsCsv ARGS --csv --vary DUTY=8e6:12e6:2e6 ../../../examples/naphtha-cooler.json
   CHECKS -DEXPECT_STATUS=0 -DSTDOUT_LINES=4
-         "-DSTDOUT_REGEX=^DUTY,result,DUTY,.*\n8000000 BTU/H,1,8000000\\.000000 BTU/H,.*\n12000000 BTU/H,1,12000000\\.000000 BTU/H,.*,0,0\n$")
+         "-DSTDOUT_REGEX=^DUTY \\[BTU/H\\],result,DUTY \\[BTU/H\\],.*\n8000000,1,8000000,.*\n12000000,1,12000000,.*,0,0\n$")
 aircooler_tool_test(VaryAsJsonIsTheOutcomeForm ARGS --json --vary DUTY[MMBTU/H]=8:12:1 ../../../examples/naphtha-cooler.json
   CHECKS -DEXPECT_STATUS=0 -DJSON_LINES=5)
 aircooler_tool_test(VaryBadRangeIsAUsageError ARGS --vary DUTY=10:1:1 ../../../examples/naphtha-cooler.json
   CHECKS -DEXPECT_STATUS=2 -DSTDOUT_EMPTY=1 -DSTDERR_LINES=1 "-DSTDERR_REGEX=--vary: a STEP of 1 leads away from 1 ")
 aircooler_tool_test(VaryNeedsUnitsForAMissingInput ARGS --vary CpTubeLength=20:30:5 ../../../examples/naphtha-cooler.json
   CHECKS -DEXPECT_STATUS=2 -DSTDOUT_EMPTY=1 "-DSTDERR_REGEX=the case has no parameter \"CpTubeLength\"")
+aircooler_tool_test(VaryOfAKeyTheModuleDoesNotReadIsAUsageError
+  ARGS --vary CpTubeLenght[FEET]=20:40:10 ../../../examples/naphtha-cooler.json
+  CHECKS -DEXPECT_STATUS=2 -DSTDOUT_EMPTY=1 -DSTDERR_LINES=1
+         "-DSTDERR_REGEX=--vary: the module does not read a parameter \"CpTubeLenght\"; did you mean CpTubeLength\\?")
+# A stream property over a range: the inlet temperature moves the design
+# (a hotter inlet needs less area), the outlet stream stays as it is.
+aircooler_tool_test(VaryStreamProperty
+  ARGS --vary "stream:NAPHTHA TO AIR COOLER/TEMPERATURE=240:260:10" ../../../examples/naphtha-cooler.json
+  CHECKS -DEXPECT_STATUS=0 -DSTDOUT_LINES=5 -DSTDERR_LINES=0
+         "-DSTDOUT_REGEX=\n240 DEG F +1 +1 .*\n250 DEG F +1 +1 +7 +4 +41 +6 .*\n260 DEG F +1 +1 ")
 aircooler_tool_test(VaryTakesOneCase ARGS --vary DUTY=1:2:1 ../../../examples
   CHECKS -DEXPECT_STATUS=2 -DSTDOUT_EMPTY=1 "-DSTDERR_REGEX=--vary takes exactly one case file, got 3")
 # A zero duty cannot be sized: the row shows result 0, no design, one error.

@@ -57,7 +57,7 @@ aircooler_tool_test(JsonGivesOneObjectPerCase ARGS --json null-project.json ${ex
 aircooler_tool_test(MessagesGoToStandardError ARGS --json --show-messages missing-inlet-name.json
   CHECKS -DEXPECT_STATUS=1 -DJSON_LINES=1 "-DSTDERR_REGEX=Invalid entry for Hot Inlet stream\\.")
 aircooler_tool_test(CsvGivesHeaderAndOneRowPerCase ARGS --csv null-project.json null-project.json
-  CHECKS -DEXPECT_STATUS=1 -DSTDOUT_LINES=3 "-DSTDOUT_REGEX=^case,result,DUTY,.*\nnull-project\\.json,0,2000000 BTU/H,")
+  CHECKS -DEXPECT_STATUS=1 -DSTDOUT_LINES=3 "-DSTDOUT_REGEX=^case,result,DUTY \\[BTU/H\\],CpNumberBays,.*\nnull-project\\.json,0,2000000,")
 aircooler_tool_test(TableEndsWithTheResult ARGS null-project.json
   CHECKS -DEXPECT_STATUS=1 "-DSTDOUT_REGEX=^null-project\\.json\n.*  DUTY +2000000 +BTU/H\n.*\nResult: 0\n$")
 # The shipped examples are sized: every call returns 1.
@@ -66,6 +66,16 @@ aircooler_tool_test(ExamplesAreSized ARGS --json ${examples}
 # The sample that --example prints is itself a case file.
 aircooler_tool_test(ExampleIsACaseFile ARGS --example
   CHECKS -DEXPECT_STATUS=0 -DRERUN_AS_CASE=${CMAKE_CURRENT_BINARY_DIR}/example-case.json)
+
+# Case notes go to standard error, one line each, and change nothing else;
+# --strict makes a noted case a case-file error.
+aircooler_tool_test(NotesGoToStandardError ARGS --json noted-case.json
+  CHECKS -DEXPECT_STATUS=0 -DJSON_LINES=1 -DSTDERR_LINES=2
+         "-DSTDERR_REGEX=^aircooler-size: noted-case\\.json: note: parameters\\.CpTubeLenght: .*did you mean CpTubeLength\\?\naircooler-size: noted-case\\.json: note: streams\\[1\\]\\.properties\\.LIQUID VISCOSITY: the units text \"cSt\" is not known")
+aircooler_tool_test(StrictRefusesANotedCase ARGS --strict --json ../../../examples/naphtha-cooler.json noted-case.json
+  CHECKS -DEXPECT_STATUS=2 -DSTDOUT_EMPTY=1 -DSTDERR_LINES=2 "-DSTDERR_REGEX=^aircooler-size: noted-case\\.json: note: ")
+aircooler_tool_test(StrictSizesCasesWithoutNotes ARGS --strict --json ${examples}
+  CHECKS -DEXPECT_STATUS=0 -DJSON_LINES=3 -DSTDERR_LINES=0)
 
 # The engineer's options: report, sketch, batch studies.
 include(${CMAKE_CURRENT_LIST_DIR}/engineer_tool_tests.cmake)

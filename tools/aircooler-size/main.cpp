@@ -19,6 +19,8 @@
 #include "entry/do_air_cooler_sizing.h"
 #include "entry/sizing_call.h"
 #include "example_case.h"
+#include "notes/case_notes.h"
+#include "plot/sweep_chart.h"
 #include "report/check_inputs.h"
 #include "report/check_report.h"
 #include "report/design_report.h"
@@ -82,12 +84,6 @@ tool::Progress MakeProgress(std::size_t total) {
                           });
 }
 
-// A CSV line with the check columns added before its line feed.
-std::string WithCheckCells(std::string line, const std::string& cells) {
-    line.pop_back();
-    return line + cells + "\n";
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -104,8 +100,11 @@ int main(int argc, char** argv) {
     bool report = false;
     bool counts = false;
     bool check = false;
+    bool strict = false;
+    bool si = false;
     std::string svgFile;
     std::string varyOption;
+    std::string plotFile;
     std::vector<std::string> caseArguments;
 
     CLI::Option* jsonOption =
@@ -129,9 +128,18 @@ int main(int argc, char** argv) {
     CLI::Option* varyOption_ =
         app.add_option("--vary", varyOption,
                        "Size the one case once per value of an input: NAME=FROM:TO:STEP, NAME a parameter key, "
-                       "or criterion:NAME for a design criterion, with [UNITS] to name the units")
+                       "criterion:NAME for a design criterion or stream:STREAM/PROPERTY for a stream property, "
+                       "with [UNITS] to name the units")
             ->type_name("NAME=FROM:TO:STEP");
     varyOption_->excludes(svgOption)->excludes(reportOption);
+    app.add_option("--plot", plotFile, "With --vary: draw the bare tube area and the bays over the varied value "
+                                       "as an SVG chart in FILE")
+        ->type_name("FILE.svg")
+        ->needs(varyOption_);
+    app.add_flag("--si", si, "Show the results in SI units too, as for a metric project (not with --json or --csv)")
+        ->excludes(jsonOption)
+        ->excludes(csvOption);
+    app.add_flag("--strict", strict, "Refuse a case with any case note (exit 2, nothing sized)");
     CLI::Option* exampleOption = app.add_flag("--example", example, "Print a sample case file and exit");
     app.set_version_flag("--version", std::string("aircooler-size ") + AIRCOOLER_VERSION);
     CLI::Option* filesOption =
@@ -170,7 +178,8 @@ int main(int argc, char** argv) {
         return kUsageError;
     }
     tool::VaryRange vary;
-    if (!varyOption.empty() && !tool::ParseVaryOption(varyOption, vary, problem)) {
+    if (!varyOption.empty() && (!tool::ParseVaryOption(varyOption, vary, problem) ||
+                                !tool::CheckVaryName(vary, problem))) {
         PrintError(problem);
         return kUsageError;
     }
@@ -204,10 +213,27 @@ int main(int argc, char** argv) {
     }
     if (!allRead) return kUsageError;
 
+    // What the module will not read as the case means, noted on standard
+    // error before the calls; under --strict such a case is not sized.
+    std::vector<std::vector<tool::CaseNote>> notes(cases.size());
+    for (std::size_t i = 0; i < cases.size(); ++i) notes[i] = tool::CaseNotes(cases[i]);
+    const auto printNotes = [&](std::size_t i) {
+        for (const tool::CaseNote& note : notes[i]) PrintError(tool::NoteLine(caseFiles[i], note));
+    };
+    if (strict) {
+        bool noted = false;
+        for (std::size_t i = 0; i < cases.size(); ++i) {
+            printNotes(i);
+            noted = noted || !notes[i].empty();
+        }
+        if (noted) return kUsageError;
+    }
+
     casefile::CallOptions options;
     options.apply = apply;
     options.showMessages = showMessages;
 
+    const std::vector<casefile::ResultColumn> resultColumns = tool::ModuleResultColumns();
     int status = kAllSized;
     if (!varyOption.empty()) {
         // The case of each value is made only when it is sized, so memory
@@ -225,10 +251,13 @@ int main(int argc, char** argv) {
             PrintError(caseFiles[0] + ": " + problem);
             return kUsageError;
         }
-        if (csv) Print(check ? WithCheckCells(tool::StudyCsvHeader(vary.text), tool::CheckCsvHeader())
-                             : tool::StudyCsvHeader(vary.text));
+        if (!strict) printNotes(0);
+        if (csv)
+            Print(casefile::CsvHeader(resultColumns, tool::VaryColumnHeading(vary, cases[0]), true,
+                                      check ? tool::CheckCsvHeader() : ""));
         else if (!json) Print(casefile::PrintableName(caseFiles[0]) + "\n" + tool::StudyTableHeader(vary.text));
         tool::Progress progress = MakeProgress(values.size());
+        tool::SweepChart chart{caseFiles[0], tool::VaryColumnHeading(vary, cases[0]), {}};
         for (std::size_t i = 0; i < values.size(); ++i) {
             if (i > 0 && !caseOfValue(i, variant, shown)) {
                 PrintError(caseFiles[0] + ": " + problem);
@@ -236,45 +265,51 @@ int main(int argc, char** argv) {
             }
             std::optional<CSizingExpert> record;
             const casefile::Outcome outcome = RunCase(variant, check, options, record);
+            chart.points.push_back(tool::SweepPointOf(values[i], outcome));
             if (outcome.result != 1) status = kCallReturnedZero;
             progress.Done(i + 1, shown);
             if (json) Print(casefile::RenderJson(outcome));
-            else if (csv && check)
-                Print(WithCheckCells(tool::StudyCsvRow(shown, outcome), tool::CheckCsvCells(record, checkOptions[0])));
-            else if (csv) Print(tool::StudyCsvRow(shown, outcome));
+            else if (csv)
+                Print(casefile::RenderCsvRow(resultColumns, tool::VaryNumberText(values[i]), outcome, true,
+                                             check ? tool::CheckCsvCells(record, checkOptions[0]) : ""));
             else Print(tool::StudyTableRow(vary.text, shown, outcome));
         }
         progress.Finish();
+        if (!plotFile.empty() && !tool::WriteFileSafely(plotFile, tool::RenderSweepChart(chart), problem)) {
+            PrintError("--plot: " + problem);
+            return kUsageError;
+        }
         return status;
     }
 
-    if (csv) {
-        const std::string header = counts ? tool::StudyCsvHeader("case") : casefile::CsvHeader();
-        Print(check ? WithCheckCells(header, tool::CheckCsvHeader()) : header);
-    }
+    if (csv) Print(casefile::CsvHeader(resultColumns, "case", counts, check ? tool::CheckCsvHeader() : ""));
     tool::Progress progress = MakeProgress(cases.size());
     for (std::size_t i = 0; i < cases.size(); ++i) {
+        if (!strict) printNotes(i);
         std::optional<CSizingExpert> record;
         const casefile::Outcome outcome = RunCase(cases[i], checking, options, record);
         if (outcome.result != 1) status = kCallReturnedZero;
         progress.Done(i + 1, caseFiles[i]);
+        // The module answers in English units; a metric project sees SI beside them.
+        const bool siView = si || cases[i].metric;
         if (json && report) {
             Print(tool::RenderReportJson(outcome, record, checkOptions[i]));
         } else if (json) {
             Print(casefile::RenderJson(outcome));
         } else if (csv) {
-            const std::string row =
-                counts ? tool::StudyCsvRow(caseFiles[i], outcome) : casefile::RenderCsvRow(caseFiles[i], outcome);
-            Print(check ? WithCheckCells(row, tool::CheckCsvCells(record, checkOptions[i])) : row);
+            Print(casefile::RenderCsvRow(resultColumns, caseFiles[i], outcome, counts,
+                                         check ? tool::CheckCsvCells(record, checkOptions[i]) : ""));
         } else {
-            Print((i > 0 ? "\n" : "") + casefile::RenderTable(caseFiles[i], outcome));
+            Print((i > 0 ? "\n" : "") + casefile::RenderTable(caseFiles[i], outcome, siView));
         }
         if (report && !json) {
-            Print("\n" + tool::RenderDesignReport(record) + "\n" + tool::RenderCheckReport(record, checkOptions[i]));
+            Print("\n" + tool::RenderDesignReport(record, siView) + "\n" +
+                  tool::RenderCheckReport(record, checkOptions[i], siView));
         }
 
         if (sketch) {
             tool::SketchDesign design;
+            design.si = siView;
             if (!tool::DesignFromOutcome(caseFiles[i], outcome, design, problem)) {
                 PrintError(caseFiles[i] + ": no sketch written: " + problem);
             } else if (!tool::WriteFileSafely(svgFile, tool::RenderCoolerSketch(design), problem)) {

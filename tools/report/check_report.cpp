@@ -119,7 +119,7 @@ rating::CheckResult Check(const CSizingExpert& record, const rating::CheckOption
 
 }  // namespace
 
-std::string RenderCheckReport(const CallRecord& record, const rating::CheckOptions& options) {
+std::string RenderCheckReport(const CallRecord& record, const rating::CheckOptions& options, bool si) {
     std::string out =
         "Check rating\n"
         "  Advice only: the returned cooler rated again with the standard correlations of the field\n"
@@ -131,7 +131,7 @@ std::string RenderCheckReport(const CallRecord& record, const rating::CheckOptio
 
     const rating::CheckResult c = Check(r, options);
     const double n = static_cast<double>(r.numberOfBays);
-    ReportTable table(out, {"Per bay", "Cooler", "Module"});
+    ReportTable table(out, {"Per bay", "Cooler", "Module"}, si);
     const auto row = [&](const char* label, const std::string& perBay, const std::string& cooler,
                          const std::string& module, const char* units, const std::string& note = "") {
         table.Row(label, {perBay, cooler, module}, units, note);

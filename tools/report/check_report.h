@@ -15,8 +15,8 @@ namespace tool {
 
 // The report's section after the module's rating: the check figures per bay
 // and for the cooler, each beside the module's own where there is one, then
-// the findings.
-std::string RenderCheckReport(const CallRecord& record, const rating::CheckOptions& options);
+// the findings. With `si`, the quantities with English units in SI units too.
+std::string RenderCheckReport(const CallRecord& record, const rating::CheckOptions& options, bool si = false);
 
 // One case of --report --json, on one line ended by a line feed: the four
 // lists as RenderJson writes them, then "rating" (the module's rating figures

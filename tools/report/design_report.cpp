@@ -93,7 +93,7 @@ std::string RangeNote(double reynolds, double low, double high, const char* corr
 
 }  // namespace
 
-std::string RenderDesignReport(const CallRecord& record) {
+std::string RenderDesignReport(const CallRecord& record, bool si) {
     std::string out = "Design rating\n";
     const std::string why = WhyNoDesign(record);
     if (!why.empty()) return out + "  No design was rated: " + why + ".\n";
@@ -111,7 +111,7 @@ std::string RenderDesignReport(const CallRecord& record) {
            ShortText(r.tubeOutsideDiameter, 6) + " in tubes at " + ShortText(r.tubePitch, 6) + " in pitch, " +
            ShortText(r.finHeight, 6) + " in fins at " + Count(r.finsPerInch) + " per inch\n";
 
-    ReportTable table(out, {"Per bay", "Cooler"});
+    ReportTable table(out, {"Per bay", "Cooler"}, si);
     table.Heading();
     Row(table, "Tubes per row", Count(r.tubesPerRow), Count(static_cast<long long>(r.tubesPerRow) * bays), "");
     Row(table, "Tubes", Count(r.totalTubes), Count(static_cast<long long>(r.totalTubes) * bays), "");

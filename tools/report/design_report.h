@@ -24,7 +24,9 @@ using CallRecord = std::optional<CSizingExpert>;
 // The report for one call. For a call that rated no design (it ended before
 // the engine ran, the engine reported errors, or the bare-area mode, which
 // sizes nothing), the report says so in one line and why.
-std::string RenderDesignReport(const CallRecord& record);
+// With `si`, every quantity with English units is shown in SI units as well,
+// in two more columns.
+std::string RenderDesignReport(const CallRecord& record, bool si = false);
 
 // Why the call holds no rated design, in plain words; empty when it holds one
 // (the call sized a cooler).

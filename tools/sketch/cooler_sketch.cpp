@@ -1,11 +1,13 @@
 #include "sketch/cooler_sketch.h"
 
 #include "common/number_text.h"
+#include "common/svg_document.h"
 #include "engine/sizing_expert.h"
 
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 namespace tool {
 namespace {
@@ -39,24 +41,6 @@ bool ResultNumber(const casefile::Outcome& outcome, const char* key, double& val
     return text != nullptr && ReadLeadingNumber(*text, value, units) && std::isfinite(value);
 }
 
-std::string Escaped(const std::string& text) {
-    std::string out;
-    for (const char c : text) {
-        switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        case '\'': out += "&apos;"; break;
-        default:
-            // Control characters cannot stand in an XML text.
-            if (static_cast<unsigned char>(c) >= 0x20) out += c;
-            else out += ' ';
-        }
-    }
-    return out;
-}
-
 // The case name as the heading shows it: at most this many bytes, cut before
 // a UTF-8 sequence rather than inside one, with "..." for what is cut.
 constexpr std::size_t kLongestHeadingName = 64;
@@ -68,45 +52,17 @@ std::string HeadingName(const std::string& name) {
     return name.substr(0, cut) + "...";
 }
 
-// A coordinate in user units.
-std::string At(double value) { return FixedText(value, 2); }
-
 std::string Feet(double value) { return ShortText(value, 6) + " ft"; }
 
-class Svg {
-public:
-    void Line(double x1, double y1, double x2, double y2, const char* cls) {
-        out_ += "  <line class=\"" + std::string(cls) + "\" x1=\"" + At(x1) + "\" y1=\"" + At(y1) + "\" x2=\"" +
-                At(x2) + "\" y2=\"" + At(y2) + "\"/>\n";
-    }
-    void Rect(double x, double y, double width, double height, const char* cls, const std::string& id = "") {
-        out_ += "  <rect class=\"" + std::string(cls) + "\"" + (id.empty() ? "" : " id=\"" + id + "\"") + " x=\"" +
-                At(x) + "\" y=\"" + At(y) + "\" width=\"" + At(width) + "\" height=\"" + At(height) + "\"/>\n";
-    }
-    void Circle(double cx, double cy, double r, const char* cls) {
-        out_ += "  <circle class=\"" + std::string(cls) + "\" cx=\"" + At(cx) + "\" cy=\"" + At(cy) + "\" r=\"" +
-                At(r) + "\"/>\n";
-    }
-    void Text(double x, double y, const char* cls, const std::string& id, const std::string& text,
-              const std::string& extra = "") {
-        out_ += "  <text class=\"" + std::string(cls) + "\"" + (id.empty() ? "" : " id=\"" + id + "\"") + " x=\"" +
-                At(x) + "\" y=\"" + At(y) + "\"" + extra + ">" + Escaped(text) + "</text>\n";
-    }
-    void Raw(const std::string& text) { out_ += text; }
-    const std::string& Document() const { return out_; }
-
-private:
-    std::string out_;
-};
-
 // A dimension line with arrows at both ends and its text beside it.
-void Dimension(Svg& svg, double x1, double y1, double x2, double y2, const std::string& id,
+void Dimension(SvgDocument& svg, double x1, double y1, double x2, double y2, const std::string& id,
                const std::string& text, bool vertical) {
     svg.Line(x1, y1, x2, y2, "dimline");
     if (vertical) {
         const double x = x1 - 8.0;
         const double y = (y1 + y2) / 2.0;
-        svg.Text(x, y, "dim", id, text, " text-anchor=\"middle\" transform=\"rotate(-90 " + At(x) + " " + At(y) + ")\"");
+        svg.Text(x, y, "dim", id, text,
+                 " text-anchor=\"middle\" transform=\"rotate(-90 " + SvgCoordinate(x) + " " + SvgCoordinate(y) + ")\"");
     } else {
         svg.Text((x1 + x2) / 2.0, y1 + 17.0, "dim", id, text, " text-anchor=\"middle\"");
     }
@@ -191,7 +147,7 @@ std::string RenderCoolerSketch(const SketchDesign& design) {
     const double top = kPlanTop;
     const double bottom = top + length;
 
-    Svg svg;
+    SvgDocument svg;
     svg.Raw("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
             "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + std::to_string(kSketchWidth) + "\" height=\"" +
             std::to_string(kSketchHeight) + "\" viewBox=\"0 0 " + std::to_string(kSketchWidth) + " " +
@@ -259,7 +215,7 @@ std::string RenderCoolerSketch(const SketchDesign& design) {
         const char* id;
         std::string text;
     };
-    const TitleRow rows[] = {
+    std::vector<TitleRow> rows = {
         {"", "Air cooler"},
         {"title-duty", "Duty: " + FixedText(design.duty, 0) + " BTU/h"},
         {"title-bays", "Bays: " + std::to_string(design.bays)},
@@ -268,8 +224,21 @@ std::string RenderCoolerSketch(const SketchDesign& design) {
                           std::to_string(design.fansPerBay) + (design.fansPerBay == 1 ? " fan" : " fans")},
         {"title-area", "Bare tube area: " + FixedText(design.bareTubeArea, 1) + " ft\xC2\xB2"},
         {"title-u", "U: " + FixedText(design.overallU, 2) + " BTU/h/ft\xC2\xB2/\xC2\xB0" "F"},
-        {"title-scale", "Scale: 1 ft = " + FixedText(scale, 3) + " px"},
     };
+    if (design.si) {
+        // The SI values, each under the row it converts.
+        const auto si = [](double value, const char* units) {
+            casefile::SiValue converted;
+            casefile::ToSi(value, units, converted);
+            return casefile::SiNumberText(converted.value) + " " + converted.units;
+        };
+        rows.insert(rows.begin() + 2, {"title-duty-si", "= " + si(design.duty, "BTU/h")});
+        rows.insert(rows.begin() + 6, {"title-bay-si", "= " + si(design.bayWidth, "ft") + " x " +
+                                                           si(design.tubeLength, "ft")});
+        rows.insert(rows.begin() + 8, {"title-area-si", "= " + si(design.bareTubeArea, "ft2")});
+        rows.push_back({"title-u-si", "= " + si(design.overallU, "BTU/h/ft2/F")});
+    }
+    rows.push_back({"title-scale", "Scale: 1 ft = " + FixedText(scale, 3) + " px"});
     const double titleHeight = kTitleRowHeight * static_cast<double>(std::size(rows)) + 8.0;
     const double titleTop = std::min(kTitleTop, kSketchHeight - 20.0 - titleHeight);
     svg.Rect(kTitleLeft, titleTop, kTitleWidth, titleHeight, "titleblock");

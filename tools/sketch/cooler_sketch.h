@@ -28,6 +28,7 @@ struct SketchDesign {
     double tubeLength = 0.0;    // ft
     double bareTubeArea = 0.0;  // ft2, whole cooler
     double overallU = 0.0;      // BTU/h/ft2/F, the design U returned
+    bool si = false;            // the title block gives the SI values too
 };
 
 // Reads the design from a call's returned parameters. False, with the reason,

@@ -1,6 +1,10 @@
 #include "study/batch_study.h"
 
 #include "common/number_text.h"
+#include "entry/input_catalogue.h"
+#include "notes/case_notes.h"
+
+#include "host/cvx_utilities.h"
 
 #include <glob.h>
 
@@ -9,11 +13,13 @@
 #include <cmath>
 #include <filesystem>
 #include <system_error>
+#include <type_traits>
 
 namespace tool {
 namespace {
 
 const char* const kCriterionPrefix = "criterion:";
+const char* const kStreamPrefix = "stream:";
 
 // A value within this share of a step beyond TO still belongs to the range,
 // so that a TO reached only up to rounding (0 to 1 by 0.1) is included.
@@ -42,17 +48,6 @@ std::vector<std::string> SplitAt(const std::string& text, char separator) {
 
 std::string ValueText(double value, const std::string& units) {
     return units.empty() ? VaryNumberText(value) : VaryNumberText(value) + "\n" + units;
-}
-
-std::string CsvQuoted(const std::string& text) {
-    if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
-    std::string quoted = "\"";
-    for (const char c : text) quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
-    return quoted + "\"";
-}
-
-std::string Counts(const casefile::Outcome& outcome) {
-    return "," + std::to_string(outcome.warnings.size()) + "," + std::to_string(outcome.errors.size());
 }
 
 // The number of a returned result, as its value text starts; "" when absent.
@@ -168,6 +163,17 @@ bool ParseVaryOption(const std::string& option, VaryRange& varied, std::string& 
         const std::size_t slash = name.find('/');
         read.category = slash == std::string::npos ? kAirCoolerCriteriaCategory : name.substr(0, slash);
         if (slash != std::string::npos) name.erase(0, slash + 1);
+    } else if (name.rfind(kStreamPrefix, 0) == 0) {
+        // Property names hold no "/"; a stream name may.
+        read.target = VaryRange::Target::kStreamProperty;
+        name.erase(0, std::string(kStreamPrefix).size());
+        const std::size_t slash = name.rfind('/');
+        if (slash == std::string::npos || slash == 0) {
+            problem = "--vary: expected stream:NAME/PROPERTY, got \"" + read.text + "\"";
+            return false;
+        }
+        read.stream = name.substr(0, slash);
+        name.erase(0, slash + 1);
     }
     if (name.empty()) {
         problem = form + ": the NAME is empty in \"" + option + "\"";
@@ -232,57 +238,145 @@ std::vector<double> VaryValues(const VaryRange& varied) {
 
 std::string VaryNumberText(double value) { return ShortText(value, 12); }
 
+namespace {
+
+// Where the case gives the varied input: the value text of a parameter or the
+// quantity of a criterion or stream property; both null when it does not.
+// For a stream property, `stream` is the stream the module reads under the
+// name, null when the case holds none.
+template <typename Text, typename Quantity, typename Stream>
+struct Place {
+    Text* valueText = nullptr;
+    Quantity* quantity = nullptr;
+    Stream* stream = nullptr;
+};
+
+// Works on a case and on a constant case alike.
+template <typename CaseType>
+auto Locate(const VaryRange& varied, CaseType& sizingCase) {
+    constexpr bool kConstant = std::is_const_v<CaseType>;
+    using Text = std::conditional_t<kConstant, const std::string, std::string>;
+    using Quantity = std::conditional_t<kConstant, const casefile::Quantity, casefile::Quantity>;
+    using Stream = std::conditional_t<kConstant, const casefile::Stream, casefile::Stream>;
+    Place<Text, Quantity, Stream> place;
+    switch (varied.target) {
+    case VaryRange::Target::kParameter:
+        // The host reads the first pair of a name; that is the one to change.
+        for (auto& pair : sizingCase.parameters) {
+            if (pair.first == varied.name) {
+                place.valueText = &pair.second;
+                break;
+            }
+        }
+        break;
+    case VaryRange::Target::kCriterion:
+        for (auto& criterion : sizingCase.criteria) {
+            if (criterion.category == varied.category && criterion.name == varied.name) {
+                place.quantity = &criterion.quantity;
+                break;
+            }
+        }
+        break;
+    case VaryRange::Target::kStreamProperty:
+        for (const unsigned code : entry::StreamClassCodes()) {
+            for (auto& candidate : sizingCase.streams) {
+                if (place.stream == nullptr && candidate.name == varied.stream && candidate.classCode == code)
+                    place.stream = &candidate;
+            }
+        }
+        if (place.stream == nullptr) break;
+        for (auto& property : place.stream->properties) {
+            if (property.first == varied.name) {
+                place.quantity = &property.second;
+                break;
+            }
+        }
+        break;
+    }
+    return place;
+}
+
+}  // namespace
+
+bool CheckVaryName(const VaryRange& varied, std::string& problem) {
+    // Units named for the values must be units the host converts, or every
+    // value would be taken as not given (or leave the built-in value).
+    if (varied.unitsGiven && !varied.units.empty() && units_kind(varied.units.c_str()) == nullptr) {
+        problem = "--vary: the units text \"" + varied.units + "\" is not known to the host";
+        return false;
+    }
+    if (varied.target == VaryRange::Target::kCriterion) return true;
+    const bool parameter = varied.target == VaryRange::Target::kParameter;
+    const std::vector<std::string> known = parameter ? ParameterKeys() : StreamPropertyNames();
+    if (std::find(known.begin(), known.end(), varied.name) != known.end()) return true;
+    problem = std::string("--vary: the module does not read a ") + (parameter ? "parameter" : "stream property") +
+              " \"" + varied.name + "\"";
+    const std::string closest = ClosestName(varied.name, known);
+    if (!closest.empty()) problem += "; did you mean " + closest + "?";
+    return false;
+}
+
+std::string VaryUnits(const VaryRange& varied, const casefile::Case& sizingCase) {
+    if (varied.unitsGiven) return varied.units;
+    const auto place = Locate(varied, sizingCase);
+    if (place.quantity != nullptr) return place.quantity->units;
+    double old = 0.0;
+    std::string units;
+    if (place.valueText != nullptr && ReadLeadingNumber(*place.valueText, old, units)) return units;
+    return "";
+}
+
+std::string VaryColumnHeading(const VaryRange& varied, const casefile::Case& sizingCase) {
+    std::string heading = varied.text;
+    if (varied.unitsGiven) heading.erase(heading.rfind('['));
+    const std::string units = VaryUnits(varied, sizingCase);
+    return units.empty() ? heading : heading + " [" + units + "]";
+}
+
 bool ApplyVary(const VaryRange& varied, double value, casefile::Case& sizingCase, std::string& shown,
                std::string& problem) {
-    std::string units = varied.units;
-    if (varied.target == VaryRange::Target::kParameter) {
-        // The host reads the first pair of a name; that is the one to change.
-        auto found = std::find_if(sizingCase.parameters.begin(), sizingCase.parameters.end(),
-                                  [&](const casefile::TextPair& pair) { return pair.first == varied.name; });
-        if (found == sizingCase.parameters.end()) {
-            if (!varied.unitsGiven) {
-                problem = "--vary: the case has no parameter \"" + varied.name + "\"; name its units as " +
-                          varied.name + "[UNITS]=... (or [] for a bare number)";
-                return false;
-            }
-            sizingCase.parameters.emplace_back(varied.name, ValueText(value, units));
-        } else {
-            double old = 0.0;
-            std::string oldUnits;
-            if (!varied.unitsGiven && ReadLeadingNumber(found->second, old, oldUnits)) units = oldUnits;
-            found->second = ValueText(value, units);
+    const std::string units = VaryUnits(varied, sizingCase);
+    const auto place = Locate(varied, sizingCase);
+    if (varied.target == VaryRange::Target::kStreamProperty && place.stream == nullptr) {
+        problem = "--vary: the case holds no stream \"" + varied.stream + "\" under a class code the module tries";
+        return false;
+    }
+    if (place.valueText == nullptr && place.quantity == nullptr && !varied.unitsGiven) {
+        switch (varied.target) {
+        case VaryRange::Target::kParameter:
+            problem = "--vary: the case has no parameter \"" + varied.name + "\"; name its units as " + varied.name +
+                      "[UNITS]=... (or [] for a bare number)";
+            break;
+        case VaryRange::Target::kCriterion:
+            problem = "--vary: the case has no criterion \"" + varied.name + "\" in \"" + varied.category +
+                      "\"; name its units as criterion:" + varied.name + "[UNITS]=...";
+            break;
+        case VaryRange::Target::kStreamProperty:
+            problem = "--vary: the stream \"" + varied.stream + "\" has no property \"" + varied.name +
+                      "\"; name its units as " + varied.text + "[UNITS]=...";
+            break;
         }
+        return false;
+    }
+    if (place.valueText != nullptr) {
+        *place.valueText = ValueText(value, units);
+    } else if (place.quantity != nullptr) {
+        *place.quantity = {value, units};
+    } else if (varied.target == VaryRange::Target::kParameter) {
+        sizingCase.parameters.emplace_back(varied.name, ValueText(value, units));
+    } else if (varied.target == VaryRange::Target::kCriterion) {
+        sizingCase.criteria.push_back({varied.category, varied.name, {value, units}});
     } else {
-        auto found = std::find_if(sizingCase.criteria.begin(), sizingCase.criteria.end(),
-                                  [&](const casefile::Criterion& criterion) {
-                                      return criterion.category == varied.category && criterion.name == varied.name;
-                                  });
-        if (found == sizingCase.criteria.end()) {
-            if (!varied.unitsGiven) {
-                problem = "--vary: the case has no criterion \"" + varied.name + "\" in \"" + varied.category +
-                          "\"; name its units as criterion:" + varied.name + "[UNITS]=...";
-                return false;
-            }
-            sizingCase.criteria.push_back({varied.category, varied.name, {value, units}});
-        } else {
-            if (!varied.unitsGiven) units = found->quantity.units;
-            found->quantity = {value, units};
-        }
+        place.stream->properties.emplace_back(varied.name, casefile::Quantity{value, units});
     }
     shown = units.empty() ? VaryNumberText(value) : VaryNumberText(value) + " " + units;
     return true;
 }
 
-std::string StudyCsvHeader(const std::string& firstColumn) {
-    std::string header = casefile::CsvHeader();  // "case,result,...,errors\n"
-    header.pop_back();
-    return CsvQuoted(firstColumn) + header.substr(header.find(',')) + ",warning count,error count\n";
-}
-
-std::string StudyCsvRow(const std::string& firstField, const casefile::Outcome& outcome) {
-    std::string row = casefile::RenderCsvRow(firstField, outcome);
-    row.pop_back();
-    return row + Counts(outcome) + "\n";
+std::vector<casefile::ResultColumn> ModuleResultColumns() {
+    std::vector<casefile::ResultColumn> columns;
+    for (const entry::ResultOutput& output : entry::ResultOutputs()) columns.push_back({output.key, output.units});
+    return columns;
 }
 
 std::size_t StudyFirstColumnWidth(const std::string& firstColumn) {

@@ -20,18 +20,23 @@ bool ExpandCaseArguments(const std::vector<std::string>& arguments, std::vector<
                          std::string& problem);
 
 // --vary NAME=FROM:TO:STEP. NAME addresses one input of the case:
-//   KEY                  a design parameter (its value text), e.g. DUTY, CpTubeLength
-//   criterion:NAME       a design criterion of the category "DHE AIR COOLER",
-//                        e.g. "criterion:Air Cooler Inlet Temperature"
-//   criterion:CAT/NAME   a design criterion of another category
+//   KEY                    a design parameter (its value text), e.g. DUTY, CpTubeLength
+//   criterion:NAME         a design criterion of the category "DHE AIR COOLER",
+//                          e.g. "criterion:Air Cooler Inlet Temperature"
+//   criterion:CAT/NAME     a design criterion of another category
+//   stream:NAME/PROPERTY   a property of one stream, e.g. stream:FEED/TEMPERATURE:
+//                          of the stream the module reads under that name (the
+//                          first class code, in the order tried, that the case
+//                          holds it under)
 // followed, optionally, by [UNITS]: the units text to give the value. Without
 // it the value keeps the units text the case gives that input, and an input
 // that the case does not give needs one ("[]" for a bare number).
 struct VaryRange {
-    enum class Target { kParameter, kCriterion };
+    enum class Target { kParameter, kCriterion, kStreamProperty };
     Target target = Target::kParameter;
     std::string category;   // criteria only
-    std::string name;       // the parameter key or criterion name
+    std::string stream;     // stream properties only: the stream's name
+    std::string name;       // the parameter key, criterion name or property name
     bool unitsGiven = false;
     std::string units;
     double from = 0.0;
@@ -49,6 +54,12 @@ constexpr std::size_t kMostVaryValues = 10000;
 // values are the same double (a STEP too small for the size of FROM and TO).
 bool ParseVaryOption(const std::string& option, VaryRange& varied, std::string& problem);
 
+// A parameter key or stream property name that the module does not read
+// would be varied to no effect, and so would values in units that the host
+// does not know. False, with the problem (and the closest name that the
+// module reads), for such a NAME or [UNITS]. Criterion names are not checked.
+bool CheckVaryName(const VaryRange& varied, std::string& problem);
+
 // The values of the range: value i is FROM + i * STEP (never a running sum,
 // so no error accumulates), for i = 0, 1, ... while the value has not passed
 // TO; a value within a billionth of a step beyond TO counts as TO's own.
@@ -58,17 +69,23 @@ std::vector<double> VaryValues(const VaryRange& varied);
 // FROM + i * STEP reads as the decimal the user meant (0.1 * 3 as 0.3).
 std::string VaryNumberText(double value);
 
+// The units text that every value of the study gets: the [UNITS] named, else
+// the units text the case gives the input ("" when it gives none).
+std::string VaryUnits(const VaryRange& varied, const casefile::Case& sizingCase);
+
+// The heading of the varied value's column in a study's CSV: NAME without
+// its [UNITS], then the units in brackets ("DUTY [MMBTU/H]").
+std::string VaryColumnHeading(const VaryRange& varied, const casefile::Case& sizingCase);
+
 // Sets the addressed input of the case to the value. `shown` receives the
 // value as the row shows it (number, a space, units). False, with the problem,
-// when the case does not give the input and no units were named.
+// when the case does not give the input and no units were named, or holds no
+// stream of the name.
 bool ApplyVary(const VaryRange& varied, double value, casefile::Case& sizingCase, std::string& shown,
                std::string& problem);
 
-// CSV of a study: the header and rows of casefile's --csv form, whose first
-// column (the case, or the varied value) is headed `firstColumn`, with the
-// number of warnings and of errors as two more columns at the end.
-std::string StudyCsvHeader(const std::string& firstColumn);
-std::string StudyCsvRow(const std::string& firstField, const casefile::Outcome& outcome);
+// The CSV's result columns: the module's 19 results with their units.
+std::vector<casefile::ResultColumn> ModuleResultColumns();
 
 // The readable table of a --vary study: per value the result, the bays,
 // width, rows, tube length, fans, bare area, U and the message counts. The

@@ -24,8 +24,10 @@
 #include <fstream>
 #include <initializer_list>
 #include <limits>
+#include <map>
 #include <system_error>
 #include <unordered_set>
+#include <utility>
 
 namespace casefile {
 namespace {
@@ -434,6 +436,7 @@ private:
 
     bool ReadStreams(const Json& value, std::vector<Stream>& out) {
         if (!Expect(value, Json::value_t::array, "streams", "an array of streams")) return false;
+        std::map<std::pair<std::string, unsigned>, std::size_t> entries;  // name and class code: index
         for (std::size_t i = 0; i < value.size(); ++i) {
             const std::string path = Index("streams", i);
             const Json& item = value[i];
@@ -455,6 +458,12 @@ private:
                     stream.properties.emplace_back(std::move(propertyName), std::move(read));
                 }
             }
+            // The project holds one stream per name and class code: a second
+            // entry would overwrite the first one's properties unseen.
+            const auto first = entries.emplace(std::make_pair(stream.name, stream.classCode), i);
+            if (!first.second)
+                return Fail(path, "the stream \"" + stream.name + "\" of class " + std::to_string(stream.classCode) +
+                                      " is given twice, as " + Index("streams", first.first->second) + " and " + path);
             out.push_back(std::move(stream));
         }
         return true;

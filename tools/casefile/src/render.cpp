@@ -1,11 +1,18 @@
 // The three forms of a call's outcome: one JSON line, a readable table and a
-// CSV row. Each is built byte by byte from the texts, with no number
-// formatting and nothing that depends on the platform or the locale, so the
-// same outcome gives the same bytes everywhere.
+// CSV row. The JSON line and the table are built byte by byte from the
+// texts; the CSV reads each value text's number as the host does and writes
+// it in the shortest form that reads back to the same double. Nothing depends
+// on the platform or the locale, so the same outcome gives the same bytes
+// everywhere.
 #include "casefile/case_file.h"
 
+#include "host/cvx_utilities.h"
+
 #include <algorithm>
+#include <charconv>
+#include <cmath>
 #include <cstddef>
+#include <system_error>
 
 namespace casefile {
 
@@ -116,16 +123,6 @@ void AppendMessages(std::string& out, const char* heading, const std::vector<std
     for (const std::string& message : messages) out += "  " + LineFeedsAsSpaces(message) + "\n";
 }
 
-std::string CsvField(const std::string& text) {
-    if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
-    std::string quoted = "\"";
-    for (const char c : text) {
-        if (c == '"') quoted += '"';
-        quoted += c;
-    }
-    return quoted + "\"";
-}
-
 std::string JoinMessages(const std::vector<std::string>& messages) {
     std::string joined;
     for (std::size_t i = 0; i < messages.size(); ++i) {
@@ -133,6 +130,41 @@ std::string JoinMessages(const std::vector<std::string>& messages) {
         joined += LineFeedsAsSpaces(messages[i]);
     }
     return joined;
+}
+
+// Room for the fixed-point text of any finite double: a sign, 309 digits
+// before the point, and up to 767 significant places after it.
+constexpr std::size_t kFixedNumberCapacity = 1100;
+
+// The shortest fixed-point text that reads back to the same double
+// ("2000000", "16.5"); "" for a value that is not finite, which no
+// spreadsheet reads as a number.
+std::string ShortestNumberText(double value) {
+    if (!std::isfinite(value)) return "";
+    char buffer[kFixedNumberCapacity];
+    const std::to_chars_result written =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
+    return written.ec == std::errc() ? std::string(buffer, written.ptr) : std::string();
+}
+
+// A value text as a number in the column's units, read as the host reads it:
+// a count or ratio column takes the number as it stands; a column with units
+// takes a number whose units text the host converts into them. "" when the
+// text gives no such number.
+std::string NumberCell(const std::string& text, const std::string& columnUnits) {
+    const CvxSlot slot(text.c_str(), VX_SLOT_TYPE_VALUE);
+    if (slot.IsValid() == 0 || slot.IsNumber() == 0) return "";
+    const double number = slot.Number();
+    if (columnUnits.empty()) return ShortestNumberText(number);
+    if (slot.HasUnits() == 0) return "";
+    double converted = 0.0;
+    if (units_adjust(slot.Units(), columnUnits.c_str(), &number, &converted, nullptr, "", "b") != kUnitsConverted)
+        return "";
+    return ShortestNumberText(converted);
+}
+
+std::string CountColumns(const Outcome& outcome) {
+    return "," + std::to_string(outcome.warnings.size()) + "," + std::to_string(outcome.errors.size());
 }
 
 }  // namespace
@@ -159,6 +191,16 @@ std::string PrintableName(const std::string& name) {
     return out;
 }
 
+std::string CsvField(const std::string& text) {
+    if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
+    std::string quoted = "\"";
+    for (const char c : text) {
+        if (c == '"') quoted += '"';
+        quoted += c;
+    }
+    return quoted + "\"";
+}
+
 std::string RenderJson(const Outcome& outcome) {
     std::string out = "{\"result\": " + std::to_string(outcome.result) + ", \"parameters\": [";
     for (std::size_t i = 0; i < outcome.parameters.size(); ++i) {
@@ -177,16 +219,19 @@ std::string RenderJson(const Outcome& outcome) {
     return out;
 }
 
-std::string RenderTable(const std::string& caseName, const Outcome& outcome) {
+std::string RenderTable(const std::string& caseName, const Outcome& outcome, bool si) {
     const std::string nameHeading = "Parameter";
     const std::string valueHeading = "Value";
+    const std::string unitsHeading = "Units";
     std::size_t nameWidth = nameHeading.size();
     std::size_t valueWidth = valueHeading.size();
+    std::size_t unitsWidth = unitsHeading.size();
     std::vector<std::pair<std::string, std::string>> columns;
     for (const auto& [name, text] : outcome.parameters) {
         columns.push_back(SplitValueText(text));
         nameWidth = std::max(nameWidth, name.size());
         valueWidth = std::max(valueWidth, columns.back().first.size());
+        unitsWidth = std::max(unitsWidth, columns.back().second.size());
     }
 
     std::string out = PrintableName(caseName) + "\n";
@@ -196,12 +241,18 @@ std::string RenderTable(const std::string& caseName, const Outcome& outcome) {
         out += "  ";
         AppendPadded(out, nameHeading, nameWidth + 2);
         AppendPadded(out, valueHeading, valueWidth + 2);
-        out += "Units\n";
+        if (si) AppendPadded(out, unitsHeading, unitsWidth + 2);
+        out += si ? "SI\n" : unitsHeading + "\n";
         for (std::size_t i = 0; i < columns.size(); ++i) {
             std::string line = "  ";
             AppendPadded(line, LineFeedsAsSpaces(outcome.parameters[i].first), nameWidth + 2);
             AppendPadded(line, columns[i].first, valueWidth + 2);
-            line += columns[i].second;
+            if (si) {
+                AppendPadded(line, columns[i].second, unitsWidth + 2);
+                line += SiText(outcome.parameters[i].second);
+            } else {
+                line += columns[i].second;
+            }
             while (!line.empty() && line.back() == ' ') line.pop_back();
             out += line + "\n";
         }
@@ -212,20 +263,26 @@ std::string RenderTable(const std::string& caseName, const Outcome& outcome) {
     return out;
 }
 
-std::string CsvHeader() {
-    std::string header = "case,result";
-    for (const char* key : kResultKeys) header += "," + CsvField(key);
-    return header + ",warnings,errors\n";
+std::string CsvHeader(const std::vector<ResultColumn>& columns, const std::string& firstColumn, bool counts,
+                      const std::string& more) {
+    std::string header = CsvField(firstColumn) + ",result";
+    for (const ResultColumn& column : columns)
+        header += "," + CsvField(column.units.empty() ? column.key : column.key + " [" + column.units + "]");
+    header += ",warnings,errors";
+    if (counts) header += ",warning count,error count";
+    return header + more + "\n";
 }
 
-std::string RenderCsvRow(const std::string& caseName, const Outcome& outcome) {
-    std::string row = CsvField(PrintableName(caseName)) + "," + std::to_string(outcome.result);
-    for (const char* key : kResultKeys) {
-        const std::string* text = ResultText(outcome, key);
-        row += "," + CsvField(LineFeedsAsSpaces(text != nullptr ? *text : std::string()));
+std::string RenderCsvRow(const std::vector<ResultColumn>& columns, const std::string& firstField,
+                         const Outcome& outcome, bool counts, const std::string& more) {
+    std::string row = CsvField(PrintableName(firstField)) + "," + std::to_string(outcome.result);
+    for (const ResultColumn& column : columns) {
+        const std::string* text = ResultText(outcome, column.key.c_str());
+        row += "," + (text == nullptr ? std::string() : NumberCell(*text, column.units));
     }
-    return row + "," + CsvField(JoinMessages(outcome.warnings)) + "," + CsvField(JoinMessages(outcome.errors)) +
-           "\n";
+    row += "," + CsvField(JoinMessages(outcome.warnings)) + "," + CsvField(JoinMessages(outcome.errors));
+    if (counts) row += CountColumns(outcome);
+    return row + more + "\n";
 }
 
 }  // namespace casefile

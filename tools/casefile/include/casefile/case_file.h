@@ -116,15 +116,59 @@ std::string PrintableName(const std::string& name);
 
 // The readable form: the case file's name (as PrintableName writes it), the
 // returned names, values and units in columns, then the warnings, the errors
-// and the result.
-std::string RenderTable(const std::string& caseName, const Outcome& outcome);
+// and the result. With `si`, a fourth column gives each
+// value with English units in SI units as well (SiText).
+std::string RenderTable(const std::string& caseName, const Outcome& outcome, bool si = false);
 
-// The CSV header line and one row per case: the case name (as PrintableName
-// writes it), the result, the value text of each of the 19 result keys (its
-// line feed written as a space), and the warnings and the errors, each joined
-// by " | ".
-std::string CsvHeader();
-std::string RenderCsvRow(const std::string& caseName, const Outcome& outcome);
+// SI views of values in the module's English units, for a metric user: the
+// module's results are in English units whatever the project's units.
+struct SiValue {
+    double value = 0.0;
+    const char* units = "";
+};
+
+// The value in SI units, for the English units texts that the module's
+// results carry (BTU/H kW, FEET m, INCHES mm, SF m2, BTU/H/SF/DEG F W/m2/K,
+// BTU/H/FT/DEG F W/m/K, HP kW; DEG F, a temperature difference, K) and the
+// tool's own spellings of them (BTU/h, ft, in, ft2, BTU/h/ft2/F, F, hp; lb/h
+// kg/s, lb/h/ft2 kg/s/m2, BTU/h/F W/K, ft/s and ft/min m/s, psi kPa,
+// h ft2 F/BTU m2 K/W). False for any other text.
+bool ToSi(double value, const std::string& englishUnits, SiValue& si);
+
+// An SI value's number to `significant` digits (the whole number once it
+// has more digits than that: no exponent).
+std::string SiNumberText(double value, int significant = 6);
+
+// A value text of the module ("9900000.000000\nBTU/H") in SI units
+// ("2901.4 kW"); "" when it holds no number with English units.
+std::string SiText(const std::string& valueText);
+
+// A result column of the CSV: the key under which the module writes it and
+// the units it writes it in ("" for counts and ratios).
+struct ResultColumn {
+    std::string key;
+    std::string units;
+};
+
+// The CSV header line and one row per case, for a spreadsheet: the first
+// column (headed `firstColumn`: the case name as PrintableName writes it, or
+// the varied input), the
+// result, one column of numbers per result column, headed by the key and the
+// units ("CpBayWidth [FEET]"), then the warnings and the errors, each joined
+// by " | ", and with `counts` the number of warnings and of errors. A result
+// cell holds the number of the key's value text (the first entry of that
+// name) in the column's units, in the shortest form that reads back to the
+// same double; it is empty when the key is missing or its text gives no
+// number in units the host converts into the column's. `more`: further
+// header texts or cells, each starting with its comma, for the last columns.
+std::string CsvHeader(const std::vector<ResultColumn>& columns, const std::string& firstColumn, bool counts,
+                      const std::string& more = "");
+std::string RenderCsvRow(const std::vector<ResultColumn>& columns, const std::string& firstField,
+                         const Outcome& outcome, bool counts, const std::string& more = "");
+
+// A CSV field: quoted, with inner quotes doubled, when it holds a comma, a
+// quote or a line break.
+std::string CsvField(const std::string& text);
 
 // The 19 keys under which a sized design comes back, in their order (the
 // module's own list).

@@ -1,0 +1,215 @@
+// Case notes: each way a case can say something the module will not read as
+// meant, as a change to the shipped naphtha cooler, with the notes it gives
+// and the result the call still returns (the notes change nothing).
+#include "notes/case_notes.h"
+
+#include "casefile/case_file.h"
+#include "entry/do_air_cooler_sizing.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using casefile::Case;
+
+Case NaphthaCooler() {
+    Case sizingCase;
+    std::string error;
+    EXPECT_TRUE(casefile::LoadCaseFile(AIRCOOLER_SOURCE_DIR "/examples/naphtha-cooler.json", sizingCase, error))
+        << error;
+    return sizingCase;
+}
+
+casefile::Quantity& Property(Case& c, std::size_t stream, const std::string& name) {
+    auto& properties = c.streams[stream].properties;
+    return std::find_if(properties.begin(), properties.end(), [&](const auto& p) { return p.first == name; })->second;
+}
+
+void RemoveProperty(Case& c, std::size_t stream, const std::string& name) {
+    auto& properties = c.streams[stream].properties;
+    const auto named = [&](const auto& p) { return p.first == name; };
+    properties.erase(std::remove_if(properties.begin(), properties.end(), named), properties.end());
+}
+
+std::string& Parameter(Case& c, const std::string& name) {
+    const auto named = [&](const auto& p) { return p.first == name; };
+    return std::find_if(c.parameters.begin(), c.parameters.end(), named)->second;
+}
+
+struct ExpectedNote {
+    const char* keyPath;
+    const char* text;  // a part of the note's text
+};
+
+struct NoteCase {
+    const char* what;
+    std::function<void(Case&)> change;
+    std::vector<ExpectedNote> notes;  // all of them, in order
+    int result;                       // what the call returns all the same
+};
+
+const NoteCase kNoteCases[] = {
+    {"unknown units of a stream property", [](Case& c) { Property(c, 0, "TEMPERATURE").units = "DEG FF"; },
+     {{"streams[0].properties.TEMPERATURE",
+       "the units text \"DEG FF\" is not known to the host; the module keeps its built-in 368.33 DEG F"}},
+     1},
+    {"kinematic viscosity", [](Case& c) { Property(c, 1, "LIQUID VISCOSITY").units = "cSt"; },
+     {{"streams[1].properties.LIQUID VISCOSITY", "\"cSt\" is not known to the host; the module keeps its built-in "
+                                                 "0.5295 LB/FT/H"}},
+     1},
+    {"a property without units", [](Case& c) { Property(c, 0, "LIQUID MASS DENSITY").units = ""; },
+     {{"streams[0].properties.LIQUID MASS DENSITY", "no units text; the module keeps its built-in 54.9 PCF"}}, 1},
+    {"a criterion in C", [](Case& c) { c.criteria[0].quantity.units = "C"; },
+     {{"criteria.DHE AIR COOLER.Air Cooler Inlet Temperature",
+       "\"C\" is not known to the host; the module keeps its built-in 80.33 DEG F"}},
+     1},
+    {"a criterion of the wrong kind", [](Case& c) { c.criteria[1].quantity.units = "PSI"; },
+     {{"criteria.DHE AIR COOLER.Air Cooler Exit Temperature", "names a pressure, not a temperature (DEG F)"}},
+     1},  // 250 -> 130 deg F against air 95 -> 170.33 deg F: both ends stay apart in counterflow
+    {"a decimal comma", [](Case& c) { c.parameters.emplace_back("CpBayWidth", "12,5 M"); },
+     {{"parameters.CpBayWidth", "the value text \"12,5 M\" holds no number that the host reads; the module takes "
+                                "it as not given (0)"}},
+     1},
+    {"a per cent sign", [](Case& c) { Parameter(c, "HX Overdesign Factor") = "110%"; },
+     {{"parameters.HX Overdesign Factor", "holds no number that the host reads; the module takes it as not given (1)"}},
+     1},
+    {"a duty without units", [](Case& c) { Parameter(c, "DUTY") = "9900000"; },
+     {{"parameters.DUTY", "no units text; the module takes it as not given (0); give it as, e.g., \"9900000 BTU/H\""}},
+     0},
+    {"a duty in a mass flow unit", [](Case& c) { Parameter(c, "DUTY") = "9900000 KG/H"; },
+     {{"parameters.DUTY", "the units text \"KG/H\" names a mass flow, not a heat rate (BTU/H)"}}, 0},
+    {"units longer than the module keeps", [](Case& c) { Parameter(c, "DUTY") = "9900000 " + std::string(256, 'B'); },
+     {{"parameters.DUTY", "the units text is longer than 255 bytes, more than the module keeps; the module takes it "
+                          "as not given (0)"}},
+     0},
+    {"a negative duty", [](Case& c) { Parameter(c, "DUTY") = "-5\nBTU/H"; },
+     {{"parameters.DUTY", "the value -5 is not a positive number; the module takes it as not given (0)"}}, 0},
+    {"half a bay", [](Case& c) { c.parameters.emplace_back("CpNumberBays", "0.5"); },
+     {{"parameters.CpNumberBays", "the count 0.5 truncates to 0; the module takes it as not given (0)"}}, 1},
+    {"a misspelt parameter", [](Case& c) { c.parameters.emplace_back("CpTubeLenght", "30 FEET"); },
+     {{"parameters.CpTubeLenght", "the module does not read this parameter, so it is ignored; did you mean "
+                                  "CpTubeLength?"}},
+     1},
+    {"a parameter in the wrong case", [](Case& c) { c.parameters.emplace_back("cptubelength", "30 FEET"); },
+     {{"parameters.cptubelength", "did you mean CpTubeLength?"}}, 1},
+    {"a parameter the module never reads", [](Case& c) { c.parameters.emplace_back("PAINT COLOUR", "GREEN"); },
+     {{"parameters.PAINT COLOUR", "the module does not read this parameter, so it is ignored"}}, 1},
+    {"a parameter given twice", [](Case& c) { c.parameters.emplace_back("DUTY", "1\nBTU/H"); },
+     {{"parameters.DUTY", "given again; the module reads only the first \"DUTY\", so this one is ignored"}}, 1},
+    {"a misspelt stream-name key", [](Case& c) { c.parameters[0].first = "HOT INLET STRAEM"; },
+     {{"parameters.HOT INLET STRAEM", "did you mean HOT INLET STREAM?"},
+      {"parameters", "no \"HOT INLET STREAM\" is given; the module cannot find the hot stream and the call returns 0"}},
+     0},
+    {"a stream the case does not hold", [](Case& c) { c.parameters[1].second = "NAPHTHA TO TANK"; },
+     {{"parameters.HOT OUTLET STREAM", "the case holds no stream \"NAPHTHA TO TANK\" of class 3305, 3105, 3005 or "
+                                       "3205; the module cannot find it and the call returns 0"}},
+     0},
+    {"a stream under a class code the module does not try", [](Case& c) { c.streams[0].classCode = 3306; },
+     {{"parameters.HOT INLET STREAM", "the case holds no stream \"NAPHTHA TO AIR COOLER\" of class"}}, 0},
+    {"a misspelt property", [](Case& c) {
+         RemoveProperty(c, 0, "TEMPERATURE");
+         c.streams[0].properties.emplace_back("TEMPERATUR", casefile::Quantity{250.0, "DEG F"});
+     },
+     {{"streams[0].properties.TEMPERATUR", "did you mean TEMPERATURE?"},
+      {"streams[0].properties.TEMPERATURE", "not given; the module uses its built-in 368.33 DEG F"}},
+     1},
+    {"a liquid property left out", [](Case& c) { RemoveProperty(c, 0, "LIQUID CONDUCTIVITY"); },
+     {{"streams[0].properties.LIQUID CONDUCTIVITY", "not given; the module uses its built-in 0.3882 BTU/H/FT/DEG F"}},
+     1},
+    {"no flow at the inlet", [](Case& c) {
+         RemoveProperty(c, 0, "LIQUID MASS FLOW");
+         RemoveProperty(c, 0, "VAPOR MASS FLOW");
+     },
+     {{"streams[0].properties", "neither LIQUID MASS FLOW nor VAPOR MASS FLOW is given; the module takes no flow"}},
+     0},
+    {"a criterion left out", [](Case& c) { c.criteria.erase(c.criteria.begin()); },
+     {{"criteria.DHE AIR COOLER.Air Cooler Inlet Temperature", "not given; the module uses its built-in 80.33 DEG F"}},
+     1},
+    {"a misspelt criterion", [](Case& c) { c.criteria[0].name = "Air Cooler Inlet Temprature"; },
+     {{"criteria.DHE AIR COOLER.Air Cooler Inlet Temprature", "did you mean Air Cooler Inlet Temperature?"},
+      {"criteria.DHE AIR COOLER.Air Cooler Inlet Temperature", "not given"}},
+     1},
+    // Left out on purpose, or in units the host knows: nothing to note.
+    {"the geometry left to the search", [](Case& c) { c.parameters.emplace_back("CpBayWidth", ""); }, {}, 1},
+    {"the pressure left out (the sizing does not use it)", [](Case& c) { RemoveProperty(c, 1, "PRESSURE"); }, {}, 1},
+    {"HR and DEGF spellings", [](Case& c) {
+         Property(c, 0, "LIQUID MASS FLOW").units = "lb/hr";
+         Property(c, 0, "TEMPERATURE").units = "degF";
+         Parameter(c, "DUTY") = "9900000 BTU/HR";
+     },
+     {}, 1},
+};
+
+TEST(CaseNotes, EachFindingWithWhatTheModuleDoesInstead) {
+    for (const NoteCase& c : kNoteCases) {
+        SCOPED_TRACE(c.what);
+        Case sizingCase = NaphthaCooler();
+        c.change(sizingCase);
+        const std::vector<tool::CaseNote> notes = tool::CaseNotes(sizingCase);
+        std::string all;
+        for (const tool::CaseNote& note : notes) all += tool::NoteLine("case", note) + "\n";
+        EXPECT_EQ(notes.size(), c.notes.size()) << all;
+        for (std::size_t i = 0; i < std::min(notes.size(), c.notes.size()); ++i) {
+            EXPECT_EQ(notes[i].keyPath, c.notes[i].keyPath);
+            EXPECT_NE(notes[i].text.find(c.notes[i].text), std::string::npos) << notes[i].text;
+        }
+        EXPECT_EQ(casefile::RunCase(sizingCase, DoAirCoolerSizing, {}).result, c.result);
+    }
+}
+
+// The new spellings size the case exactly as the table's texts do.
+TEST(CaseNotes, SpellingsThatTheHostKnowsSizeTheSameDesign) {
+    Case respelled = NaphthaCooler();
+    for (auto& [name, quantity] : respelled.streams[0].properties) {
+        if (quantity.units == "LB/H") quantity.units = "lb/hr";
+        if (quantity.units == "DEG F") quantity.units = "degF";
+    }
+    Parameter(respelled, "DUTY") = "9900000\nBTU/HR";
+    Parameter(respelled, "TUBE MATERIAL CONDUCTIVITY") = "26\nBTU/HR/FT/DEGF";
+    const std::string expected = casefile::RenderJson(casefile::RunCase(NaphthaCooler(), DoAirCoolerSizing, {}));
+    EXPECT_EQ(casefile::RenderJson(casefile::RunCase(respelled, DoAirCoolerSizing, {})), expected);
+}
+
+// Vapour properties are noted only where the stream carries vapour: at both
+// ends, each with the built-in value of its end.
+TEST(CaseNotes, VapourPropertiesOnlyForAStreamWithVapour) {
+    Case sizingCase = NaphthaCooler();
+    Property(sizingCase, 0, "VAPOR MASS FLOW").value = 1000.0;
+    const std::vector<tool::CaseNote> notes = tool::CaseNotes(sizingCase);
+    ASSERT_EQ(notes.size(), 8u);
+    EXPECT_EQ(notes[0].keyPath, "streams[0].properties.VAPOR MASS DENSITY");
+    EXPECT_EQ(notes[0].text, "not given; the module uses its built-in 0.373 PCF");
+    EXPECT_EQ(notes[7].keyPath, "streams[1].properties.VAPOR SPECIFIC HEAT CAPACITY");
+    EXPECT_EQ(notes[7].text, "not given; the module uses its built-in 0.5159 BTU/LB/DEG F");
+}
+
+TEST(CaseNotes, TheShippedExamplesGiveNone) {
+    for (const char* name : {"naphtha-cooler.json", "gas-aftercooler.json", "naphtha-condenser.json"}) {
+        SCOPED_TRACE(name);
+        Case sizingCase;
+        std::string error;
+        ASSERT_TRUE(casefile::LoadCaseFile(std::string(AIRCOOLER_SOURCE_DIR "/examples/") + name, sizingCase, error));
+        EXPECT_TRUE(tool::CaseNotes(sizingCase).empty());
+    }
+}
+
+TEST(CaseNotes, ClosestNameWithinTwoEditsOrEqualButForCase) {
+    const std::vector<std::string> known = {"CpTubeLength", "CpTubePitch", "DUTY"};
+    struct NameCase { const char* name; const char* closest; };
+    const NameCase kNames[] = {
+        {"CpTubeLenght", "CpTubeLength"}, {"CPTUBELENGTH", "CpTubeLength"}, {"duty", "DUTY"}, {"DUT", "DUTY"},
+        {"DUTYY", "DUTY"}, {"UTYX", "DUTY"}, {"D", ""}, {"CpTubeLen", ""}, {"", ""},
+    };
+    for (const NameCase& c : kNames) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(tool::ClosestName(c.name, known), c.closest);
+    }
+    EXPECT_EQ(tool::NoteLine("cooler.json", {"parameters.DUTY", "text"}), "cooler.json: note: parameters.DUTY: text");
+}
+
+}  // namespace

@@ -1,0 +1,100 @@
+// SI views of the module's results. The module works and answers in English
+// units whatever the project's units; a metric user also wants the SI value.
+// Every factor is built from exact definitions:
+//     1 ft = 0.3048 m, 1 in = 0.0254 m, 1 lb = 0.45359237 kg (exact by
+//     definition), 1 BTU (IT) = 1055.05585262 J, 1 h = 3600 s,
+//     1 hp (mechanical, 550 ft lbf/s) = 745.69987158227022 W,
+//     1 lbf = 4.4482216152605 N (so 1 psi = 6.894757 kPa),
+//     a temperature difference of 1 deg F = 5/9 K.
+// So 1 BTU/h = 0.29307107017 W and 1 BTU/h/ft2/deg F = 5.6782633411 W/m2/K.
+#include "casefile/case_file.h"
+
+#include "host/cvx_objects.h"
+
+#include <charconv>
+#include <cmath>
+#include <system_error>
+
+namespace casefile {
+namespace {
+
+constexpr double kMetresPerFoot = 0.3048;
+constexpr double kMetresPerInch = 0.0254;
+constexpr double kKilogramsPerPound = 0.45359237;
+constexpr double kJoulesPerBtu = 1055.05585262;
+constexpr double kSecondsPerHour = 3600.0;
+constexpr double kWattsPerHorsepower = 745.69987158227022;
+constexpr double kKelvinPerFahrenheitDegree = 5.0 / 9.0;  // of a temperature difference
+constexpr double kNewtonsPerPoundForce = 4.4482216152605;   // 0.45359237 kg x 9.80665 m/s2
+constexpr double kSecondsPerMinute = 60.0;
+
+constexpr double kWattsPerBtuPerHour = kJoulesPerBtu / kSecondsPerHour;
+constexpr double kSquareMetresPerSquareFoot = kMetresPerFoot * kMetresPerFoot;
+
+// One English unit as the module writes it (and as the tool's report writes
+// it), its SI unit and the factor to it. A temperature is a difference here:
+// the results hold none but the LMTD.
+struct SiUnit {
+    const char* english[2];
+    const char* si;
+    double factor;
+};
+
+const SiUnit kSiUnits[] = {
+    {{"BTU/H", "BTU/h"}, "kW", kWattsPerBtuPerHour / 1e3},
+    {{"HP", "hp"}, "kW", kWattsPerHorsepower / 1e3},
+    {{"FEET", "ft"}, "m", kMetresPerFoot},
+    {{"INCHES", "in"}, "mm", kMetresPerInch * 1e3},  // tube and fin sizes read best in mm
+    {{"SF", "ft2"}, "m2", kSquareMetresPerSquareFoot},
+    {{"BTU/H/SF/DEG F", "BTU/h/ft2/F"}, "W/m2/K",
+     kWattsPerBtuPerHour / kSquareMetresPerSquareFoot / kKelvinPerFahrenheitDegree},
+    {{"BTU/H/FT/DEG F", nullptr}, "W/m/K", kWattsPerBtuPerHour / kMetresPerFoot / kKelvinPerFahrenheitDegree},
+    {{"BTU/h/F", nullptr}, "W/K", kWattsPerBtuPerHour / kKelvinPerFahrenheitDegree},
+    {{"DEG F", "F"}, "K", kKelvinPerFahrenheitDegree},
+    {{"lb/h", nullptr}, "kg/s", kKilogramsPerPound / kSecondsPerHour},
+    {{"lb/h/ft2", nullptr}, "kg/s/m2", kKilogramsPerPound / kSecondsPerHour / kSquareMetresPerSquareFoot},
+    {{"ft/s", nullptr}, "m/s", kMetresPerFoot},
+    {{"ft/min", nullptr}, "m/s", kMetresPerFoot / kSecondsPerMinute},
+    {{"psi", nullptr}, "kPa", kNewtonsPerPoundForce / (kMetresPerInch * kMetresPerInch) / 1e3},
+    {{"h ft2 F/BTU", nullptr}, "m2 K/W", kSquareMetresPerSquareFoot * kKelvinPerFahrenheitDegree / kWattsPerBtuPerHour},
+};
+
+
+}  // namespace
+
+bool ToSi(double value, const std::string& englishUnits, SiValue& si) {
+    for (const SiUnit& unit : kSiUnits) {
+        for (const char* text : unit.english) {
+            if (text != nullptr && englishUnits == text) {
+                si = {value * unit.factor, unit.si};
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+std::string SiNumberText(double value, int significant) {
+    if (!std::isfinite(value)) return "?";
+    if (value == 0.0) value = 0.0;  // no "-0"
+    if (significant < 1) significant = 1;
+    if (significant > 17) significant = 17;
+    // A whole number written in full from where general notation would take
+    // an exponent.
+    const bool whole = std::fabs(value) >= std::pow(10.0, significant);
+    char buffer[400];
+    const std::to_chars_result written =
+        whole ? std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 0)
+              : std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, significant);
+    return written.ec == std::errc() ? std::string(buffer, written.ptr) : std::string("?");
+}
+
+std::string SiText(const std::string& valueText) {
+    const CvxSlot slot(valueText.c_str(), VX_SLOT_TYPE_VALUE);
+    SiValue si;
+    if (slot.IsValid() == 0 || slot.IsNumber() == 0 || slot.HasUnits() == 0 || !ToSi(slot.Number(), slot.Units(), si))
+        return "";
+    return SiNumberText(si.value) + " " + si.units;
+}
+
+}  // namespace casefile

@@ -1,0 +1,202 @@
+#include "plot/sweep_chart.h"
+
+#include "common/number_text.h"
+#include "common/svg_document.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace tool {
+namespace {
+
+// The plot area, inside the axes.
+constexpr double kPlotLeft = 110.0;
+constexpr double kPlotRight = 870.0;
+constexpr double kPlotTop = 90.0;
+constexpr double kPlotBottom = 490.0;
+
+// About this many intervals between the ticks of an axis.
+constexpr int kTickIntervals = 5;
+// A study of one value: the axis spans it by this much on either side.
+constexpr double kSingleValueHalfSpan = 0.5;
+
+constexpr double kPointRadius = 4.0;
+
+const char* const kStyle =
+    "  <style>\n"
+    "    text { font-family: 'DejaVu Sans', sans-serif; font-size: 13px; fill: #1a1a1a; }\n"
+    "    .heading { font-size: 18px; font-weight: bold; }\n"
+    "    .case { fill: #444444; }\n"
+    "    .frame { fill: none; stroke: #1a1a1a; stroke-width: 1.5; }\n"
+    "    .grid { stroke: #d9dde2; stroke-width: 1; }\n"
+    "    .tick { stroke: #1a1a1a; stroke-width: 1; }\n"
+    "    .area-line { fill: none; stroke: #1f5fa8; stroke-width: 2.5; }\n"
+    "    .area-point { fill: #1f5fa8; }\n"
+    "    .bays-line { fill: none; stroke: #b03a2e; stroke-width: 2; stroke-dasharray: 6 3; }\n"
+    "    .bays-point { fill: #b03a2e; }\n"
+    "    .gap { stroke: #8a8a8a; stroke-width: 1.5; stroke-dasharray: 2 4; }\n"
+    "    .area-axis { fill: #1f5fa8; }\n"
+    "    .bays-axis { fill: #b03a2e; }\n"
+    "  </style>\n";
+
+// One axis: the range it spans and its tick step.
+struct Axis {
+    double low = 0.0;
+    double high = 1.0;
+    double step = 1.0;
+};
+
+// A tick step of 1, 2 or 5 times a power of ten that cuts `span` into about
+// kTickIntervals intervals.
+double NiceStep(double span) {
+    const double raw = span / kTickIntervals;
+    const double magnitude = std::pow(10.0, std::floor(std::log10(raw)));
+    const double normal = raw / magnitude;
+    const double factor = normal < 1.5 ? 1.0 : normal < 3.0 ? 2.0 : normal < 7.0 ? 5.0 : 10.0;
+    return factor * magnitude;
+}
+
+// An axis from 0 to the first tick at or above `highest`.
+Axis FromZero(double highest, bool whole) {
+    Axis axis;
+    if (!(highest > 0.0)) return axis;
+    axis.step = NiceStep(highest);
+    if (whole) axis.step = std::max(1.0, std::ceil(axis.step));
+    axis.high = std::ceil(highest / axis.step) * axis.step;
+    return axis;
+}
+
+double Place(double value, const Axis& axis, double from, double to) {
+    return from + (value - axis.low) / (axis.high - axis.low) * (to - from);
+}
+
+// A tick's value in full ("10000000", "0.25"), free of the rounding of the
+// sum that reached it.
+std::string TickText(double value) { return ShortText(value, 12); }
+
+std::string Point(double x, double y) { return SvgCoordinate(x) + "," + SvgCoordinate(y); }
+
+}  // namespace
+
+SweepPoint SweepPointOf(double value, const casefile::Outcome& outcome) {
+    SweepPoint point;
+    point.value = value;
+    if (outcome.result != 1) return point;
+    const std::string* area = casefile::ResultText(outcome, "CpBareTubeAreaFirstService");
+    const std::string* baysText = casefile::ResultText(outcome, "CpNumberBays");
+    double bays = 0.0;
+    std::string units;
+    point.sized = area != nullptr && baysText != nullptr && ReadLeadingNumber(*area, point.bareTubeArea, units) &&
+                  std::isfinite(point.bareTubeArea) && ReadLeadingNumber(*baysText, bays, units) && bays >= 0.0;
+    point.bays = point.sized ? static_cast<int>(bays) : 0;
+    return point;
+}
+
+std::string RenderSweepChart(const SweepChart& chart) {
+    std::vector<SweepPoint> points = chart.points;
+    std::stable_sort(points.begin(), points.end(),
+                     [](const SweepPoint& a, const SweepPoint& b) { return a.value < b.value; });
+
+    Axis across;
+    if (!points.empty()) {
+        across.low = points.front().value;
+        across.high = points.back().value;
+    }
+    if (!(across.high > across.low)) {
+        across.low -= kSingleValueHalfSpan;
+        across.high += kSingleValueHalfSpan;
+    }
+    across.step = NiceStep(across.high - across.low);
+    double largestArea = 0.0;
+    int mostBays = 0;
+    for (const SweepPoint& point : points) {
+        if (!point.sized) continue;
+        largestArea = std::max(largestArea, point.bareTubeArea);
+        mostBays = std::max(mostBays, point.bays);
+    }
+    const Axis area = FromZero(largestArea, false);
+    const Axis bays = FromZero(mostBays + 1, true);  // a bay of headroom, off the frame
+    const auto x = [&](double value) { return Place(value, across, kPlotLeft, kPlotRight); };
+
+    SvgDocument svg;
+    svg.Raw("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+            "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + std::to_string(kChartWidth) + "\" height=\"" +
+            std::to_string(kChartHeight) + "\" viewBox=\"0 0 " + std::to_string(kChartWidth) + " " +
+            std::to_string(kChartHeight) + "\">\n");
+    svg.Raw(kStyle);
+    svg.Raw("  <rect width=\"100%\" height=\"100%\" fill=\"#ffffff\"/>\n");
+    svg.Text(30.0, 32.0, "heading", "title", "Bare tube area and bays over " + chart.variedInput);
+    svg.Text(30.0, 54.0, "case", "case", chart.caseName);
+
+    // Ticks and grid: across at the nice steps inside the range, up at the
+    // area's steps, with the bays' own steps on the right.
+    const double firstTick = std::ceil(across.low / across.step - 1e-9) * across.step;
+    for (double tick = firstTick; tick <= across.high + 1e-9 * across.step; tick += across.step) {
+        svg.Line(x(tick), kPlotTop, x(tick), kPlotBottom, "grid");
+        svg.Line(x(tick), kPlotBottom, x(tick), kPlotBottom + 6.0, "tick");
+        svg.Text(x(tick), kPlotBottom + 22.0, "tick-label", "", TickText(tick), " text-anchor=\"middle\"");
+    }
+    for (double tick = 0.0; tick <= area.high + 1e-9 * area.step; tick += area.step) {
+        const double y = Place(tick, area, kPlotBottom, kPlotTop);
+        svg.Line(kPlotLeft, y, kPlotRight, y, "grid");
+        svg.Line(kPlotLeft - 6.0, y, kPlotLeft, y, "tick");
+        svg.Text(kPlotLeft - 10.0, y + 4.0, "area-axis", "", TickText(tick), " text-anchor=\"end\"");
+    }
+    for (double tick = 0.0; tick <= bays.high + 1e-9; tick += bays.step) {
+        const double y = Place(tick, bays, kPlotBottom, kPlotTop);
+        svg.Line(kPlotRight, y, kPlotRight + 6.0, y, "tick");
+        svg.Text(kPlotRight + 10.0, y + 4.0, "bays-axis", "", TickText(tick));
+    }
+    svg.Rect(kPlotLeft, kPlotTop, kPlotRight - kPlotLeft, kPlotBottom - kPlotTop, "frame");
+
+    // Axis titles with their units.
+    const double middleUp = (kPlotTop + kPlotBottom) / 2.0;
+    svg.Text((kPlotLeft + kPlotRight) / 2.0, kPlotBottom + 50.0, "axis-title", "axis-across", chart.variedInput,
+             " text-anchor=\"middle\"");
+    svg.Text(40.0, middleUp, "area-axis", "axis-area", "Bare tube area (ft\xC2\xB2)",
+             " text-anchor=\"middle\" transform=\"rotate(-90 40.00 " + SvgCoordinate(middleUp) + ")\"");
+    svg.Text(940.0, middleUp, "bays-axis", "axis-bays", "Number of bays",
+             " text-anchor=\"middle\" transform=\"rotate(90 940.00 " + SvgCoordinate(middleUp) + ")\"");
+
+    // The two series, each line broken where a call sized nothing.
+    std::string areaRun;
+    std::string baysRun;
+    const auto endRuns = [&]() {
+        if (!areaRun.empty()) svg.Polyline(areaRun, "area-line");
+        if (!baysRun.empty()) svg.Polyline(baysRun, "bays-line");
+        areaRun.clear();
+        baysRun.clear();
+    };
+    for (const SweepPoint& point : points) {
+        if (!point.sized) {
+            endRuns();
+            svg.Line(x(point.value), kPlotTop, x(point.value), kPlotBottom, "gap");
+            continue;
+        }
+        const double areaY = Place(point.bareTubeArea, area, kPlotBottom, kPlotTop);
+        const double baysY = Place(point.bays, bays, kPlotBottom, kPlotTop);
+        areaRun += (areaRun.empty() ? "" : " ") + Point(x(point.value), areaY);
+        baysRun += (baysRun.empty() ? "" : " ") + Point(x(point.value), baysY);
+    }
+    endRuns();
+    for (const SweepPoint& point : points) {
+        if (!point.sized) continue;
+        svg.Circle(x(point.value), Place(point.bareTubeArea, area, kPlotBottom, kPlotTop), kPointRadius, "area-point");
+        const double baysY = Place(point.bays, bays, kPlotBottom, kPlotTop);
+        svg.Rect(x(point.value) - kPointRadius, baysY - kPointRadius, 2.0 * kPointRadius, 2.0 * kPointRadius,
+                 "bays-point");
+    }
+
+    // The legend, above the plot on the right.
+    constexpr double kLegendY = 76.0;
+    svg.Line(560.0, kLegendY, 590.0, kLegendY, "area-line");
+    svg.Text(596.0, kLegendY + 4.0, "area-axis", "", "bare tube area");
+    svg.Line(710.0, kLegendY, 740.0, kLegendY, "bays-line");
+    svg.Text(746.0, kLegendY + 4.0, "bays-axis", "", "bays");
+    svg.Line(800.0, kLegendY - 8.0, 800.0, kLegendY + 8.0, "gap");
+    svg.Text(806.0, kLegendY + 4.0, "tick-label", "", "nothing sized");
+    svg.Raw("</svg>\n");
+    return svg.Document();
+}
+
+}  // namespace tool

@@ -1,0 +1,40 @@
+// The chart of a --vary study as an SVG drawing: the varied value across, the
+// bare tube area (left axis) and the number of bays (right axis) up, each
+// axis labelled with its units. A value whose call sized nothing is a gap in
+// both lines, marked by a dashed line across the plot at that value. The
+// title names the varied input, the line below it the case.
+#pragma once
+
+#include "casefile/case_file.h"
+
+#include <string>
+#include <vector>
+
+namespace tool {
+
+// The drawing is this many pixels (user units) wide and high.
+constexpr int kChartWidth = 1000;
+constexpr int kChartHeight = 600;
+
+// One value of the study and what its call sized.
+struct SweepPoint {
+    double value = 0.0;
+    bool sized = false;         // the call returned 1 with bays and a bare tube area
+    double bareTubeArea = 0.0;  // ft2, whole cooler
+    int bays = 0;
+};
+
+// The point of one call: sized when it returned 1 and its results hold the
+// number of bays and the bare tube area.
+SweepPoint SweepPointOf(double value, const casefile::Outcome& outcome);
+
+struct SweepChart {
+    std::string caseName;
+    std::string variedInput;  // with its units, as the CSV heads it ("DUTY [BTU/H]")
+    std::vector<SweepPoint> points;
+};
+
+// The SVG document; the points may come in any order of their values.
+std::string RenderSweepChart(const SweepChart& chart);
+
+}  // namespace tool
