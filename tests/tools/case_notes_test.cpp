@@ -42,7 +42,7 @@ std::string& Parameter(Case& c, const std::string& name) {
 }
 
 struct ExpectedNote {
-    const char* keyPath;
+    std::string keyPath;
     const char* text;  // a part of the note's text
 };
 
@@ -99,6 +99,9 @@ const NoteCase kNoteCases[] = {
      {{"parameters.cptubelength", "did you mean CpTubeLength?"}}, 1},
     {"a parameter the module never reads", [](Case& c) { c.parameters.emplace_back("PAINT COLOUR", "GREEN"); },
      {{"parameters.PAINT COLOUR", "the module does not read this parameter, so it is ignored"}}, 1},
+    {"a very long name and value", [](Case& c) { c.parameters.emplace_back(std::string(100000, 'X'), "1"); },
+     {{"parameters." + std::string(80, 'X') + "...", "the module does not read this parameter, so it is ignored"}},
+     1},
     {"a parameter given twice", [](Case& c) { c.parameters.emplace_back("DUTY", "1\nBTU/H"); },
      {{"parameters.DUTY", "given again; the module reads only the first \"DUTY\", so this one is ignored"}}, 1},
     {"a misspelt stream-name key", [](Case& c) { c.parameters[0].first = "HOT INLET STRAEM"; },
@@ -210,6 +213,7 @@ TEST(CaseNotes, ClosestNameWithinTwoEditsOrEqualButForCase) {
         EXPECT_EQ(tool::ClosestName(c.name, known), c.closest);
     }
     EXPECT_EQ(tool::NoteLine("cooler.json", {"parameters.DUTY", "text"}), "cooler.json: note: parameters.DUTY: text");
+    EXPECT_EQ(tool::NoteLine("c.json", {"parameters.A\x1b[2J", "t\nu"}), "c.json: note: parameters.A\\x1b[2J: t\\x0au");
 }
 
 }  // namespace

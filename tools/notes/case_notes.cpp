@@ -44,7 +44,19 @@ std::size_t EditDistance(const std::string& a, const std::string& b) {
     return row[b.size()];
 }
 
-std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
+// A name or text of the case as a note shows it: at most this many bytes,
+// cut before a UTF-8 sequence rather than inside one, with "..." for the rest,
+// so that no note quotes a megabyte.
+constexpr std::size_t kLongestShown = 80;
+
+std::string Shown(const std::string& text) {
+    if (text.size() <= kLongestShown) return text;
+    std::size_t cut = kLongestShown;
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+    return text.substr(0, cut) + "...";
+}
+
+std::string Quoted(const std::string& text) { return "\"" + Shown(text) + "\""; }
 
 // "a length", "an area".
 std::string WithArticle(const std::string& noun) {
@@ -112,7 +124,7 @@ private:
         const std::vector<entry::DesignInput> inputs = entry::DesignInputs();
         std::vector<std::string> seen;
         for (const auto& [name, text] : case_.parameters) {
-            const std::string path = "parameters." + name;
+            const std::string path = "parameters." + Shown(name);
             if (std::find(known.begin(), known.end(), name) == known.end()) {
                 Note(path, Unread(name, known, "parameter"));
                 continue;
@@ -235,13 +247,13 @@ private:
             const auto input = std::find_if(inputs.begin(), inputs.end(),
                                             [&](const entry::StreamInput& i) { return name == i.name; });
             if (input == inputs.end()) {
-                Note(path + "." + name, Unread(name, known, "property"));
+                Note(path + "." + Shown(name), Unread(name, known, "property"));
                 continue;
             }
             given.push_back(name);
             const std::string problem = UnitsProblem(quantity.units, input->units);
             if (!problem.empty())
-                Note(path + "." + name,
+                Note(path + "." + Shown(name),
                      problem + "; the module keeps its built-in " + BuiltIn(*input, atInlet, atBothEnds));
         }
         const auto isGiven = [&](const char* name) {
@@ -261,7 +273,7 @@ private:
         std::vector<std::string> known;
         for (const entry::CriterionInput& input : inputs) known.emplace_back(input.name);
         for (const casefile::Criterion& criterion : case_.criteria) {
-            const std::string path = "criteria." + criterion.category + "." + criterion.name;
+            const std::string path = "criteria." + Shown(criterion.category) + "." + Shown(criterion.name);
             const auto input = std::find_if(inputs.begin(), inputs.end(), [&](const entry::CriterionInput& i) {
                 return criterion.category == i.category && criterion.name == i.name;
             });
@@ -294,7 +306,9 @@ private:
 std::vector<CaseNote> CaseNotes(const casefile::Case& sizingCase) { return NoteTaker(sizingCase).Take(); }
 
 std::string NoteLine(const std::string& caseName, const CaseNote& note) {
-    return caseName + ": note: " + note.keyPath + ": " + note.text;
+    // The case's own names and texts may hold control bytes; a terminal must
+    // not take them for commands.
+    return casefile::PrintableName(caseName + ": note: " + note.keyPath + ": " + note.text);
 }
 
 std::string ClosestName(const std::string& name, const std::vector<std::string>& known) {

@@ -28,7 +28,8 @@ struct CaseNote {
 // everything the sizing reads, in units the host knows.
 std::vector<CaseNote> CaseNotes(const casefile::Case& sizingCase);
 
-// One note as the tool prints it: "CASE: note: KEY PATH: TEXT".
+// One note as the tool prints it: "CASE: note: KEY PATH: TEXT", its control
+// bytes written as \xHH (as casefile::PrintableName writes them).
 std::string NoteLine(const std::string& caseName, const CaseNote& note);
 
 // The known name closest to `name`: equal but for case, or within an edit
