@@ -84,14 +84,8 @@ tool::Progress MakeProgress(std::size_t total) {
                           });
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-    CLI::App app{"Sizes the air cooler of each case file through the air-cooler sizing module.", "aircooler-size"};
-    app.footer("Exit status: 0 when every call returned 1, 1 when a call returned 0,\n"
-               "2 for a usage error or a case file that cannot be read.\n"
-               "Messages of the module go to standard error.");
-
+// What the command line asks for.
+struct ToolOptions {
     bool json = false;
     bool csv = false;
     bool apply = false;
@@ -102,48 +96,60 @@ int main(int argc, char** argv) {
     bool check = false;
     bool strict = false;
     bool si = false;
+    bool sketch = false;  // --svg given
     std::string svgFile;
     std::string varyOption;
     std::string plotFile;
     std::vector<std::string> caseArguments;
+};
+
+// Reads the command line into `options`. Returns the exit status when the
+// program ends here (help, version, a usage error), else nothing.
+std::optional<int> ParseCommandLine(int argc, char** argv, ToolOptions& options) {
+    CLI::App app{"Sizes the air cooler of each case file through the air-cooler sizing module.", "aircooler-size"};
+    app.footer("Exit status: 0 when every call returned 1, 1 when a call returned 0,\n"
+               "2 for a usage error or a case file that cannot be read.\n"
+               "Messages of the module go to standard error.");
 
     CLI::Option* jsonOption =
-        app.add_flag("--json", json, "Print one JSON object per case: result, parameters, warnings, errors");
-    CLI::Option* csvOption = app.add_flag("--csv", csv, "Print a CSV header and one row per case");
+        app.add_flag("--json", options.json, "Print one JSON object per case: result, parameters, warnings, errors");
+    CLI::Option* csvOption = app.add_flag("--csv", options.csv, "Print a CSV header and one row per case");
     jsonOption->excludes(csvOption);
-    app.add_flag("--apply", apply, "Set the host's applyFlag for every call");
-    app.add_flag("--show-messages", showMessages, "Pass 1 as the message flag (else the case's showMessages)");
+    app.add_flag("--apply", options.apply, "Set the host's applyFlag for every call");
+    app.add_flag("--show-messages", options.showMessages,
+                 "Pass 1 as the message flag (else the case's showMessages)");
     CLI::Option* reportOption =
-        app.add_flag("--report", report,
+        app.add_flag("--report", options.report,
                      "After the results, report the accepted design's rating and its check rating "
                      "(with --json: one object per case holding both)");
     reportOption->excludes(csvOption);
-    app.add_flag("--counts", counts, "With --csv: add the warning and error counts as two more columns")
+    app.add_flag("--counts", options.counts, "With --csv: add the warning and error counts as two more columns")
         ->needs(csvOption);
-    app.add_flag("--check", check, "With --csv: add the check rating's main figures and finding codes")
+    app.add_flag("--check", options.check, "With --csv: add the check rating's main figures and finding codes")
         ->needs(csvOption);
     CLI::Option* svgOption =
-        app.add_option("--svg", svgFile, "Write a plan-view sketch of the sized cooler (one case) to FILE")
+        app.add_option("--svg", options.svgFile, "Write a plan-view sketch of the sized cooler (one case) to FILE")
             ->type_name("FILE");
-    CLI::Option* varyOption_ =
-        app.add_option("--vary", varyOption,
+    CLI::Option* varyOption =
+        app.add_option("--vary", options.varyOption,
                        "Size the one case once per value of an input: NAME=FROM:TO:STEP, NAME a parameter key, "
                        "criterion:NAME for a design criterion or stream:STREAM/PROPERTY for a stream property, "
                        "with [UNITS] to name the units")
             ->type_name("NAME=FROM:TO:STEP");
-    varyOption_->excludes(svgOption)->excludes(reportOption);
-    app.add_option("--plot", plotFile, "With --vary: draw the bare tube area and the bays over the varied value "
-                                       "as an SVG chart in FILE")
+    varyOption->excludes(svgOption)->excludes(reportOption);
+    app.add_option("--plot", options.plotFile,
+                   "With --vary: draw the bare tube area and the bays over the varied value as an SVG chart in FILE")
         ->type_name("FILE.svg")
-        ->needs(varyOption_);
-    app.add_flag("--si", si, "Show the results in SI units too, as for a metric project (not with --json or --csv)")
+        ->needs(varyOption);
+    app.add_flag("--si", options.si,
+                 "Show the results in SI units too, as for a metric project (not with --json or --csv)")
         ->excludes(jsonOption)
         ->excludes(csvOption);
-    app.add_flag("--strict", strict, "Refuse a case with any case note (exit 2, nothing sized)");
-    CLI::Option* exampleOption = app.add_flag("--example", example, "Print a sample case file and exit");
+    app.add_flag("--strict", options.strict, "Refuse a case with any case note (exit 2, nothing sized)");
+    CLI::Option* exampleOption = app.add_flag("--example", options.example, "Print a sample case file and exit");
     app.set_version_flag("--version", std::string("aircooler-size ") + AIRCOOLER_VERSION);
     CLI::Option* filesOption =
-        app.add_option("cases", caseArguments, "Case files, folders of case files, or patterns (quoted)")
+        app.add_option("cases", options.caseArguments, "Case files, folders of case files, or patterns (quoted)")
             ->type_name("CASE.json");
     exampleOption->excludes(filesOption);
 
@@ -157,162 +163,174 @@ int main(int argc, char** argv) {
         const int status = app.exit(failure);  // help and version print and give 0
         return status == 0 ? 0 : kUsageError;
     }
-    const bool sketch = svgOption->count() > 0;
-    if (emptySketchName || (sketch && svgFile.empty())) {
+    options.sketch = svgOption->count() > 0;
+    if (emptySketchName || (options.sketch && options.svgFile.empty())) {
         PrintError("--svg: the file name is empty");
         return kUsageError;
     }
+    return std::nullopt;
+}
 
-    if (example) {
-        Print(kExampleCase);
-        return 0;
-    }
-    if (caseArguments.empty()) {
-        std::fputs("aircooler-size: no case file given (see --help)\n", stderr);
-        return kUsageError;
-    }
-    std::vector<std::string> caseFiles;
-    std::string problem;
-    if (!tool::ExpandCaseArguments(caseArguments, caseFiles, problem)) {
-        PrintError(problem);
-        return kUsageError;
-    }
-    tool::VaryRange vary;
-    if (!varyOption.empty() && (!tool::ParseVaryOption(varyOption, vary, problem) ||
-                                !tool::CheckVaryName(vary, problem))) {
-        PrintError(problem);
-        return kUsageError;
-    }
-    if ((!varyOption.empty() || sketch) && caseFiles.size() != 1) {
-        PrintError(std::string(varyOption.empty() ? "--svg" : "--vary") + " takes exactly one case file, got " +
-                   std::to_string(caseFiles.size()));
-        return kUsageError;
-    }
+// The case files of a run, read, with what the tool knows of each before it
+// is sized.
+struct LoadedCases {
+    std::vector<std::string> files;
+    std::vector<casefile::Case> cases;
+    std::vector<rating::CheckOptions> checkOptions;
+    std::vector<std::vector<tool::CaseNote>> notes;
+};
 
-    // Every file is read before anything is sized, so that a bad file among
-    // many stops the run before it prints half a result.
-    std::vector<casefile::Case> cases(caseFiles.size());
+// Reads every file before anything is sized, so that a bad file among many
+// stops the run before it prints half a result; the check rating's options
+// (and their units) are read the same way. False, with each problem printed,
+// when any file cannot be used.
+bool LoadCases(const std::vector<std::string>& files, LoadedCases& loaded) {
+    loaded.files = files;
+    loaded.cases.assign(files.size(), casefile::Case());
+    loaded.checkOptions.assign(files.size(), rating::CheckOptions());
     bool allRead = true;
-    for (std::size_t i = 0; i < caseFiles.size(); ++i) {
+    for (std::size_t i = 0; i < files.size(); ++i) {
         std::string problem;
-        if (!casefile::LoadCaseFile(caseFiles[i], cases[i], problem)) {
-            std::fprintf(stderr, "aircooler-size: %s: %s\n", caseFiles[i].c_str(), problem.c_str());
+        if (!casefile::LoadCaseFile(files[i], loaded.cases[i], problem)) {
+            std::fprintf(stderr, "aircooler-size: %s: %s\n", files[i].c_str(), problem.c_str());
             allRead = false;
         }
     }
-    // The check rating's options, read (and their units checked) before
-    // anything is sized, like the files themselves.
-    std::vector<rating::CheckOptions> checkOptions(cases.size());
-    const bool checking = report || check;
-    for (std::size_t i = 0; i < cases.size(); ++i) {
+    for (std::size_t i = 0; i < files.size(); ++i) {
         std::string problem;
-        if (!tool::ReadCheckOptions(cases[i], checkOptions[i], problem)) {
-            std::fprintf(stderr, "aircooler-size: %s: %s\n", caseFiles[i].c_str(), problem.c_str());
+        if (!tool::ReadCheckOptions(loaded.cases[i], loaded.checkOptions[i], problem)) {
+            std::fprintf(stderr, "aircooler-size: %s: %s\n", files[i].c_str(), problem.c_str());
             allRead = false;
         }
     }
-    if (!allRead) return kUsageError;
+    if (!allRead) return false;
+    // What the module will not read as the case means.
+    loaded.notes.resize(files.size());
+    for (std::size_t i = 0; i < files.size(); ++i) loaded.notes[i] = tool::CaseNotes(loaded.cases[i]);
+    return true;
+}
 
-    // What the module will not read as the case means, noted on standard
-    // error before the calls; under --strict such a case is not sized.
-    std::vector<std::vector<tool::CaseNote>> notes(cases.size());
-    for (std::size_t i = 0; i < cases.size(); ++i) notes[i] = tool::CaseNotes(cases[i]);
-    const auto printNotes = [&](std::size_t i) {
-        for (const tool::CaseNote& note : notes[i]) PrintError(tool::NoteLine(caseFiles[i], note));
-    };
-    if (strict) {
-        bool noted = false;
-        for (std::size_t i = 0; i < cases.size(); ++i) {
-            printNotes(i);
-            noted = noted || !notes[i].empty();
-        }
-        if (noted) return kUsageError;
+void PrintNotes(const LoadedCases& loaded, std::size_t i) {
+    for (const tool::CaseNote& note : loaded.notes[i]) PrintError(tool::NoteLine(loaded.files[i], note));
+}
+
+// Under --strict every case's notes are printed before anything is sized;
+// true when any case has one, so that none is sized.
+bool AnyCaseNoted(const LoadedCases& loaded) {
+    bool noted = false;
+    for (std::size_t i = 0; i < loaded.cases.size(); ++i) {
+        PrintNotes(loaded, i);
+        noted = noted || !loaded.notes[i].empty();
     }
+    return noted;
+}
 
-    casefile::CallOptions options;
-    options.apply = apply;
-    options.showMessages = showMessages;
+casefile::CallOptions CallOptionsOf(const ToolOptions& options) {
+    casefile::CallOptions call;
+    call.apply = options.apply;
+    call.showMessages = options.showMessages;
+    return call;
+}
 
+// --vary: the one case once per value of the range, as a table, CSV rows or
+// JSON lines, and the chart of --plot.
+int RunSweep(const ToolOptions& options, const tool::VaryRange& vary, const LoadedCases& loaded) {
+    const casefile::Case& base = loaded.cases[0];
+    const std::string& file = loaded.files[0];
+    const casefile::CallOptions callOptions = CallOptionsOf(options);
     const std::vector<casefile::ResultColumn> resultColumns = tool::ModuleResultColumns();
-    int status = kAllSized;
-    if (!varyOption.empty()) {
-        // The case of each value is made only when it is sized, so memory
-        // does not grow with the number of values. The first value is tried
-        // beforehand, so that a case without the input stops the study
-        // before its first row.
-        const std::vector<double> values = tool::VaryValues(vary);
-        const auto caseOfValue = [&](std::size_t i, casefile::Case& variant, std::string& shown) {
-            variant = cases[0];
-            return tool::ApplyVary(vary, values[i], variant, shown, problem);
-        };
-        casefile::Case variant;
-        std::string shown;
-        if (!caseOfValue(0, variant, shown)) {
-            PrintError(caseFiles[0] + ": " + problem);
-            return kUsageError;
-        }
-        if (!strict) printNotes(0);
-        if (csv)
-            Print(casefile::CsvHeader(resultColumns, tool::VaryColumnHeading(vary, cases[0]), true,
-                                      check ? tool::CheckCsvHeader() : ""));
-        else if (!json) Print(casefile::PrintableName(caseFiles[0]) + "\n" + tool::StudyTableHeader(vary.text));
-        tool::Progress progress = MakeProgress(values.size());
-        tool::SweepChart chart{caseFiles[0], tool::VaryColumnHeading(vary, cases[0]), {}};
-        for (std::size_t i = 0; i < values.size(); ++i) {
-            if (i > 0 && !caseOfValue(i, variant, shown)) {
-                PrintError(caseFiles[0] + ": " + problem);
-                return kUsageError;
-            }
-            std::optional<CSizingExpert> record;
-            const casefile::Outcome outcome = RunCase(variant, check, options, record);
-            chart.points.push_back(tool::SweepPointOf(values[i], outcome));
-            if (outcome.result != 1) status = kCallReturnedZero;
-            progress.Done(i + 1, shown);
-            if (json) Print(casefile::RenderJson(outcome));
-            else if (csv)
-                Print(casefile::RenderCsvRow(resultColumns, tool::VaryNumberText(values[i]), outcome, true,
-                                             check ? tool::CheckCsvCells(record, checkOptions[0]) : ""));
-            else Print(tool::StudyTableRow(vary.text, shown, outcome));
-        }
-        progress.Finish();
-        if (!plotFile.empty() && !tool::WriteFileSafely(plotFile, tool::RenderSweepChart(chart), problem)) {
-            PrintError("--plot: " + problem);
-            return kUsageError;
-        }
-        return status;
+    // The case of each value is made only when it is sized, so memory does
+    // not grow with the number of values. The first value is tried
+    // beforehand, so that a case without the input stops the study before
+    // its first row.
+    const std::vector<double> values = tool::VaryValues(vary);
+    std::string problem;
+    const auto caseOfValue = [&](std::size_t i, casefile::Case& variant, std::string& shown) {
+        variant = base;
+        return tool::ApplyVary(vary, values[i], variant, shown, problem);
+    };
+    casefile::Case variant;
+    std::string shown;
+    if (!caseOfValue(0, variant, shown)) {
+        PrintError(file + ": " + problem);
+        return kUsageError;
     }
-
-    if (csv) Print(casefile::CsvHeader(resultColumns, "case", counts, check ? tool::CheckCsvHeader() : ""));
-    tool::Progress progress = MakeProgress(cases.size());
-    for (std::size_t i = 0; i < cases.size(); ++i) {
-        if (!strict) printNotes(i);
+    if (!options.strict) PrintNotes(loaded, 0);
+    const std::string variedHeading = tool::VaryColumnHeading(vary, base);
+    if (options.csv)
+        Print(casefile::CsvHeader(resultColumns, variedHeading, true, options.check ? tool::CheckCsvHeader() : ""));
+    else if (!options.json)
+        Print(casefile::PrintableName(file) + "\n" + tool::StudyTableHeader(vary.text));
+    tool::Progress progress = MakeProgress(values.size());
+    tool::SweepChart chart{file, variedHeading, {}};
+    int status = kAllSized;
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        if (i > 0 && !caseOfValue(i, variant, shown)) {
+            PrintError(file + ": " + problem);
+            return kUsageError;
+        }
         std::optional<CSizingExpert> record;
-        const casefile::Outcome outcome = RunCase(cases[i], checking, options, record);
+        const casefile::Outcome outcome = RunCase(variant, options.check, callOptions, record);
+        chart.points.push_back(tool::SweepPointOf(values[i], outcome));
         if (outcome.result != 1) status = kCallReturnedZero;
-        progress.Done(i + 1, caseFiles[i]);
+        progress.Done(i + 1, shown);
+        if (options.json) Print(casefile::RenderJson(outcome));
+        else if (options.csv)
+            Print(casefile::RenderCsvRow(resultColumns, tool::VaryNumberText(values[i]), outcome, true,
+                                         options.check ? tool::CheckCsvCells(record, loaded.checkOptions[0]) : ""));
+        else Print(tool::StudyTableRow(vary.text, shown, outcome));
+    }
+    progress.Finish();
+    if (!options.plotFile.empty() &&
+        !tool::WriteFileSafely(options.plotFile, tool::RenderSweepChart(chart), problem)) {
+        PrintError("--plot: " + problem);
+        return kUsageError;
+    }
+    return status;
+}
+
+// A batch: every case once, as a table (with the reports), CSV rows or JSON
+// lines, and the sketch of --svg.
+int RunBatch(const ToolOptions& options, const LoadedCases& loaded) {
+    const casefile::CallOptions callOptions = CallOptionsOf(options);
+    const std::vector<casefile::ResultColumn> resultColumns = tool::ModuleResultColumns();
+    const bool checking = options.report || options.check;
+    if (options.csv)
+        Print(casefile::CsvHeader(resultColumns, "case", options.counts,
+                                  options.check ? tool::CheckCsvHeader() : ""));
+    tool::Progress progress = MakeProgress(loaded.cases.size());
+    int status = kAllSized;
+    for (std::size_t i = 0; i < loaded.cases.size(); ++i) {
+        const std::string& file = loaded.files[i];
+        if (!options.strict) PrintNotes(loaded, i);
+        std::optional<CSizingExpert> record;
+        const casefile::Outcome outcome = RunCase(loaded.cases[i], checking, callOptions, record);
+        if (outcome.result != 1) status = kCallReturnedZero;
+        progress.Done(i + 1, file);
         // The module answers in English units; a metric project sees SI beside them.
-        const bool siView = si || cases[i].metric;
-        if (json && report) {
-            Print(tool::RenderReportJson(outcome, record, checkOptions[i]));
-        } else if (json) {
+        const bool siView = options.si || loaded.cases[i].metric;
+        if (options.json && options.report) {
+            Print(tool::RenderReportJson(outcome, record, loaded.checkOptions[i]));
+        } else if (options.json) {
             Print(casefile::RenderJson(outcome));
-        } else if (csv) {
-            Print(casefile::RenderCsvRow(resultColumns, caseFiles[i], outcome, counts,
-                                         check ? tool::CheckCsvCells(record, checkOptions[i]) : ""));
+        } else if (options.csv) {
+            Print(casefile::RenderCsvRow(resultColumns, file, outcome, options.counts,
+                                         options.check ? tool::CheckCsvCells(record, loaded.checkOptions[i]) : ""));
         } else {
-            Print((i > 0 ? "\n" : "") + casefile::RenderTable(caseFiles[i], outcome, siView));
+            Print((i > 0 ? "\n" : "") + casefile::RenderTable(file, outcome, siView));
         }
-        if (report && !json) {
+        if (options.report && !options.json) {
             Print("\n" + tool::RenderDesignReport(record, siView) + "\n" +
-                  tool::RenderCheckReport(record, checkOptions[i], siView));
+                  tool::RenderCheckReport(record, loaded.checkOptions[i], siView));
         }
 
-        if (sketch) {
+        if (options.sketch) {
             tool::SketchDesign design;
             design.si = siView;
-            if (!tool::DesignFromOutcome(caseFiles[i], outcome, design, problem)) {
-                PrintError(caseFiles[i] + ": no sketch written: " + problem);
-            } else if (!tool::WriteFileSafely(svgFile, tool::RenderCoolerSketch(design), problem)) {
+            std::string problem;
+            if (!tool::DesignFromOutcome(file, outcome, design, problem)) {
+                PrintError(file + ": no sketch written: " + problem);
+            } else if (!tool::WriteFileSafely(options.svgFile, tool::RenderCoolerSketch(design), problem)) {
                 PrintError("--svg: " + problem);
                 return kUsageError;
             }
@@ -320,4 +338,43 @@ int main(int argc, char** argv) {
     }
     progress.Finish();
     return status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    ToolOptions options;
+    if (const std::optional<int> exitStatus = ParseCommandLine(argc, argv, options)) return *exitStatus;
+
+    if (options.example) {
+        Print(kExampleCase);
+        return 0;
+    }
+    if (options.caseArguments.empty()) {
+        std::fputs("aircooler-size: no case file given (see --help)\n", stderr);
+        return kUsageError;
+    }
+    std::vector<std::string> caseFiles;
+    std::string problem;
+    if (!tool::ExpandCaseArguments(options.caseArguments, caseFiles, problem)) {
+        PrintError(problem);
+        return kUsageError;
+    }
+    const bool sweep = !options.varyOption.empty();
+    tool::VaryRange vary;
+    if (sweep && (!tool::ParseVaryOption(options.varyOption, vary, problem) || !tool::CheckVaryName(vary, problem))) {
+        PrintError(problem);
+        return kUsageError;
+    }
+    if ((sweep || options.sketch) && caseFiles.size() != 1) {
+        PrintError(std::string(sweep ? "--vary" : "--svg") + " takes exactly one case file, got " +
+                   std::to_string(caseFiles.size()));
+        return kUsageError;
+    }
+
+    LoadedCases loaded;
+    if (!LoadCases(caseFiles, loaded)) return kUsageError;
+    // Under --strict a case with a note is not sized.
+    if (options.strict && AnyCaseNoted(loaded)) return kUsageError;
+    return sweep ? RunSweep(options, vary, loaded) : RunBatch(options, loaded);
 }
