@@ -13,7 +13,7 @@
 
 #include <algorithm>
 #include <charconv>
-#include <cstring>
+#include <fstream>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -24,79 +24,24 @@ using casefile::Case;
 using casefile::Outcome;
 using casefile::ParseCase;
 
-// Every malformed case names its problem; the expected text is the start of
-// the message or, for JSON syntax errors, the part that locates the error.
-struct MalformedCase {
-    const char* text;
-    const char* expected;
-};
-const MalformedCase kMalformed[] = {
-    {"", "invalid JSON: parse error at line 1, column 1"},
-    {"{\"metric\": true,\n \"streams\": [}", "invalid JSON: parse error at line 2, column 14"},
-    {"{} {}", "invalid JSON: parse error at line 1, column 4"},
-    {"[1, 2]", "the case: expected an object, got an array"},
-    {"{\"metrik\": true}", "the case: unknown key \"metrik\""},
-    {"{\"metric\": 1}", "metric: expected true or false, got the number 1"},
-    {"{\"applyFlag\": \"yes\"}", "applyFlag: expected true or false, got a string"},
-    {"{\"showMessages\": 1.5}", "showMessages: expected a whole number from -2147483648 to 2147483647"},
-    {"{\"showMessages\": 2147483648}", "showMessages: expected a whole number"},
-    {"{\"showMessages\": -2147483649}", "showMessages: expected a whole number"},
-    {"{\"project\": true}", "project: expected an object or null, got a boolean"},
-    {"{\"project\": {\"valid\": true, \"configuration\": true}}", "project: unknown key \"configuration\""},
-    {"{\"project\": {\"config\": null}}", "project.config: expected true or false, got null"},
-    {"{\"streams\": {}}", "streams: expected an array of streams, got an object"},
-    {"{\"streams\": [{\"name\": 7}]}", "streams[0].name: expected a string, got the number 7"},
-    {"{\"streams\": [{}, {\"class\": -1}]}", "streams[1].class: expected a whole number from 0 to 4294967295"},
-    {"{\"streams\": [{\"class\": 4294967296}]}", "streams[0].class: expected a whole number"},
-    {"{\"streams\": [{\"class\": 3305.0}]}", "streams[0].class: expected a whole number"},
-    {"{\"streams\": [{\"temperature\": 250}]}", "streams[0]: unknown key \"temperature\""},
-    {"{\"streams\": [{\"properties\": {\"TEMPERATURE\": 250}}]}",
-     "streams[0].properties.TEMPERATURE: expected an object with \"value\" and \"units\""},
-    {"{\"streams\": [{\"properties\": {\"TEMPERATURE\": {\"units\": \"DEG F\"}}}]}",
-     "streams[0].properties.TEMPERATURE: the key \"value\" is missing"},
-    {"{\"streams\": [{\"properties\": {\"TEMPERATURE\": {\"value\": \"250\"}}}]}",
-     "streams[0].properties.TEMPERATURE.value: expected a number, got a string"},
-    {"{\"streams\": [{\"properties\": {\"TEMPERATURE\": {\"value\": 250, \"unit\": \"DEG F\"}}}]}",
-     "streams[0].properties.TEMPERATURE: unknown key \"unit\""},
-    {"{\"criteria\": {\"DHE AIR COOLER\": {\"Air Cooler Inlet Temperature\": 90}}}",
-     "criteria.DHE AIR COOLER.Air Cooler Inlet Temperature: expected an object"},
-    {"{\"criteria\": [\"DHE AIR COOLER\"]}", "criteria: expected an object of categories, got an array"},
-    {"{\"parameters\": \"DUTY\"}", "parameters: expected an array of [name, text] pairs or an object"},
-    {"{\"parameters\": [[\"DUTY\"]]}", "parameters[0]: expected a [name, text] pair, got an array"},
-    {"{\"parameters\": [[\"DUTY\", \"1\", \"2\"]]}", "parameters[0]: expected a [name, text] pair"},
-    {"{\"parameters\": [[\"DUTY\", 2000000]]}", "parameters[0][1]: expected a string, got the number 2000000"},
-    {"{\"parameters\": {\"DUTY\": 5}}", "parameters.DUTY: expected a string, got the number 5"},
-    {"{\"parameters\": [[\"A\\u0000B\", \"x\"]]}", "parameters[0][0]: a text may not hold a NUL character"},
-    {"{\"warnings\": \"x\"}", "warnings: expected an array of strings, got a string"},
-    {"{\"errors\": [\"a\", 1]}", "errors[1]: expected a string, got the number 1"},
-    // A JSON object may not name a key twice: one of the two would be lost.
-    {"{\"metric\": true, \"metric\": false}", "the case: the key \"metric\" occurs twice"},
-    {"{\"parameters\": {\"DUTY\": \"1\", \"DUTY\": \"2\"}}", "parameters: the key \"DUTY\" occurs twice"},
-    {"{\"streams\": [{}, {\"properties\": {\"A\": {\"value\": 1}, \"A\": {\"value\": 2}}}]}",
-     "streams[1].properties: the key \"A\" occurs twice"},
-    // One stream per name and class code (3305 when not given), or the
-    // second's properties would overwrite the first's.
-    {"{\"streams\": [{\"name\": \"FEED\"}, {\"name\": \"FEED\", \"class\": 3105},"
-     " {\"name\": \"FEED\", \"class\": 3305}]}",
-     "streams[2]: the stream \"FEED\" of class 3305 is given twice, as streams[0] and streams[2]"},
-    {"{\"streams\": [{}, {\"name\": \"\"}]}",
-     "streams[1]: the stream \"\" of class 3305 is given twice, as streams[0] and streams[1]"},
-};
-
+// Every malformed case names its problem: its message starts with the row's
+// expected text. The table is a data file that the Python package's tests read
+// too, so the two hosts of the reader are held to the same messages.
 TEST(CaseFile, MalformedCasesNameTheProblem) {
-    for (const MalformedCase& row : kMalformed) {
-        SCOPED_TRACE(row.text);
+    const std::string tablePath = AIRCOOLER_SOURCE_DIR "/tests/tools/cases/malformed-cases.json";
+    std::ifstream tableFile(tablePath);
+    ASSERT_TRUE(tableFile) << tablePath;
+    const nlohmann::json table = nlohmann::json::parse(tableFile);
+    ASSERT_FALSE(table.at("cases").empty());
+    for (const nlohmann::json& row : table.at("cases")) {
+        const std::string text = row.at("text").get<std::string>();
+        const std::string expected = row.at("expected").get<std::string>();
+        SCOPED_TRACE(text);
         Case read;
         read.metric = true;  // must stay as it was
         std::string error;
-        EXPECT_FALSE(ParseCase(row.text, read, error));
-        if (std::strncmp(row.expected, "invalid JSON", 12) == 0) {
-            EXPECT_EQ(error.rfind("invalid JSON: parse error", 0), 0u) << error;
-            EXPECT_NE(error.find(row.expected + std::strlen("invalid JSON: parse error")), std::string::npos)
-                << error;
-        } else {
-            EXPECT_EQ(error.rfind(row.expected, 0), 0u) << error;
-        }
+        EXPECT_FALSE(ParseCase(text, read, error));
+        EXPECT_EQ(error.rfind(expected, 0), 0u) << error;
         EXPECT_TRUE(read.metric);
     }
 }

@@ -145,41 +145,7 @@ bool ParseVaryOption(const std::string& option, VaryRange& varied, std::string& 
         return false;
     }
     VaryRange read;
-    std::string name = option.substr(0, equals);
-    read.text = name;
-    if (!name.empty() && name.back() == ']') {
-        const std::size_t open = name.rfind('[');
-        if (open == std::string::npos) {
-            problem = "--vary: \"" + name + "\" closes a [UNITS] that it does not open";
-            return false;
-        }
-        read.unitsGiven = true;
-        read.units = name.substr(open + 1, name.size() - open - 2);
-        name.erase(open);
-    }
-    if (name.rfind(kCriterionPrefix, 0) == 0) {
-        read.target = VaryRange::Target::kCriterion;
-        name.erase(0, std::string(kCriterionPrefix).size());
-        const std::size_t slash = name.find('/');
-        read.category = slash == std::string::npos ? kAirCoolerCriteriaCategory : name.substr(0, slash);
-        if (slash != std::string::npos) name.erase(0, slash + 1);
-    } else if (name.rfind(kStreamPrefix, 0) == 0) {
-        // Property names hold no "/"; a stream name may.
-        read.target = VaryRange::Target::kStreamProperty;
-        name.erase(0, std::string(kStreamPrefix).size());
-        const std::size_t slash = name.rfind('/');
-        if (slash == std::string::npos || slash == 0) {
-            problem = "--vary: expected stream:NAME/PROPERTY, got \"" + read.text + "\"";
-            return false;
-        }
-        read.stream = name.substr(0, slash);
-        name.erase(0, slash + 1);
-    }
-    if (name.empty()) {
-        problem = form + ": the NAME is empty in \"" + option + "\"";
-        return false;
-    }
-    read.name = name;
+    if (!ParseVaryTarget(option.substr(0, equals), read, problem)) return false;
 
     const std::vector<std::string> range = SplitAt(option.substr(equals + 1), ':');
     if (range.size() != 3) {
@@ -223,6 +189,47 @@ bool ParseVaryOption(const std::string& option, VaryRange& varied, std::string& 
             return false;
         }
     }
+    varied = read;
+    return true;
+}
+
+bool ParseVaryTarget(const std::string& nameText, VaryRange& varied, std::string& problem) {
+    VaryRange read;
+    std::string name = nameText;
+    read.text = name;
+    if (!name.empty() && name.back() == ']') {
+        const std::size_t open = name.rfind('[');
+        if (open == std::string::npos) {
+            problem = "--vary: \"" + name + "\" closes a [UNITS] that it does not open";
+            return false;
+        }
+        read.unitsGiven = true;
+        read.units = name.substr(open + 1, name.size() - open - 2);
+        name.erase(open);
+    }
+    if (name.rfind(kCriterionPrefix, 0) == 0) {
+        read.target = VaryRange::Target::kCriterion;
+        name.erase(0, std::string(kCriterionPrefix).size());
+        const std::size_t slash = name.find('/');
+        read.category = slash == std::string::npos ? kAirCoolerCriteriaCategory : name.substr(0, slash);
+        if (slash != std::string::npos) name.erase(0, slash + 1);
+    } else if (name.rfind(kStreamPrefix, 0) == 0) {
+        // Property names hold no "/"; a stream name may.
+        read.target = VaryRange::Target::kStreamProperty;
+        name.erase(0, std::string(kStreamPrefix).size());
+        const std::size_t slash = name.rfind('/');
+        if (slash == std::string::npos || slash == 0) {
+            problem = "--vary: expected stream:NAME/PROPERTY, got \"" + read.text + "\"";
+            return false;
+        }
+        read.stream = name.substr(0, slash);
+        name.erase(0, slash + 1);
+    }
+    if (name.empty()) {
+        problem = "--vary: the NAME is empty in \"" + nameText + "\"";
+        return false;
+    }
+    read.name = name;
     varied = read;
     return true;
 }

@@ -54,6 +54,12 @@ constexpr std::size_t kMostVaryValues = 10000;
 // values are the same double (a STEP too small for the size of FROM and TO).
 bool ParseVaryOption(const std::string& option, VaryRange& varied, std::string& problem);
 
+// Reads NAME alone (with its [UNITS], if any) into the target fields of
+// `varied`, for a study whose values are given one by one. False, with the
+// problem, when NAME is empty, closes a [UNITS] that it does not open, or is
+// a stream: name without its NAME/PROPERTY.
+bool ParseVaryTarget(const std::string& name, VaryRange& varied, std::string& problem);
+
 // A parameter key or stream property name that the module does not read
 // would be varied to no effect, and so would values in units that the host
 // does not know. False, with the problem (and the closest name that the
