@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# Builds the module and runs the whole test suite through ctest, the parallel
-# calls under ThreadSanitizer (the tsan preset), then the Windows tests (scripts/test-windows.sh) and the robustness stages
-# (scripts/test-robustness.sh: sanitizers, valgrind, fuzzing).
+# Builds the module and runs the whole test suite through ctest, then the
+# Python package's tests (pytest), the parallel calls under ThreadSanitizer
+# (the tsan preset), the Windows tests (scripts/test-windows.sh) and the
+# robustness stages (scripts/test-robustness.sh: sanitizers, valgrind,
+# fuzzing).
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
 # librsvg2-bin: rsvg-convert renders the cooler sketch in the tool's tests.
@@ -11,6 +13,10 @@ passed=()
 aircooler_build release
 ctest --preset release -j "$(nproc)"
 passed+=("the release build and its ctest suite")
+# The Python package: its tests import it from the release build (Debian's
+# interpreter, which the extension is built for) and compare it with the tool.
+PYTHONPATH="$PWD/build/release/python" /usr/bin/python3 -m pytest -q -p no:cacheprovider python/tests
+passed+=("the Python package's tests")
 # The sizing calls made from several threads at once, under ThreadSanitizer:
 # any data race fails the run.
 export TSAN_OPTIONS=${TSAN_OPTIONS:-halt_on_error=1:second_deadlock_stack=1}

@@ -1,0 +1,43 @@
+"""Builds the extension aircooler._native with the project's own CMake build.
+
+The extension is the CMake target aircooler_python (python/CMakeLists.txt),
+built in setuptools' temporary folder for the interpreter that runs this
+script; its two files (the extension and the host layer's shared library,
+found beside it) are copied into the package. The version is the project's,
+read from the top-level CMakeLists.txt.
+"""
+
+import re
+import shutil
+import subprocess
+import sys
+from pathlib import Path
+
+from setuptools import Extension, setup
+from setuptools.command.build_ext import build_ext
+
+ROOT = Path(__file__).resolve().parent.parent
+
+
+def project_version():
+    text = (ROOT / "CMakeLists.txt").read_text()
+    return re.search(r"project\(aircooler VERSION ([0-9.]+)", text).group(1)
+
+
+class CMakeBuild(build_ext):
+    def build_extension(self, ext):
+        build = Path(self.build_temp).resolve() / "cmake"
+        generator = ["-G", "Ninja"] if shutil.which("ninja") else []
+        subprocess.run(["cmake", "-S", str(ROOT), "-B", str(build), *generator, "-DCMAKE_BUILD_TYPE=Release",
+                        f"-DPython_EXECUTABLE={sys.executable}", "-DAIRCOOLER_BUILD_TESTS=OFF",
+                        "-DAIRCOOLER_BUILD_BENCHMARKS=OFF"], check=True)
+        subprocess.run(["cmake", "--build", str(build), "--target", "aircooler_python"], check=True)
+        staged = build / "python" / "aircooler"
+        extension = Path(self.get_ext_fullpath(ext.name))
+        extension.parent.mkdir(parents=True, exist_ok=True)
+        shutil.copyfile(staged / extension.name, extension)
+        shutil.copyfile(staged / "libcvxhost.so", extension.parent / "libcvxhost.so")
+
+
+setup(version=project_version(), ext_modules=[Extension("aircooler._native", sources=[])],
+      cmdclass={"build_ext": CMakeBuild})

@@ -1,0 +1,199 @@
+// aircooler._native: the Python package's way into the sizing module. It goes
+// over the code paths of the command-line tool: the case-file reader, one
+// call of the module's own code path (RunSizingCall, the path behind
+// DoAirCoolerSizing) through casefile::RunCase, the outcome rendered by the
+// case-file library as JSON, and the tool's --vary rules. The package turns
+// the JSON into Python objects, so there is one reader and one renderer.
+//
+// The sizing calls run without the interpreter lock, so that threads of a
+// Python program size cases in parallel.
+#include "casefile/case_file.h"
+#include "common/number_text.h"
+#include "entry/sizing_call.h"
+#include "example_case.h"
+#include "host/cvx_utilities.h"
+#include "study/batch_study.h"
+
+#include <pybind11/pybind11.h>
+#include <pybind11/stl.h>
+
+#include <charconv>
+#include <cmath>
+#include <condition_variable>
+#include <mutex>
+#include <set>
+#include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace py = pybind11;
+
+namespace {
+
+// A case that the reader refused; the message names the key path or where
+// the JSON text breaks, as the tool's message does.
+class CaseFileError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// DoAirCoolerSizing's own code path, with the export's signature that
+// casefile::RunCase calls through.
+int SizingCall(CvxProject* project, CStrList* parameterNames, CStrList* parameterValues, CStrList* warningMessages,
+               CStrList* errorMessages, int showMessages) {
+    return RunSizingCall(project, parameterNames, parameterValues, warningMessages, errorMessages, showMessages,
+                         nullptr);
+}
+
+// The host's applyFlag is one global that every call reads. Calls that run
+// at the same time must all want the same value of it: a call whose case
+// wants the other value waits until the running calls are done, sets the
+// flag while no call runs, and goes ahead. Calls that want the value the flag
+// has go ahead at once, unless a call is waiting for the other value (so that
+// neither value can starve the other).
+class ApplyFlagGate {
+public:
+    void Enter(bool wanted) {
+        std::unique_lock<std::mutex> lock(mutex_);
+        ++waiting_[wanted];
+        changed_.wait(lock, [&] { return running_ == 0 || (applyFlag == wanted && waiting_[!wanted] == 0); });
+        --waiting_[wanted];
+        if (running_ == 0) applyFlag = wanted;
+        ++running_;
+    }
+
+    void Leave() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        --running_;
+        changed_.notify_all();
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    int running_ = 0;
+    int waiting_[2] = {0, 0};
+};
+
+ApplyFlagGate applyFlagGate;
+
+// One call of the module for the case, with the interpreter lock released.
+casefile::Outcome Size(const casefile::Case& sizingCase) {
+    py::gil_scoped_release unlocked;
+    applyFlagGate.Enter(sizingCase.applyFlag);
+    struct Leaving {
+        ~Leaving() { applyFlagGate.Leave(); }
+    } leaving;
+    return casefile::RunCase(sizingCase, SizingCall, casefile::CallOptions());
+}
+
+// A number as JSON that Python's json module reads back to the same double:
+// the shortest text that round-trips, and NaN or Infinity for a value that
+// is not finite (which a value text may hold, as in "inf FEET").
+std::string JsonNumber(double value) {
+    if (std::isnan(value)) return "NaN";
+    if (std::isinf(value)) return value > 0 ? "Infinity" : "-Infinity";
+    char text[32];
+    const std::to_chars_result written = std::to_chars(text, text + sizeof text, value);
+    return std::string(text, written.ptr);
+}
+
+// [[name, number, units], ...]: each returned parameter whose value text
+// starts with a number, read as the tool reads a result; a name that occurs
+// twice counts once, at its first entry, as the host's lookup reads it.
+std::string ValuesJson(const casefile::Outcome& outcome) {
+    std::string out = "[";
+    std::set<std::string> seen;
+    for (const auto& [name, text] : outcome.parameters) {
+        double value = 0.0;
+        std::string units;
+        if (!seen.insert(name).second || !tool::ReadLeadingNumber(text, value, units)) continue;
+        if (out.size() > 1) out += ", ";
+        out += "[" + casefile::JsonString(name) + ", " + JsonNumber(value) + ", " + casefile::JsonString(units) + "]";
+    }
+    return out + "]";
+}
+
+using RenderedOutcome = std::pair<py::bytes, py::bytes>;  // the outcome's JSON line, its values
+
+RenderedOutcome Rendered(const casefile::Outcome& outcome) {
+    return {py::bytes(casefile::RenderJson(outcome)), py::bytes(ValuesJson(outcome))};
+}
+
+casefile::Case Parse(const std::string& text) {
+    casefile::Case sizingCase;
+    std::string error;
+    bool read = false;
+    {
+        py::gil_scoped_release unlocked;
+        read = casefile::ParseCase(text, sizingCase, error);
+    }
+    if (!read) throw CaseFileError(error);
+    return sizingCase;
+}
+
+casefile::Case Load(const std::string& path) {
+    casefile::Case sizingCase;
+    std::string error;
+    bool read = false;
+    {
+        py::gil_scoped_release unlocked;
+        read = casefile::LoadCaseFile(path, sizingCase, error);
+    }
+    if (!read) throw CaseFileError(path + ": " + error);
+    return sizingCase;
+}
+
+// The case sized once for each value of the named input, in order. The name
+// takes the tool's --vary forms (a parameter key, criterion:NAME,
+// criterion:CATEGORY/NAME, each with an optional [UNITS]). Each value's case
+// is made only when it is sized.
+std::vector<RenderedOutcome> Vary(const casefile::Case& sizingCase, const std::string& name,
+                                  const std::vector<double>& values) {
+    tool::VaryRange varied;
+    std::string problem;
+    if (!tool::ParseVaryTarget(name, varied, problem)) throw py::value_error(problem);
+    for (const double value : values) {
+        if (!std::isfinite(value)) throw py::value_error("--vary: the value " + JsonNumber(value) + " is not finite");
+    }
+    std::vector<RenderedOutcome> outcomes;
+    for (const double value : values) {
+        casefile::Case variant = sizingCase;
+        std::string shown;
+        if (!tool::ApplyVary(varied, value, variant, shown, problem)) throw py::value_error(problem);
+        outcomes.push_back(Rendered(Size(variant)));
+    }
+    return outcomes;
+}
+
+}  // namespace
+
+PYBIND11_MODULE(_native, module) {
+    module.doc() = "The air-cooler sizing module, over the case-file library of the command-line tool";
+
+    // CaseError's message is the reader's, whose texts may quote bytes of the
+    // file that are not UTF-8: those are written as \xNN escapes.
+    static py::exception<CaseFileError> caseError(module, "CaseError", PyExc_ValueError);
+    py::register_exception_translator([](std::exception_ptr failure) {
+        try {
+            if (failure) std::rethrow_exception(failure);
+        } catch (const CaseFileError& refused) {
+            const std::string text = refused.what();
+            py::object message = py::reinterpret_steal<py::object>(
+                PyUnicode_DecodeUTF8(text.data(), static_cast<Py_ssize_t>(text.size()), "backslashreplace"));
+            PyErr_SetObject(caseError.ptr(), message.ptr());
+        }
+    });
+
+    py::class_<casefile::Case>(module, "Case", "A case read by the case-file reader");
+    module.def("parse", [](const py::bytes& text) { return Parse(std::string(text)); }, py::arg("text"),
+               "Reads the JSON text of a case file; raises CaseError");
+    module.def("load", [](const py::bytes& path) { return Load(std::string(path)); }, py::arg("path"),
+               "Reads a case file; raises CaseError");
+    module.def("size", [](const casefile::Case& sizingCase) { return Rendered(Size(sizingCase)); },
+               py::arg("case"), "One sizing call: (the outcome as JSON, its values as JSON)");
+    module.def("vary", &Vary, py::arg("case"), py::arg("name"), py::arg("values"),
+               "One sizing call per value of the named input, as (outcome, values) JSON pairs");
+    module.def("example", [] { return py::bytes(kExampleCase); }, "The shipped naphtha cooler's case file");
+}

@@ -1,0 +1,38 @@
+"""The package installs as a Python user installs it: pip into a fresh virtual
+environment that sees the system's site packages (where Debian's setuptools,
+wheel and pybind11 build tools live), offline, and imports from outside the
+source tree."""
+
+import json
+import os
+import subprocess
+import sys
+
+import aircooler
+from conftest import ROOT, as_tool_object
+
+CHECK = """
+import json, sys, aircooler
+outcome = aircooler.size(aircooler.example())
+print(json.dumps({"file": aircooler.__file__, "outcome": [outcome.result, outcome.parameters,
+                  outcome.warnings, outcome.errors]}))
+"""
+
+
+def test_pip_install_into_a_fresh_virtual_environment(tmp_path):
+    venv = tmp_path / "venv"
+    subprocess.run([sys.executable, "-m", "venv", "--system-site-packages", str(venv)], check=True)
+    python = venv / "bin" / "python"
+    environment = {key: value for key, value in os.environ.items() if key != "PYTHONPATH"}
+    install = subprocess.run([str(python), "-m", "pip", "install", "--no-build-isolation", "--no-index",
+                              str(ROOT / "python")], capture_output=True, text=True, env=environment)
+    assert install.returncode == 0, install.stdout + install.stderr
+
+    run = subprocess.run([str(python), "-c", CHECK], capture_output=True, text=True, cwd=tmp_path,
+                         env=environment)
+    assert run.returncode == 0, run.stderr
+    installed = json.loads(run.stdout)
+    assert installed["file"].startswith(str(venv))
+    expected = as_tool_object(aircooler.size(aircooler.example()))
+    result, parameters, warnings, errors = installed["outcome"]
+    assert {"result": result, "parameters": parameters, "warnings": warnings, "errors": errors} == expected

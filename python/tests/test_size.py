@@ -1,0 +1,103 @@
+"""aircooler.size against the command-line tool, the forms a case may take,
+the values read from the returned texts, and the cases the reader refuses."""
+
+import json
+import math
+
+import pytest
+
+import aircooler
+from conftest import EXAMPLES, ROOT, as_tool_object, run_tool, tool_outcomes
+
+TOOL_CASES = ROOT / "tests" / "tools" / "cases"
+
+
+@pytest.mark.parametrize("path", EXAMPLES, ids=lambda path: path.name)
+def test_examples_agree_with_the_tool_exactly(path):
+    (expected,) = tool_outcomes(path)
+    outcome = aircooler.size(path)
+    assert outcome.result == 1
+    assert as_tool_object(outcome) == expected
+
+
+def test_every_form_of_a_case_gives_the_same_outcome():
+    path = ROOT / "examples" / "naphtha-cooler.json"
+    text = path.read_text()
+    forms = [path, str(path), text, text.encode("utf-8"), json.loads(text), aircooler.example()]
+    outcomes = [aircooler.size(form) for form in forms]
+    assert all(outcome == outcomes[0] for outcome in outcomes[1:])
+
+
+def test_values_read_each_returned_number_and_its_units():
+    # A null project fails before the module reads anything, so the lists come
+    # back as passed: the values are those of the texts given here.
+    case = {"project": None, "parameters": [
+        ["HOT INLET STREAM", "FEED"],             # not a number: no value
+        ["DUTY", "2000000\nBTU/H"],
+        ["DUTY", "5\nMMBTU/H"],                   # a second entry: the host reads the first
+        ["CpTubeLength", "  +12.5 FEET  "],
+        ["CpNumberTubeRows", "4"],
+        ["CpBayWidth", "inf\nFEET"],
+        ["CpFinPitch", "1e999"],                  # beyond a double: not a number
+    ]}
+    outcome = aircooler.size(case)
+    assert outcome.result == 0
+    assert outcome.values == {"DUTY": (2e6, "BTU/H"), "CpTubeLength": (12.5, "FEET"), "CpNumberTubeRows": (4.0, ""),
+                              "CpBayWidth": (math.inf, "FEET")}
+
+
+def test_values_of_a_sizing_are_its_texts_as_numbers():
+    outcome = aircooler.size(ROOT / "examples" / "naphtha-cooler.json")
+    assert len(outcome.values) == 19
+    for name, text in outcome.parameters:
+        number, _, units = text.partition("\n")
+        assert outcome.values[name] == (float(number), units)
+
+
+def test_example_is_the_shipped_naphtha_cooler():
+    _, printed, _ = run_tool("--example")
+    assert aircooler.example() == json.loads((ROOT / "examples" / "naphtha-cooler.json").read_text())
+    assert aircooler.example() == json.loads(printed)
+
+
+def test_the_shared_table_of_malformed_cases():
+    table = json.loads((TOOL_CASES / "malformed-cases.json").read_text())
+    assert table["cases"]
+    for row in table["cases"]:
+        with pytest.raises(aircooler.CaseError) as refused:
+            aircooler.size(row["text"].encode("utf-8"))
+        assert str(refused.value).startswith(row["expected"]), row["text"]
+
+
+@pytest.mark.parametrize("name", ["malformed.json", "unknown-key.json", "wrong-type.json", "no-such-case.json"])
+def test_a_bad_file_is_named_as_the_tool_names_it(name, monkeypatch):
+    monkeypatch.chdir(TOOL_CASES)
+    status, _, err = run_tool(name)
+    assert status == 2
+    with pytest.raises(aircooler.CaseError) as refused:
+        aircooler.size(name)
+    assert f"aircooler-size: {refused.value}\n" == err
+
+
+@pytest.mark.parametrize("case, message", [
+    ({"streams": [{"properties": {"TEMPERATURE": {"value": 250, "unit": "DEG F"}}}]},
+     'streams[0].properties.TEMPERATURE: unknown key "unit"'),
+    ({"parameters": {"DUTY": 5}}, "parameters.DUTY: expected a string, got the number 5"),
+    # Values that JSON cannot hold are named by the same key path.
+    ({"streams": [{"properties": {"TEMPERATURE": {"value": math.nan}}}]},
+     "streams[0].properties.TEMPERATURE.value: the number nan is not finite"),
+    ({"criteria": {"DHE AIR COOLER": {"Air Cooler Inlet Temperature": {"value": -math.inf}}}},
+     "criteria.DHE AIR COOLER.Air Cooler Inlet Temperature.value: the number -inf is not finite"),
+    ({"warnings": ["a", {"b"}]}, "warnings[1]: expected a JSON value, got set"),
+    ({"parameters": {1: "x"}}, "parameters: a key must be a string, got int 1"),
+])
+def test_a_malformed_dict_names_the_key_path(case, message):
+    with pytest.raises(aircooler.CaseError) as refused:
+        aircooler.size(case)
+    assert str(refused.value) == message
+
+
+def test_case_error_is_a_value_error_and_other_types_are_refused():
+    assert issubclass(aircooler.CaseError, ValueError)
+    with pytest.raises(TypeError):
+        aircooler.size(42)

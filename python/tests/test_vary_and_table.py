@@ -1,0 +1,59 @@
+"""aircooler.vary against the tool's --vary, and aircooler.table's rows."""
+
+import math
+
+import pytest
+
+import aircooler
+from aircooler import Outcome
+from conftest import ROOT, as_tool_object, run_tool, tool_outcomes
+
+NAPHTHA = ROOT / "examples" / "naphtha-cooler.json"
+AIR_INLET = "criterion:Air Cooler Inlet Temperature"
+
+
+@pytest.mark.parametrize("name, values, option", [
+    (AIR_INLET, [80 + 5 * i for i in range(7)], f"{AIR_INLET}=80:110:5"),
+    # Named units, and values such as 9.7 + 0.1 (9.799999999999999) that are
+    # given in 12 significant digits, as the tool gives them.
+    ("DUTY[MMBTU/H]", [9.7 + 0.1 * i for i in range(7)], "DUTY[MMBTU/H]=9.7:10.3:0.1"),
+])
+def test_vary_agrees_with_the_tool(name, values, option):
+    expected = tool_outcomes("--vary", option, NAPHTHA)
+    assert [as_tool_object(outcome) for outcome in aircooler.vary(NAPHTHA, name, values)] == expected
+
+
+def test_vary_changes_only_the_named_input():
+    outcomes = aircooler.vary(aircooler.example(), "DUTY", [9900000, 19800000])
+    assert outcomes[0] == aircooler.size(aircooler.example())
+    assert outcomes[1].values["DUTY"] == (19800000.0, "BTU/H")
+
+
+def test_vary_refuses_what_the_tool_refuses():
+    status, _, err = run_tool("--vary", "CpTubeLength=20:30:5", NAPHTHA)
+    assert status == 2
+    with pytest.raises(ValueError) as refused:
+        aircooler.vary(NAPHTHA, "CpTubeLength", [20, 25])
+    assert err == f"aircooler-size: {NAPHTHA}: {refused.value}\n"
+    for name, values, message in [
+        ("[FEET]", [1], "the NAME is empty"),
+        ("DUTY]", [1], "closes a [UNITS] that it does not open"),
+        ("DUTY", [1, math.nan], "the value NaN is not finite"),
+    ]:
+        with pytest.raises(ValueError, match=message.replace("[", r"\[").replace("]", r"\]")):
+            aircooler.vary(NAPHTHA, name, values)
+    with pytest.raises(aircooler.CaseError):
+        aircooler.vary({"metrik": True}, "DUTY", [1])
+
+
+def test_table_rows_carry_numbers_with_units_in_the_keys():
+    sized = Outcome(result=1, parameters=[("CpBayWidth", "7.000000\nFEET"), ("CpNumberBays", "2")],
+                    warnings=["w1", "w2"], errors=[],
+                    values={"CpBayWidth": (7.0, "FEET"), "CpNumberBays": (2.0, "")})
+    failed = Outcome(result=0, parameters=[("DUTY", "2000000\nBTU/H")], warnings=[], errors=["e"],
+                     values={"DUTY": (2e6, "BTU/H")})
+    assert aircooler.table([sized, failed]) == [
+        {"result": 1, "CpBayWidth [FEET]": 7.0, "CpNumberBays": 2.0, "warning count": 2, "error count": 0},
+        # A failed call holds no design: its texts are the parameters as passed.
+        {"result": 0, "warning count": 0, "error count": 1},
+    ]
