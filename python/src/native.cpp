@@ -121,27 +121,19 @@ RenderedOutcome Rendered(const casefile::Outcome& outcome) {
     return {py::bytes(casefile::RenderJson(outcome)), py::bytes(ValuesJson(outcome))};
 }
 
-casefile::Case Parse(const std::string& text) {
-    casefile::Case sizingCase;
-    std::string error;
-    bool read = false;
-    {
-        py::gil_scoped_release unlocked;
-        read = casefile::ParseCase(text, sizingCase, error);
-    }
-    if (!read) throw CaseFileError(error);
-    return sizingCase;
-}
+using CaseReader = bool (*)(const std::string& source, casefile::Case& result, std::string& error);
 
-casefile::Case Load(const std::string& path) {
+// Reads a case with the interpreter lock released. A case that cannot be used
+// raises CaseError with the reader's message, after `messagePrefix`.
+casefile::Case ReadCase(CaseReader read, const std::string& source, const std::string& messagePrefix) {
     casefile::Case sizingCase;
     std::string error;
-    bool read = false;
+    bool done = false;
     {
         py::gil_scoped_release unlocked;
-        read = casefile::LoadCaseFile(path, sizingCase, error);
+        done = read(source, sizingCase, error);
     }
-    if (!read) throw CaseFileError(path + ": " + error);
+    if (!done) throw CaseFileError(messagePrefix + error);
     return sizingCase;
 }
 
@@ -187,9 +179,11 @@ PYBIND11_MODULE(_native, module) {
     });
 
     py::class_<casefile::Case>(module, "Case", "A case read by the case-file reader");
-    module.def("parse", [](const py::bytes& text) { return Parse(std::string(text)); }, py::arg("text"),
+    module.def("parse", [](const py::bytes& text) { return ReadCase(casefile::ParseCase, text, ""); }, py::arg("text"),
                "Reads the JSON text of a case file; raises CaseError");
-    module.def("load", [](const py::bytes& path) { return Load(std::string(path)); }, py::arg("path"),
+    module.def("load",
+               [](const py::bytes& path) { return ReadCase(casefile::LoadCaseFile, path, std::string(path) + ": "); },
+               py::arg("path"),
                "Reads a case file; raises CaseError");
     module.def("size", [](const casefile::Case& sizingCase) { return Rendered(Size(sizingCase)); },
                py::arg("case"), "One sizing call: (the outcome as JSON, its values as JSON)");
