@@ -101,3 +101,16 @@ def test_case_error_is_a_value_error_and_other_types_are_refused():
     assert issubclass(aircooler.CaseError, ValueError)
     with pytest.raises(TypeError):
         aircooler.size(42)
+
+
+@pytest.mark.parametrize("case, message", [
+    (b'{"metric": "\xe9"}', "invalid JSON: parse error at line 1, column 14:"),
+    ('{"metric": "\udce9"}', "invalid JSON: parse error at line 1, column 14:"),  # a lone surrogate
+    ("no-such-caf\udce9.json", "no-such-caf\\xe9.json: cannot open the file"),      # a file name's byte 0xE9
+])
+def test_bytes_that_are_not_utf8_are_named_as_escapes(case, message):
+    # The reader's message quotes the bytes; they reach Python as \xNN escapes.
+    with pytest.raises(aircooler.CaseError) as refused:
+        aircooler.size(case)
+    assert str(refused.value).startswith(message)
+    assert "\\x" in str(refused.value)
