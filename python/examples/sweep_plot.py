@@ -21,26 +21,26 @@ import aircooler  # noqa: E402
 
 AIR_INLET = "criterion:Air Cooler Inlet Temperature"
 FIRST_F, LAST_F, STEP_F = 60.0, 120.0, 2.5
+NOT_SIZED = float("nan")
 
 
 def main(output):
     temperatures = [FIRST_F + i * STEP_F for i in range(int((LAST_F - FIRST_F) / STEP_F) + 1)]
     rows = aircooler.table(aircooler.vary(aircooler.example(), AIR_INLET, temperatures))
-    nan = float("nan")
-    bays = [row.get("CpNumberBays", nan) for row in rows]
-    area = [row.get("CpBareTubeAreaFirstService [SF]", nan) for row in rows]
+    panels = [
+        ("bays", [row.get("CpNumberBays", NOT_SIZED) for row in rows], "tab:blue"),
+        ("bare tube area (ft²)", [row.get("CpBareTubeAreaFirstService [SF]", NOT_SIZED) for row in rows], "tab:red"),
+    ]
 
-    figure, bays_axis = plt.subplots(figsize=(8, 5), dpi=100)
-    bays_axis.step(temperatures, bays, where="mid", color="tab:blue", label="bays")
-    bays_axis.set_xlabel("design air inlet temperature (°F)")
-    bays_axis.set_ylabel("bays", color="tab:blue")
-    bays_axis.set_ylim(bottom=0)
-    bays_axis.yaxis.set_major_locator(MaxNLocator(integer=True))
-    area_axis = bays_axis.twinx()
-    area_axis.plot(temperatures, area, "o-", color="tab:red", label="bare tube area")
-    area_axis.set_ylabel("bare tube area (ft²)", color="tab:red")
-    bays_axis.set_title("Naphtha cooler: bays and bare tube area against the design air inlet temperature")
-    figure.legend(loc="upper left", bbox_to_anchor=(0.1, 0.88))
+    figure, axes = plt.subplots(len(panels), 1, sharex=True, figsize=(8, 5), dpi=100)
+    for axis, (label, series, colour) in zip(axes, panels):
+        axis.plot(temperatures, series, "o-", color=colour, markersize=4)
+        axis.set_ylabel(label)
+        axis.grid(True, alpha=0.3)
+    axes[0].set_ylim(bottom=0)
+    axes[0].yaxis.set_major_locator(MaxNLocator(integer=True))
+    axes[-1].set_xlabel("design air inlet temperature (°F)")
+    axes[0].set_title("Naphtha cooler against the design air inlet temperature")
     figure.tight_layout()
     figure.savefig(output)
     print(f"{output}: {sum(row['result'] == 1 for row in rows)} of {len(rows)} temperatures sized")
