@@ -4,7 +4,8 @@ A case is what one sizing call is given, in the case-file format of the
 command-line tool ``aircooler-size``: a dict, the JSON text of a case file, or
 the path of one. Every call goes through the tool's own case-file reader and
 the module's own code path, so an outcome here is the tool's ``--json``
-outcome, text for text.
+outcome, text for text, with the tool's ``--report --json`` object of the call
+beside it.
 
     >>> import aircooler
     >>> outcome = aircooler.size(aircooler.example())
@@ -40,7 +41,11 @@ class Outcome:
     results after a sizing, the parameters as passed after most failures);
     ``values`` maps each returned name whose text starts with a number to
     (number, units), the first entry of a name counting, as the host's lookup
-    reads it.
+    reads it. ``report`` is the tool's ``--report --json`` object of the
+    call: the four lists again, ``rating`` (the module's own rating of the
+    accepted design) and ``check`` (the check rating: figures and findings),
+    both None with the reason in ``checkNote`` for a call that sized no
+    design.
     """
 
     result: int
@@ -48,16 +53,18 @@ class Outcome:
     warnings: List[str]
     errors: List[str]
     values: Dict[str, Tuple[float, str]]
+    report: dict
 
 
 def _outcome(rendered):
-    lists, values = (json.loads(text) for text in rendered)
+    lists, values, report = (json.loads(text) for text in rendered)
     return Outcome(
         result=lists["result"],
         parameters=[tuple(pair) for pair in lists["parameters"]],
         warnings=lists["warnings"],
         errors=lists["errors"],
         values={name: (float(number), units) for name, number, units in values},
+        report=report,
     )
 
 

@@ -1,12 +1,16 @@
 #!/usr/bin/env python3
 """Sweeps the design air inlet temperature of the shipped naphtha cooler and
-saves a PNG of the bays and the bare tube area against it.
+saves a PNG of the bays, the bare tube area and the check rating's capacity
+ratio against it.
 
     python3 sweep_plot.py [OUTPUT.png]      (default: sweep.png)
 
 A hotter design day leaves less temperature difference to the process, so
-the cooler needs more bare area (here within one bay). A call that sizes
-nothing is left as a gap in the lines.
+the cooler needs more bare area (here within one bay). The check rating
+rates each returned cooler on its real geometry with the field's standard
+correlations; a capacity ratio below 1 (the dashed line) says that the
+returned cooler would not carry its duty. A call that sizes nothing is left
+as a gap in the lines.
 """
 
 import sys
@@ -26,17 +30,22 @@ NOT_SIZED = float("nan")
 
 def main(output):
     temperatures = [FIRST_F + i * STEP_F for i in range(int((LAST_F - FIRST_F) / STEP_F) + 1)]
-    rows = aircooler.table(aircooler.vary(aircooler.example(), AIR_INLET, temperatures))
+    outcomes = aircooler.vary(aircooler.example(), AIR_INLET, temperatures)
+    rows = aircooler.table(outcomes)
+    check = [outcome.report["check"]["capacityRatio"] if outcome.report["check"] else NOT_SIZED
+             for outcome in outcomes]
     panels = [
         ("bays", [row.get("CpNumberBays", NOT_SIZED) for row in rows], "tab:blue"),
         ("bare tube area (ft²)", [row.get("CpBareTubeAreaFirstService [SF]", NOT_SIZED) for row in rows], "tab:red"),
+        ("check capacity ratio", check, "tab:green"),
     ]
 
-    figure, axes = plt.subplots(len(panels), 1, sharex=True, figsize=(8, 5), dpi=100)
+    figure, axes = plt.subplots(len(panels), 1, sharex=True, figsize=(8, 7), dpi=100)
     for axis, (label, series, colour) in zip(axes, panels):
         axis.plot(temperatures, series, "o-", color=colour, markersize=4)
         axis.set_ylabel(label)
         axis.grid(True, alpha=0.3)
+    axes[-1].axhline(1.0, color="grey", linestyle="--", linewidth=1)
     axes[0].set_ylim(bottom=0)
     axes[0].yaxis.set_major_locator(MaxNLocator(integer=True))
     axes[-1].set_xlabel("design air inlet temperature (°F)")

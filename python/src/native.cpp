@@ -2,16 +2,21 @@
 // over the code paths of the command-line tool: the case-file reader, one
 // call of the module's own code path (RunSizingCall, the path behind
 // DoAirCoolerSizing) through casefile::RunCase, the outcome rendered by the
-// case-file library as JSON, and the tool's --vary rules. The package turns
-// the JSON into Python objects, so there is one reader and one renderer.
+// case-file library as JSON, the report of --report --json (the module's
+// rating and the check rating) from the finished case record, and the tool's
+// --vary rules. The package turns the JSON into Python objects, so there is
+// one reader and one renderer.
 //
-// The sizing calls run without the interpreter lock, so that threads of a
-// Python program size cases in parallel.
+// The reading and the sizing run without the interpreter lock, so that other
+// threads of a Python program go on meanwhile.
 #include "casefile/case_file.h"
 #include "common/number_text.h"
 #include "entry/sizing_call.h"
 #include "example_case.h"
 #include "host/cvx_utilities.h"
+#include "report/check_inputs.h"
+#include "report/check_report.h"
+#include "report/design_report.h"
 #include "study/batch_study.h"
 
 #include <pybind11/pybind11.h>
@@ -24,6 +29,7 @@
 #include <set>
 #include <stdexcept>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -38,12 +44,15 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// The finished case record of the call that this thread is making.
+thread_local CSizingExpert* finishedRecord = nullptr;
+
 // DoAirCoolerSizing's own code path, with the export's signature that
-// casefile::RunCase calls through.
+// casefile::RunCase calls through, handing back the finished case record.
 int SizingCall(CvxProject* project, CStrList* parameterNames, CStrList* parameterValues, CStrList* warningMessages,
                CStrList* errorMessages, int showMessages) {
     return RunSizingCall(project, parameterNames, parameterValues, warningMessages, errorMessages, showMessages,
-                         nullptr);
+                         finishedRecord);
 }
 
 // The host's applyFlag is one global that every call reads. Calls that run
@@ -78,14 +87,27 @@ private:
 
 ApplyFlagGate applyFlagGate;
 
-// One call of the module for the case, with the interpreter lock released.
-casefile::Outcome Size(const casefile::Case& sizingCase) {
+// One call of the module for the case, with the interpreter lock released,
+// and the finished record that the report reads.
+struct SizedCase {
+    casefile::Outcome outcome;
+    CSizingExpert record{0};
+};
+
+SizedCase Size(const casefile::Case& sizingCase) {
     py::gil_scoped_release unlocked;
     applyFlagGate.Enter(sizingCase.applyFlag);
     struct Leaving {
-        ~Leaving() { applyFlagGate.Leave(); }
+        ~Leaving() {
+            finishedRecord = nullptr;
+            applyFlagGate.Leave();
+        }
     } leaving;
-    return casefile::RunCase(sizingCase, SizingCall, casefile::CallOptions());
+    SizedCase sized;
+    sized.record.status = tool::kRecordNotFilled;
+    finishedRecord = &sized.record;
+    sized.outcome = casefile::RunCase(sizingCase, SizingCall, casefile::CallOptions());
+    return sized;
 }
 
 // A number as JSON that Python's json module reads back to the same double:
@@ -115,23 +137,36 @@ std::string ValuesJson(const casefile::Outcome& outcome) {
     return out + "]";
 }
 
-using RenderedOutcome = std::pair<py::bytes, py::bytes>;  // the outcome's JSON line, its values
+// An outcome for the package: its JSON line, its values, and the --report
+// --json object of the call (the lists again, the module's rating and the
+// check rating).
+using RenderedOutcome = std::tuple<py::bytes, py::bytes, py::bytes>;
 
-RenderedOutcome Rendered(const casefile::Outcome& outcome) {
-    return {py::bytes(casefile::RenderJson(outcome)), py::bytes(ValuesJson(outcome))};
+RenderedOutcome Rendered(const SizedCase& sized, const rating::CheckOptions& options) {
+    return {py::bytes(casefile::RenderJson(sized.outcome)), py::bytes(ValuesJson(sized.outcome)),
+            py::bytes(tool::RenderReportJson(sized.outcome, sized.record, options))};
 }
+
+// A case as the reader reads it: the call's inputs and the check rating's
+// options, both read (and refused) before anything is sized, as the tool
+// reads every case.
+struct ReadCase {
+    casefile::Case inputs;
+    rating::CheckOptions checkOptions;
+};
 
 using CaseReader = bool (*)(const std::string& source, casefile::Case& result, std::string& error);
 
 // Reads a case with the interpreter lock released. A case that cannot be used
 // raises CaseError with the reader's message, after `messagePrefix`.
-casefile::Case ReadCase(CaseReader read, const std::string& source, const std::string& messagePrefix) {
-    casefile::Case sizingCase;
+ReadCase Read(CaseReader read, const std::string& source, const std::string& messagePrefix) {
+    ReadCase sizingCase;
     std::string error;
     bool done = false;
     {
         py::gil_scoped_release unlocked;
-        done = read(source, sizingCase, error);
+        done = read(source, sizingCase.inputs, error) &&
+               tool::ReadCheckOptions(sizingCase.inputs, sizingCase.checkOptions, error);
     }
     if (!done) throw CaseFileError(messagePrefix + error);
     return sizingCase;
@@ -141,7 +176,7 @@ casefile::Case ReadCase(CaseReader read, const std::string& source, const std::s
 // takes the tool's --vary forms (a parameter key, criterion:NAME,
 // criterion:CATEGORY/NAME, each with an optional [UNITS]). Each value's case
 // is made only when it is sized.
-std::vector<RenderedOutcome> Vary(const casefile::Case& sizingCase, const std::string& name,
+std::vector<RenderedOutcome> Vary(const ReadCase& sizingCase, const std::string& name,
                                   const std::vector<double>& values) {
     tool::VaryRange varied;
     std::string problem;
@@ -151,10 +186,10 @@ std::vector<RenderedOutcome> Vary(const casefile::Case& sizingCase, const std::s
     }
     std::vector<RenderedOutcome> outcomes;
     for (const double value : values) {
-        casefile::Case variant = sizingCase;
+        casefile::Case variant = sizingCase.inputs;
         std::string shown;
         if (!tool::ApplyVary(varied, value, variant, shown, problem)) throw py::value_error(problem);
-        outcomes.push_back(Rendered(Size(variant)));
+        outcomes.push_back(Rendered(Size(variant), sizingCase.checkOptions));
     }
     return outcomes;
 }
@@ -178,16 +213,18 @@ PYBIND11_MODULE(_native, module) {
         }
     });
 
-    py::class_<casefile::Case>(module, "Case", "A case read by the case-file reader");
-    module.def("parse", [](const py::bytes& text) { return ReadCase(casefile::ParseCase, text, ""); }, py::arg("text"),
+    py::class_<ReadCase>(module, "Case", "A case read by the case-file reader");
+    module.def("parse", [](const py::bytes& text) { return Read(casefile::ParseCase, text, ""); }, py::arg("text"),
                "Reads the JSON text of a case file; raises CaseError");
     module.def("load",
-               [](const py::bytes& path) { return ReadCase(casefile::LoadCaseFile, path, std::string(path) + ": "); },
+               [](const py::bytes& path) { return Read(casefile::LoadCaseFile, path, std::string(path) + ": "); },
                py::arg("path"),
                "Reads a case file; raises CaseError");
-    module.def("size", [](const casefile::Case& sizingCase) { return Rendered(Size(sizingCase)); },
-               py::arg("case"), "One sizing call: (the outcome as JSON, its values as JSON)");
+    module.def(
+        "size",
+        [](const ReadCase& sizingCase) { return Rendered(Size(sizingCase.inputs), sizingCase.checkOptions); },
+        py::arg("case"), "One sizing call: (the outcome, its values, its report), each as JSON");
     module.def("vary", &Vary, py::arg("case"), py::arg("name"), py::arg("values"),
-               "One sizing call per value of the named input, as (outcome, values) JSON pairs");
+               "One sizing call per value of the named input, each as size gives it");
     module.def("example", [] { return py::bytes(kExampleCase); }, "The shipped naphtha cooler's case file");
 }

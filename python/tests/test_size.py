@@ -15,9 +15,20 @@ TOOL_CASES = ROOT / "tests" / "tools" / "cases"
 @pytest.mark.parametrize("path", EXAMPLES, ids=lambda path: path.name)
 def test_examples_agree_with_the_tool_exactly(path):
     (expected,) = tool_outcomes(path)
+    (expected_report,) = tool_outcomes("--report", path)
     outcome = aircooler.size(path)
     assert outcome.result == 1
     assert as_tool_object(outcome) == expected
+    assert outcome.report == expected_report
+    assert outcome.report["check"]["capacityRatio"] > 0
+
+
+def test_the_report_of_a_call_that_sized_nothing_says_why():
+    path = TOOL_CASES / "null-project.json"
+    (expected,) = tool_outcomes("--report", path)
+    report = aircooler.size(path).report
+    assert report == expected
+    assert report["rating"] is None and report["check"] is None and report["checkNote"]
 
 
 def test_every_form_of_a_case_gives_the_same_outcome():
@@ -69,7 +80,8 @@ def test_the_shared_table_of_malformed_cases():
         assert str(refused.value).startswith(row["expected"]), row["text"]
 
 
-@pytest.mark.parametrize("name", ["malformed.json", "unknown-key.json", "wrong-type.json", "no-such-case.json"])
+@pytest.mark.parametrize("name", ["malformed.json", "unknown-key.json", "wrong-type.json", "no-such-case.json",
+                                  "check-bad-units.json", "check-unknown-key.json"])
 def test_a_bad_file_is_named_as_the_tool_names_it(name, monkeypatch):
     monkeypatch.chdir(TOOL_CASES)
     status, _, err = run_tool(name)

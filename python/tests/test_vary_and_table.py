@@ -19,7 +19,7 @@ AIR_INLET = "criterion:Air Cooler Inlet Temperature"
     ("DUTY[MMBTU/H]", [9.7 + 0.1 * i for i in range(7)], "DUTY[MMBTU/H]=9.7:10.3:0.1"),
 ])
 def test_vary_agrees_with_the_tool(name, values, option):
-    expected = tool_outcomes("--vary", option, NAPHTHA)
+    expected = tool_outcomes("--vary", option, NAPHTHA)  # the four lists of each value
     assert [as_tool_object(outcome) for outcome in aircooler.vary(NAPHTHA, name, values)] == expected
 
 
@@ -49,9 +49,9 @@ def test_vary_refuses_what_the_tool_refuses():
 def test_table_rows_carry_numbers_with_units_in_the_keys():
     sized = Outcome(result=1, parameters=[("CpBayWidth", "7.000000\nFEET"), ("CpNumberBays", "2")],
                     warnings=["w1", "w2"], errors=[],
-                    values={"CpBayWidth": (7.0, "FEET"), "CpNumberBays": (2.0, "")})
+                    values={"CpBayWidth": (7.0, "FEET"), "CpNumberBays": (2.0, "")}, report={})
     failed = Outcome(result=0, parameters=[("DUTY", "2000000\nBTU/H")], warnings=[], errors=["e"],
-                     values={"DUTY": (2e6, "BTU/H")})
+                     values={"DUTY": (2e6, "BTU/H")}, report={})
     assert aircooler.table([sized, failed]) == [
         {"result": 1, "CpBayWidth [FEET]": 7.0, "CpNumberBays": 2.0, "warning count": 2, "error count": 0},
         # A failed call holds no design: its texts are the parameters as passed.
