@@ -7,8 +7,8 @@
 // --vary rules. The package turns the JSON into Python objects, so there is
 // one reader and one renderer.
 //
-// The reading and the sizing run without the interpreter lock, so that other
-// threads of a Python program go on meanwhile.
+// The reading and the sizing run without the interpreter lock, so that the
+// threads of a Python program size cases in parallel.
 #include "casefile/case_file.h"
 #include "common/number_text.h"
 #include "entry/sizing_call.h"

@@ -1,9 +1,13 @@
-"""The module's calls release the interpreter lock."""
+"""The module's calls release the interpreter lock, and a thread pool sizes a
+batch exactly as a serial loop does."""
 
+import json
 import sys
 import threading
 import time
+from concurrent.futures import ThreadPoolExecutor
 
+import aircooler
 from aircooler import _native
 from conftest import ROOT
 
@@ -37,3 +41,34 @@ def test_calls_release_the_interpreter_lock():
     during = [moment for moment in seen if times["start"] < moment < times["end"]]
     assert during, "the main thread never ran during the sweep"
     assert during[-1] - during[0] > 0.5 * (times["end"] - times["start"])
+
+
+def generated_cases(count):
+    """Cases that differ in duty, air inlet temperature and given geometry;
+    every third is a given bare area, whose outcome turns on the apply flag."""
+    sized = json.loads((ROOT / "examples" / "naphtha-cooler.json").read_text())
+    bare = json.loads((ROOT / "bench" / "cases" / "bare-area.json").read_text())
+    cases = []
+    for i in range(count):
+        case = json.loads(json.dumps(bare if i % 3 == 0 else sized))
+        case["applyFlag"] = i % 2 == 0
+        parameters = dict(case["parameters"])
+        parameters["DUTY"] = f"{6e6 + 40000 * i:.0f}\nBTU/H"
+        if i % 5 == 1:
+            parameters["CpNumberTubeRows"] = str(3 + i % 2)
+        case["parameters"] = list(parameters.items())
+        case["criteria"]["DHE AIR COOLER"]["Air Cooler Inlet Temperature"]["value"] = 80 + i % 25
+        cases.append(case)
+    return cases
+
+
+def test_a_thread_pool_batch_equals_the_serial_results():
+    cases = generated_cases(200)
+    serial = [aircooler.size(case) for case in cases]
+    with ThreadPoolExecutor(max_workers=8) as pool:
+        parallel = list(pool.map(aircooler.size, cases))
+    assert parallel == serial
+    # The batch holds calls that the apply flag changes: a given bare area is
+    # reported back without it and sized with it.
+    for case, outcome in zip(cases[::3], serial[::3]):
+        assert (outcome.values["CpNumberBays"][0] >= 1) == case["applyFlag"]
