@@ -44,17 +44,6 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// The finished case record of the call that this thread is making.
-thread_local CSizingExpert* finishedRecord = nullptr;
-
-// DoAirCoolerSizing's own code path, with the export's signature that
-// casefile::RunCase calls through, handing back the finished case record.
-int SizingCall(CvxProject* project, CStrList* parameterNames, CStrList* parameterValues, CStrList* warningMessages,
-               CStrList* errorMessages, int showMessages) {
-    return RunSizingCall(project, parameterNames, parameterValues, warningMessages, errorMessages, showMessages,
-                         finishedRecord);
-}
-
 // The host's applyFlag is one global that every call reads. Calls that run
 // at the same time must all want the same value of it: a call whose case
 // wants the other value waits until the running calls are done, sets the
@@ -87,26 +76,28 @@ private:
 
 ApplyFlagGate applyFlagGate;
 
-// One call of the module for the case, with the interpreter lock released,
-// and the finished record that the report reads.
+// One call of the module's own code path for the case, with the interpreter
+// lock released, and the finished case record that it hands back (none when
+// the call ended before the engine ran), which the report reads.
 struct SizedCase {
     casefile::Outcome outcome;
-    CSizingExpert record{0};
+    tool::CallRecord record;
 };
 
 SizedCase Size(const casefile::Case& sizingCase) {
     py::gil_scoped_release unlocked;
     applyFlagGate.Enter(sizingCase.applyFlag);
     struct Leaving {
-        ~Leaving() {
-            finishedRecord = nullptr;
-            applyFlagGate.Leave();
-        }
+        ~Leaving() { applyFlagGate.Leave(); }
     } leaving;
     SizedCase sized;
-    sized.record.status = tool::kRecordNotFilled;
-    finishedRecord = &sized.record;
-    sized.outcome = casefile::RunCase(sizingCase, SizingCall, casefile::CallOptions());
+    const auto keepingRecord = [&sized](CvxProject* project, CStrList* names, CStrList* values, CStrList* warnings,
+                                        CStrList* errors, int showMessages) {
+        SizingCallResult call = RunSizingCall(project, names, values, warnings, errors, showMessages);
+        sized.record = std::move(call.record);
+        return call.result;
+    };
+    sized.outcome = casefile::RunCase(sizingCase, keepingRecord, casefile::CallOptions());
     return sized;
 }
 
