@@ -41,7 +41,10 @@ class Outcome:
     results after a sizing, the parameters as passed after most failures);
     ``values`` maps each returned name whose text starts with a number to
     (number, units), the first entry of a name counting, as the host's lookup
-    reads it. ``report`` is the tool's ``--report --json`` object of the
+    reads it. ``notes`` holds the tool's case notes, (key path, text) pairs:
+    what the module will not read as the case means (an unknown units text, a
+    misspelt name, a missing stream, a built-in value used), found before the
+    call. ``report`` is the tool's ``--report --json`` object of the
     call: the four lists again, ``rating`` (the module's own rating of the
     accepted design) and ``check`` (the check rating: figures and findings),
     both None with the reason in ``checkNote`` for a call that sized no
@@ -53,17 +56,19 @@ class Outcome:
     warnings: List[str]
     errors: List[str]
     values: Dict[str, Tuple[float, str]]
+    notes: List[Tuple[str, str]]
     report: dict
 
 
 def _outcome(rendered):
-    lists, values, report = (json.loads(text) for text in rendered)
+    lists, values, notes, report = (json.loads(text) for text in rendered)
     return Outcome(
         result=lists["result"],
         parameters=[tuple(pair) for pair in lists["parameters"]],
         warnings=lists["warnings"],
         errors=lists["errors"],
         values={name: (float(number), units) for name, number, units in values},
+        notes=[tuple(note) for note in notes],
         report=report,
     )
 
@@ -128,13 +133,14 @@ def vary(case, name: str, values: Iterable[float]) -> List[Outcome]:
 
     ``name`` takes the forms of the tool's ``--vary``: a design parameter key
     (``DUTY``), ``criterion:NAME`` for a design criterion of "DHE AIR COOLER",
-    ``criterion:CATEGORY/NAME`` for another category, each optionally followed
-    by ``[UNITS]``. Without units a value keeps the units text the case gives
-    that input; an input that the case lacks needs them (``[]`` for a bare
-    number). Each value is given as the tool gives it, in 12 significant
-    digits. Raises CaseError for a case that cannot be used and ValueError for
-    a name that does not read, an input that the case lacks without units, or
-    a value that is not finite.
+    ``criterion:CATEGORY/NAME`` for another category, ``stream:NAME/PROPERTY``
+    for a property of one stream, each optionally followed by ``[UNITS]``.
+    Without units a value keeps the units text the case gives that input; an
+    input that the case lacks needs them (``[]`` for a bare number). Each value
+    is given as the tool gives it, in 12 significant digits. Raises CaseError
+    for a case that cannot be used and ValueError for a name that does not
+    read or that the module does not read, an input that the case lacks
+    without units, or a value that is not finite.
     """
     numbers = [float(value) for value in values]
     return [_outcome(rendered) for rendered in _native.vary(_read(case), name, numbers)]

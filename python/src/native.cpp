@@ -14,6 +14,7 @@
 #include "entry/sizing_call.h"
 #include "example_case.h"
 #include "host/cvx_utilities.h"
+#include "notes/case_notes.h"
 #include "report/check_inputs.h"
 #include "report/check_report.h"
 #include "report/design_report.h"
@@ -128,14 +129,26 @@ std::string ValuesJson(const casefile::Outcome& outcome) {
     return out + "]";
 }
 
-// An outcome for the package: its JSON line, its values, and the --report
-// --json object of the call (the lists again, the module's rating and the
-// check rating).
-using RenderedOutcome = std::tuple<py::bytes, py::bytes, py::bytes>;
+// [[key path, text], ...]: the tool's case notes, what the module will not
+// read as the case means, found before the call.
+std::string NotesJson(const casefile::Case& sizingCase) {
+    std::string out = "[";
+    for (const tool::CaseNote& note : tool::CaseNotes(sizingCase)) {
+        if (out.size() > 1) out += ", ";
+        out += "[" + casefile::JsonString(note.keyPath) + ", " + casefile::JsonString(note.text) + "]";
+    }
+    return out + "]";
+}
 
-RenderedOutcome Rendered(const SizedCase& sized, const rating::CheckOptions& options) {
+// An outcome for the package: its JSON line, its values, the case's notes and
+// the --report --json object of the call (the lists again, the module's
+// rating and the check rating).
+using RenderedOutcome = std::tuple<py::bytes, py::bytes, py::bytes, py::bytes>;
+
+RenderedOutcome SizeAndRender(const casefile::Case& sizingCase, const rating::CheckOptions& options) {
+    const SizedCase sized = Size(sizingCase);
     return {py::bytes(casefile::RenderJson(sized.outcome)), py::bytes(ValuesJson(sized.outcome)),
-            py::bytes(tool::RenderReportJson(sized.outcome, sized.record, options))};
+            py::bytes(NotesJson(sizingCase)), py::bytes(tool::RenderReportJson(sized.outcome, sized.record, options))};
 }
 
 // A case as the reader reads it: the call's inputs and the check rating's
@@ -171,7 +184,8 @@ std::vector<RenderedOutcome> Vary(const ReadCase& sizingCase, const std::string&
                                   const std::vector<double>& values) {
     tool::VaryRange varied;
     std::string problem;
-    if (!tool::ParseVaryTarget(name, varied, problem)) throw py::value_error(problem);
+    if (!tool::ParseVaryTarget(name, varied, problem) || !tool::CheckVaryName(varied, problem))
+        throw py::value_error(problem);
     for (const double value : values) {
         if (!std::isfinite(value)) throw py::value_error("--vary: the value " + JsonNumber(value) + " is not finite");
     }
@@ -180,7 +194,7 @@ std::vector<RenderedOutcome> Vary(const ReadCase& sizingCase, const std::string&
         casefile::Case variant = sizingCase.inputs;
         std::string shown;
         if (!tool::ApplyVary(varied, value, variant, shown, problem)) throw py::value_error(problem);
-        outcomes.push_back(Rendered(Size(variant), sizingCase.checkOptions));
+        outcomes.push_back(SizeAndRender(variant, sizingCase.checkOptions));
     }
     return outcomes;
 }
@@ -213,8 +227,8 @@ PYBIND11_MODULE(_native, module) {
                "Reads a case file; raises CaseError");
     module.def(
         "size",
-        [](const ReadCase& sizingCase) { return Rendered(Size(sizingCase.inputs), sizingCase.checkOptions); },
-        py::arg("case"), "One sizing call: (the outcome, its values, its report), each as JSON");
+        [](const ReadCase& sizingCase) { return SizeAndRender(sizingCase.inputs, sizingCase.checkOptions); },
+        py::arg("case"), "One sizing call: (the outcome, its values, the case's notes, its report), each as JSON");
     module.def("vary", &Vary, py::arg("case"), py::arg("name"), py::arg("values"),
                "One sizing call per value of the named input, each as size gives it");
     module.def("example", [] { return py::bytes(kExampleCase); }, "The shipped naphtha cooler's case file");

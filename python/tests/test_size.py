@@ -20,6 +20,7 @@ def test_examples_agree_with_the_tool_exactly(path):
     assert outcome.result == 1
     assert as_tool_object(outcome) == expected
     assert outcome.report == expected_report
+    assert outcome.notes == []
     assert outcome.report["check"]["capacityRatio"] > 0
 
 
@@ -37,6 +38,14 @@ def test_every_form_of_a_case_gives_the_same_outcome():
     forms = [path, str(path), text, text.encode("utf-8"), json.loads(text), aircooler.example()]
     outcomes = [aircooler.size(form) for form in forms]
     assert all(outcome == outcomes[0] for outcome in outcomes[1:])
+
+
+def test_notes_are_the_tools_case_notes(monkeypatch):
+    monkeypatch.chdir(TOOL_CASES)
+    _, _, err = run_tool("--json", "noted-case.json")
+    notes = aircooler.size("noted-case.json").notes
+    assert [f"aircooler-size: noted-case.json: note: {path}: {text}" for path, text in notes] == err.splitlines()
+    assert "did you mean CpTubeLength?" in dict(notes)["parameters.CpTubeLenght"]
 
 
 def test_values_read_each_returned_number_and_its_units():

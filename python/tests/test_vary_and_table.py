@@ -17,6 +17,7 @@ AIR_INLET = "criterion:Air Cooler Inlet Temperature"
     # Named units, and values such as 9.7 + 0.1 (9.799999999999999) that are
     # given in 12 significant digits, as the tool gives them.
     ("DUTY[MMBTU/H]", [9.7 + 0.1 * i for i in range(7)], "DUTY[MMBTU/H]=9.7:10.3:0.1"),
+    ("stream:NAPHTHA TO AIR COOLER/TEMPERATURE", [240, 250, 260], "stream:NAPHTHA TO AIR COOLER/TEMPERATURE=240:260:10"),
 ])
 def test_vary_agrees_with_the_tool(name, values, option):
     expected = tool_outcomes("--vary", option, NAPHTHA)  # the four lists of each value
@@ -35,6 +36,12 @@ def test_vary_refuses_what_the_tool_refuses():
     with pytest.raises(ValueError) as refused:
         aircooler.vary(NAPHTHA, "CpTubeLength", [20, 25])
     assert err == f"aircooler-size: {NAPHTHA}: {refused.value}\n"
+    # A name that the module does not read, refused with the closest name.
+    status, _, err = run_tool("--vary", "CpTubeLenght[FEET]=20:30:5", NAPHTHA)
+    assert status == 2
+    with pytest.raises(ValueError) as refused:
+        aircooler.vary(NAPHTHA, "CpTubeLenght[FEET]", [20, 25])
+    assert err == f"aircooler-size: {refused.value}\n"
     for name, values, message in [
         ("[FEET]", [1], "the NAME is empty"),
         ("DUTY]", [1], "closes a [UNITS] that it does not open"),
@@ -49,9 +56,9 @@ def test_vary_refuses_what_the_tool_refuses():
 def test_table_rows_carry_numbers_with_units_in_the_keys():
     sized = Outcome(result=1, parameters=[("CpBayWidth", "7.000000\nFEET"), ("CpNumberBays", "2")],
                     warnings=["w1", "w2"], errors=[],
-                    values={"CpBayWidth": (7.0, "FEET"), "CpNumberBays": (2.0, "")}, report={})
+                    values={"CpBayWidth": (7.0, "FEET"), "CpNumberBays": (2.0, "")}, notes=[], report={})
     failed = Outcome(result=0, parameters=[("DUTY", "2000000\nBTU/H")], warnings=[], errors=["e"],
-                     values={"DUTY": (2e6, "BTU/H")}, report={})
+                     values={"DUTY": (2e6, "BTU/H")}, notes=[], report={})
     assert aircooler.table([sized, failed]) == [
         {"result": 1, "CpBayWidth [FEET]": 7.0, "CpNumberBays": 2.0, "warning count": 2, "error count": 0},
         # A failed call holds no design: its texts are the parameters as passed.
