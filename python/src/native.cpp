@@ -77,16 +77,15 @@ private:
 
 ApplyFlagGate applyFlagGate;
 
-// One call of the module's own code path for the case, with the interpreter
-// lock released, and the finished case record that it hands back (none when
-// the call ended before the engine ran), which the report reads.
+// One call of the module's own code path for the case, and the finished case
+// record that it hands back (none when the call ended before the engine ran),
+// which the report reads. The caller has released the interpreter lock.
 struct SizedCase {
     casefile::Outcome outcome;
     tool::CallRecord record;
 };
 
 SizedCase Size(const casefile::Case& sizingCase) {
-    py::gil_scoped_release unlocked;
     applyFlagGate.Enter(sizingCase.applyFlag);
     struct Leaving {
         ~Leaving() { applyFlagGate.Leave(); }
@@ -145,10 +144,18 @@ std::string NotesJson(const casefile::Case& sizingCase) {
 // rating and the check rating).
 using RenderedOutcome = std::tuple<py::bytes, py::bytes, py::bytes, py::bytes>;
 
+// The sizing and the rendering run without the interpreter lock.
 RenderedOutcome SizeAndRender(const casefile::Case& sizingCase, const rating::CheckOptions& options) {
-    const SizedCase sized = Size(sizingCase);
-    return {py::bytes(casefile::RenderJson(sized.outcome)), py::bytes(ValuesJson(sized.outcome)),
-            py::bytes(NotesJson(sizingCase)), py::bytes(tool::RenderReportJson(sized.outcome, sized.record, options))};
+    std::string outcome, values, notes, report;
+    {
+        py::gil_scoped_release unlocked;
+        const SizedCase sized = Size(sizingCase);
+        outcome = casefile::RenderJson(sized.outcome);
+        values = ValuesJson(sized.outcome);
+        notes = NotesJson(sizingCase);
+        report = tool::RenderReportJson(sized.outcome, sized.record, options);
+    }
+    return {py::bytes(outcome), py::bytes(values), py::bytes(notes), py::bytes(report)};
 }
 
 // A case as the reader reads it: the call's inputs and the check rating's
@@ -178,8 +185,9 @@ ReadCase Read(CaseReader read, const std::string& source, const std::string& mes
 
 // The case sized once for each value of the named input, in order. The name
 // takes the tool's --vary forms (a parameter key, criterion:NAME,
-// criterion:CATEGORY/NAME, each with an optional [UNITS]). Each value's case
-// is made only when it is sized.
+// criterion:CATEGORY/NAME, stream:NAME/PROPERTY, each with an optional
+// [UNITS]) and is refused, as the tool refuses it, when the module does not
+// read it. Each value's case is made only when it is sized.
 std::vector<RenderedOutcome> Vary(const ReadCase& sizingCase, const std::string& name,
                                   const std::vector<double>& values) {
     tool::VaryRange varied;
