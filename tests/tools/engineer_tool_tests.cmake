@@ -43,6 +43,12 @@ add_test(NAME Tool.ReportJsonHoldsTheCheckRating
                  ${PROJECT_SOURCE_DIR}/examples/gas-aftercooler.json ${PROJECT_SOURCE_DIR}/examples/naphtha-condenser.json
                  ${CMAKE_CURRENT_SOURCE_DIR}/tools/cases/null-project.json)
 
+# The check rating's figures against a rating of the returned cooler worked out
+# from the formulas (one phase, two-phase, metric, two bays).
+add_test(NAME Tool.CheckRatingAgreesWithWorkedRating
+         COMMAND Python3::Interpreter ${CMAKE_CURRENT_SOURCE_DIR}/tools/check_rating_worked.py
+                 $<TARGET_FILE:aircooler-size> ${engineer_cases})
+
 # --report follows the results with the check rating after it; as text it does
 # not mix with --csv.
 aircooler_tool_test(ReportFollowsTheResults ARGS --report ../../../examples/naphtha-cooler.json
