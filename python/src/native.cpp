@@ -207,6 +207,18 @@ std::vector<RenderedOutcome> Vary(const ReadCase& sizingCase, const std::string&
     return outcomes;
 }
 
+// Reads a case file. A file name cannot hold a NUL byte: the system would
+// open the name cut at it (another file, or one that happens to exist), so
+// such a name is refused, with the NUL written as \x00.
+ReadCase Load(const std::string& path) {
+    if (path.find('\0') != std::string::npos) {
+        std::string shown;
+        for (const char c : path) shown += c == '\0' ? std::string("\\x00") : std::string(1, c);
+        throw CaseFileError(shown + ": a file name cannot hold a NUL byte");
+    }
+    return Read(casefile::LoadCaseFile, path, path + ": ");
+}
+
 }  // namespace
 
 PYBIND11_MODULE(_native, module) {
@@ -229,9 +241,7 @@ PYBIND11_MODULE(_native, module) {
     py::class_<ReadCase>(module, "Case", "A case read by the case-file reader");
     module.def("parse", [](const py::bytes& text) { return Read(casefile::ParseCase, text, ""); }, py::arg("text"),
                "Reads the JSON text of a case file; raises CaseError");
-    module.def("load",
-               [](const py::bytes& path) { return Read(casefile::LoadCaseFile, path, std::string(path) + ": "); },
-               py::arg("path"),
+    module.def("load", [](const py::bytes& path) { return Load(path); }, py::arg("path"),
                "Reads a case file; raises CaseError");
     module.def(
         "size",
