@@ -105,10 +105,16 @@ def _not_json(value, path):
 def _read(case):
     """The case as the case-file reader reads it."""
     if isinstance(case, dict):
-        found = _not_json(case, "the case")
+        # A dict nested deeper than Python recurses (or one that holds itself)
+        # is refused as a case, as the reader refuses deep nesting in a text.
+        try:
+            found = _not_json(case, "the case")
+            text = None if found else json.dumps(case)
+        except RecursionError:
+            raise CaseError("the case: nested too deeply to read, or holds itself") from None
         if found:
             raise CaseError("%s: %s" % found)
-        return _native.parse(json.dumps(case).encode("utf-8"))
+        return _native.parse(text.encode("utf-8"))
     if isinstance(case, (bytes, bytearray)):
         return _native.parse(bytes(case))
     if isinstance(case, str) and case.lstrip().startswith("{"):

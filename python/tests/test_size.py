@@ -118,6 +118,41 @@ def test_a_malformed_dict_names_the_key_path(case, message):
     assert str(refused.value) == message
 
 
+def nested(depth):
+    case = inner = {}
+    for _ in range(depth):
+        inner["a"] = {}
+        inner = inner["a"]
+    return case
+
+
+def holding_itself():
+    case = {"parameters": []}
+    case["parameters"].append(case)
+    return case
+
+
+@pytest.mark.parametrize("case, message", [
+    # Deeper than the reader's 64 levels: its own message.
+    (nested(100), "nesting deeper than 64 levels"),
+    # Deeper than Python recurses, and a dict inside itself: refused, not a RecursionError.
+    (nested(100000), "the case: nested too deeply to read, or holds itself"),
+    (holding_itself(), "the case: nested too deeply to read, or holds itself"),
+])
+def test_a_dict_too_deep_to_read_is_a_case_error(case, message):
+    with pytest.raises(aircooler.CaseError) as refused:
+        aircooler.size(case)
+    assert message in str(refused.value)
+
+
+def test_a_file_name_with_a_nul_byte_is_refused():
+    # The system would open the name cut at the NUL: here the shipped example.
+    path = str(ROOT / "examples" / "naphtha-cooler.json")
+    with pytest.raises(aircooler.CaseError) as refused:
+        aircooler.size(path + "\0.bak")
+    assert str(refused.value) == path + "\\x00.bak: a file name cannot hold a NUL byte"
+
+
 def test_case_error_is_a_value_error_and_other_types_are_refused():
     assert issubclass(aircooler.CaseError, ValueError)
     with pytest.raises(TypeError):
