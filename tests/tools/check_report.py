@@ -9,7 +9,8 @@ computed below from the formulas themselves: tube count, areas on the
 working length (twice the tube length), the air free-flow area on the tube
 length, Briggs and Young on the air side, Dittus-Boelter with the homogeneous
 two-phase multiplier on the tube side, UA from the two film resistances, and
-the per-bay and whole-cooler values.
+the per-bay and whole-cooler values. The "rating" object of --report --json
+is checked against the same worked values, unrounded.
 
     check_report.py AIRCOOLER_SIZE CASE.json...
 """
@@ -175,7 +176,37 @@ def check_case(tool, path):
     for name, value in zip(("inlet", "outlet"), tube_reynolds):
         if ", Reynolds number %.0f, " % value not in report:
             problems.append("%s tube Reynolds number %.0f not in the report" % (name, value))
+    # --report --json: the same figures unrounded, each per bay or for the
+    # cooler as its key says.
+    run = subprocess.run([tool, "--report", "--json", path], capture_output=True, text=True)
+    rating = json.loads(run.stdout)["rating"]
+    for key, (label, column) in JSON_RATING.items():
+        value = expected[label][column]
+        if not math.isclose(rating[key], value, rel_tol=1e-9):
+            problems.append("--json %s: %r, worked out %r" % (key, rating[key], value))
+    for key, value in zip(("inletTubeReynolds", "outletTubeReynolds"), tube_reynolds):
+        if not math.isclose(rating[key], value, rel_tol=1e-9):
+            problems.append("--json %s: %r, worked out %r" % (key, rating[key], value))
     return problems
+
+
+PER_BAY, COOLER = 0, 1
+# The keys of the "rating" object of --report --json: (report line, column).
+JSON_RATING = {
+    "tubesPerRow": ("Tubes per row", PER_BAY), "tubesPerBay": ("Tubes", PER_BAY),
+    "bayWidthFt": ("Bay width", PER_BAY), "bundleWidthFt": ("Bundle width (0.85 of the bay width)", PER_BAY),
+    "tubeLengthFt": ("Tube length", PER_BAY), "dutyBtuH": ("Duty", COOLER), "airFlowLbH": ("Air flow", COOLER),
+    "bareAreaFt2": ("Bare tube area", COOLER), "finnedAreaFt2": ("Finned area", COOLER),
+    "insideAreaFt2": ("Tube inside area", COOLER), "conductanceBtuHF": ("Conductance UA", COOLER),
+    "capacityBtuH": ("Capacity", COOLER), "faceMassVelocity": ("Air face mass velocity", PER_BAY),
+    "airMassVelocity": ("Air mass velocity in the free area", PER_BAY),
+    "airReynolds": ("Air Reynolds number", PER_BAY), "airFilmCoefficient": ("Air-side film coefficient", PER_BAY),
+    "inletTubeCoefficient": ("Tube-side film coefficient, inlet end", PER_BAY),
+    "outletTubeCoefficient": ("Tube-side film coefficient, outlet end", PER_BAY),
+    "tubeCoefficient": ("Tube-side film coefficient, mean", PER_BAY), "calculatedU": ("Calculated U", PER_BAY),
+    "designU": ("Design U", PER_BAY), "lmtd": ("LMTD", PER_BAY), "correctedLmtd": ("Corrected LMTD", PER_BAY),
+    "capacityRatio": ("Capacity ratio (capacity / duty)", PER_BAY),
+}
 
 
 def main(tool, cases):
