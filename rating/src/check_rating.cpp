@@ -179,7 +179,7 @@ void AddFindings(const CheckInput& in, CheckResult& r) {
              "The module reports " + Fixed(m.bareArea, 1) + " ft2 of bare tube area, but the returned tubes have " +
                  Fixed(r.bareArea, 1) + " ft2 (bays x tubes x pi D L).");
     }
-    if (!m.specifiedU && !(m.calculatedU >= m.uLowerLimit && m.calculatedU <= m.uUpperLimit)) {
+    if (m.designUIsMidpoint) {
         Flag(r, "design-u-fallback",
              "The design U of " + Fixed(m.designU, 1) + " BTU/h/ft2/F is the midpoint of the " +
                  Fixed(m.uLowerLimit, 0) + " to " + Fixed(m.uUpperLimit, 0) + " window: the calculated U of " +

@@ -129,7 +129,12 @@ const FindingCase kFindingCases[] = {
     {"oversized", [](rating::CheckInput& in) { in.process.duty /= 4.0; }},
     // The module's area on twice the tube length.
     {"area-basis", [](rating::CheckInput& in) { in.module.bareArea *= 2.0; }},
-    {"design-u-fallback", [](rating::CheckInput& in) { in.module.calculatedU = 1200.0; in.module.designU = 505.0; }},
+    {"design-u-fallback",
+     [](rating::CheckInput& in) {
+         in.module.calculatedU = 1200.0;
+         in.module.designU = 505.0;
+         in.module.designUIsMidpoint = true;
+     }},
     // The air heats by 10 F instead of 40 F: four times the air flow.
     {"face-velocity-high", [](rating::CheckInput& in) { in.process.airOutletTemperature = 100.0; }},
     // The face twice as long for the same air.

@@ -4,6 +4,7 @@
 #include "entry/sizing_call.h"
 #include "plot/sweep_chart.h"
 #include "report/check_inputs.h"
+#include "report/check_report.h"
 #include "report/design_report.h"
 #include "sketch/cooler_sketch.h"
 #include "study/batch_study.h"
@@ -152,18 +153,23 @@ TEST(DesignReport, TubeReynoldsNumbersUseThePhaseOfEachEnd) {
     EXPECT_NE(report.find("two-phase, Reynolds number 11625, inside the range"), std::string::npos) << report;
 }
 
+// The design report names the basis of the design U, and the check rating
+// flags the window's midpoint (design-u-fallback) exactly where the module
+// took it.
 TEST(DesignReport, NamesTheBasisOfTheDesignCoefficient) {
     struct Case {
         double specifiedU;
         double calculatedU;
         const char* basis;
+        bool fallback;
     };
     const Case kCases[] = {
-        {80.0, 70.0, "the given overall coefficient"},
-        {0.0, 10.0, "the calculated coefficient"},  // the window's ends are inside it
-        {0.0, 1000.0, "the calculated coefficient"},
-        {0.0, 1200.0, "the midpoint of the 10 to 1000 window"},
-        {0.0, 9.99, "the midpoint of the 10 to 1000 window"},
+        {80.0, 70.0, "the given overall coefficient", false},
+        {80.0, 1200.0, "the given overall coefficient", false},  // a given U is used wherever the calculated one lies
+        {0.0, 10.0, "the calculated coefficient", false},        // the window's ends are inside it
+        {0.0, 1000.0, "the calculated coefficient", false},
+        {0.0, 1200.0, "the midpoint of the 10 to 1000 window", true},
+        {0.0, 9.99, "the midpoint of the 10 to 1000 window", true},
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.calculatedU);
@@ -171,6 +177,8 @@ TEST(DesignReport, NamesTheBasisOfTheDesignCoefficient) {
         record.specifiedU = c.specifiedU;
         record.calculatedU = c.calculatedU;
         EXPECT_NE(tool::RenderDesignReport(record).find(c.basis), std::string::npos);
+        const std::string check = tool::RenderCheckReport(record, rating::CheckOptions());
+        EXPECT_EQ(check.find("design-u-fallback:") != std::string::npos, c.fallback) << check;
     }
 }
 

@@ -149,7 +149,7 @@ rating::CheckInput CheckInputFromRecord(const CSizingExpert& r, const rating::Ch
     in.module.calculatedU = r.calculatedU;
     in.module.uLowerLimit = r.uLowerLimit;
     in.module.uUpperLimit = r.uUpperLimit;
-    in.module.specifiedU = r.specifiedU > kNotGiven;
+    in.module.designUIsMidpoint = r.DesignUBasisOf(r.calculatedU) == DesignUBasis::kMidpoint;
     in.options = options;
     return in;
 }

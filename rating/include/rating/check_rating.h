@@ -63,7 +63,10 @@ struct ModuleFigures {
     double calculatedU = 0.0;
     double uLowerLimit = 0.0;
     double uUpperLimit = 0.0;
-    bool specifiedU = false;        // the user gave the overall coefficient
+    // The module took the window's midpoint as its design U, because no U
+    // was given and the calculated one lay outside the window (by the
+    // module's own rule; the caller says so).
+    bool designUIsMidpoint = false;
 };
 
 // The user's check options; the defaults rate a clean cooler with aluminium
