@@ -89,10 +89,11 @@ void CountRating(const CSizingExpert&, void* context) { ++*static_cast<long long
 
 // A generated case: a duty from 1e4 to 1e12 BTU/h (one bay to no fit within
 // the bay limit), each of width, length and rows given or not, a given or a
-// calculated coefficient with or without a window, an overdesign factor from
-// 0.9 to 1.6, liquid, two-phase or vapour ends (one in eight at a vapour
-// fraction within rounding of the all-liquid threshold, where the bay's
-// share can change the regime), and English or metric limits.
+// calculated coefficient (the window limits drawn are replaced by the process
+// checks' 10 to 1000, so every calculated coefficient meets the same window),
+// an overdesign factor from 0.9 to 1.6, liquid, two-phase or vapour ends (one
+// in eight at a vapour fraction within rounding of the all-liquid threshold,
+// where the bay's share can change the regime), and English or metric limits.
 struct Generated {
     CaseInputs in;
     int metric = 0;
@@ -181,6 +182,89 @@ TEST(PrunedSearch, SameRecordAsTheSearchThatRatesEveryCandidate) {
     EXPECT_GT(sized, kCases / 4);
     EXPECT_GT(severalBays, kCases / 10);
     EXPECT_GT(noDesign, kCases / 20);
+}
+
+
+// Each rating's capacity ratio and calculated coefficient, in the order rated.
+struct Ratings {
+    std::vector<double> ratio;
+    std::vector<double> calculatedU;
+};
+
+void RecordRating(const CSizingExpert& record, void* context) {
+    auto& ratings = *static_cast<Ratings*>(context);
+    ratings.ratio.push_back(record.capacityRatio);
+    ratings.calculatedU.push_back(record.calculatedU);
+}
+
+// Bounds as tight as they get: width, length and rows given, so that each bay
+// count has one candidate and the bound's area is that candidate's area. The
+// overdesign factor is set to the very ratio that candidate reaches with two
+// bays (from a first sizing that follows every rating, with a factor no bay
+// count reaches), so the sizing must end at two bays: the ratio rises with the
+// bay count, the duty of a bay falling faster than its coefficient. A bound
+// that fell below a candidate's ratio by one ulp, or that left out the
+// window's upper limit, would skip the second bay count and end at three.
+//   - given U: the bound's coefficient is the candidate's, so bound and ratio
+//     are equal to the bit (a skip needs the bound strictly below the factor);
+//   - calculated U above the midpoint of the window 10 to 1000 BTU/h/ft2/deg F
+//     (a heavy flow of a well-conducting liquid), so that only the window's
+//     upper limit bounds it.
+struct TightCase {
+    const char* name;
+    double specifiedU;           // BTU/h/ft2/deg F; 0: calculated
+    double liquidConductivity;   // BTU/h/ft/deg F
+    double flow;                 // lb/h
+};
+const TightCase kTightCases[] = {
+    {"given U", 60.0, 0.08, 1.0e5},
+    {"calculated U above the window's midpoint", 0.0, 0.4, 2.0e6},
+};
+
+TEST(PrunedSearch, SameRecordWhenTheBoundEqualsTheRatio) {
+    constexpr double kWindowMidpoint = (10.0 + 1000.0) / 2.0;  // BTU/h/ft2/deg F
+    for (const TightCase& c : kTightCases) {
+        SCOPED_TRACE(c.name);
+        CaseInputs in;
+        in.design.bayWidth = 10.0;
+        in.design.tubeLength = 30.0;
+        in.design.tubeRows = 4;
+        in.design.specifiedU = c.specifiedU;
+        in.inlet = LiquidEnd(c.flow, 300.0);
+        in.outlet = LiquidEnd(c.flow, 150.0);
+        in.inlet.liquidConductivity = in.outlet.liquidConductivity = c.liquidConductivity;
+        in.design.duty = c.flow * 0.5 * 150.0;  // lb/h x BTU/lb/deg F x deg F
+        in.design.overdesignFactor = 1e9;
+
+        CSizingExpert first(0);
+        Load(first, in);
+        Ratings ratings;
+        first.candidateObserver = RecordRating;
+        first.candidateObserverContext = &ratings;
+        first.RunSizing();
+        ASSERT_GE(ratings.ratio.size(), 2u);
+        if (c.specifiedU == 0.0) {
+            ASSERT_GT(ratings.calculatedU[1], kWindowMidpoint);
+            ASSERT_LE(ratings.calculatedU[1], 1000.0);
+        }
+
+        in.design.overdesignFactor = ratings.ratio[1];
+        CSizingExpert pruned(0);
+        Load(pruned, in);
+        pruned.RunSizing();
+        CSizingExpert followed(0);
+        Load(followed, in);
+        long long count = 0;
+        followed.candidateObserver = CountRating;
+        followed.candidateObserverContext = &count;
+        followed.RunSizing();
+        followed.candidateObserver = nullptr;
+        followed.candidateObserverContext = nullptr;
+
+        EXPECT_EQ(followed.status, 1);
+        EXPECT_EQ(followed.numberOfBays, 2);
+        EXPECT_EQ(Differences(pruned, followed), std::vector<std::string>{});
+    }
 }
 
 }  // namespace
