@@ -21,19 +21,25 @@ TOOL_RUNS = 101
 MODEL_RUNS = 5
 
 
-def median_seconds(command, runs):
+def median_seconds(command, runs, exit_code):
+    """The median time of the runs; stops the script when a run does not exit
+    with exit_code, so that a program which fails early is not timed as fast."""
     times = []
     for _ in range(runs):
         start = time.perf_counter()
-        subprocess.run(command, stdout=subprocess.DEVNULL)  # the worst case exits with 1
+        code = subprocess.run(command, stdout=subprocess.DEVNULL).returncode
         times.append(time.perf_counter() - start)
+        if code != exit_code:
+            sys.exit(f"{' '.join(command)} exited with {code}, not {exit_code}")
     return statistics.median(times)
 
 
 def main(tool):
-    worst = median_seconds([tool, "--json", WORST], TOOL_RUNS)
-    one = median_seconds([tool, "--json", ONE_CANDIDATE], TOOL_RUNS)
-    model = median_seconds([sys.executable, MODEL, WORST], MODEL_RUNS)
+    # The tool exits with 1 when no design is found, the model with 0 whatever
+    # its result.
+    worst = median_seconds([tool, "--json", WORST], TOOL_RUNS, 1)
+    one = median_seconds([tool, "--json", ONE_CANDIDATE], TOOL_RUNS, 0)
+    model = median_seconds([sys.executable, MODEL, WORST], MODEL_RUNS, 0)
     print(f"tool, worst case:         {worst * 1e3:8.2f} ms")
     print(f"tool, one candidate:      {one * 1e3:8.2f} ms")
     print(f"Python model, worst case: {model * 1e3:8.0f} ms")
