@@ -87,6 +87,16 @@ std::vector<std::string> Differences(const CSizingExpert& a, const CSizingExpert
 
 void CountRating(const CSizingExpert&, void* context) { ++*static_cast<long long*>(context); }
 
+// Runs the sizing with every rating shown to the observer, so that every
+// candidate is rated; the observer is detached after it.
+void RunFollowed(CSizingExpert& record, CSizingExpert::CandidateObserver observer, void* context) {
+    record.candidateObserver = observer;
+    record.candidateObserverContext = context;
+    record.RunSizing();
+    record.candidateObserver = nullptr;
+    record.candidateObserverContext = nullptr;
+}
+
 // A generated case: a duty from 1e4 to 1e12 BTU/h (one bay to no fit within
 // the bay limit), each of width, length and rows given or not, a given or a
 // calculated coefficient (the window limits drawn are replaced by the process
@@ -165,11 +175,7 @@ TEST(PrunedSearch, SameRecordAsTheSearchThatRatesEveryCandidate) {
         CSizingExpert followed(g.metric);
         Load(followed, g.in);
         long long ratings = 0;
-        followed.candidateObserver = CountRating;
-        followed.candidateObserverContext = &ratings;
-        followed.RunSizing();
-        followed.candidateObserver = nullptr;
-        followed.candidateObserverContext = nullptr;
+        RunFollowed(followed, CountRating, &ratings);
 
         EXPECT_EQ(Differences(pruned, followed), std::vector<std::string>{});
         EXPECT_EQ(followed.ratedCandidates, ratings);  // the followed search rated every one it counted
@@ -239,9 +245,7 @@ TEST(PrunedSearch, SameRecordWhenTheBoundEqualsTheRatio) {
         CSizingExpert first(0);
         Load(first, in);
         Ratings ratings;
-        first.candidateObserver = RecordRating;
-        first.candidateObserverContext = &ratings;
-        first.RunSizing();
+        RunFollowed(first, RecordRating, &ratings);
         ASSERT_GE(ratings.ratio.size(), 2u);
         if (c.specifiedU == 0.0) {
             ASSERT_GT(ratings.calculatedU[1], kWindowMidpoint);
@@ -255,11 +259,7 @@ TEST(PrunedSearch, SameRecordWhenTheBoundEqualsTheRatio) {
         CSizingExpert followed(0);
         Load(followed, in);
         long long count = 0;
-        followed.candidateObserver = CountRating;
-        followed.candidateObserverContext = &count;
-        followed.RunSizing();
-        followed.candidateObserver = nullptr;
-        followed.candidateObserverContext = nullptr;
+        RunFollowed(followed, CountRating, &count);
 
         EXPECT_EQ(followed.status, 1);
         EXPECT_EQ(followed.numberOfBays, 2);
