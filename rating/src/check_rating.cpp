@@ -4,6 +4,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <limits>
 #include <string>
 
 namespace rating {
@@ -228,6 +229,16 @@ void AddFindings(const CheckInput& in, CheckResult& r) {
     }
 }
 
+// Tubes in one row of a bay, by the module's rule: n = ceil(W x 12 x 0.85 / p),
+// W the bay width in ft, p the tube pitch in in. A geometry that gives no
+// finite count of tubes (no pitch) has none, so the rating's figures come out
+// as not numbers rather than from an undefined conversion.
+int TubesPerRow(const CoolerGeometry& g) {
+    const double count = std::ceil(g.bayWidth * kInchesPerFoot * kBundleWidthFraction / g.tubePitch);
+    if (!(count >= 0.0 && count <= static_cast<double>(std::numeric_limits<int>::max()))) return 0;
+    return static_cast<int>(count);
+}
+
 }  // namespace
 
 const char* TubeRegimeName(TubeRegime regime) {
@@ -247,7 +258,7 @@ CheckResult RateCheck(const CheckInput& in) {
     CheckResult r;
 
     // Geometry of one bay, in m. Tubes per row by the module's own rule.
-    r.tubesPerRow = static_cast<int>(std::ceil(g.bayWidth * kInchesPerFoot * kBundleWidthFraction / g.tubePitch));
+    r.tubesPerRow = TubesPerRow(g);
     r.insideDiameter = (g.wallThickness > 0.0 && g.wallThickness < g.outsideDiameter / 2.0)
                            ? g.outsideDiameter - 2.0 * g.wallThickness
                            : g.moduleInsideDiameter;

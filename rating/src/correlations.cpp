@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace rating {
 namespace {
@@ -24,6 +25,10 @@ constexpr double kAirConductivitySutherland = 194.0;        // K
 // this fraction, and after this many steps at most.
 constexpr double kColebrookTolerance = 1e-15;
 constexpr int kColebrookSteps = 100;
+
+// The largest argument at which the fin efficiency evaluates the Bessel
+// functions: I1(x) is about 1e300 at x = 700 and overflows a double soon after.
+constexpr double kLargestBesselArgument = 600.0;
 
 // Sutherland's law for a transport property of a gas:
 //     q = q0 (T / T0)^1.5 (T0 + S) / (T + S)
@@ -115,16 +120,25 @@ double BriggsYoungCoefficient(const FinnedTubeBank& bank, const BankAreas& areas
 // r_o the tube radius, r_e the fin tip radius, t the fin thickness (m), h the
 // film coefficient (W/(m2 K)), k_fin the fin conductivity (W/(m K)). D. Q.
 // Kern and A. D. Kraus, Extended Surface Heat Transfer, McGraw-Hill (1972).
+// Beyond m r_e = kLargestBesselArgument the Bessel functions overflow a
+// double (and the standard library's throw far beyond it); the ratio of the
+// Bessel terms then tends to K1(m r_o) / K0(m r_o), whose large-argument
+// expansion 1 + 1/(2 m r_o) + O((m r_o)^-2) is used (Abramowitz and Stegun
+// 9.7.2): a fin so long or so thin that it hardly conducts. Not a number for
+// an m that is not a positive number.
 double KernKrausFinEfficiency(double tubeDiameter, double finDiameter, double finThickness, double finConductivity,
                               double filmCoefficient) {
     const double m = std::sqrt(2.0 * filmCoefficient / (finConductivity * finThickness));  // 1/m
+    if (!(m > 0.0)) return std::numeric_limits<double>::quiet_NaN();
     const double ro = tubeDiameter / 2.0;
     const double re = finDiameter / 2.0;
+    const double leading = 2.0 * ro / (m * (re * re - ro * ro));
+    if (!(m * re <= kLargestBesselArgument)) return leading * (1.0 + 1.0 / (2.0 * m * ro));
     const double numerator = std::cyl_bessel_i(1.0, m * re) * std::cyl_bessel_k(1.0, m * ro) -
                              std::cyl_bessel_k(1.0, m * re) * std::cyl_bessel_i(1.0, m * ro);
     const double denominator = std::cyl_bessel_i(0.0, m * ro) * std::cyl_bessel_k(1.0, m * re) +
                                std::cyl_bessel_i(1.0, m * re) * std::cyl_bessel_k(0.0, m * ro);
-    return 2.0 * ro / (m * (re * re - ro * ro)) * numerator / denominator;
+    return leading * numerator / denominator;
 }
 
 // The air side on the bare-tube basis: the heat that the film coefficient h

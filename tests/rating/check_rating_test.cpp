@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <algorithm>
 #include <functional>
 #include <string>
@@ -74,6 +76,18 @@ TEST(CheckRating, CleanCoolerHasNoFindings) {
     EXPECT_NEAR(result.airFlow, 804620.0, 1.0);
     EXPECT_NEAR(result.faceVelocity, 413.9, 0.1);
     for (const rating::Finding& finding : result.findings) ADD_FAILURE() << finding.code << ": " << finding.text;
+}
+
+// A geometry without a tube pitch gives no finite count of tubes: the check
+// has no tubes to rate, and its capacity is not a number, rather than an
+// undefined conversion to a count (the sanitizer build traps that).
+TEST(CheckRating, NoTubePitchRatesNoTubes) {
+    rating::CheckInput in = CleanCooler();
+    in.geometry.tubePitch = 0.0;
+    const rating::CheckResult result = rating::RateCheck(in);
+    EXPECT_EQ(result.tubesPerRow, 0);
+    EXPECT_EQ(result.bareArea, 0.0);
+    EXPECT_FALSE(std::isfinite(result.capacityRatio));
 }
 
 // The tube side by regime: 145000 lb/h in 392 tubes of 0.834 in is

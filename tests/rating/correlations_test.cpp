@@ -53,6 +53,32 @@ TEST(Correlations, KernKrausFinEfficiency) {
     ExpectRelative(rating::KernKrausFinEfficiency(0.0254, 0.05715, 3.8e-4, 200.0, 58.0), 0.8412588620231153);
 }
 
+// Fins that hardly conduct (m r_e beyond the Bessel functions' range): the
+// large-argument form must meet the Bessel form, evaluated here at the same
+// point, to the O((m r_o)^-2) of its expansion; and no film coefficient may
+// make the efficiency throw (the standard library's Bessel functions throw for
+// an infinite or a negative argument).
+TEST(Correlations, KernKrausFinEfficiencyOfFinsThatHardlyConduct) {
+    const double ro = 0.0127;
+    const double re = 0.028575;
+    const double t = 3.8e-4;
+    const double h = 58.0;
+    const double m = 601.0 / re;  // just beyond the Bessel form's range
+    const double k = 2.0 * h / (t * m * m);
+    const double exact = 2.0 * ro / (m * (re * re - ro * ro)) *
+                         (std::cyl_bessel_i(1.0, m * re) * std::cyl_bessel_k(1.0, m * ro) -
+                          std::cyl_bessel_k(1.0, m * re) * std::cyl_bessel_i(1.0, m * ro)) /
+                         (std::cyl_bessel_i(0.0, m * ro) * std::cyl_bessel_k(1.0, m * re) +
+                          std::cyl_bessel_i(1.0, m * re) * std::cyl_bessel_k(0.0, m * ro));
+    EXPECT_NEAR(rating::KernKrausFinEfficiency(2.0 * ro, 2.0 * re, t, k, h), exact, exact * 1e-5);
+
+    EXPECT_EQ(rating::KernKrausFinEfficiency(2.0 * ro, 2.0 * re, t, 200.0, HUGE_VAL), 0.0);
+    for (const double film : {0.0, -58.0, std::nan("")}) {
+        SCOPED_TRACE(film);
+        EXPECT_TRUE(std::isnan(rating::KernKrausFinEfficiency(2.0 * ro, 2.0 * re, t, 200.0, film)));
+    }
+}
+
 TEST(Correlations, RoetzelNicoleCorrection) {
     ExpectRelative(rating::RoetzelNicoleCorrection(125.0, 45.0, 25.0, 95.0, rating::OnePassTable(4)),
                    0.5505093604092706);

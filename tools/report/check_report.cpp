@@ -139,7 +139,7 @@ std::string RenderCheckReport(const CallRecord& record, const rating::CheckOptio
     const auto same = [&](const char* label, const std::string& value, const std::string& module, const char* units,
                           const std::string& note = "") { row(label, value, "same", module, units, note); };
     table.Heading();
-    row("Tubes per row", std::to_string(c.tubesPerRow), std::to_string(c.tubesPerRow * r.numberOfBays), "", "");
+    row("Tubes per row", std::to_string(c.tubesPerRow), std::to_string(static_cast<long long>(c.tubesPerRow) * r.numberOfBays), "", "");
     same("Tube inside diameter", FixedText(c.insideDiameter, 3), FixedText(r.tubeInsideDiameter, 3), "in");
     row("Bare tube area", FixedText(c.bareArea / n, 2), FixedText(c.bareArea, 2), FixedText(c.moduleBareArea, 2),
         "ft2", "the returned tubes, bays x tubes x pi D L; the module takes twice the tube length");
