@@ -7,6 +7,7 @@
 #include "host/cvx_utilities.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <optional>
 
@@ -89,6 +90,24 @@ std::string UnitsProblem(const std::string& units, const char* target) {
     return "";
 }
 
+// A value that the host converts to the module's units `target` but that is
+// not a finite number there (1e308 DEG C is infinite in DEG F): the module
+// takes it as not given. Empty when the value is finite or does not convert.
+std::string NotFiniteProblem(double value, const std::string& units, const char* target) {
+    double converted = 0.0;
+    if (units_adjust(units.c_str(), target, &value, &converted, nullptr, "", "b") != kUnitsConverted ||
+        std::isfinite(converted))
+        return "";
+    return "the value " + WithUnits(value, Shown(units).c_str()) + " is not a finite number in " + target;
+}
+
+// What is wrong with a value given in `units`, its units text or its size;
+// empty when the module reads it as given.
+std::string ValueProblem(double value, const std::string& units, const char* target) {
+    const std::string problem = UnitsProblem(units, target);
+    return problem.empty() ? NotFiniteProblem(value, units, target) : problem;
+}
+
 class NoteTaker {
 public:
     explicit NoteTaker(const casefile::Case& sizingCase) : case_(sizingCase) {}
@@ -155,11 +174,15 @@ private:
             Note(path, "the value " + NumberText(number) + " is not a positive number" + instead);
             return;
         }
-        if (input.rule == entry::DesignRule::kCount && number < 1.0) {
-            Note(path, "the count " + NumberText(number) + " truncates to 0" + instead);
+        if (input.rule == entry::DesignRule::kCount) {
+            // A count beyond 2^31, infinity included, is clamped, not refused.
+            if (number < 1.0) Note(path, "the count " + NumberText(number) + " truncates to 0" + instead);
             return;
         }
-        if (input.rule != entry::DesignRule::kConverted) return;
+        if (input.rule != entry::DesignRule::kConverted) {
+            if (!std::isfinite(number)) Note(path, "the value is not a finite number" + instead);
+            return;
+        }
         const std::string units = slot.HasUnits() != 0 ? slot.Units() : "";
         if (units.size() > kLongestText) {
             Note(path, "the units text is longer than 255 bytes, more than the module keeps" + instead);
@@ -168,6 +191,8 @@ private:
         const std::string problem = UnitsProblem(units, input.targetUnits);
         if (!problem.empty())
             Note(path, problem + instead + "; give it as, e.g., " + Quoted(WithUnits(number, input.targetUnits)));
+        else if (const std::string size = NotFiniteProblem(number, units, input.targetUnits); !size.empty())
+            Note(path, size + instead);
     }
 
     // The stream that the module reads for a stream-name key: the first of
@@ -251,7 +276,7 @@ private:
                 continue;
             }
             given.push_back(name);
-            const std::string problem = UnitsProblem(quantity.units, input->units);
+            const std::string problem = ValueProblem(quantity.value, quantity.units, input->units);
             if (!problem.empty())
                 Note(path + "." + Shown(name),
                      problem + "; the module keeps its built-in " + BuiltIn(*input, atInlet, atBothEnds));
@@ -278,7 +303,8 @@ private:
                 return criterion.category == i.category && criterion.name == i.name;
             });
             if (input != inputs.end()) {
-                const std::string problem = UnitsProblem(criterion.quantity.units, input->units);
+                const std::string problem =
+                    ValueProblem(criterion.quantity.value, criterion.quantity.units, input->units);
                 if (!problem.empty())
                     Note(path,
                          problem + "; the module keeps its built-in " + WithUnits(input->defaultValue, input->units));
