@@ -12,6 +12,8 @@ CHECK is one of:
            link nor the file it names is changed
   empty    --svg "" and --svg= are usage errors: exit 2, nothing sized, and
            the argument after --svg= is not taken as the file name
+  control  a case file whose name holds an escape sequence: the messages on
+           standard error name it with the control bytes written as \\xHH
 """
 
 import json
@@ -94,10 +96,27 @@ def check_empty(tool, work, example):
             fail("the case file after --svg= was overwritten")
 
 
+def check_control(tool, work, example):
+    # ESC [ 3 1 m would turn a terminal's text red; a line feed would forge a
+    # second message line.
+    named = os.path.join(work, "cooler\x1b[31m\nred.json")
+    with open(named, "w") as file:
+        file.write("{")
+    missing = os.path.join(work, "gone\x07.json")
+    for case, shown in ((named, "cooler\\x1b[31m\\x0ared.json: invalid JSON"),
+                        (missing, "gone\\x07.json: ")):
+        run = subprocess.run([tool, case], capture_output=True, text=True)
+        if run.returncode != 2:
+            fail("%r exited with %d" % (case, run.returncode))
+        if shown not in run.stderr or any(c in run.stderr for c in "\x1b\x07") or run.stderr.count("\n") != 1:
+            fail("the name is not escaped in %r" % run.stderr)
+
+
 def main(tool, work, example, check):
     shutil.rmtree(work, ignore_errors=True)
     os.makedirs(work)
-    {"sweep": check_sweep, "symlink": check_symlink, "empty": check_empty}[check](tool, work, example)
+    {"sweep": check_sweep, "symlink": check_symlink, "empty": check_empty,
+     "control": check_control}[check](tool, work, example)
     print("ok: " + check)
 
 

@@ -52,8 +52,11 @@ void Print(const std::string& text) {
     std::fflush(stdout);
 }
 
+// A message on standard error, one line. It may quote a case file's name or
+// its texts, so control bytes are written as \xHH: a terminal must not take
+// them for commands.
 void PrintError(const std::string& text) {
-    std::fputs(("aircooler-size: " + text + "\n").c_str(), stderr);
+    std::fputs(("aircooler-size: " + casefile::PrintableName(text) + "\n").c_str(), stderr);
 }
 
 // Sizes one case; when `keep` is set through the module's own code path, which
@@ -192,14 +195,14 @@ bool LoadCases(const std::vector<std::string>& files, LoadedCases& loaded) {
     for (std::size_t i = 0; i < files.size(); ++i) {
         std::string problem;
         if (!casefile::LoadCaseFile(files[i], loaded.cases[i], problem)) {
-            std::fprintf(stderr, "aircooler-size: %s: %s\n", files[i].c_str(), problem.c_str());
+            PrintError(files[i] + ": " + problem);
             allRead = false;
         }
     }
     for (std::size_t i = 0; i < files.size(); ++i) {
         std::string problem;
         if (!tool::ReadCheckOptions(loaded.cases[i], loaded.checkOptions[i], problem)) {
-            std::fprintf(stderr, "aircooler-size: %s: %s\n", files[i].c_str(), problem.c_str());
+            PrintError(files[i] + ": " + problem);
             allRead = false;
         }
     }
