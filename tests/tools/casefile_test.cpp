@@ -540,9 +540,6 @@ TEST(SiView, TableOfAMetricCaseShowsEachResultInSi) {
     EXPECT_EQ(casefile::RenderTable("gas.json", outcome).find(" kW"), std::string::npos);
 }
 
-// The shipped examples run through the module itself. Their sized numbers
-// belong to the engine's tests; here the outcome has the form of the call's
-// contract, and the call leaves no host object alive.
 // A file name may hold any byte but "/" and NUL: its control bytes are
 // written as \xHH, so that the name cannot clear the screen or end a CSV row.
 TEST(Render, ControlBytesOfTheCaseNameAreEscaped) {
@@ -554,6 +551,32 @@ TEST(Render, ControlBytesOfTheCaseNameAreEscaped) {
     EXPECT_EQ(casefile::RenderCsvRow(tool::ModuleResultColumns(), name, outcome, false).rfind(shown + ",0,", 0), 0u);
 }
 
+// A quoted text keeps at most its first N bytes and never ends inside a
+// UTF-8 sequence: "é" is C3 A9, "€" is E2 82 AC.
+TEST(Render, LongTextsAreCutBeforeACharacter) {
+    const struct {
+        std::string text;
+        std::size_t most;
+        std::string cut;
+    } cases[] = {
+        {"abcd", 4, "abcd"},                  // fits
+        {"abcde", 4, "abcd..."},              // ASCII: cut at the byte
+        {"abc\xc3\xa9", 4, "abc..."},         // the cut would split "é"
+        {"ab\xe2\x82\xac", 4, "ab..."},       // the cut would split "€"
+        {"abc\xe2\x82\xac", 4, "abc..."},     // it starts at the cut
+    };
+    for (const auto& c : cases) EXPECT_EQ(casefile::CutText(c.text, c.most), c.cut) << c.text;
+    // The reader's messages quote a key the same way (80 bytes at most).
+    Case read;
+    std::string error;
+    const std::string key = std::string(79, 'k') + "\xc3\xa9";
+    EXPECT_FALSE(ParseCase("{\"" + key + "\": 1}", read, error));
+    EXPECT_NE(error.find("\"" + std::string(79, 'k') + "...\""), std::string::npos) << error;
+}
+
+// The shipped examples run through the module itself. Their sized numbers
+// belong to the engine's tests; here the outcome has the form of the call's
+// contract, and the call leaves no host object alive.
 TEST(Examples, RunThroughTheModule) {
     for (const char* name : {"naphtha-cooler.json", "gas-aftercooler.json", "naphtha-condenser.json"}) {
         SCOPED_TRACE(name);

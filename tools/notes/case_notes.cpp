@@ -45,17 +45,11 @@ std::size_t EditDistance(const std::string& a, const std::string& b) {
     return row[b.size()];
 }
 
-// A name or text of the case as a note shows it: at most this many bytes,
-// cut before a UTF-8 sequence rather than inside one, with "..." for the rest,
-// so that no note quotes a megabyte.
+// A name or text of the case as a note shows it, cut to this many bytes so
+// that no note quotes a megabyte.
 constexpr std::size_t kLongestShown = 80;
 
-std::string Shown(const std::string& text) {
-    if (text.size() <= kLongestShown) return text;
-    std::size_t cut = kLongestShown;
-    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
-    return text.substr(0, cut) + "...";
-}
+std::string Shown(const std::string& text) { return casefile::CutText(text, kLongestShown); }
 
 std::string Quoted(const std::string& text) { return "\"" + Shown(text) + "\""; }
 

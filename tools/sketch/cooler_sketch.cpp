@@ -41,16 +41,8 @@ bool ResultNumber(const casefile::Outcome& outcome, const char* key, double& val
     return text != nullptr && ReadLeadingNumber(*text, value, units) && std::isfinite(value);
 }
 
-// The case name as the heading shows it: at most this many bytes, cut before
-// a UTF-8 sequence rather than inside one, with "..." for what is cut.
+// The case name in the heading is cut to this many bytes.
 constexpr std::size_t kLongestHeadingName = 64;
-
-std::string HeadingName(const std::string& name) {
-    if (name.size() <= kLongestHeadingName) return name;
-    std::size_t cut = kLongestHeadingName;
-    while (cut > 0 && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80) --cut;
-    return name.substr(0, cut) + "...";
-}
 
 std::string Feet(double value) { return ShortText(value, 6) + " ft"; }
 
@@ -154,7 +146,7 @@ std::string RenderCoolerSketch(const SketchDesign& design) {
             std::to_string(kSketchHeight) + "\">\n");
     svg.Raw(kStyle);
     svg.Raw("  <rect width=\"100%\" height=\"100%\" fill=\"#ffffff\"/>\n");
-    svg.Text(30.0, 36.0, "heading", "", "Air cooler, plan view: " + HeadingName(design.caseName));
+    svg.Text(30.0, 36.0, "heading", "", "Air cooler, plan view: " + casefile::CutText(design.caseName, kLongestHeadingName));
 
     // The bays, their bundles and fans.
     const double fanRadius = SketchFanDiameter(design) * scale / 2.0;

@@ -46,10 +46,7 @@ constexpr std::uintmax_t kLargestCaseFile = std::uintmax_t{64} << 20;
 // this many bytes.
 constexpr std::size_t kLongestQuote = 80;
 
-std::string Quoted(const std::string& text) {
-    if (text.size() <= kLongestQuote) return text;
-    return text.substr(0, kLongestQuote) + "...";
-}
+std::string Quoted(const std::string& text) { return CutText(text, kLongestQuote); }
 
 bool IsJsonSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 

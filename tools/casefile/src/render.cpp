@@ -175,6 +175,13 @@ std::string JsonString(const std::string& text) {
     return out;
 }
 
+std::string CutText(const std::string& text, std::size_t most) {
+    if (text.size() <= most) return text;
+    std::size_t cut = most;
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;  // a continuation byte
+    return text.substr(0, cut) + "...";
+}
+
 std::string PrintableName(const std::string& name) {
     constexpr unsigned char kDelete = 0x7F;
     std::string out;

@@ -13,6 +13,7 @@
 #include "host/cvx_lists.h"
 #include "host/cvx_objects.h"
 
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <utility>
@@ -113,6 +114,11 @@ std::string JsonString(const std::string& text);
 // (0x00 to 0x1F and 0x7F) written as \xHH, so that a name cannot move the
 // terminal's cursor or break a CSV row.
 std::string PrintableName(const std::string& name);
+
+// A text of the case as a message or a heading quotes it: the text itself
+// when it holds at most `most` bytes, else its first `most` bytes, cut before
+// a UTF-8 sequence rather than inside one, and "..." for the rest.
+std::string CutText(const std::string& text, std::size_t most);
 
 // The readable form: the case file's name (as PrintableName writes it), the
 // returned names, values and units in columns, then the warnings, the errors
