@@ -10,8 +10,9 @@ CHECK is one of:
            bound leaves room for a sanitizer's own memory)
   symlink  --svg at a symbolic link: refused with exit 2, and neither the
            link nor the file it names is changed
-  empty    --svg "" and --svg= are usage errors: exit 2, nothing sized, and
-           the argument after --svg= is not taken as the file name
+  empty    --svg "" and --svg=, --plot "" and --plot= are usage errors: exit 2,
+           nothing sized, and the argument after --svg= or --plot= is not
+           taken as the file name
   control  a case file whose name holds an escape sequence: the messages on
            standard error name it with the control bytes written as \\xHH
 """
@@ -82,14 +83,19 @@ def check_symlink(tool, work, example):
 
 def check_empty(tool, work, example):
     # "--svg=" before two case files must not take the first as the sketch's
-    # target: the copy of the example stays as it was.
+    # target, nor "--plot=" as the chart's: the copy of the example stays as
+    # it was.
     copy = os.path.join(work, "copy.json")
     shutil.copy(example, copy)
-    for arguments in (["--svg", "", example], ["--svg=", copy, example]):
+    sweep = ["--vary", "DUTY=9000000:10000000:500000"]
+    for flag, arguments in (("--svg", ["--svg", "", example]),
+                            ("--svg", ["--svg=", copy, example]),
+                            ("--plot", sweep + ["--plot", "", example]),
+                            ("--plot", sweep + ["--plot=", copy, example])):
         run = subprocess.run([tool] + arguments, capture_output=True, text=True)
         if run.returncode != 2 or run.stdout != "":
             fail("%r exited with %d and printed %r" % (arguments, run.returncode, run.stdout[:200]))
-        if "--svg: the file name is empty" not in run.stderr:
+        if flag + ": the file name is empty" not in run.stderr:
             fail("the usage error does not say why: " + run.stderr)
     with open(copy) as file, open(example) as original:
         if file.read() != original.read():

@@ -34,6 +34,7 @@
 #include <cstdio>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -106,6 +107,17 @@ struct ToolOptions {
     std::vector<std::string> caseArguments;
 };
 
+// True when a file option was given an empty name: "--svg ''", or "--svg=",
+// which the parser reads as "--svg" followed by the next argument, so that a
+// case file would become the target and be overwritten.
+bool EmptyFileName(int argc, char** argv, const std::string& flag, const CLI::Option& option,
+                   const std::string& file) {
+    for (int i = 1; i < argc; ++i) {
+        if (argv[i] == flag + "=") return true;
+    }
+    return option.count() > 0 && file.empty();
+}
+
 // Reads the command line into `options`. Returns the exit status when the
 // program ends here (help, version, a usage error), else nothing.
 std::optional<int> ParseCommandLine(int argc, char** argv, ToolOptions& options) {
@@ -140,7 +152,7 @@ std::optional<int> ParseCommandLine(int argc, char** argv, ToolOptions& options)
                        "with [UNITS] to name the units")
             ->type_name("NAME=FROM:TO:STEP");
     varyOption->excludes(svgOption)->excludes(reportOption);
-    app.add_option("--plot", options.plotFile,
+    CLI::Option* plotOption = app.add_option("--plot", options.plotFile,
                    "With --vary: draw the bare tube area and the bays over the varied value as an SVG chart in FILE")
         ->type_name("FILE.svg")
         ->needs(varyOption);
@@ -156,10 +168,6 @@ std::optional<int> ParseCommandLine(int argc, char** argv, ToolOptions& options)
             ->type_name("CASE.json");
     exampleOption->excludes(filesOption);
 
-    // The parser reads "--svg=" as "--svg" followed by the next argument,
-    // which would make a case file the sketch's target: it is an empty name.
-    bool emptySketchName = false;
-    for (int i = 1; i < argc; ++i) emptySketchName = emptySketchName || std::string(argv[i]) == "--svg=";
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& failure) {
@@ -167,9 +175,12 @@ std::optional<int> ParseCommandLine(int argc, char** argv, ToolOptions& options)
         return status == 0 ? 0 : kUsageError;
     }
     options.sketch = svgOption->count() > 0;
-    if (emptySketchName || (options.sketch && options.svgFile.empty())) {
-        PrintError("--svg: the file name is empty");
-        return kUsageError;
+    for (const auto& [flag, option, file] : {std::tuple{"--svg", svgOption, &options.svgFile},
+                                             std::tuple{"--plot", plotOption, &options.plotFile}}) {
+        if (EmptyFileName(argc, argv, flag, *option, *file)) {
+            PrintError(std::string(flag) + ": the file name is empty");
+            return kUsageError;
+        }
     }
     return std::nullopt;
 }
