@@ -626,7 +626,12 @@ TEST(VaryRange, NamesThatTheModuleDoesNotReadAreRefused) {
         {"DUTY=1:2:1", nullptr},
         {"HOT INLET STREAM[]=1:2:1", nullptr},
         {"stream:FEED/LIQUID MASS FLOW=1:2:1", nullptr},
-        {"criterion:Anything=1:2:1", nullptr},
+        {"criterion:Air Cooler Inlet Temprature=1:2:1",
+         "does not read a criterion \"Air Cooler Inlet Temprature\"; did you mean Air Cooler Inlet Temperature?"},
+        {"criterion:OTHER/Air Cooler Inlet Temperature=1:2:1",
+         "criterion \"Air Cooler Inlet Temperature\" of \"OTHER\"; it reads criteria of \"DHE AIR COOLER\" only"},
+        {"criterion:Air Cooler Exit Temperature=1:2:1", nullptr},
+        {"criterion:DHE AIR COOLER/Air Cooler Inlet Temperature=1:2:1", nullptr},
     };
     for (const NameCase& c : kNames) {
         SCOPED_TRACE(c.option);

@@ -312,12 +312,26 @@ bool CheckVaryName(const VaryRange& varied, std::string& problem) {
         problem = "--vary: the units text \"" + varied.units + "\" is not known to the host";
         return false;
     }
-    if (varied.target == VaryRange::Target::kCriterion) return true;
-    const bool parameter = varied.target == VaryRange::Target::kParameter;
-    const std::vector<std::string> known = parameter ? ParameterKeys() : StreamPropertyNames();
+    std::vector<std::string> known;
+    const char* what = "parameter";
+    switch (varied.target) {
+    case VaryRange::Target::kParameter: known = ParameterKeys(); break;
+    case VaryRange::Target::kStreamProperty:
+        known = StreamPropertyNames();
+        what = "stream property";
+        break;
+    case VaryRange::Target::kCriterion:
+        // The module reads the design air temperatures, of one category only.
+        for (const entry::CriterionInput& input : entry::AirTemperatureCriteria()) {
+            if (varied.category == input.category) known.emplace_back(input.name);
+        }
+        what = "criterion";
+        break;
+    }
     if (std::find(known.begin(), known.end(), varied.name) != known.end()) return true;
-    problem = std::string("--vary: the module does not read a ") + (parameter ? "parameter" : "stream property") +
-              " \"" + varied.name + "\"";
+    problem = std::string("--vary: the module does not read a ") + what + " \"" + varied.name + "\"";
+    if (varied.target == VaryRange::Target::kCriterion && known.empty())
+        problem += " of \"" + varied.category + "\"; it reads criteria of \"" + kAirCoolerCriteriaCategory + "\" only";
     const std::string closest = ClosestName(varied.name, known);
     if (!closest.empty()) problem += "; did you mean " + closest + "?";
     return false;

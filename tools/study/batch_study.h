@@ -60,10 +60,10 @@ bool ParseVaryOption(const std::string& option, VaryRange& varied, std::string& 
 // a stream: name without its NAME/PROPERTY.
 bool ParseVaryTarget(const std::string& name, VaryRange& varied, std::string& problem);
 
-// A parameter key or stream property name that the module does not read
-// would be varied to no effect, and so would values in units that the host
-// does not know. False, with the problem (and the closest name that the
-// module reads), for such a NAME or [UNITS]. Criterion names are not checked.
+// A parameter key, criterion or stream property name that the module does not
+// read would be varied to no effect, and so would values in units that the
+// host does not know. False, with the problem (and the closest name that the
+// module reads), for such a NAME or [UNITS].
 bool CheckVaryName(const VaryRange& varied, std::string& problem);
 
 // The values of the range: value i is FROM + i * STEP (never a running sum,
