@@ -788,4 +788,15 @@ TEST(Progress, QuietForTheFirstSecondAndWhenNotATerminal) {
     EXPECT_EQ(shown, "");
 }
 
+// The progress line is written to a terminal: a case file's name must not
+// reach it with its escape sequences.
+TEST(Progress, ControlBytesOfTheNameAreEscaped) {
+    double now = 0.0;
+    std::string shown;
+    tool::Progress progress(2, true, [&] { return now; }, [&](const std::string& text) { shown += text; });
+    now = 2.0;
+    progress.Done(1, "a\x1b[2Jb.json");
+    EXPECT_EQ(shown, "\raircooler-size: 1/2 a\\x1b[2Jb.json");
+}
+
 }  // namespace

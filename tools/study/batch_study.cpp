@@ -441,7 +441,9 @@ void Progress::Done(std::size_t done, const std::string& name) {
     if (now - start_ < kQuietSeconds) return;
     if (lastShown_ >= 0.0 && now - lastShown_ < kShortestInterval && done < total_) return;
     lastShown_ = now;
-    std::string line = "aircooler-size: " + std::to_string(done) + "/" + std::to_string(total_) + " " + name;
+    // The line goes to a terminal: a name's control bytes are written as \xHH.
+    std::string line =
+        "aircooler-size: " + std::to_string(done) + "/" + std::to_string(total_) + " " + casefile::PrintableName(name);
     const std::size_t length = line.size();
     if (line.size() < shownLength_) line.append(shownLength_ - line.size(), ' ');
     shownLength_ = length;
