@@ -111,6 +111,9 @@ aircooler_tool_test(CsvCountsAddTwoColumns ARGS --csv --counts null-project.json
   CHECKS -DEXPECT_STATUS=1
          "-DSTDOUT_REGEX=^case,result,DUTY \\[BTU/H\\],.*,warnings,errors,warning count,error count\nnull-project\\.json,0,.*,host warning,,1,0\n.*naphtha-condenser\\.json,1,.*,1,0\n$")
 aircooler_tool_test(CountsNeedCsv ARGS --counts null-project.json CHECKS -DEXPECT_STATUS=2 -DSTDOUT_EMPTY=1)
+# A study's table has no SI view: --si is refused rather than ignored.
+aircooler_tool_test(SiWithVaryIsAUsageError ARGS --si --vary DUTY=8e6:12e6:2e6 ../../../examples/naphtha-cooler.json
+  CHECKS -DEXPECT_STATUS=2 -DSTDOUT_EMPTY=1 "-DSTDERR_REGEX=--vary excludes --si")
 
 # --vary: one row per value; the air inlet temperature from 80 to 110 deg F
 # by 5 is seven values, a header and the case's name before them.

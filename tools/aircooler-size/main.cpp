@@ -157,9 +157,10 @@ std::optional<int> ParseCommandLine(int argc, char** argv, ToolOptions& options)
         ->type_name("FILE.svg")
         ->needs(varyOption);
     app.add_flag("--si", options.si,
-                 "Show the results in SI units too, as for a metric project (not with --json or --csv)")
+                 "Show the results in SI units too, as for a metric project (not with --json, --csv or --vary)")
         ->excludes(jsonOption)
-        ->excludes(csvOption);
+        ->excludes(csvOption)
+        ->excludes(varyOption);  // a study's table shows English units only
     app.add_flag("--strict", options.strict, "Refuse a case with any case note (exit 2, nothing sized)");
     CLI::Option* exampleOption = app.add_flag("--example", options.example, "Print a sample case file and exit");
     app.set_version_flag("--version", std::string("aircooler-size ") + AIRCOOLER_VERSION);
