@@ -152,10 +152,12 @@ std::optional<int> ParseCommandLine(int argc, char** argv, ToolOptions& options)
                        "with [UNITS] to name the units")
             ->type_name("NAME=FROM:TO:STEP");
     varyOption->excludes(svgOption)->excludes(reportOption);
-    CLI::Option* plotOption = app.add_option("--plot", options.plotFile,
-                   "With --vary: draw the bare tube area and the bays over the varied value as an SVG chart in FILE")
-        ->type_name("FILE.svg")
-        ->needs(varyOption);
+    CLI::Option* plotOption =
+        app.add_option("--plot", options.plotFile,
+                       "With --vary: draw the bare tube area and the bays over the varied value as an SVG chart "
+                       "in FILE")
+            ->type_name("FILE.svg")
+            ->needs(varyOption);
     app.add_flag("--si", options.si,
                  "Show the results in SI units too, as for a metric project (not with --json, --csv or --vary)")
         ->excludes(jsonOption)
