@@ -139,8 +139,9 @@ def vary(case, name: str, values: Iterable[float]) -> List[Outcome]:
 
     ``name`` takes the forms of the tool's ``--vary``: a design parameter key
     (``DUTY``), ``criterion:NAME`` for a design criterion of "DHE AIR COOLER",
-    ``criterion:CATEGORY/NAME`` for another category, ``stream:NAME/PROPERTY``
-    for a property of one stream, each optionally followed by ``[UNITS]``.
+    ``criterion:CATEGORY/NAME`` naming the category too (the module reads only
+    the two air temperatures of that one), ``stream:NAME/PROPERTY`` for a
+    property of one stream, each optionally followed by ``[UNITS]``.
     Without units a value keeps the units text the case gives that input; an
     input that the case lacks needs them (``[]`` for a bare number). Each value
     is given as the tool gives it, in 12 significant digits. Raises CaseError
