@@ -241,6 +241,20 @@ int TubesPerRow(const CoolerGeometry& g) {
 
 }  // namespace
 
+bool TubePassesRated(int rows, int passes) {
+    return rows >= 1 && (passes == 1 || passes == rows || (passes == 2 && rows == 4));
+}
+
+double BundleFaceArea(double bayWidthFt, double tubeLengthFt) {
+    return kBundleWidthFraction * bayWidthFt * tubeLengthFt;
+}
+
+// A fan of swept area pi d^2 / 4 = 0.40 A_face / fans: d = sqrt(4 x 0.40 A / (pi fans)).
+double FanCoverageDiameter(double bayWidthFt, double tubeLengthFt, int fansPerBay) {
+    const double fans = fansPerBay >= 1 ? fansPerBay : 1.0;
+    return std::sqrt(4.0 * kFanCoverage * BundleFaceArea(bayWidthFt, tubeLengthFt) / fans / kPi);
+}
+
 const char* TubeRegimeName(TubeRegime regime) {
     switch (regime) {
     case TubeRegime::kLaminar: return "laminar";
@@ -319,7 +333,6 @@ CheckResult RateCheck(const CheckInput& in) {
     r.tubeRegime = tube.regime;
     r.tubeCoefficient = tube.coefficient / kCoefficientSi;
     r.tubeVelocity = tube.velocity / kMetresPerFoot;
-    r.tubePressureDropRated = tube.pressureDropRated;
     r.tubePressureDrop = tube.pressureDrop / kPascalsPerPsi;
 
     // Overall, on the bare outside area. The wall as a cylinder:

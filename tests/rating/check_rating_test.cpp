@@ -114,7 +114,6 @@ TEST(CheckRating, TubeSideRegimes) {
         const rating::CheckResult result = rating::RateCheck(in);
         EXPECT_EQ(result.tubeRegime, c.regime);
         EXPECT_NEAR(result.tubeReynolds, c.reynolds, c.reynolds * 1e-4);
-        EXPECT_EQ(result.tubePressureDropRated, c.regime != rating::TubeRegime::kTwoPhase);
         EXPECT_GT(result.tubeCoefficient, 0.0);
     }
 }

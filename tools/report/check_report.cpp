@@ -108,7 +108,7 @@ std::string CheckJson(const rating::CheckResult& c) {
         .Raw("motorHp", c.motorPower > 0.0 ? JsonNumber(c.motorPower) : "null")
         .Number("fanDiameterFt", c.fanDiameter)
         .Number("tubeVelocityFtS", c.tubeVelocity)
-        .Raw("tubePressureDropPsi", c.tubePressureDropRated ? JsonNumber(c.tubePressureDrop) : "null")
+        .Number("tubePressureDropPsi", c.tubePressureDrop)
         .Raw("findings", findings);
     return o.Close();
 }
@@ -164,8 +164,8 @@ std::string RenderCheckReport(const CallRecord& record, const rating::CheckOptio
     same("Tube-side film coefficient", FixedText(c.tubeCoefficient, 2), FixedText(r.meanTubeCoefficient, 2),
          "BTU/h/ft2/F", "on the inside area");
     same("Tube velocity", FixedText(c.tubeVelocity, 3), "", "ft/s");
-    same("Tube-side pressure drop, one pass", c.tubePressureDropRated ? FixedText(c.tubePressureDrop, 3) : "-", "",
-         "psi", c.tubePressureDropRated ? "" : "not computed for two-phase service");
+    same("Tube-side pressure drop, one pass", FixedText(c.tubePressureDrop, 3), "",
+         "psi");
     same("Wall resistance", ShortText(c.wallResistance, 4), "", "h ft2 F/BTU", "on the bare area");
     same("Clean U", FixedText(c.cleanU, 3), FixedText(r.calculatedU, 3), "BTU/h/ft2/F",
          "on the bare area; module: its calculated U");

@@ -22,6 +22,7 @@ struct CoolerGeometry {
     double bayWidth = 0.0;              // ft
     int tubeRows = 0;
     double tubeLength = 0.0;            // ft, the physical length of one tube
+    int tubePasses = 1;                 // 1, or one row per pass, or 2 with 4 rows (TubePassesRated)
     double outsideDiameter = 0.0;       // in
     double wallThickness = 0.0;         // in
     double moduleInsideDiameter = 0.0;  // in, used when the wall thickness does not give one
@@ -53,6 +54,9 @@ struct ProcessData {
     ProcessEnd outlet;
     double airInletTemperature = 0.0;   // deg F
     double airOutletTemperature = 0.0;  // deg F
+    // lb/h of air, whole cooler; 0: from the duty and the two air
+    // temperatures with the check's dry-air cp. A given flow is rated as is.
+    double airFlow = 0.0;
 };
 
 // What the module itself reported, for the comparisons and findings.
@@ -70,13 +74,17 @@ struct ModuleFigures {
 };
 
 // The user's check options; the defaults rate a clean cooler with aluminium
-// fins.
+// fins at sea level.
 struct CheckOptions {
-    double tubeFouling = 0.0;        // h ft2 F/BTU, on the inside surface
-    double airFouling = 0.0;         // h ft2 F/BTU, on the bare outside surface
-    double finConductivity = 118.0;  // BTU/h/ft/F (aluminium)
-    double fanEfficiency = 0.65;     // fan shaft power to air power
-    double tubeRoughness = 0.0018;   // in (drawn carbon-steel tube)
+    double tubeFouling = 0.0;               // h ft2 F/BTU, on the inside surface
+    double airFouling = 0.0;                // h ft2 F/BTU, on the bare outside surface
+    double finConductivity = 118.0;         // BTU/h/ft/F (aluminium)
+    double fanEfficiency = 0.65;            // fan shaft power to air power
+    double tubeRoughness = 0.0018;          // in (drawn carbon-steel tube)
+    double allowedTubePressureDrop = 10.0;  // psi
+    double allowedAirPressureDrop = 250.0;  // Pa, about 1 inch of water
+    double airPressure = 101325.0;          // Pa, of the air at the cooler
+    double driveEfficiency = 0.95;          // motor shaft power to fan shaft power
 };
 
 struct CheckInput {
@@ -99,7 +107,15 @@ const char* TubeRegimeName(TubeRegime regime);  // "laminar", "transitional", "t
 
 // The check figures. "Per bay" figures are those of one bay; the rest are for
 // the whole cooler or the same in every bay.
+//
+// A cooler the check cannot rate (a tube-pass arrangement that
+// TubePassesRated refuses, or an end whose vapour fraction lies outside 0 to
+// 1) comes back with `rated` false, the reason in `notRated`, and no other
+// figure or finding filled in; RateCheck never throws.
 struct CheckResult {
+    bool rated = true;
+    std::string notRated;              // why not, when `rated` is false
+    int tubePasses = 1;
     int tubesPerRow = 0;
     double insideDiameter = 0.0;       // in
     double bareArea = 0.0;             // ft2, whole cooler, the physical tubes
@@ -107,9 +123,10 @@ struct CheckResult {
     double totalOutsideArea = 0.0;     // ft2, whole cooler
     double minFlowArea = 0.0;          // ft2, per bay
     double airFlow = 0.0;              // lb/h, whole cooler
-    double faceVelocity = 0.0;         // ft/min of standard air over the bay face
+    double faceVelocity = 0.0;         // ft/min of standard air over the bundle face (BundleFaceArea)
     double airReynolds = 0.0;
-    double airFilmCoefficient = 0.0;   // BTU/h/ft2/F, on the total outside area
+    double airRowFactor = 1.0;         // ESDU tube-row factor of the air film coefficient
+    double airFilmCoefficient = 0.0;   // BTU/h/ft2/F, on the total outside area, row factor included
     double finEfficiency = 0.0;
     double airCoefficientBare = 0.0;   // BTU/h/ft2/F, on the bare area
     double tubeReynolds = 0.0;         // two-phase: the liquid-only Reynolds number
@@ -122,15 +139,33 @@ struct CheckResult {
     double lmtd = 0.0;                 // deg F
     double capacity = 0.0;             // BTU/h, whole cooler
     double capacityRatio = 0.0;        // capacity / duty
-    double airPressureDrop = 0.0;      // Pa
+    double airPressureDrop = 0.0;      // Pa, across the bundle
+    double fanTotalPressure = 0.0;     // Pa, bundle pressure drop + velocity pressure at the fan
     double fanPower = 0.0;             // hp, shaft power per fan
+    double totalFanPower = 0.0;        // hp, shaft power of every fan of the cooler
+    double driveEfficiency = 0.0;      // the option the motor was sized with
     double motorPower = 0.0;           // hp, the standard motor size; 0: above the largest
-    double fanDiameter = 0.0;          // ft, covering 40 % of the face one fan serves
-    double tubeVelocity = 0.0;         // ft/s
-    bool tubePressureDropRated = false;  // false for two-phase service
-    double tubePressureDrop = 0.0;     // psi, one pass
+    double fanDiameter = 0.0;          // ft, FanCoverageDiameter
+    double tubeVelocity = 0.0;         // ft/s, at the mean density
+    double inletTubeVelocity = 0.0;    // ft/s, at the inlet's density (compared with the erosional velocity)
+    double erosionalVelocity = 0.0;    // ft/s, 100 / sqrt(rho_in), rho_in in lb/ft3
+    double tubePressureDrop = 0.0;     // psi, inlet to outlet of every pass, friction and velocity heads
+    double allowedTubePressureDrop = 0.0;  // psi
     std::vector<Finding> findings;
 };
+
+// True for the tube-pass arrangements the check rates (those the Roetzel and
+// Nicole tables give): one pass, one row per pass (passes == rows), or two
+// passes of two rows each (4 rows).
+bool TubePassesRated(int rows, int passes);
+
+// The bundle face of one bay, ft2: the tubes fill 0.85 of the bay width W
+// (ft) over the tube length L (ft), 0.85 W L.
+double BundleFaceArea(double bayWidthFt, double tubeLengthFt);
+
+// The diameter (ft) of a fan whose swept area is 40 % of the bundle face it
+// serves, `fansPerBay` fans to the bay (fewer than 1: one fan).
+double FanCoverageDiameter(double bayWidthFt, double tubeLengthFt, int fansPerBay);
 
 // Rates the cooler. The geometry must be one that the module sized (at least
 // one bay, positive dimensions); the caller checks that.
