@@ -43,7 +43,6 @@ constexpr double kFanCoverage = 0.40;           // fan swept area over the face 
 constexpr double kCarbonSteelConductivity = 26.0;  // BTU/h/ft/F
 constexpr double kAllLiquid = 1e-5;             // vapour fraction at or below: all liquid
 constexpr double kAllVapour = 0.99999;          // at or above: all vapour
-constexpr double kDittusBoelterLowest = 1e4;    // Reynolds number where fully turbulent flow is taken to begin
 
 // Standard motor sizes, hp (NEMA MG 1).
 constexpr double kMotorSizes[] = {5, 7.5, 10, 15, 20, 25, 30, 40, 50, 60, 75, 100};
@@ -57,6 +56,9 @@ constexpr double kLowestFaceVelocity = 300.0;   // ft/min
 constexpr int kLeastFansPerBay = 2;
 constexpr double kLongestTube = 50.0;           // ft
 constexpr double kCorrectionFactorTolerance = 0.05;
+constexpr double kLowestCorrectionFactor = 0.8;
+constexpr int kMostFansPerBay = 3;
+constexpr double kErosionalConstant = 100.0;  // C of API RP 14E, continuous service; ft/s (lb/ft3)^0.5
 
 std::string Fixed(double value, int decimals) {
     char buffer[64];
@@ -81,10 +83,11 @@ double MotorSize(double power) {
 struct TubeSide {
     double reynolds = 0.0;
     TubeRegime regime = TubeRegime::kTurbulent;
-    double coefficient = 0.0;   // W/(m2 K)
-    double velocity = 0.0;      // m/s
-    bool pressureDropRated = false;
-    double pressureDrop = 0.0;  // Pa
+    double coefficient = 0.0;        // W/(m2 K)
+    double velocity = 0.0;           // m/s, at the mean density
+    double inletVelocity = 0.0;      // m/s, at the inlet's density
+    double inletDensity = 0.0;       // kg/m3
+    double pressureDrop = 0.0;       // Pa, every pass
 };
 
 // Properties of one phase, SI units: the arithmetic mean of the two ends.
@@ -109,54 +112,100 @@ Phase MeanVapour(const ProcessEnd& a, const ProcessEnd& b) {
             Mean(a.vapourHeatCapacity, b.vapourHeatCapacity) * kHeatCapacitySi};
 }
 
-// One-phase tube side: Nu by the regime of Re = G Di / mu, and the
-// straight-tube pressure drop of one pass. SI units.
-TubeSide OnePhaseTubeSide(double tubeFlow, double diameter, double length, double roughness, const Phase& fluid) {
-    TubeSide side;
-    const double massFlux = tubeFlow / (kPi / 4.0 * diameter * diameter);
-    side.reynolds = massFlux * diameter / fluid.viscosity;
+// Density of the homogeneous mixture at vapour fraction x:
+// 1 / (x / rho_v + (1 - x) / rho_l).
+double HomogeneousDensity(double fraction, double liquidDensity, double vapourDensity) {
+    return 1.0 / (fraction / vapourDensity + (1.0 - fraction) / liquidDensity);
+}
+
+// The tubes of one bay as the tube side sees them, SI units.
+struct TubePath {
+    double massFlux = 0.0;           // kg/(m2 s) in one tube
+    double diameter = 0.0;           // m, inside
+    double passLength = 0.0;         // m, one pass
+    int passes = 1;
+    double roughness = 0.0;          // m
+    double FlowLength() const { return passes * passLength; }
+};
+
+// The one-phase coefficient (W/(m2 K)) of `massFlux` of `fluid` in the path,
+// and its Reynolds number.
+double OnePhaseCoefficient(const TubePath& path, double massFlux, const Phase& fluid, double& reynolds) {
+    reynolds = massFlux * path.diameter / fluid.viscosity;
     const double prandtl = fluid.heatCapacity * fluid.viscosity / fluid.conductivity;
-    double nusselt = kLaminarNusselt;
-    side.regime = TubeRegime::kLaminar;
-    if (side.reynolds >= kDittusBoelterLowest) {
-        side.regime = TubeRegime::kTurbulent;
-        nusselt = DittusBoelterCoolingNusselt(side.reynolds, prandtl);
-    } else if (side.reynolds >= kLaminarLimit) {
-        side.regime = TubeRegime::kTransitional;
-        nusselt = GnielinskiNusselt(side.reynolds, prandtl, SmoothTubeFriction(side.reynolds));
-    }
-    side.coefficient = nusselt * fluid.conductivity / diameter;
-    side.velocity = massFlux / fluid.density;
-    side.pressureDropRated = true;
-    side.pressureDrop =
-        StraightTubePressureDrop(tubeFlow, fluid.density, fluid.viscosity, diameter, length, roughness);
+    return OnePhaseNusselt(reynolds, prandtl, path.diameter / path.passLength) * fluid.conductivity / path.diameter;
+}
+
+TubeRegime OnePhaseRegime(double reynolds) {
+    if (reynolds < kLaminarLimit) return TubeRegime::kLaminar;
+    return reynolds < kTurbulentLimit ? TubeRegime::kTransitional : TubeRegime::kTurbulent;
+}
+
+// One phase: Nu by the regime of Re = G Di / mu; the friction over the flow
+// length and 4 velocity heads per pass, at the mean density.
+TubeSide OnePhaseTubeSide(const TubePath& path, const Phase& fluid, double inletDensity) {
+    TubeSide side;
+    side.coefficient = OnePhaseCoefficient(path, path.massFlux, fluid, side.reynolds);
+    side.regime = OnePhaseRegime(side.reynolds);
+    side.velocity = path.massFlux / fluid.density;
+    side.inletDensity = inletDensity;
+    const double tubeFlow = path.massFlux * kPi / 4.0 * path.diameter * path.diameter;
+    side.pressureDrop = StraightTubePressureDrop(tubeFlow, fluid.density, fluid.viscosity, path.diameter,
+                                                 path.FlowLength(), path.roughness) +
+                        PassVelocityHeads(path.massFlux, fluid.density, path.passes);
     return side;
 }
 
-// The tube side of `tubeFlow` kg/s in one tube: one phase when both ends are
-// all liquid or both all vapour, else condensing or two-phase (Boyko and
-// Kruzhilin, with no pressure drop).
-TubeSide RateTubeSide(const ProcessData& p, double tubeFlow, double diameter, double length, double roughness) {
-    const double inletFraction = VapourFraction(p.inlet);
-    const double outletFraction = VapourFraction(p.outlet);
+// Two-phase service: Boyko and Kruzhilin with the gas-phase resistance of the
+// vapour flowing alone at the mean fraction (Silver, Bell and Ghaly); the
+// Mueller-Steinhagen and Heck friction over the flow length and 4 velocity
+// heads per pass at the homogeneous density of the mean fraction.
+TubeSide TwoPhaseTubeSide(const ProcessData& p, const TubePath& path, double inletFraction, double outletFraction) {
     const Phase liquid = MeanLiquid(p.inlet, p.outlet);
     const Phase vapour = MeanVapour(p.inlet, p.outlet);
-    if (inletFraction <= kAllLiquid && outletFraction <= kAllLiquid) {
-        return OnePhaseTubeSide(tubeFlow, diameter, length, roughness, liquid);
-    }
-    if (inletFraction >= kAllVapour && outletFraction >= kAllVapour) {
-        return OnePhaseTubeSide(tubeFlow, diameter, length, roughness, vapour);
-    }
+    const double fraction = Mean(inletFraction, outletFraction);
+    const double tubeFlow = path.massFlux * kPi / 4.0 * path.diameter * path.diameter;
     TubeSide side;
     side.regime = TubeRegime::kTwoPhase;
-    const double massFlux = tubeFlow / (kPi / 4.0 * diameter * diameter);
-    side.reynolds = massFlux * diameter / liquid.viscosity;  // the whole flow as liquid
+    side.reynolds = path.massFlux * path.diameter / liquid.viscosity;  // the whole flow as liquid
     side.coefficient =
-        BoykoKruzhilinCoefficient(tubeFlow, diameter, liquid.density, vapour.density, liquid.conductivity,
+        BoykoKruzhilinCoefficient(tubeFlow, path.diameter, liquid.density, vapour.density, liquid.conductivity,
                                   liquid.viscosity, liquid.heatCapacity, inletFraction, outletFraction);
-    // Velocity of the homogeneous mixture at the mean vapour fraction.
-    const double fraction = Mean(inletFraction, outletFraction);
-    side.velocity = massFlux / (1.0 / (fraction / vapour.density + (1.0 - fraction) / liquid.density));
+    // Z = x_m cp_v (T_in - T_out) m / Q, whole-cooler flow and duty.
+    const double processFlow = p.inlet.liquidFlow + p.inlet.vapourFlow;  // lb/h
+    const double share = fraction * Mean(p.inlet.vapourHeatCapacity, p.outlet.vapourHeatCapacity) *
+                         (p.inlet.temperature - p.outlet.temperature) * processFlow / p.duty;
+    if (fraction > 0.0) {
+        double vapourReynolds = 0.0;
+        const double vapourAlone = OnePhaseCoefficient(path, fraction * path.massFlux, vapour, vapourReynolds);
+        side.coefficient = SilverBellGhalyCoefficient(side.coefficient, vapourAlone, share);
+    }
+    const double density = HomogeneousDensity(fraction, liquid.density, vapour.density);
+    side.velocity = path.massFlux / density;
+    side.inletDensity =
+        HomogeneousDensity(inletFraction, p.inlet.liquidDensity * kDensitySi, p.inlet.vapourDensity * kDensitySi);
+    const TwoPhaseFluid fluid{liquid.density, vapour.density, liquid.viscosity, vapour.viscosity};
+    side.pressureDrop = MullerSteinhagenHeckGradient(path.massFlux, path.diameter, path.roughness, fluid,
+                                                     inletFraction, outletFraction) *
+                            path.FlowLength() +
+                        PassVelocityHeads(path.massFlux, density, path.passes);
+    return side;
+}
+
+// The tube side: one phase when both ends are all liquid or both all vapour,
+// else condensing or two-phase.
+TubeSide RateTubeSide(const ProcessData& p, const TubePath& path) {
+    const double inletFraction = VapourFraction(p.inlet);
+    const double outletFraction = VapourFraction(p.outlet);
+    TubeSide side;
+    if (inletFraction <= kAllLiquid && outletFraction <= kAllLiquid) {
+        side = OnePhaseTubeSide(path, MeanLiquid(p.inlet, p.outlet), p.inlet.liquidDensity * kDensitySi);
+    } else if (inletFraction >= kAllVapour && outletFraction >= kAllVapour) {
+        side = OnePhaseTubeSide(path, MeanVapour(p.inlet, p.outlet), p.inlet.vapourDensity * kDensitySi);
+    } else {
+        side = TwoPhaseTubeSide(p, path, inletFraction, outletFraction);
+    }
+    side.inletVelocity = path.massFlux / side.inletDensity;
     return side;
 }
 
@@ -207,6 +256,53 @@ void AddFindings(const CheckInput& in, CheckResult& r) {
              "The tube-side Reynolds number of " + Fixed(r.tubeReynolds, 0) + " is below " +
                  Fixed(kLaminarLimit, 0) + ": the flow in the tubes is laminar.");
     }
+    if (r.tubeReynolds >= kLaminarLimit && r.tubeReynolds < kTurbulentLimit) {
+        Flag(r, "tube-transitional",
+             "The tube-side Reynolds number of " + Fixed(r.tubeReynolds, 0) + " lies between " +
+                 Fixed(kLaminarLimit, 0) + " and " + Fixed(kTurbulentLimit, 0) +
+                 ": the tube-side coefficient of " + Fixed(r.tubeCoefficient, 1) +
+                 " BTU/h/ft2/F is an interpolation, uncertain by about 20 %.");
+    }
+    if (r.tubePressureDrop > r.allowedTubePressureDrop) {
+        Flag(r, "tube-pressure-drop",
+             "The tube-side pressure drop of " + Fixed(r.tubePressureDrop, 2) + " psi over " +
+                 std::to_string(r.tubePasses) + " pass" + (r.tubePasses == 1 ? "" : "es") +
+                 " is above the allowed " + Fixed(r.allowedTubePressureDrop, 2) + " psi.");
+    }
+    if (r.inletTubeVelocity > r.erosionalVelocity) {
+        Flag(r, "tube-velocity",
+             "The inlet tube velocity of " + Fixed(r.inletTubeVelocity, 2) + " ft/s is above the erosional " +
+                 Fixed(r.erosionalVelocity, 2) + " ft/s (" + Fixed(kErosionalConstant, 0) + " / sqrt(rho_in)).");
+    }
+    if (r.airPressureDrop > in.options.allowedAirPressureDrop) {
+        Flag(r, "air-pressure-drop",
+             "The air-side pressure drop of " + Fixed(r.airPressureDrop, 1) + " Pa is above the allowed " +
+                 Fixed(in.options.allowedAirPressureDrop, 1) + " Pa.");
+    }
+    if (!(r.airReynolds >= kEsduLowestReynolds && r.airReynolds <= kEsduHighestReynolds)) {
+        Flag(r, "air-pressure-drop-range",
+             "The air Reynolds number of " + Fixed(r.airReynolds, 0) + " lies outside the " +
+                 Fixed(kEsduLowestReynolds, 0) + " to " + Fixed(kEsduHighestReynolds, 0) +
+                 " of the ESDU high-fin pressure-drop data.");
+    }
+    if (!(r.correctionFactor >= kLowestCorrectionFactor)) {
+        Flag(r, "correction-factor-low",
+             r.correctionFactor > 0.0
+                 ? "The correction factor of " + Fixed(r.correctionFactor, 3) + " for " + std::to_string(g.tubeRows) +
+                       " rows and " + std::to_string(r.tubePasses) + " pass(es) is below " +
+                       Fixed(kLowestCorrectionFactor, 2) + ": the temperatures cross too far for the arrangement."
+                 : "The arrangement of " + std::to_string(g.tubeRows) + " rows and " +
+                       std::to_string(r.tubePasses) +
+                       " pass(es) cannot reach these temperatures (no positive correction factor): capacity 0.");
+    }
+    if (g.fansPerBay > kMostFansPerBay) {
+        Flag(r, "fans-per-bay",
+             "Each bay has " + std::to_string(g.fansPerBay) + " fans, more than " + std::to_string(kMostFansPerBay) +
+                 ".");
+    }
+    if (in.options.tubeFouling == 0.0 && in.options.airFouling == 0.0) {
+        Flag(r, "clean", "Both fouling resistances are 0: the check is of a clean cooler.");
+    }
     if (r.fanDiameter > g.bayWidth) {
         Flag(r, "fan-coverage",
              "A fan that covers " + Fixed(kFanCoverage * 100.0, 0) + " % of the face it serves is " +
@@ -225,7 +321,7 @@ void AddFindings(const CheckInput& in, CheckResult& r) {
         Flag(r, "correction-factor",
              "The module's correction factor of " + Fixed(m.correctionFactor, 3) + " exceeds the " +
                  Fixed(r.correctionFactor, 3) + " of Roetzel and Nicole for " + std::to_string(g.tubeRows) +
-                 " rows and one pass by more than " + Fixed(kCorrectionFactorTolerance, 2) + ".");
+                 " rows and " + std::to_string(r.tubePasses) + " pass(es) by more than " + Fixed(kCorrectionFactorTolerance, 2) + ".");
     }
 }
 
@@ -241,9 +337,7 @@ int TubesPerRow(const CoolerGeometry& g) {
 
 }  // namespace
 
-bool TubePassesRated(int rows, int passes) {
-    return rows >= 1 && (passes == 1 || passes == rows || (passes == 2 && rows == 4));
-}
+bool TubePassesRated(int rows, int passes) { return RoetzelNicoleTableFor(rows, passes) != nullptr; }
 
 double BundleFaceArea(double bayWidthFt, double tubeLengthFt) {
     return kBundleWidthFraction * bayWidthFt * tubeLengthFt;
@@ -264,20 +358,12 @@ const char* TubeRegimeName(TubeRegime regime) {
     }
 }
 
-CheckResult RateCheck(const CheckInput& in) {
-    const CoolerGeometry& g = in.geometry;
-    const ProcessData& p = in.process;
-    const CheckOptions& o = in.options;
-    const double bays = static_cast<double>(g.bays);
-    CheckResult r;
+namespace {
 
-    // Geometry of one bay, in m. Tubes per row by the module's own rule.
-    r.tubesPerRow = TubesPerRow(g);
-    r.insideDiameter = (g.wallThickness > 0.0 && g.wallThickness < g.outsideDiameter / 2.0)
-                           ? g.outsideDiameter - 2.0 * g.wallThickness
-                           : g.moduleInsideDiameter;
+// The bank of one bay, SI units, from the returned geometry.
+FinnedTubeBank BayBank(const CoolerGeometry& g, int tubesPerRow) {
     FinnedTubeBank bank;
-    bank.tubesPerRow = r.tubesPerRow;
+    bank.tubesPerRow = tubesPerRow;
     bank.rows = g.tubeRows;
     bank.tubeLength = g.tubeLength * kMetresPerFoot;
     bank.outsideDiameter = g.outsideDiameter * kMetresPerInch;
@@ -286,60 +372,145 @@ CheckResult RateCheck(const CheckInput& in) {
     bank.finInterval = kMetresPerInch / g.finsPerInch;
     bank.pitchNormal = g.tubePitch * kMetresPerInch;
     bank.pitchParallel = bank.pitchNormal * std::sqrt(3.0) / 2.0;  // triangular layout, 30 degrees
+    return bank;
+}
+
+// The inside diameter (in): D - 2 t_w, else the module's.
+double InsideDiameter(const CoolerGeometry& g) {
+    return (g.wallThickness > 0.0 && g.wallThickness < g.outsideDiameter / 2.0)
+               ? g.outsideDiameter - 2.0 * g.wallThickness
+               : g.moduleInsideDiameter;
+}
+
+// Air mass flow of one bay (kg/s): the given flow, else duty / (cp dT).
+double BayAirFlow(const ProcessData& p, double bays) {
+    if (p.airFlow > 0.0) return p.airFlow * kKilogramsPerSecondPerPoundPerHour / bays;
+    const double airRise = (p.airOutletTemperature - p.airInletTemperature) * kKelvinPerFahrenheitDegree;  // K
+    return p.duty * kWattsPerBtuPerHour / (kDryAirHeatCapacity * airRise) / bays;
+}
+
+// Air side of one bay: dry air at the mean air temperature and the air
+// pressure; Briggs and Young times the ESDU row factor, the fin efficiency,
+// the bare-tube basis and the ESDU pressure drop. Fills the air figures of
+// `r` and returns the air coefficient on the bare area (W/(m2 K)).
+double RateAirSide(const CheckInput& in, const FinnedTubeBank& bank, const BankAreas& areas, double airFlow,
+                   CheckResult& r) {
+    const ProcessData& p = in.process;
+    const double bays = static_cast<double>(in.geometry.bays);
+    const double airTemperature = Kelvin(Mean(p.airInletTemperature, p.airOutletTemperature));
+    const double airDensity = DryAirDensity(airTemperature, in.options.airPressure);
+    const double airViscosity = DryAirViscosity(airTemperature);
+    const double airConductivity = DryAirConductivity(airTemperature);
+    r.airFlow = airFlow * bays / kKilogramsPerSecondPerPoundPerHour;
+    r.faceVelocity = (r.airFlow / bays / kStandardAirDensity) / kMinutesPerHour /
+                     BundleFaceArea(in.geometry.bayWidth, in.geometry.tubeLength);
+    r.airReynolds = BriggsYoungReynolds(bank, areas, airFlow, airViscosity);
+    r.airRowFactor = EsduRowFactor(bank.rows);
+    const double film = r.airRowFactor * BriggsYoungCoefficient(bank, areas, airFlow, kDryAirHeatCapacity,
+                                                                airViscosity, airConductivity);
+    r.finEfficiency = KernKrausFinEfficiency(bank.outsideDiameter, bank.finDiameter, bank.finThickness,
+                                             in.options.finConductivity * kConductivitySi, film);
+    const double airBare = BareTubeBasisCoefficient(film, r.finEfficiency, areas);
+    r.airFilmCoefficient = film / kCoefficientSi;
+    r.airCoefficientBare = airBare / kCoefficientSi;
+    const double bankFace = bank.pitchNormal * bank.tubeLength * (bank.tubesPerRow + 0.5);
+    r.airPressureDrop = EsduHighFinPressureDrop(airFlow, areas.minimumFlow, areas.areaIncrease,
+                                                areas.minimumFlow / bankFace, bank.outsideDiameter, bank.pitchNormal,
+                                                bank.pitchParallel, bank.rows, airDensity, airViscosity);
+    return airBare;
+}
+
+// Fans of one bay: total pressure = bundle drop + rho_in v_f^2 / 2 (v_f the
+// inlet volume flow of one fan over its swept area); shaft power = volume
+// flow x total pressure / fan efficiency; the motor at shaft power / drive
+// efficiency. A bay without fans is rated as if one fan served it (and
+// flagged).
+void RateFans(const CheckInput& in, double airFlow, CheckResult& r) {
+    const CoolerGeometry& g = in.geometry;
+    const double fans = g.fansPerBay >= 1 ? g.fansPerBay : 1.0;
+    r.fanDiameter = FanCoverageDiameter(g.bayWidth, g.tubeLength, g.fansPerBay);
+    const double inletDensity = DryAirDensity(Kelvin(in.process.airInletTemperature), in.options.airPressure);
+    const double fanVolumeFlow = airFlow / inletDensity / fans;  // m3/s, one fan
+    const double fanDiameter = r.fanDiameter * kMetresPerFoot;
+    const double fanVelocity = fanVolumeFlow / (kPi / 4.0 * fanDiameter * fanDiameter);  // m/s
+    r.fanTotalPressure = r.airPressureDrop + inletDensity * fanVelocity * fanVelocity / 2.0;
+    r.fanPower = fanVolumeFlow * r.fanTotalPressure / in.options.fanEfficiency / kWattsPerHorsepower;
+    r.totalFanPower = r.fanPower * fans * g.bays;
+    r.driveEfficiency = in.options.driveEfficiency;
+    r.motorPower = MotorSize(r.fanPower / in.options.driveEfficiency);
+}
+
+// Why the check cannot rate the input; empty when it can.
+std::string NotRated(const CheckInput& in) {
+    const CoolerGeometry& g = in.geometry;
+    if (!TubePassesRated(g.tubeRows, g.tubePasses)) {
+        return std::to_string(g.tubePasses) + " tube passes in " + std::to_string(g.tubeRows) +
+               " rows: the check rates 1 pass, one row per pass, or 2 passes in 4 rows";
+    }
+    for (const ProcessEnd* end : {&in.process.inlet, &in.process.outlet}) {
+        const double fraction = VapourFraction(*end);
+        if (!(fraction >= 0.0 && fraction <= 1.0)) {
+            return std::string("the ") + (end == &in.process.inlet ? "inlet" : "outlet") +
+                   " stream's vapour fraction of " + Fixed(fraction, 4) + " lies outside 0 to 1 (a negative flow)";
+        }
+    }
+    return "";
+}
+
+}  // namespace
+
+CheckResult RateCheck(const CheckInput& in) {
+    const CoolerGeometry& g = in.geometry;
+    const ProcessData& p = in.process;
+    const CheckOptions& o = in.options;
+    const double bays = static_cast<double>(g.bays);
+    CheckResult r;
+    r.notRated = NotRated(in);
+    if (!r.notRated.empty()) {
+        r.rated = false;
+        return r;
+    }
+    r.tubePasses = g.tubePasses;
+
+    // The bank of one bay. Tubes per row by the module's own rule.
+    r.tubesPerRow = TubesPerRow(g);
+    r.insideDiameter = InsideDiameter(g);
+    const FinnedTubeBank bank = BayBank(g, r.tubesPerRow);
     const BankAreas areas = FinnedBankAreas(bank);
-    const double insideDiameter = r.insideDiameter * kMetresPerInch;
-    const double bayFace = g.bayWidth * g.tubeLength * kSquareMetresPerSquareFoot;
-    const double bankFace = bank.pitchNormal * bank.tubeLength * (r.tubesPerRow + 0.5);
     r.bareArea = areas.bare * bays / kSquareMetresPerSquareFoot;
     r.moduleBareArea = in.module.bareArea;
     r.totalOutsideArea = areas.total * bays / kSquareMetresPerSquareFoot;
     r.minFlowArea = areas.minimumFlow / kSquareMetresPerSquareFoot;
 
-    // Air side of one bay: dry air at the mean of the design air temperatures.
-    const double duty = p.duty * kWattsPerBtuPerHour;  // W
-    const double airRise = (p.airOutletTemperature - p.airInletTemperature) * kKelvinPerFahrenheitDegree;  // K
-    const double airFlow = duty / (kDryAirHeatCapacity * airRise) / bays;  // kg/s, one bay
-    const double airTemperature = Kelvin(Mean(p.airInletTemperature, p.airOutletTemperature));
-    const double airDensity = DryAirDensity(airTemperature);
-    const double airViscosity = DryAirViscosity(airTemperature);
-    const double airConductivity = DryAirConductivity(airTemperature);
-    r.airFlow = airFlow * bays / kKilogramsPerSecondPerPoundPerHour;
-    r.faceVelocity = (r.airFlow / bays / kStandardAirDensity) / kMinutesPerHour / (g.bayWidth * g.tubeLength);
-    r.airReynolds = BriggsYoungReynolds(bank, areas, airFlow, airViscosity);
-    const double film =
-        BriggsYoungCoefficient(bank, areas, airFlow, kDryAirHeatCapacity, airViscosity, airConductivity);
-    r.finEfficiency = KernKrausFinEfficiency(bank.outsideDiameter, bank.finDiameter, bank.finThickness,
-                                             o.finConductivity * kConductivitySi, film);
-    const double airBare = BareTubeBasisCoefficient(film, r.finEfficiency, areas);
-    r.airFilmCoefficient = film / kCoefficientSi;
-    r.airCoefficientBare = airBare / kCoefficientSi;
-    const double pressureDrop = EsduHighFinPressureDrop(airFlow, areas.minimumFlow, areas.areaIncrease,
-                                                        areas.minimumFlow / bankFace, bank.outsideDiameter,
-                                                        bank.pitchNormal, bank.pitchParallel, g.tubeRows,
-                                                        airDensity, airViscosity);
-    r.airPressureDrop = pressureDrop;
-    // Fans: a bay without fans is rated as if one fan served it (and flagged).
-    const double fans = g.fansPerBay >= 1 ? g.fansPerBay : 1.0;
-    const double inletVolumeFlow = airFlow / DryAirDensity(Kelvin(p.airInletTemperature));  // m3/s, one bay
-    r.fanPower = inletVolumeFlow * pressureDrop / o.fanEfficiency / fans / kWattsPerHorsepower;
-    r.motorPower = MotorSize(r.fanPower);
-    r.fanDiameter = std::sqrt(4.0 * kFanCoverage * (bayFace / fans) / kPi) / kMetresPerFoot;
+    // Air side and fans of one bay.
+    const double airFlow = BayAirFlow(p, bays);  // kg/s, one bay
+    const double airBare = RateAirSide(in, bank, areas, airFlow, r);
+    RateFans(in, airFlow, r);
 
-    // Tube side: the bay's flow through all its tubes in one pass.
+    // Tube side: the bay's flow through the tubes of one pass.
+    TubePath path;
+    path.diameter = r.insideDiameter * kMetresPerInch;
+    path.passLength = bank.tubeLength;
+    path.passes = g.tubePasses;
+    path.roughness = o.tubeRoughness * kMetresPerInch;
     const double processFlow = (p.inlet.liquidFlow + p.inlet.vapourFlow) * kKilogramsPerSecondPerPoundPerHour;
-    const double tubeFlow = processFlow / bays / (static_cast<double>(r.tubesPerRow) * g.tubeRows);  // kg/s
-    const TubeSide tube = RateTubeSide(p, tubeFlow, insideDiameter, bank.tubeLength, o.tubeRoughness * kMetresPerInch);
+    const double tubesPerPass = static_cast<double>(r.tubesPerRow) * g.tubeRows / g.tubePasses;
+    path.massFlux = processFlow / bays / tubesPerPass / (kPi / 4.0 * path.diameter * path.diameter);
+    const TubeSide tube = RateTubeSide(p, path);
     r.tubeReynolds = tube.reynolds;
     r.tubeRegime = tube.regime;
     r.tubeCoefficient = tube.coefficient / kCoefficientSi;
     r.tubeVelocity = tube.velocity / kMetresPerFoot;
+    r.inletTubeVelocity = tube.inletVelocity / kMetresPerFoot;
+    r.erosionalVelocity = kErosionalConstant / std::sqrt(tube.inletDensity / kDensitySi);
     r.tubePressureDrop = tube.pressureDrop / kPascalsPerPsi;
+    r.allowedTubePressureDrop = o.allowedTubePressureDrop;
 
     // Overall, on the bare outside area. The wall as a cylinder:
     //     R_wall = (D/2) ln(D/Di) / k_w
     const double wallConductivity =
         (g.tubeConductivity > 0.0 ? g.tubeConductivity : kCarbonSteelConductivity) * kConductivitySi;
-    const double diameterRatio = bank.outsideDiameter / insideDiameter;
+    const double diameterRatio = bank.outsideDiameter / path.diameter;
     const double wall = bank.outsideDiameter / 2.0 * std::log(diameterRatio) / wallConductivity;  // m2 K/W
     const double clean = 1.0 / (1.0 / airBare + wall + diameterRatio / tube.coefficient);
     const double service =
@@ -350,10 +521,12 @@ CheckResult RateCheck(const CheckInput& in) {
     r.lmtd = LogMeanTemperatureDifference(p.inlet.temperature, p.outlet.temperature, p.airInletTemperature,
                                           p.airOutletTemperature);
     r.correctionFactor = RoetzelNicoleCorrection(p.inlet.temperature, p.outlet.temperature, p.airInletTemperature,
-                                                 p.airOutletTemperature, OnePassTable(g.tubeRows));
-    const double capacity = service * areas.bare * bays * r.correctionFactor * r.lmtd * kKelvinPerFahrenheitDegree;
+                                                 p.airOutletTemperature, *RoetzelNicoleTableFor(g.tubeRows, g.tubePasses));
+    // An F that is not a positive number: the arrangement cannot do the duty.
+    const double effectiveFactor = r.correctionFactor > 0.0 ? r.correctionFactor : 0.0;
+    const double capacity = service * areas.bare * bays * effectiveFactor * r.lmtd * kKelvinPerFahrenheitDegree;
     r.capacity = capacity / kWattsPerBtuPerHour;
-    r.capacityRatio = capacity / duty;
+    r.capacityRatio = capacity / (p.duty * kWattsPerBtuPerHour);
 
     AddFindings(in, r);
     return r;

@@ -9,11 +9,9 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 
-// Dry air: specific gas constant (J/(kg K)), the pressure of the rating (Pa),
-// and the reference points of Sutherland's law (White, Viscous Fluid Flow,
+// Dry air: specific gas constant (J/(kg K)) and the reference points of Sutherland's law (White, Viscous Fluid Flow,
 // 3rd ed., table 1-2 and 1-3).
 constexpr double kAirGasConstant = 287.05;
-constexpr double kAtmosphere = 101325.0;
 constexpr double kSutherlandReference = 273.15;             // K
 constexpr double kAirViscosityAtReference = 1.716e-5;       // Pa s
 constexpr double kAirViscositySutherland = 110.4;           // K
@@ -72,8 +70,8 @@ BankAreas FinnedBankAreas(const FinnedTubeBank& b) {
     return a;
 }
 
-// Ideal-gas density of dry air at 101325 Pa: rho = p / (R T), T in K, kg/m3.
-double DryAirDensity(double temperature) { return kAtmosphere / (kAirGasConstant * temperature); }
+// Ideal-gas density of dry air: rho = p / (R T), p in Pa, T in K, kg/m3.
+double DryAirDensity(double temperature, double pressure) { return pressure / (kAirGasConstant * temperature); }
 
 // Viscosity of dry air by Sutherland's law, Pa s (White: 1.716e-5 Pa s at
 // 273.15 K, S = 110.4 K).
@@ -110,6 +108,14 @@ double BriggsYoungCoefficient(const FinnedTubeBank& bank, const BankAreas& areas
     const double nusselt = 0.134 * std::pow(reynolds, 0.681) * std::cbrt(prandtl) *
                            std::pow(bareLength / finHeight, 0.2) * std::pow(bareLength / bank.finThickness, 0.1134);
     return nusselt * conductivity / bank.outsideDiameter;
+}
+
+// Tube-row factor of the film coefficient of a high-finned bank of fewer than
+// four rows: 0.76, 0.84, 0.92 for 1, 2, 3 rows, 1 from four rows (ESDU
+// 86022, the row correction of its heat-transfer method).
+double EsduRowFactor(int rows) {
+    constexpr double kFactors[] = {0.76, 0.84, 0.92};
+    return rows >= 1 && rows <= 3 ? kFactors[rows - 1] : 1.0;
 }
 
 // Efficiency of an annular fin of constant thickness with an adiabatic tip,
@@ -172,13 +178,18 @@ double EsduHighFinPressureDrop(double airFlow, double minimumFlowArea, double ar
     return (acceleration + rows * friction) * density * maximumVelocity * maximumVelocity / 2.0;
 }
 
-// Dittus-Boelter equation in its form for a fluid that is cooled:
-//     Nu = 0.023 Re^0.8 Pr^0.3
-// Fully developed turbulent flow in smooth tubes, Re > 1e4, 0.6 < Pr < 160
-// (Incropera and DeWitt). F. W. Dittus and L. M. K. Boelter, Univ. Calif.
-// Publ. Eng. 2 (1930) 443; the exponent 0.3 for cooling as in McAdams.
-double DittusBoelterCoolingNusselt(double reynolds, double prandtl) {
-    return 0.023 * std::pow(reynolds, 0.8) * std::pow(prandtl, 0.3);
+// Mean Nusselt number of thermally developing laminar flow in a tube at
+// constant wall temperature, Re < 2300:
+//     Nu = (3.66^3 + 0.7^3 + (1.615 (Re Pr Di/L)^(1/3) - 0.7)^3)^(1/3)
+// Di/L the inside diameter over the heated length. The thermal-entrance form
+// of Gnielinski in the VDI Heat Atlas (2nd ed., 2010), section G1, eq. 12,
+// without the hydrodynamic-development term and the entrance factor.
+double LaminarDevelopingNusselt(double reynolds, double prandtl, double diameterOverLength) {
+    constexpr double kFullyDeveloped = 3.66;
+    constexpr double kBlend = 0.7;
+    const double developing = 1.615 * std::cbrt(reynolds * prandtl * diameterOverLength) - kBlend;
+    return std::cbrt(kFullyDeveloped * kFullyDeveloped * kFullyDeveloped + kBlend * kBlend * kBlend +
+                     developing * developing * developing);
 }
 
 // Gnielinski's equation for the transitional and turbulent range:
@@ -200,6 +211,26 @@ double SmoothTubeFriction(double reynolds) {
     return 1.0 / (root * root);
 }
 
+// Gnielinski's equation with Petukhov's smooth-tube friction factor, for
+// Re >= 1e4.
+double TurbulentNusselt(double reynolds, double prandtl) {
+    return GnielinskiNusselt(reynolds, prandtl, SmoothTubeFriction(reynolds));
+}
+
+// One-phase Nusselt number in a tube by its regime: laminar
+// (LaminarDevelopingNusselt) below Re 2300, turbulent (TurbulentNusselt) from
+// 1e4, and between them Gnielinski's linear interpolation
+//     Nu = (1 - g) Nu_lam(2300) + g Nu_turb(1e4),  g = (Re - 2300) / (1e4 - 2300)
+// V. Gnielinski, Int. J. Heat Mass Transfer 63 (2013) 134-140, as in the VDI
+// Heat Atlas; uncertain by about 20 % in that range.
+double OnePhaseNusselt(double reynolds, double prandtl, double diameterOverLength) {
+    if (reynolds < kLaminarLimit) return LaminarDevelopingNusselt(reynolds, prandtl, diameterOverLength);
+    if (reynolds >= kTurbulentLimit) return TurbulentNusselt(reynolds, prandtl);
+    const double share = (reynolds - kLaminarLimit) / (kTurbulentLimit - kLaminarLimit);
+    return (1.0 - share) * LaminarDevelopingNusselt(kLaminarLimit, prandtl, diameterOverLength) +
+           share * TurbulentNusselt(kTurbulentLimit, prandtl);
+}
+
 // Condensing (or two-phase) film coefficient inside a tube, after Boyko and
 // Kruzhilin:
 //     h_lo = 0.021 (k_l / D) Re_lo^0.8 Pr_l^0.43,  Re_lo = G D / mu_l
@@ -219,6 +250,19 @@ double BoykoKruzhilinCoefficient(double massFlow, double diameter, double liquid
     return liquidOnly *
            (std::sqrt(1.0 + vapourFractionIn * densityRatio) + std::sqrt(1.0 + vapourFractionOut * densityRatio)) /
            2.0;
+}
+
+// Condensing coefficient with the resistance of the vapour to sensible heat
+// transfer, after Silver and after Bell and Ghaly:
+//     1/h = 1/h_c + Z/h_g
+// h_c the condensing coefficient, h_g the one-phase coefficient of the vapour
+// flowing alone, Z the share of the duty that cools the vapour,
+// x cp_v dT m / Q (dimensionless). No correction for Z <= 0. L. Silver,
+// Trans. Inst. Chem. Eng. 25 (1947) 30-42; K. J. Bell and M. A. Ghaly, AIChE
+// Symp. Ser. 69 (131) (1973) 72-79.
+double SilverBellGhalyCoefficient(double condensingCoefficient, double vapourCoefficient, double resistanceShare) {
+    if (!(resistanceShare > 0.0)) return condensingCoefficient;
+    return 1.0 / (1.0 / condensingCoefficient + resistanceShare / vapourCoefficient);
 }
 
 // Darcy friction factor of a straight tube: 64/Re for laminar flow (Hagen-
@@ -246,6 +290,47 @@ double StraightTubePressureDrop(double massFlow, double density, double viscosit
     const double velocity = massFlow / (density * kPi / 4.0 * diameter * diameter);
     const double reynolds = density * velocity * diameter / viscosity;
     return DarcyFriction(reynolds, roughness / diameter) * (length / diameter) * density * velocity * velocity / 2.0;
+}
+
+namespace {
+
+// Frictional gradient (Pa/m) of the whole mass flux G flowing as one phase:
+// f G^2 / (2 rho D), f by DarcyFriction.
+double OnePhaseGradient(double massFlux, double diameter, double roughness, double density, double viscosity) {
+    return DarcyFriction(massFlux * diameter / viscosity, roughness / diameter) * massFlux * massFlux /
+           (2.0 * density * diameter);
+}
+
+// The Simpson rule's intervals over the vapour fraction.
+constexpr int kSimpsonIntervals = 20;
+
+}  // namespace
+
+// Two-phase frictional pressure gradient after Mueller-Steinhagen and Heck:
+//     dp/dz(x) = (A + 2 (B - A) x)(1 - x)^(1/3) + B x^3
+// A and B the gradients of the whole flux as liquid and as vapour (each with
+// its own Re), averaged over x from x_out to x_in by the composite Simpson
+// rule on 20 intervals (the gradient at x_in when the two are equal). SI
+// units. Fitted to 9300 points of many fluids, 0 <= x <= 1. H.
+// Mueller-Steinhagen and K. Heck, Chem. Eng. Process. 20 (1986) 297-308.
+double MullerSteinhagenHeckGradient(double massFlux, double diameter, double roughness, const TwoPhaseFluid& fluid,
+                                    double vapourFractionIn, double vapourFractionOut) {
+    const double a = OnePhaseGradient(massFlux, diameter, roughness, fluid.liquidDensity, fluid.liquidViscosity);
+    const double b = OnePhaseGradient(massFlux, diameter, roughness, fluid.vapourDensity, fluid.vapourViscosity);
+    const auto gradient = [a, b](double x) { return (a + 2.0 * (b - a) * x) * std::cbrt(1.0 - x) + b * x * x * x; };
+    if (vapourFractionIn == vapourFractionOut) return gradient(vapourFractionIn);
+    const double step = (vapourFractionIn - vapourFractionOut) / kSimpsonIntervals;
+    double sum = gradient(vapourFractionOut) + gradient(vapourFractionIn);
+    for (int j = 1; j < kSimpsonIntervals; ++j) sum += (j % 2 == 1 ? 4.0 : 2.0) * gradient(vapourFractionOut + j * step);
+    return sum / (3.0 * kSimpsonIntervals);
+}
+
+// Kern's return and header losses: 4 velocity heads per pass,
+//     dP = 4 n rho v^2 / 2 = 4 n G^2 / (2 rho)
+// D. Q. Kern, Process Heat Transfer (1950), eq. 7.47; errs high for one pass.
+double PassVelocityHeads(double massFlux, double density, int passes) {
+    constexpr double kHeadsPerPass = 4.0;
+    return kHeadsPerPass * passes * massFlux * massFlux / (2.0 * density);
 }
 
 // Counter-current logarithmic mean of the two terminal differences,
@@ -276,18 +361,35 @@ const RoetzelNicoleTable kFourRows = {{-0.0414, -0.0139, -0.00723, 0.0061},
                                       {0.615, 0.123, 0.0566, -0.0468},
                                       {-1.2, -0.345, -0.0437, 0.107},
                                       {2.06, 0.318, 0.0111, -0.0757}};
-}  // namespace
-
 const RoetzelNicoleTable kFourRowsTwoPasses = {{-0.605, 0.0231, 0.294, 0.0198},
                                                {4.34, 0.0059, -1.99, -0.305},
                                                {-9.72, -0.248, 4.32, 0.897},
                                                {7.54, 0.287, -3.0, -0.731}};
+const RoetzelNicoleTable kTwoRowsTwoPasses = {{-0.235, -0.0773, -0.0598, 0.00525},
+                                              {2.28, 0.632, 0.364, -0.0127},
+                                              {-6.44, -1.63, -0.613, -0.0114},
+                                              {6.24, 1.35, 0.276, 0.0272}};
+const RoetzelNicoleTable kThreeRowsThreePasses = {{-0.843, 0.0302, 0.48, 0.0812},
+                                                  {5.85, -0.00964, -3.28, -0.834},
+                                                  {-12.8, -0.228, 7.11, 2.19},
+                                                  {9.24, 0.266, -4.9, -1.69}};
+const RoetzelNicoleTable kFourRowsFourPasses = {{-0.339, 0.0277, 0.179, -0.0199},
+                                                {2.38, -0.0999, -1.21, 0.04},
+                                                {-5.26, 0.0904, 2.62, 0.0494},
+                                                {3.9, -0.000845, -1.81, -0.0981}};
+constexpr int kLargestTable = 4;  // rows
+const RoetzelNicoleTable* const kOnePass[] = {&kOneRow, &kTwoRows, &kThreeRows, &kFourRows};
+const RoetzelNicoleTable* const kRowPerPass[] = {&kOneRow, &kTwoRowsTwoPasses, &kThreeRowsThreePasses,
+                                                 &kFourRowsFourPasses};
+}  // namespace
 
-const RoetzelNicoleTable& OnePassTable(int rows) {
-    if (rows <= 1) return kOneRow;
-    if (rows == 2) return kTwoRows;
-    if (rows == 3) return kThreeRows;
-    return kFourRows;
+const RoetzelNicoleTable* RoetzelNicoleTableFor(int rows, int passes) {
+    if (rows < 1) return nullptr;
+    const int table = std::min(rows, kLargestTable) - 1;
+    if (passes == 1) return kOnePass[table];
+    if (passes == rows) return kRowPerPass[table];
+    if (passes == 2 && rows == kLargestTable) return &kFourRowsTwoPasses;
+    return nullptr;
 }
 
 // Correction factor F of the LMTD for cross-flow with the process fluid in

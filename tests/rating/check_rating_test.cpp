@@ -58,6 +58,7 @@ rating::CheckInput CleanCooler() {
     in.module.calculatedU = 60.0;
     in.module.uLowerLimit = 10.0;
     in.module.uUpperLimit = 1000.0;
+    in.options.tubeFouling = 0.001;  // a fouled cooler: no "clean" finding
     return in;
 }
 
@@ -72,9 +73,10 @@ TEST(CheckRating, CleanCoolerHasNoFindings) {
     EXPECT_EQ(result.tubesPerRow, 49);
     EXPECT_NEAR(result.bareArea, 3694.51, 0.01);
     // Air: 5.8e6 BTU/h / (0.240279 BTU/lb/F (1006 J/kg/K) x 30 F) = 804620 lb/h
-    // of standard air at 0.075 lb/ft3, over 12 x 36 ft2: 413.9 ft/min.
+    // of standard air at 0.075 lb/ft3, over the bundle face 0.85 x 12 x 36 ft2:
+    // 486.9 ft/min.
     EXPECT_NEAR(result.airFlow, 804620.0, 1.0);
-    EXPECT_NEAR(result.faceVelocity, 413.9, 0.1);
+    EXPECT_NEAR(result.faceVelocity, 486.9, 0.1);
     for (const rating::Finding& finding : result.findings) ADD_FAILURE() << finding.code << ": " << finding.text;
 }
 

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
+#include <utility>
 
 namespace {
 
@@ -79,11 +81,46 @@ TEST(Correlations, KernKrausFinEfficiencyOfFinsThatHardlyConduct) {
     }
 }
 
+// The reference values of the Roetzel and Nicole tables, with the coefficients
+// of each table checked through them (the one-pass 1- to 3-row tables at the
+// first temperatures; no reference value is published for them, so there the
+// factor must differ from the 4-row one's, showing each table is its own).
+// More rows than a table has take the 4-row table; arrangements without a
+// table are refused.
 TEST(Correlations, RoetzelNicoleCorrection) {
-    ExpectRelative(rating::RoetzelNicoleCorrection(125.0, 45.0, 25.0, 95.0, rating::OnePassTable(4)),
-                   0.5505093604092706);
-    ExpectRelative(rating::RoetzelNicoleCorrection(93.0, 52.0, 35.0, 54.59, rating::kFourRowsTwoPasses),
-                   0.9570456123827128);
+    const struct {
+        double hotIn, hotOut, coldIn, coldOut;
+        int rows, passes;
+        double factor;
+    } cases[] = {
+        {125.0, 45.0, 25.0, 95.0, 4, 1, 0.5505093604092706},
+        {125.0, 45.0, 25.0, 95.0, 8, 1, 0.5505093604092706},
+        {93.0, 52.0, 35.0, 54.59, 4, 2, 0.9570456123827128},
+        {125.0, 45.0, 25.0, 95.0, 2, 2, 0.628892450984216},
+        {125.0, 45.0, 25.0, 95.0, 3, 3, 0.7895159305090949},
+        {125.0, 45.0, 25.0, 95.0, 4, 4, 0.8868407608497659},
+        {125.0, 45.0, 25.0, 95.0, 6, 6, 0.8868407608497659},
+        {125.0, 45.0, 25.0, 95.0, 4, 2, 0.7042900389411688},
+        {93.0, 52.0, 35.0, 54.59, 2, 2, 0.9553758498665321},
+        {93.0, 52.0, 35.0, 54.59, 3, 3, 0.9797636159385181},
+        {93.0, 52.0, 35.0, 54.59, 4, 4, 0.9869960837247934},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.rows) + " rows, " + std::to_string(c.passes) + " passes");
+        const rating::RoetzelNicoleTable* table = rating::RoetzelNicoleTableFor(c.rows, c.passes);
+        ASSERT_NE(table, nullptr);
+        ExpectRelative(rating::RoetzelNicoleCorrection(c.hotIn, c.hotOut, c.coldIn, c.coldOut, *table), c.factor);
+    }
+    double previous = 0.5505093604092706;
+    for (const int rows : {3, 2, 1}) {
+        const double factor = rating::RoetzelNicoleCorrection(125.0, 45.0, 25.0, 95.0,
+                                                              *rating::RoetzelNicoleTableFor(rows, 1));
+        EXPECT_GT(std::fabs(factor - previous), 1e-3) << rows;
+        previous = factor;
+    }
+    for (const auto& [rows, passes] : {std::pair{3, 2}, {5, 2}, {4, 3}, {0, 1}, {2, 4}}) {
+        EXPECT_EQ(rating::RoetzelNicoleTableFor(rows, passes), nullptr) << rows << " rows, " << passes << " passes";
+    }
 }
 
 TEST(Correlations, EsduHighFinPressureDrop) {
@@ -92,12 +129,62 @@ TEST(Correlations, EsduHighFinPressureDrop) {
                    485.6307687791502);
 }
 
-// Re 1e5, Pr 1.2: the cooling form of Dittus-Boelter, and the heating form
-// Pr^0.4 to show that the two are told apart; Gnielinski with f 0.0185.
+// Gnielinski with f 0.0185 at Re 1e5, Pr 1.2; the one-phase Nusselt number in
+// each regime, worked from the formulas (laminar Re 1000 and 150,
+// transitional Re 5000).
 TEST(Correlations, TubeSideNusselt) {
-    ExpectRelative(rating::DittusBoelterCoolingNusselt(1e5, 1.2), 242.9305927410295);
-    EXPECT_GT(std::fabs(rating::DittusBoelterCoolingNusselt(1e5, 1.2) - 247.40036409449127), 1.0);
     ExpectRelative(rating::GnielinskiNusselt(1e5, 1.2, 0.0185), 254.62682749359632);
+    ExpectRelative(rating::OnePhaseNusselt(1000.0, 50.0, 0.02 / 6.0), 8.426160638771844);
+    ExpectRelative(rating::OnePhaseNusselt(5000.0, 7.0, 0.02 / 6.0), 31.70976967014773);
+    ExpectRelative(rating::OnePhaseNusselt(150.0, 300.0, 0.002), 6.901844203860563);
+}
+
+// The one-phase Nusselt number has no step where the regimes meet.
+TEST(Correlations, TubeSideNusseltIsContinuousAtTheRegimeLimits) {
+    for (const double prandtl : {0.7, 7.0, 300.0}) {
+        for (const double diameterOverLength : {1e-4, 0.02 / 6.0, 0.05}) {
+            SCOPED_TRACE(std::to_string(prandtl) + " " + std::to_string(diameterOverLength));
+            for (const double limit : {rating::kLaminarLimit, rating::kTurbulentLimit}) {
+                const double below = rating::OnePhaseNusselt(std::nextafter(limit, 0.0), prandtl, diameterOverLength);
+                const double at = rating::OnePhaseNusselt(limit, prandtl, diameterOverLength);
+                EXPECT_NEAR(below, at, at * 1e-9) << limit;
+            }
+        }
+    }
+}
+
+// The gas-phase resistance adds Z / h_g to the condensing resistance, and
+// nothing when Z is not positive.
+TEST(Correlations, SilverBellGhaly) {
+    EXPECT_DOUBLE_EQ(rating::SilverBellGhalyCoefficient(2000.0, 100.0, 0.25), 1.0 / (1.0 / 2000.0 + 0.25 / 100.0));
+    EXPECT_EQ(rating::SilverBellGhalyCoefficient(2000.0, 100.0, 0.0), 2000.0);
+    EXPECT_EQ(rating::SilverBellGhalyCoefficient(2000.0, 100.0, -0.1), 2000.0);
+}
+
+// Mueller-Steinhagen and Heck: 0.6 kg/s at x 0.1 in a smooth 0.05 m tube
+// (outside reference); over a range of x, the Simpson mean must meet the mean
+// of the local gradients by a fine midpoint sum (a wrong weight or node
+// misses it by far more than the rule's error).
+TEST(Correlations, MullerSteinhagenHeck) {
+    const double flux = 0.6 / (3.14159265358979323846 / 4.0 * 0.05 * 0.05);
+    const rating::TwoPhaseFluid fluid{915.0, 2.67, 180e-6, 14e-6};
+    ExpectRelative(rating::MullerSteinhagenHeckGradient(flux, 0.05, 0.0, fluid, 0.1, 0.1), 793.4465457435078);
+    // The mean from x 0.2 to 0.8 against a midpoint sum of the gradients at
+    // equal fractions (10^4 intervals).
+    double sum = 0.0;
+    constexpr int kSteps = 10000;
+    for (int j = 0; j < kSteps; ++j) {
+        const double x = 0.2 + (j + 0.5) * 0.6 / kSteps;
+        sum += rating::MullerSteinhagenHeckGradient(flux, 0.05, 0.0, fluid, x, x);
+    }
+    EXPECT_NEAR(rating::MullerSteinhagenHeckGradient(flux, 0.05, 0.0, fluid, 0.8, 0.2), sum / kSteps,
+                sum / kSteps * 1e-5);
+}
+
+// The ESDU row factor on fewer than four rows.
+TEST(Correlations, EsduRowFactor) {
+    const std::pair<int, double> cases[] = {{1, 0.76}, {2, 0.84}, {3, 0.92}, {4, 1.0}, {10, 1.0}};
+    for (const auto& [rows, factor] : cases) EXPECT_EQ(rating::EsduRowFactor(rows), factor) << rows;
 }
 
 // 0.35 kg/s in a 0.03 m tube, rho_v 6.36, rho_l 582.9, k_l 0.098, mu_l 159e-6,
@@ -127,11 +214,13 @@ TEST(Correlations, LogMeanTemperatureDifference) {
 }
 
 // Sutherland's law gives its reference values at 273.15 K; the density of
-// dry air at 300 K is 101325 / (287.05 x 300) = 1.176624 kg/m3.
+// dry air at 300 K is 101325 / (287.05 x 300) = 1.176624 kg/m3, and in
+// proportion to the pressure (84000 Pa, about 1600 m up: 0.975439).
 TEST(Correlations, DryAirProperties) {
     EXPECT_DOUBLE_EQ(rating::DryAirViscosity(273.15), 1.716e-5);
     EXPECT_DOUBLE_EQ(rating::DryAirConductivity(273.15), 0.0241);
-    EXPECT_NEAR(rating::DryAirDensity(300.0), 1.176624, 1e-6);
+    EXPECT_NEAR(rating::DryAirDensity(300.0, 101325.0), 1.176624, 1e-6);
+    EXPECT_NEAR(rating::DryAirDensity(300.0, 84000.0), 0.975439, 1e-6);
 }
 
 }  // namespace

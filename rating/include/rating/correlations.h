@@ -30,8 +30,8 @@ struct BankAreas {
 
 BankAreas FinnedBankAreas(const FinnedTubeBank& bank);
 
-// Dry air at 101325 Pa and temperature T (K).
-double DryAirDensity(double temperature);       // kg/m3
+// Dry air at temperature T (K); the density at pressure p (Pa).
+double DryAirDensity(double temperature, double pressure);  // kg/m3
 double DryAirViscosity(double temperature);     // Pa s
 double DryAirConductivity(double temperature);  // W/(m K)
 
@@ -45,6 +45,10 @@ double BriggsYoungCoefficient(const FinnedTubeBank& bank, const BankAreas& areas
                               double heatCapacity, double viscosity, double conductivity);
 double BriggsYoungReynolds(const FinnedTubeBank& bank, const BankAreas& areas, double airFlow, double viscosity);
 
+// The tube-row factor of the ESDU high-fin method on the film coefficient of
+// a bank of fewer than four rows (1 from four rows).
+double EsduRowFactor(int rows);
+
 // Efficiency of an annular fin of constant thickness.
 double KernKrausFinEfficiency(double tubeDiameter, double finDiameter, double finThickness,
                               double finConductivity, double filmCoefficient);
@@ -53,16 +57,25 @@ double KernKrausFinEfficiency(double tubeDiameter, double finDiameter, double fi
 // area, with the fins working at efficiency `finEfficiency`.
 double BareTubeBasisCoefficient(double filmCoefficient, double finEfficiency, const BankAreas& areas);
 
+// The air Reynolds numbers of the ESDU high-fin pressure-drop data.
+constexpr double kEsduLowestReynolds = 5000.0;
+constexpr double kEsduHighestReynolds = 50000.0;
+
 // Air-side pressure drop of the bundle (Pa).
 double EsduHighFinPressureDrop(double airFlow, double minimumFlowArea, double areaIncrease, double contractionRatio,
                                double outsideDiameter, double pitchNormal, double pitchParallel, int rows,
                                double density, double viscosity);
 
-// Tube-side Nusselt numbers of one-phase flow.
-constexpr double kLaminarNusselt = 3.66;
-double DittusBoelterCoolingNusselt(double reynolds, double prandtl);
+// Tube-side Nusselt numbers of one-phase flow: laminar below kLaminarLimit,
+// transitional to kTurbulentLimit, turbulent above. `diameterOverLength` is
+// the inside diameter over the tube length of one pass.
+constexpr double kLaminarLimit = 2300.0;
+constexpr double kTurbulentLimit = 1e4;
+double LaminarDevelopingNusselt(double reynolds, double prandtl, double diameterOverLength);
 double GnielinskiNusselt(double reynolds, double prandtl, double darcyFriction);
 double SmoothTubeFriction(double reynolds);
+double TurbulentNusselt(double reynolds, double prandtl);
+double OnePhaseNusselt(double reynolds, double prandtl, double diameterOverLength);
 
 // Condensing and two-phase film coefficient (W/(m2 K)) of `massFlow` kg/s in
 // one tube of inside diameter `diameter`, vapour fractions at the two ends.
@@ -70,13 +83,32 @@ double BoykoKruzhilinCoefficient(double massFlow, double diameter, double liquid
                                  double liquidConductivity, double liquidViscosity, double liquidHeatCapacity,
                                  double vapourFractionIn, double vapourFractionOut);
 
+// The condensing coefficient (W/(m2 K)) with the gas-phase resistance added:
+// `vapourCoefficient` that of the vapour flowing alone, `resistanceShare` the
+// share Z of the duty that cools the vapour.
+double SilverBellGhalyCoefficient(double condensingCoefficient, double vapourCoefficient, double resistanceShare);
+
 // Darcy friction factor: 64/Re below kLaminarLimit, else Colebrook.
-constexpr double kLaminarLimit = 2300.0;
 double DarcyFriction(double reynolds, double relativeRoughness);
 
 // Straight-tube pressure drop (Pa) of `massFlow` kg/s of one phase in one tube.
 double StraightTubePressureDrop(double massFlow, double density, double viscosity, double diameter, double length,
                                 double roughness);
+
+// Two-phase frictional pressure gradient (Pa/m) of mass flux `massFlux`
+// kg/(m2 s) in a tube, averaged over the vapour fraction from xOut to xIn.
+struct TwoPhaseFluid {
+    double liquidDensity = 0.0;    // kg/m3
+    double vapourDensity = 0.0;    // kg/m3
+    double liquidViscosity = 0.0;  // Pa s
+    double vapourViscosity = 0.0;  // Pa s
+};
+double MullerSteinhagenHeckGradient(double massFlux, double diameter, double roughness, const TwoPhaseFluid& fluid,
+                                    double vapourFractionIn, double vapourFractionOut);
+
+// Kern's allowance for the return bends and headers (Pa): 4 velocity heads
+// per pass of `passes` passes at mass flux G kg/(m2 s) and density rho.
+double PassVelocityHeads(double massFlux, double density, int passes);
 
 // Counter-current logarithmic mean temperature difference (any scale).
 double LogMeanTemperatureDifference(double hotIn, double hotOut, double coldIn, double coldOut);
@@ -84,9 +116,10 @@ double LogMeanTemperatureDifference(double hotIn, double hotOut, double coldIn, 
 // Coefficients a[k][i] of the Roetzel and Nicole fit: k the power of (1 - r),
 // i the multiple of 2 arctan R, both from 1 (stored from 0).
 using RoetzelNicoleTable = double[4][4];
-// The one-pass table for `rows` tube rows (more than 4 rows: the 4-row table).
-const RoetzelNicoleTable& OnePassTable(int rows);
-extern const RoetzelNicoleTable kFourRowsTwoPasses;
+// The table for `rows` tube rows and `passes` passes: one pass (more than 4
+// rows: the 4-row table), one row per pass (more than 4: the 4-row 4-pass
+// table), or 2 passes of 4 rows; null for any other arrangement.
+const RoetzelNicoleTable* RoetzelNicoleTableFor(int rows, int passes);
 double RoetzelNicoleCorrection(double hotIn, double hotOut, double coldIn, double coldOut,
                                const RoetzelNicoleTable& table);
 
