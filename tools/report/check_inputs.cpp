@@ -1,9 +1,11 @@
 #include "report/check_inputs.h"
 
+#include "entry/input_catalogue.h"
 #include "host/cvx_utilities.h"
 
 #include <cctype>
 #include <cmath>
+#include <string>
 
 namespace tool {
 namespace {
@@ -12,6 +14,9 @@ namespace {
 constexpr const char* kCoefficientUnits = "BTU/H/SF/DEG F";
 constexpr const char* kConductivityUnits = "BTU/H/FT/DEG F";
 constexpr const char* kLengthUnits = "INCHES";
+constexpr const char* kPressureUnits = "PSI";
+constexpr const char* kAirPressureUnits = "PA";
+constexpr double kDefaultAllowedTubePressureDrop = 10.0;  // psi, when the streams give no pressures
 
 // A fouling resistance is the reciprocal of a coefficient: each spelling of
 // its units names the coefficient units it is the reciprocal of.
@@ -63,40 +68,72 @@ bool ConvertedResistance(const casefile::Quantity& q, double& out) {
     return false;
 }
 
+// The allowed tube-side pressure drop (psi) from the streams: the inlet's
+// pressure less the outlet's, when both are values that the module read (not
+// its built-in ones) and the difference is positive; else 10 psi. A read
+// value is told from the built-in one by its number: a stream that gives
+// exactly the built-in pressure counts as not giving one.
+double StreamPressureDrop(const CSizingExpert& r) {
+    for (const entry::StreamInput& input : entry::StreamInputs()) {
+        if (std::string(input.name) != "PRESSURE") continue;
+        const bool read = r.inlet.pressure != input.inletDefault && r.outlet.pressure != input.outletDefault;
+        const double drop = r.inlet.pressure - r.outlet.pressure;
+        if (read && drop > 0.0) return drop;
+    }
+    return kDefaultAllowedTubePressureDrop;
+}
+
 }  // namespace
 
 bool ReadCheckOptions(const casefile::Case& sizingCase, rating::CheckOptions& options, std::string& problem) {
     rating::CheckOptions read;
+    read.allowedTubePressureDrop = kFromStreamPressures;
     for (const auto& [name, quantity] : sizingCase.check) {
         const std::string path = "check." + name;
         bool unitsFit = true;
+        double value = 0.0;
         bool inRange = true;
         const char* range = "";
         if (name == "tubeFouling" || name == "airFouling") {
-            double& value = name == "tubeFouling" ? read.tubeFouling : read.airFouling;
             unitsFit = ConvertedResistance(quantity, value);
             inRange = value >= 0.0;
             range = "a fouling resistance of at least 0";
+            (name == "tubeFouling" ? read.tubeFouling : read.airFouling) = value;
         } else if (name == "finConductivity") {
-            unitsFit = Converted(quantity, kConductivityUnits, read.finConductivity);
-            inRange = read.finConductivity > 0.0;
+            unitsFit = Converted(quantity, kConductivityUnits, value);
+            inRange = value > 0.0;
             range = "a conductivity above 0";
+            read.finConductivity = value;
         } else if (name == "tubeRoughness") {
-            unitsFit = Converted(quantity, kLengthUnits, read.tubeRoughness);
-            inRange = read.tubeRoughness >= 0.0;
+            unitsFit = Converted(quantity, kLengthUnits, value);
+            inRange = value >= 0.0;
             range = "a roughness of at least 0";
-        } else {  // fanEfficiency, the reader admits no other key
+            read.tubeRoughness = value;
+        } else if (name == "allowedTubePressureDrop") {
+            unitsFit = Converted(quantity, kPressureUnits, value);
+            inRange = value > 0.0;
+            range = "a pressure drop above 0";
+            read.allowedTubePressureDrop = value;
+        } else if (name == "allowedAirPressureDrop" || name == "airPressure") {
+            unitsFit = Converted(quantity, kAirPressureUnits, value);
+            inRange = value > 0.0;
+            range = name == "airPressure" ? "a pressure above 0" : "a pressure drop above 0";
+            (name == "airPressure" ? read.airPressure : read.allowedAirPressureDrop) = value;
+        } else {  // fanEfficiency or driveEfficiency, the reader admits no other key
             unitsFit = quantity.units.empty();
-            read.fanEfficiency = quantity.value;
-            inRange = read.fanEfficiency > 0.0 && read.fanEfficiency <= 1.0;
+            value = quantity.value;
+            inRange = value > 0.0 && value <= 1.0;
             range = "a fraction above 0 and at most 1";
+            (name == "fanEfficiency" ? read.fanEfficiency : read.driveEfficiency) = value;
         }
         if (!unitsFit) {
             problem = path + ": the units \"" + quantity.units + "\" do not fit";
             return false;
         }
-        // The comparisons above are false for NaN; infinity is refused here.
-        if (!inRange || !std::isfinite(quantity.value)) {
+        // Tested after the conversion: a value that the conversion takes to
+        // infinity (or to 0) is refused as well. The comparisons above are
+        // false for NaN; infinity is refused here.
+        if (!inRange || !std::isfinite(value)) {
             problem = path + ": expected " + range;
             return false;
         }
@@ -151,6 +188,7 @@ rating::CheckInput CheckInputFromRecord(const CSizingExpert& r, const rating::Ch
     in.module.uUpperLimit = r.uUpperLimit;
     in.module.designUIsMidpoint = r.DesignUBasisOf(r.calculatedU) == DesignUBasis::kMidpoint;
     in.options = options;
+    if (!std::isfinite(options.allowedTubePressureDrop)) in.options.allowedTubePressureDrop = StreamPressureDrop(r);
     return in;
 }
 

@@ -7,21 +7,32 @@
 #include "engine/sizing_expert.h"
 #include "rating/check_rating.h"
 
+#include <limits>
 #include <string>
 
 namespace tool {
 
-// Reads the case's "check" options into the rating's English units; options
-// the case leaves out keep their defaults. Units texts: fouling resistances in
-// H*FT2*F/BTU, M2*K/W or H*M2*C/KCAL, the fin conductivity and the tube
-// roughness in any conductivity or length units of the host, the fan
-// efficiency as a bare fraction; an empty units text means the English units.
-// False, with the problem naming the key ("check.fanEfficiency: ..."), for
-// units that do not fit or a value out of its range.
+// The allowed tube-side pressure drop of options that leave it to the
+// streams' pressures (CheckInputFromRecord works it out).
+constexpr double kFromStreamPressures = std::numeric_limits<double>::quiet_NaN();
+
+// Reads the case's "check" options into the rating's units; options the case
+// leaves out keep their defaults, but for the allowed tube-side pressure
+// drop, which is kFromStreamPressures unless given. Units texts: fouling
+// resistances in H*FT2*F/BTU, M2*K/W or H*M2*C/KCAL, the fin conductivity,
+// the tube roughness and the three pressures in any conductivity, length or
+// pressure units of the host, the fan and drive efficiencies as bare
+// fractions; an empty units text means the rating's units (psi for the tube
+// side, Pa for the air). False, with the problem naming the key
+// ("check.fanEfficiency: ..."), for units that do not fit or a value that is
+// not finite or out of its range after its conversion.
 bool ReadCheckOptions(const casefile::Case& sizingCase, rating::CheckOptions& options, std::string& problem);
 
 // The check input for a record that holds a design (WhyNoDesign of the
-// design report empty).
+// design report empty), one tube pass as the module rates it. An allowed
+// tube-side pressure drop that is not finite (kFromStreamPressures) is the
+// inlet stream's pressure less the outlet's when the module read both and
+// the difference is positive, else 10 psi.
 rating::CheckInput CheckInputFromRecord(const CSizingExpert& record, const rating::CheckOptions& options);
 
 }  // namespace tool

@@ -13,6 +13,16 @@ namespace tool {
 namespace {
 
 // Shortest text that reads back as the same double; null when not finite.
+// How the tube-side coefficient of a regime was found.
+const char* TubeCoefficientBasis(rating::TubeRegime regime) {
+    switch (regime) {
+    case rating::TubeRegime::kLaminar: return "laminar, thermally developing (Gnielinski)";
+    case rating::TubeRegime::kTransitional: return "transitional, interpolated (Gnielinski 2013)";
+    case rating::TubeRegime::kTwoPhase: return "Boyko and Kruzhilin with the gas-phase resistance";
+    default: return "turbulent (Gnielinski)";
+    }
+}
+
 std::string JsonNumber(double value) {
     if (!std::isfinite(value)) return "null";
     char buffer[64];
@@ -81,7 +91,8 @@ std::string CheckJson(const rating::CheckResult& c) {
     }
     findings += "]";
     JsonObject o;
-    o.Count("tubesPerRow", c.tubesPerRow)
+    o.Count("tubePasses", c.tubePasses)
+        .Count("tubesPerRow", c.tubesPerRow)
         .Number("insideDiameterIn", c.insideDiameter)
         .Number("bareAreaFt2", c.bareArea)
         .Number("moduleBareAreaFt2", c.moduleBareArea)
@@ -90,6 +101,7 @@ std::string CheckJson(const rating::CheckResult& c) {
         .Number("airFlowLbH", c.airFlow)
         .Number("faceVelocityFtMin", c.faceVelocity)
         .Number("airReynolds", c.airReynolds)
+        .Number("airRowFactor", c.airRowFactor)
         .Number("airFilmCoefficient", c.airFilmCoefficient)
         .Number("finEfficiency", c.finEfficiency)
         .Number("airCoefficientBare", c.airCoefficientBare)
@@ -104,11 +116,17 @@ std::string CheckJson(const rating::CheckResult& c) {
         .Number("capacityBtuH", c.capacity)
         .Number("capacityRatio", c.capacityRatio)
         .Number("airPressureDropPa", c.airPressureDrop)
+        .Number("fanTotalPressurePa", c.fanTotalPressure)
         .Number("fanPowerHp", c.fanPower)
+        .Number("totalFanPowerHp", c.totalFanPower)
+        .Number("driveEfficiency", c.driveEfficiency)
         .Raw("motorHp", c.motorPower > 0.0 ? JsonNumber(c.motorPower) : "null")
         .Number("fanDiameterFt", c.fanDiameter)
         .Number("tubeVelocityFtS", c.tubeVelocity)
+        .Number("inletTubeVelocityFtS", c.inletTubeVelocity)
+        .Number("erosionalVelocityFtS", c.erosionalVelocity)
         .Number("tubePressureDropPsi", c.tubePressureDrop)
+        .Number("allowedTubePressureDropPsi", c.allowedTubePressureDrop)
         .Raw("findings", findings);
     return o.Close();
 }
@@ -130,6 +148,7 @@ std::string RenderCheckReport(const CallRecord& record, const rating::CheckOptio
     const CSizingExpert& r = *record;
 
     const rating::CheckResult c = Check(r, options);
+    if (!c.rated) return out + "  The cooler was not checked: " + c.notRated + ".\n";
     const double n = static_cast<double>(r.numberOfBays);
     ReportTable table(out, {"Per bay", "Cooler", "Module"}, si);
     const auto row = [&](const char* label, const std::string& perBay, const std::string& cooler,
@@ -139,6 +158,7 @@ std::string RenderCheckReport(const CallRecord& record, const rating::CheckOptio
     const auto same = [&](const char* label, const std::string& value, const std::string& module, const char* units,
                           const std::string& note = "") { row(label, value, "same", module, units, note); };
     table.Heading();
+    same("Tube passes", std::to_string(c.tubePasses), "", "");
     row("Tubes per row", std::to_string(c.tubesPerRow), std::to_string(static_cast<long long>(c.tubesPerRow) * r.numberOfBays), "", "");
     same("Tube inside diameter", FixedText(c.insideDiameter, 3), FixedText(r.tubeInsideDiameter, 3), "in");
     row("Bare tube area", FixedText(c.bareArea / n, 2), FixedText(c.bareArea, 2), FixedText(c.moduleBareArea, 2),
@@ -148,13 +168,15 @@ std::string RenderCheckReport(const CallRecord& record, const rating::CheckOptio
     row("Minimum free-flow area", FixedText(c.minFlowArea, 2), FixedText(c.minFlowArea * n, 2), "", "ft2",
         "less the fins' blockage");
     row("Air flow", FixedText(c.airFlow / n, 0), FixedText(c.airFlow, 0), FixedText(r.airFlow, 0), "lb/h");
-    same("Face velocity of standard air", FixedText(c.faceVelocity, 0), "", "ft/min", "over bay width x tube length");
+    same("Face velocity of standard air", FixedText(c.faceVelocity, 0), "", "ft/min",
+         "over the bundle face, 0.85 x bay width x tube length");
     same("Air Reynolds number", FixedText(c.airReynolds, 0), FixedText(r.airReynolds, 0), "",
          c.airReynolds >= rating::kBriggsYoungLowestReynolds && c.airReynolds <= rating::kBriggsYoungHighestReynolds
              ? "inside the 1100 to 18000 of the Briggs and Young data"
              : "outside the 1100 to 18000 of the Briggs and Young data");
+    same("Tube-row factor (ESDU)", FixedText(c.airRowFactor, 2), "", "", "1 from four rows");
     same("Air-side film coefficient", FixedText(c.airFilmCoefficient, 3), FixedText(r.airCoefficient, 3),
-         "BTU/h/ft2/F", "on the total outside area");
+         "BTU/h/ft2/F", "on the total outside area, row factor included");
     same("Fin efficiency (Kern and Kraus)", FixedText(c.finEfficiency, 4), ShortText(r.finEfficiency, 6), "",
          "fins of " + ShortText(options.finConductivity, 6) + " BTU/h/ft/F");
     same("Air side on the bare area", FixedText(c.airCoefficientBare, 2), "", "BTU/h/ft2/F");
@@ -162,10 +184,15 @@ std::string RenderCheckReport(const CallRecord& record, const rating::CheckOptio
          std::string(rating::TubeRegimeName(c.tubeRegime)) +
              (c.tubeRegime == rating::TubeRegime::kTwoPhase ? ", the whole flow taken as liquid" : ""));
     same("Tube-side film coefficient", FixedText(c.tubeCoefficient, 2), FixedText(r.meanTubeCoefficient, 2),
-         "BTU/h/ft2/F", "on the inside area");
-    same("Tube velocity", FixedText(c.tubeVelocity, 3), "", "ft/s");
-    same("Tube-side pressure drop, one pass", FixedText(c.tubePressureDrop, 3), "",
-         "psi");
+         "BTU/h/ft2/F", std::string("on the inside area; ") + TubeCoefficientBasis(c.tubeRegime));
+    same("Tube velocity", FixedText(c.tubeVelocity, 3), "", "ft/s", "at the mean density");
+    same("Tube velocity at the inlet", FixedText(c.inletTubeVelocity, 3), "", "ft/s",
+         "erosional " + FixedText(c.erosionalVelocity, 2) + " ft/s (100 / sqrt(rho_in))");
+    same("Tube-side pressure drop", FixedText(c.tubePressureDrop, 3), "", "psi",
+         std::string(c.tubeRegime == rating::TubeRegime::kTwoPhase ? "Mueller-Steinhagen and Heck"
+                                                                    : "Darcy-Weisbach") +
+             " over every pass, 4 velocity heads per pass");
+    same("Allowed tube-side pressure drop", FixedText(c.allowedTubePressureDrop, 3), "", "psi");
     same("Wall resistance", ShortText(c.wallResistance, 4), "", "h ft2 F/BTU", "on the bare area");
     same("Clean U", FixedText(c.cleanU, 3), FixedText(r.calculatedU, 3), "BTU/h/ft2/F",
          "on the bare area; module: its calculated U");
@@ -178,11 +205,17 @@ std::string RenderCheckReport(const CallRecord& record, const rating::CheckOptio
     row("Capacity", FixedText(c.capacity / n, 0), FixedText(c.capacity, 0), FixedText(r.capacity * n, 0), "BTU/h",
         "service U x bare area x F x LMTD");
     same("Capacity ratio (capacity / duty)", FixedText(c.capacityRatio, 4), FixedText(r.capacityRatio, 4), "");
-    same("Air-side pressure drop (ESDU)", FixedText(c.airPressureDrop, 1), "", "Pa");
+    same("Air-side pressure drop (ESDU)", FixedText(c.airPressureDrop, 1), "", "Pa",
+         c.airReynolds >= rating::kEsduLowestReynolds && c.airReynolds <= rating::kEsduHighestReynolds
+             ? "inside the 5000 to 50000 of the ESDU data"
+             : "outside the 5000 to 50000 of the ESDU data");
+    same("Fan total pressure", FixedText(c.fanTotalPressure, 1), "", "Pa",
+         "the bundle's drop and the velocity pressure at the fan");
     same("Fan shaft power, per fan", FixedText(c.fanPower, 2), ShortText(r.powerPerFan, 6), "hp",
          (c.motorPower > 0.0 ? "standard motor " + ShortText(c.motorPower, 6) + " hp"
                              : std::string("above the largest standard motor")) +
-             "; module: the power per fan given");
+             " at drive efficiency " + ShortText(c.driveEfficiency, 4) + "; module: the power per fan given");
+    same("Fan shaft power, whole cooler", FixedText(c.totalFanPower, 2), "", "hp");
     same("Fan diameter at 40 % coverage", FixedText(c.fanDiameter, 2), "", "ft");
     out += "  Findings:\n";
     if (c.findings.empty()) out += "    none\n";
@@ -199,22 +232,29 @@ std::string RenderReportJson(const casefile::Outcome& outcome, const CallRecord&
         return out + ", \"rating\": null, \"check\": null, \"checkNote\": " +
                casefile::JsonString("No design was checked: " + why + ".") + "}\n";
     }
-    return out + ", \"rating\": " + ModuleRatingJson(*record) + ", \"check\": " + CheckJson(Check(*record, options)) +
-           "}\n";
+    const rating::CheckResult check = Check(*record, options);
+    if (!check.rated) {
+        return out + ", \"rating\": " + ModuleRatingJson(*record) + ", \"check\": null, \"checkNote\": " +
+               casefile::JsonString("The cooler was not checked: " + check.notRated + ".") + "}\n";
+    }
+    return out + ", \"rating\": " + ModuleRatingJson(*record) + ", \"check\": " + CheckJson(check) + "}\n";
 }
 
 std::string CheckCsvHeader() {
     return ",check capacity ratio,check service U,check face velocity,check air pressure drop,check fan power,"
-           "check findings";
+           "check tube pressure drop,check allowed tube pressure drop,check findings";
 }
 
 std::string CheckCsvCells(const CallRecord& record, const rating::CheckOptions& options) {
-    if (!WhyNoDesign(record).empty()) return ",,,,,,";
+    constexpr const char* kNoCheck = ",,,,,,,,";
+    if (!WhyNoDesign(record).empty()) return kNoCheck;
     const rating::CheckResult c = Check(*record, options);
+    if (!c.rated) return kNoCheck;
     std::string codes;
     for (const rating::Finding& finding : c.findings) codes += (codes.empty() ? "" : " | ") + finding.code;
     return "," + FixedText(c.capacityRatio, 4) + "," + FixedText(c.serviceU, 3) + "," + FixedText(c.faceVelocity, 1) +
-           "," + FixedText(c.airPressureDrop, 1) + "," + FixedText(c.fanPower, 2) + "," + codes;
+           "," + FixedText(c.airPressureDrop, 1) + "," + FixedText(c.fanPower, 2) + "," +
+           FixedText(c.tubePressureDrop, 3) + "," + FixedText(c.allowedTubePressureDrop, 3) + "," + codes;
 }
 
 }  // namespace tool

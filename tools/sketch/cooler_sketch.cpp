@@ -3,6 +3,7 @@
 #include "common/number_text.h"
 #include "common/svg_document.h"
 #include "engine/sizing_expert.h"
+#include "rating/check_rating.h"
 
 #include <algorithm>
 #include <cmath>
@@ -24,8 +25,6 @@ constexpr double kTitleTop = 400.0;
 constexpr double kTitleWidth = 270.0;
 constexpr double kTitleRowHeight = 26.0;
 
-// Fan coverage drawn: each fan's swept area over the bundle face it serves.
-constexpr double kFanCoverage = 0.40;
 // Largest fan drawn, as a share of the bay width and of the fan's length share.
 constexpr double kFanClearanceFraction = 0.90;
 
@@ -33,7 +32,6 @@ constexpr double kFanClearanceFraction = 0.90;
 // paper, else for the first bay only.
 constexpr double kNarrowestDimensionedBay = 48.0;
 
-constexpr double kPi = 3.14159265358979323846;
 
 bool ResultNumber(const casefile::Outcome& outcome, const char* key, double& value) {
     const std::string* text = casefile::ResultText(outcome, key);
@@ -125,8 +123,7 @@ bool DesignFromOutcome(const std::string& caseName, const casefile::Outcome& out
 double SketchFanDiameter(const SketchDesign& design) {
     if (design.fansPerBay < 1) return 0.0;
     const double lengthShare = design.tubeLength / design.fansPerBay;  // ft of tube per fan
-    const double servedFace = kBundleWidthFraction * design.bayWidth * lengthShare;  // ft2
-    const double coverageDiameter = std::sqrt(4.0 * kFanCoverage * servedFace / kPi);
+    const double coverageDiameter = rating::FanCoverageDiameter(design.bayWidth, design.tubeLength, design.fansPerBay);
     return std::min(coverageDiameter, kFanClearanceFraction * std::min(design.bayWidth, lengthShare));
 }
 

@@ -487,7 +487,8 @@ private:
     bool ReadCheck(const Json& value, std::vector<std::pair<std::string, Quantity>>& out) {
         if (!Expect(value, Json::value_t::object, "check", "an object")) return false;
         if (!OnlyKeys(value, "check", {"tubeFouling", "airFouling", "finConductivity", "fanEfficiency",
-                                       "tubeRoughness"}))
+                                       "tubeRoughness", "allowedTubePressureDrop", "allowedAirPressureDrop",
+                                       "airPressure", "driveEfficiency"}))
             return false;
         for (const auto& [name, quantity] : value.items()) {
             Quantity read;

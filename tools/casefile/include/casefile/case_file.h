@@ -56,7 +56,9 @@ struct Case {
     std::vector<std::string> warnings;
     std::vector<std::string> errors;
     // The check rating's options ("check"), by name in file order: tubeFouling,
-    // airFouling, finConductivity, fanEfficiency, tubeRoughness.
+    // airFouling, finConductivity, fanEfficiency, tubeRoughness,
+    // allowedTubePressureDrop, allowedAirPressureDrop, airPressure,
+    // driveEfficiency.
     std::vector<std::pair<std::string, Quantity>> check;
 };
 
