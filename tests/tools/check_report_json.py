@@ -16,7 +16,8 @@ CHECK_KEYS = [
     "faceVelocityFtMin", "airReynolds", "airFilmCoefficient", "finEfficiency", "airCoefficientBare",
     "tubeReynolds", "tubeRegime", "tubeCoefficient", "wallResistance", "cleanU", "serviceU", "correctionFactor",
     "lmtd", "capacityBtuH", "capacityRatio", "airPressureDropPa", "fanPowerHp", "motorHp", "fanDiameterFt",
-    "tubeVelocityFtS", "tubePressureDropPsi", "findings",
+    "tubeVelocityFtS", "tubePressureDropPsi", "findings", "tubePasses", "airRowFactor", "allowedTubePressureDropPsi",
+    "erosionalVelocityFtS", "fanTotalPressurePa", "totalFanPowerHp", "driveEfficiency",
 ]
 
 
@@ -40,7 +41,7 @@ def main():
         missing = [key for key in CHECK_KEYS if key not in check]
         assert not missing, missing
         assert check["tubeRegime"] in ("laminar", "transitional", "turbulent", "two-phase"), check["tubeRegime"]
-        assert (check["tubePressureDropPsi"] is None) == (check["tubeRegime"] == "two-phase"), check
+        assert check["tubePressureDropPsi"] > 0, check
         for finding in check["findings"]:
             assert set(finding) == {"code", "text"} and finding["text"], finding
         for key in ("result", "parameters", "warnings", "errors", "rating"):
