@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -166,6 +167,27 @@ const FindingCase kFindingCases[] = {
     {"tube-length", [](rating::CheckInput& in) { in.geometry.tubeLength = 52.0; in.module.bareArea *= 52.0 / 36.0; }},
     // Roetzel and Nicole give about 0.9 for these temperatures and 8 rows.
     {"correction-factor", [](rating::CheckInput& in) { in.module.correctionFactor = 1.0; }},
+    // Re 5647 at mu 1.2 lb/ft/h.
+    {"tube-transitional",
+     [](rating::CheckInput& in) { in.process.inlet.liquidViscosity = in.process.outlet.liquidViscosity = 1.2; }},
+    {"tube-pressure-drop", [](rating::CheckInput& in) { in.options.allowedTubePressureDrop = 0.01; }},
+    // All vapour of 0.05 lb/ft3: G / rho = 97502 / 3600 / 0.05 = 542 ft/s
+    // against the erosional 100 / sqrt(0.05) = 447 ft/s.
+    {"tube-velocity",
+     [](rating::CheckInput& in) {
+         for (rating::ProcessEnd* end : {&in.process.inlet, &in.process.outlet}) {
+             end->vapourFlow = end->liquidFlow;
+             end->liquidFlow = 0.0;
+             end->vapourDensity = 0.05;
+         }
+     }},
+    {"air-pressure-drop", [](rating::CheckInput& in) { in.options.allowedAirPressureDrop = 1.0; }},
+    // The air leaves hotter than the oil: the temperatures cross.
+    {"correction-factor-low", [](rating::CheckInput& in) { in.process.airOutletTemperature = 150.0; }},
+    // A tenth of the air: the air Reynolds number below 5000.
+    {"air-pressure-drop-range", [](rating::CheckInput& in) { in.process.duty /= 10.0; }},
+    {"fans-per-bay", [](rating::CheckInput& in) { in.geometry.fansPerBay = 4; }},
+    {"clean", [](rating::CheckInput& in) { in.options.tubeFouling = 0.0; }},
 };
 
 TEST(CheckRating, EachFindingIsFlaggedByItsCase) {
@@ -176,6 +198,74 @@ TEST(CheckRating, EachFindingIsFlaggedByItsCase) {
         const std::vector<std::string> codes = Codes(rating::RateCheck(in));
         EXPECT_NE(std::find(codes.begin(), codes.end(), c.code), codes.end());
     }
+}
+
+// Passes: n passes take the bay's flow through a n-th of its tubes, so the
+// velocity and Re grow n-fold; a pass arrangement without a Roetzel and Nicole
+// table, or an end with a negative flow, is not rated (and RateCheck does not
+// throw).
+TEST(CheckRating, TubePasses) {
+    rating::CheckInput in = CleanCooler();
+    const rating::CheckResult one = rating::RateCheck(in);
+    in.geometry.tubePasses = 8;
+    const rating::CheckResult eight = rating::RateCheck(in);
+    ASSERT_TRUE(eight.rated) << eight.notRated;
+    EXPECT_EQ(eight.tubePasses, 8);
+    EXPECT_NEAR(eight.tubeVelocity, 8.0 * one.tubeVelocity, one.tubeVelocity * 1e-12);
+    EXPECT_NEAR(eight.tubeReynolds, 8.0 * one.tubeReynolds, one.tubeReynolds * 1e-12);
+    EXPECT_GT(eight.correctionFactor, one.correctionFactor);
+
+    const std::pair<int, int> arrangements[] = {{8, 1}, {8, 8}, {4, 2}, {1, 1}, {8, 2}, {3, 2}, {4, 3}, {8, 0}};
+    for (const auto& [rows, passes] : arrangements) {
+        const bool rated = passes == 1 || passes == rows || (passes == 2 && rows == 4);
+        EXPECT_EQ(rating::TubePassesRated(rows, passes), rated) << rows << " rows, " << passes << " passes";
+        in.geometry.tubeRows = rows;
+        in.geometry.tubePasses = passes;
+        const rating::CheckResult result = rating::RateCheck(in);
+        EXPECT_EQ(result.rated, rated);
+        EXPECT_EQ(result.notRated.empty(), rated);
+        if (!rated) {
+            EXPECT_TRUE(result.findings.empty());
+        }
+    }
+
+    rating::CheckInput negative = CleanCooler();
+    negative.process.outlet.vapourFlow = -1000.0;
+    const rating::CheckResult refused = rating::RateCheck(negative);
+    EXPECT_FALSE(refused.rated);
+    EXPECT_NE(refused.notRated.find("outlet"), std::string::npos) << refused.notRated;
+}
+
+// A given air flow is rated as is, whatever the air temperatures say; the
+// face velocity and the fan share it.
+TEST(CheckRating, GivenAirFlowIsRatedAsIs) {
+    rating::CheckInput in = CleanCooler();
+    in.process.airFlow = 2.0 * 804620.0;
+    const rating::CheckResult result = rating::RateCheck(in);
+    EXPECT_DOUBLE_EQ(result.airFlow, 2.0 * 804620.0);
+    EXPECT_NEAR(result.faceVelocity, 2.0 * 486.9, 0.2);
+}
+
+// The fans, by hand: 804620 lb/h = 101.380 kg/s of air entering at 90 F,
+// 1.15592 kg/m3 at 101325 Pa: 87.705 m3/s for the bay, 29.235 m3/s a fan.
+// The 40 % fan over 0.85 x 12 x 36 / 3 = 122.4 ft2 is
+// sqrt(4 x 0.4 x 122.4 / pi) = 7.8954 ft = 2.40653 m across, 4.54853 m2, so
+// 6.42735 m/s and a velocity pressure of 1.15592 x 6.42735^2 / 2 = 23.876 Pa.
+// A site at 84000 Pa has thinner air: more volume, more velocity pressure.
+TEST(CheckRating, FanTotalPressureAndPower) {
+    rating::CheckInput in = CleanCooler();
+    const rating::CheckResult result = rating::RateCheck(in);
+    EXPECT_NEAR(result.fanDiameter, 7.8954, 1e-4);
+    EXPECT_NEAR(rating::BundleFaceArea(12.0, 36.0), 367.2, 1e-9);
+    EXPECT_NEAR(result.fanTotalPressure - result.airPressureDrop, 23.876, 0.001);
+    EXPECT_NEAR(result.fanPower, 29.235 * result.fanTotalPressure / 0.65 / 745.7, 0.001);
+    EXPECT_NEAR(result.totalFanPower, 3.0 * result.fanPower, 1e-12);
+    EXPECT_EQ(result.driveEfficiency, 0.95);
+
+    in.options.airPressure = 84000.0;
+    const rating::CheckResult high = rating::RateCheck(in);
+    EXPECT_NEAR(high.fanTotalPressure - high.airPressureDrop, 23.876 * 101325.0 / 84000.0, 0.001);
+    EXPECT_GT(high.airPressureDrop, result.airPressureDrop);
 }
 
 }  // namespace

@@ -136,6 +136,14 @@ def check_case(tool, rsvg, work, case):
         # Evenly spaced along the tube length: centres at (k + 1/2) L / fans.
         for k, cy in enumerate(inside):
             check(close((cy - top) / scale, (k + 0.5) * length / fans, tolerance), "fan %d at %s" % (k, cy))
+    # The fans drawn are the check rating's fans (40 % of the bundle face a
+    # fan serves), where the bay leaves room for them.
+    report = json.loads(subprocess.run([tool, "--report", "--json", case], capture_output=True, text=True).stdout)
+    check_diameter = report["check"]["fanDiameterFt"]
+    if check_diameter < 0.9 * min(width, length / fans):
+        for c in circles:
+            check(close(2 * float(c.get("r")) / scale, check_diameter, tolerance),
+                  "fan drawn %s px across, the check's %.3f ft" % (2 * float(c.get("r")), check_diameter))
 
     check(texts["dim-length"] == "%g ft" % length, "length dimension " + texts["dim-length"])
     check(texts["dim-width-1"] == "%g ft" % width, "width dimension " + texts["dim-width-1"])

@@ -252,6 +252,25 @@ TEST(CheckOptions, ReadInTheirUnits) {
     EXPECT_NEAR(options.tubeRoughness, 0.0019685, 1e-7);
     EXPECT_DOUBLE_EQ(options.fanEfficiency, 0.7);
     EXPECT_DOUBLE_EQ(options.airFouling, 0.0);
+    EXPECT_TRUE(std::isnan(options.allowedTubePressureDrop));  // left to the streams' pressures
+    EXPECT_DOUBLE_EQ(options.airPressure, 101325.0);
+}
+
+// The pressures: 0.5 bar = 7.2519 psi of tube-side drop; 1 inch of water
+// (0.0360912 psi) = 248.84 Pa; 84 kPa of air; the drive efficiency bare.
+TEST(CheckOptions, PressuresReadInTheirUnits) {
+    rating::CheckOptions options;
+    std::string problem;
+    ASSERT_TRUE(tool::ReadCheckOptions(
+        CaseWithCheck(R"({"allowedTubePressureDrop": {"value": 0.5, "units": "BAR"},
+                          "allowedAirPressureDrop": {"value": 0.0360912, "units": "PSI"},
+                          "airPressure": {"value": 84, "units": "KPA"}, "driveEfficiency": {"value": 0.9}})"),
+        options, problem))
+        << problem;
+    EXPECT_NEAR(options.allowedTubePressureDrop, 7.25189, 1e-5);
+    EXPECT_NEAR(options.allowedAirPressureDrop, 248.84, 0.01);
+    EXPECT_NEAR(options.airPressure, 84000.0, 1e-9);
+    EXPECT_DOUBLE_EQ(options.driveEfficiency, 0.9);
 }
 
 TEST(CheckOptions, RefusesUnitsAndValuesThatDoNotFit) {
@@ -265,6 +284,18 @@ TEST(CheckOptions, RefusesUnitsAndValuesThatDoNotFit) {
         {R"({"finConductivity": {"value": 0}})", "check.finConductivity: expected a conductivity above 0"},
         {R"({"fanEfficiency": {"value": 65, "units": "%"}})", "check.fanEfficiency: the units \"%\" do not fit"},
         {R"({"fanEfficiency": {"value": 1.5}})", "check.fanEfficiency: expected a fraction above 0 and at most 1"},
+        // Finite as written, infinite once converted.
+        {R"({"airFouling": {"value": 1e308, "units": "M2*K/W"}})",
+         "check.airFouling: expected a fouling resistance of at least 0"},
+        {R"({"tubeRoughness": {"value": 1e308, "units": "M"}})", "check.tubeRoughness: expected a roughness of at least 0"},
+        {R"({"allowedAirPressureDrop": {"value": 1e308, "units": "PSI"}})",
+         "check.allowedAirPressureDrop: expected a pressure drop above 0"},
+        {R"({"allowedTubePressureDrop": {"value": 0, "units": "BAR"}})",
+         "check.allowedTubePressureDrop: expected a pressure drop above 0"},
+        {R"({"allowedTubePressureDrop": {"value": 1, "units": "FT"}})",
+         "check.allowedTubePressureDrop: the units \"FT\" do not fit"},
+        {R"({"airPressure": {"value": -84, "units": "KPA"}})", "check.airPressure: expected a pressure above 0"},
+        {R"({"driveEfficiency": {"value": 0}})", "check.driveEfficiency: expected a fraction above 0 and at most 1"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.check);
