@@ -58,6 +58,7 @@ constexpr double kLongestTube = 50.0;           // ft
 constexpr double kCorrectionFactorTolerance = 0.05;
 constexpr double kLowestCorrectionFactor = 0.8;
 constexpr int kMostFansPerBay = 3;
+constexpr double kMostRelativeRoughness = 0.05;  // e/D: the top of the Moody chart, Colebrook's range
 constexpr double kErosionalConstant = 100.0;  // C of API RP 14E, continuous service; ft/s (lb/ft3)^0.5
 
 std::string Fixed(double value, int decimals) {
@@ -446,6 +447,12 @@ std::string NotRated(const CheckInput& in) {
     if (!TubePassesRated(g.tubeRows, g.tubePasses)) {
         return std::to_string(g.tubePasses) + " tube passes in " + std::to_string(g.tubeRows) +
                " rows: the check rates 1 pass, one row per pass, or 2 passes in 4 rows";
+    }
+    const double insideDiameter = InsideDiameter(g);
+    if (!(in.options.tubeRoughness <= kMostRelativeRoughness * insideDiameter)) {
+        return "the tube roughness of " + Fixed(in.options.tubeRoughness, 4) + " in is above " +
+               Fixed(kMostRelativeRoughness, 2) + " of the " + Fixed(insideDiameter, 3) +
+               " in inside diameter, beyond the Colebrook equation's range";
     }
     for (const ProcessEnd* end : {&in.process.inlet, &in.process.outlet}) {
         const double fraction = VapourFraction(*end);

@@ -202,8 +202,8 @@ TEST(CheckRating, EachFindingIsFlaggedByItsCase) {
 
 // Passes: n passes take the bay's flow through a n-th of its tubes, so the
 // velocity and Re grow n-fold; a pass arrangement without a Roetzel and Nicole
-// table, or an end with a negative flow, is not rated (and RateCheck does not
-// throw).
+// table, a roughness beyond Colebrook's range, or an end with a negative flow,
+// is not rated (and RateCheck does not throw).
 TEST(CheckRating, TubePasses) {
     rating::CheckInput in = CleanCooler();
     const rating::CheckResult one = rating::RateCheck(in);
@@ -228,6 +228,13 @@ TEST(CheckRating, TubePasses) {
             EXPECT_TRUE(result.findings.empty());
         }
     }
+
+    // Colebrook's range: e/D up to 0.05 (0.834 in: 0.0417 in).
+    rating::CheckInput rough = CleanCooler();
+    rough.options.tubeRoughness = 0.0417;
+    EXPECT_TRUE(rating::RateCheck(rough).rated);
+    rough.options.tubeRoughness = 0.0418;
+    EXPECT_NE(rating::RateCheck(rough).notRated.find("roughness"), std::string::npos);
 
     rating::CheckInput negative = CleanCooler();
     negative.process.outlet.vapourFlow = -1000.0;

@@ -72,6 +72,11 @@ aircooler_tool_test(SweepCsvCheckAddsTheCheckColumns ARGS --csv --check --vary D
 aircooler_tool_test(CheckOptionWithBadUnitsIsAnError ARGS check-bad-units.json
   CHECKS -DEXPECT_STATUS=2 -DSTDOUT_EMPTY=1
          "-DSTDERR_REGEX=^aircooler-size: check-bad-units\\.json: check\\.tubeFouling: the units \"FT\" do not fit\n$")
+# A roughness beyond the Colebrook equation's range for the returned tubes:
+# the design stands, the check is null with the reason.
+aircooler_tool_test(CheckOfTubesTooRoughIsNull ARGS --report --json check-rough-tubes.json
+  CHECKS -DEXPECT_STATUS=0
+         "-DSTDOUT_REGEX=\"check\": null, \"checkNote\": \"The cooler was not checked: the tube roughness of 1\\.0000 in is above 0\\.05 of the [0-9.]+ in inside diameter")
 aircooler_tool_test(UnknownCheckKeyIsAnError ARGS --json check-unknown-key.json
   CHECKS -DEXPECT_STATUS=2 -DSTDOUT_EMPTY=1
          "-DSTDERR_REGEX=^aircooler-size: check-unknown-key\\.json: check: unknown key \"fouling\"\n$")

@@ -109,8 +109,8 @@ const char* TubeRegimeName(TubeRegime regime);  // "laminar", "transitional", "t
 // the whole cooler or the same in every bay.
 //
 // A cooler the check cannot rate (a tube-pass arrangement that
-// TubePassesRated refuses, or an end whose vapour fraction lies outside 0 to
-// 1) comes back with `rated` false, the reason in `notRated`, and no other
+// TubePassesRated refuses, a tube roughness above 0.05 of the inside
+// diameter, or an end whose vapour fraction lies outside 0 to 1) comes back with `rated` false, the reason in `notRated`, and no other
 // figure or finding filled in; RateCheck never throws.
 struct CheckResult {
     bool rated = true;
