@@ -66,6 +66,11 @@ aircooler_tool_test(ExamplesAreSized ARGS --json ${examples}
 # The sample that --example prints is itself a case file.
 aircooler_tool_test(ExampleIsACaseFile ARGS --example
   CHECKS -DEXPECT_STATUS=0 -DRERUN_AS_CASE=${CMAKE_CURRENT_BINARY_DIR}/example-case.json)
+# The README's minimal case, copied out of the README, sizes with no notes.
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
+add_test(NAME Tool.ReadmeMinimalCaseSizesWithoutNotes
+         COMMAND Python3::Interpreter ${CMAKE_CURRENT_SOURCE_DIR}/tools/check_readme_case.py
+                 $<TARGET_FILE:aircooler-size> ${PROJECT_SOURCE_DIR}/README.md ${CMAKE_CURRENT_BINARY_DIR}/readme-case)
 
 # Case notes go to standard error, one line each, and change nothing else;
 # --strict makes a noted case a case-file error.
