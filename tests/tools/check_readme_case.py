@@ -36,7 +36,7 @@ def main(tool, readme, work):
             failures.append("standard error is not empty:\n" + run.stderr)
         if not run.stdout.endswith("Errors:\n  none\nResult: 1\n"):
             failures.append("the table does not end in no errors and result 1")
-        if "Notes:" in run.stdout or "note:" in run.stdout:
+        if "\nNotes:\n  none\nWarnings:\n" not in run.stdout:
             failures.append("the table shows notes")
         if failures:
             sys.exit("%s %s:\n%s\n%s" % (tool, " ".join(options), "\n".join(failures), run.stdout))

@@ -334,7 +334,8 @@ int RunBatch(const ToolOptions& options, const LoadedCases& loaded) {
             Print(casefile::RenderCsvRow(resultColumns, file, outcome, options.counts,
                                          options.check ? tool::CheckCsvCells(record, loaded.checkOptions[i]) : ""));
         } else {
-            Print((i > 0 ? "\n" : "") + casefile::RenderTable(file, outcome, siView));
+            const casefile::TableNotes notes = tool::TableNotesOf(loaded.cases[i], loaded.notes[i], outcome);
+            Print((i > 0 ? "\n" : "") + casefile::RenderTable(file, outcome, siView, &notes));
         }
         if (options.report && !options.json) {
             Print("\n" + tool::RenderDesignReport(record, siView) + "\n" +

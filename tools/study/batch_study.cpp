@@ -332,8 +332,7 @@ bool CheckVaryName(const VaryRange& varied, std::string& problem) {
     problem = std::string("--vary: the module does not read a ") + what + " \"" + varied.name + "\"";
     if (varied.target == VaryRange::Target::kCriterion && known.empty())
         problem += " of \"" + varied.category + "\"; it reads criteria of \"" + kAirCoolerCriteriaCategory + "\" only";
-    const std::string closest = ClosestName(varied.name, known);
-    if (!closest.empty()) problem += "; did you mean " + closest + "?";
+    problem += DidYouMean(varied.name, known);
     return false;
 }
 

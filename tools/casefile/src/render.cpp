@@ -226,7 +226,7 @@ std::string RenderJson(const Outcome& outcome) {
     return out;
 }
 
-std::string RenderTable(const std::string& caseName, const Outcome& outcome, bool si) {
+std::string RenderTable(const std::string& caseName, const Outcome& outcome, bool si, const TableNotes* notes) {
     const std::string nameHeading = "Parameter";
     const std::string valueHeading = "Value";
     const std::string unitsHeading = "Units";
@@ -264,9 +264,16 @@ std::string RenderTable(const std::string& caseName, const Outcome& outcome, boo
             out += line + "\n";
         }
     }
+    if (notes != nullptr) {
+        out += "Notes:\n";
+        if (notes->lines.empty()) out += "  none\n";
+        for (const std::string& line : notes->lines) out += "  " + PrintableName(line) + "\n";
+    }
     AppendMessages(out, "Warnings", outcome.warnings);
     AppendMessages(out, "Errors", outcome.errors);
     out += "Result: " + std::to_string(outcome.result) + "\n";
+    if (notes != nullptr && !notes->whyNothingSized.empty())
+        out += "Why: " + PrintableName(notes->whyNothingSized) + "\n";
     return out;
 }
 

@@ -120,11 +120,22 @@ std::string PrintableName(const std::string& name);
 // a UTF-8 sequence rather than inside one, and "..." for the rest.
 std::string CutText(const std::string& text, std::size_t most);
 
+// What a program that checked the case before the call adds to the table:
+// its notes, one line each, and for a call that returned 0 without an error
+// the one line that says why (empty when it cannot tell).
+struct TableNotes {
+    std::vector<std::string> lines;
+    std::string whyNothingSized;
+};
+
 // The readable form: the case file's name (as PrintableName writes it), the
 // returned names, values and units in columns, then the warnings, the errors
 // and the result. With `si`, a fourth column gives each
-// value with English units in SI units as well (SiText).
-std::string RenderTable(const std::string& caseName, const Outcome& outcome, bool si = false);
+// value with English units in SI units as well (SiText). With `notes`, the
+// notes under "Notes:" before the warnings ("none" when there are none), and
+// the why line after a result 0; their control bytes written as \xHH.
+std::string RenderTable(const std::string& caseName, const Outcome& outcome, bool si = false,
+                        const TableNotes* notes = nullptr);
 
 // SI views of values in the module's English units, for a metric user: the
 // module's results are in English units whatever the project's units.
