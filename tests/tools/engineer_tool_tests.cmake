@@ -26,7 +26,8 @@ if(RSVG_CONVERT)
            COMMAND Python3::Interpreter ${CMAKE_CURRENT_SOURCE_DIR}/tools/check_plot.py
                    $<TARGET_FILE:aircooler-size> ${RSVG_CONVERT} ${CMAKE_CURRENT_BINARY_DIR}/charts
                    ${CMAKE_CURRENT_SOURCE_DIR}/reference/cases/large-cooler.json
-                   "criterion:Air Cooler Inlet Temperature=60:135:5")
+                   "criterion:Air Cooler Inlet Temperature=60:135:5" "Air cooler inlet temperature (DEG F)"
+                   "Bare tube area and number of bays over air cooler inlet temperature")
 else()
   # Fail, naming what is missing, rather than pass unseen.
   foreach(rendered SketchMatchesResultsAndRenders SweepChartHasEveryValueAndRenders)
@@ -111,9 +112,12 @@ aircooler_tool_test(CsvCountsAddTwoColumns ARGS --csv --counts null-project.json
   CHECKS -DEXPECT_STATUS=1
          "-DSTDOUT_REGEX=^case,result,DUTY \\[BTU/H\\],.*,warnings,errors,warning count,error count\nnull-project\\.json,0,.*,host warning,,1,0\n.*naphtha-condenser\\.json,1,.*,1,0\n$")
 aircooler_tool_test(CountsNeedCsv ARGS --counts null-project.json CHECKS -DEXPECT_STATUS=2 -DSTDOUT_EMPTY=1)
-# A study's table has no SI view: --si is refused rather than ignored.
-aircooler_tool_test(SiWithVaryIsAUsageError ARGS --si --vary DUTY=8e6:12e6:2e6 ../../../examples/naphtha-cooler.json
-  CHECKS -DEXPECT_STATUS=2 -DSTDOUT_EMPTY=1 "-DSTDERR_REGEX=--vary excludes --si")
+# Metric all the way: --csv --si, --vary --si (table and CSV), a metric
+# project's CSV and a mixed batch, against values converted by hand.
+add_test(NAME Tool.SiViewsAgreeWithHandConversions
+         COMMAND Python3::Interpreter ${CMAKE_CURRENT_SOURCE_DIR}/tools/check_si_views.py
+                 $<TARGET_FILE:aircooler-size> ${PROJECT_SOURCE_DIR}/examples/naphtha-cooler.json
+                 ${PROJECT_SOURCE_DIR}/examples/gas-aftercooler.json)
 
 # --vary: one row per value; the air inlet temperature from 80 to 110 deg F
 # by 5 is seven values, a header and the case's name before them.

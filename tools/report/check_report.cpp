@@ -203,18 +203,27 @@ std::string RenderReportJson(const casefile::Outcome& outcome, const CallRecord&
            "}\n";
 }
 
-std::string CheckCsvHeader() {
+std::string CheckCsvHeader(bool si) {
+    if (si)
+        return ",check capacity ratio,check service U [W/m2/K],check face velocity [m/s],"
+               "check air pressure drop [Pa],check fan power [kW],check findings";
     return ",check capacity ratio,check service U,check face velocity,check air pressure drop,check fan power,"
            "check findings";
 }
 
-std::string CheckCsvCells(const CallRecord& record, const rating::CheckOptions& options) {
+std::string CheckCsvCells(const CallRecord& record, const rating::CheckOptions& options, bool si) {
     if (!WhyNoDesign(record).empty()) return ",,,,,,";
     const rating::CheckResult c = Check(*record, options);
+    // A figure in its English units to `decimals` places, or in SI units.
+    const auto cell = [si](double value, const char* englishUnits, int decimals) {
+        casefile::SiValue converted;
+        if (si && casefile::ToSi(value, englishUnits, converted)) return "," + casefile::SiNumberText(converted.value);
+        return "," + FixedText(value, decimals);
+    };
     std::string codes;
     for (const rating::Finding& finding : c.findings) codes += (codes.empty() ? "" : " | ") + finding.code;
-    return "," + FixedText(c.capacityRatio, 4) + "," + FixedText(c.serviceU, 3) + "," + FixedText(c.faceVelocity, 1) +
-           "," + FixedText(c.airPressureDrop, 1) + "," + FixedText(c.fanPower, 2) + "," + codes;
+    return "," + FixedText(c.capacityRatio, 4) + cell(c.serviceU, "BTU/h/ft2/F", 3) + cell(c.faceVelocity, "ft/min", 1) +
+           "," + FixedText(c.airPressureDrop, 1) + cell(c.fanPower, "hp", 2) + "," + codes;
 }
 
 }  // namespace tool

@@ -161,10 +161,13 @@ std::string SiNumberText(double value, int significant = 6);
 std::string SiText(const std::string& valueText);
 
 // A result column of the CSV: the key under which the module writes it and
-// the units it writes it in ("" for counts and ratios).
+// the units it writes it in ("" for counts and ratios). With `si`, a column
+// with units gives the value in SI units (ToSi) and is headed by them
+// ("CpBayWidth [m]").
 struct ResultColumn {
     std::string key;
     std::string units;
+    bool si = false;
 };
 
 // The CSV header line and one row per case, for a spreadsheet: the first
@@ -174,9 +177,10 @@ struct ResultColumn {
 // units ("CpBayWidth [FEET]"), then the warnings and the errors, each joined
 // by " | ", and with `counts` the number of warnings and of errors. A result
 // cell holds the number of the key's value text (the first entry of that
-// name) in the column's units, in the shortest form that reads back to the
-// same double; it is empty when the key is missing or its text gives no
-// number in units the host converts into the column's. `more`: further
+// name) in the column's units (then in SI units for an SI column), in the
+// shortest form that reads back to the same double; it is empty when the key
+// is missing or its text gives no number in units the host converts into the
+// column's. `more`: further
 // header texts or cells, each starting with its comma, for the last columns.
 std::string CsvHeader(const std::vector<ResultColumn>& columns, const std::string& firstColumn, bool counts,
                       const std::string& more = "");
