@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
+#include <iterator>
 #include <set>
 
 namespace tool {
@@ -114,7 +116,10 @@ std::vector<std::string> Words(const std::string& name) {
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];
         const bool boundary = !IsAlphanumeric(c) || (i > 0 && IsLower(text[i - 1]) && IsUpper(c));
-        if (boundary && !word.empty()) words.push_back(Upper(word)), word.clear();
+        if (boundary && !word.empty()) {
+            words.push_back(Upper(word));
+            word.clear();
+        }
         if (IsAlphanumeric(c)) word += c;
     }
     if (!word.empty()) words.push_back(Upper(word));
@@ -177,10 +182,16 @@ std::vector<std::string> NamesByMeaning(const std::string& name, const std::vect
         const std::set<std::string> meaning = Meaning(candidate);
         if (Within(given, meaning)) {
             const std::size_t more = meaning.size() - given.size();
-            if (more < fewestMore) wider.clear(), fewestMore = more;
+            if (more < fewestMore) {
+                wider.clear();
+                fewestMore = more;
+            }
             if (more == fewestMore) wider.push_back(candidate);
         } else if (!meaning.empty() && Within(meaning, given) && meaning.size() >= mostShared) {
-            if (meaning.size() > mostShared) narrower.clear(), mostShared = meaning.size();
+            if (meaning.size() > mostShared) {
+                narrower.clear();
+                mostShared = meaning.size();
+            }
             narrower.push_back(candidate);
         }
     }
