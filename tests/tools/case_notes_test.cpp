@@ -174,8 +174,9 @@ const NoteCase kNoteCases[] = {
      1},
     // Units that the host does not know end with the text it most likely means.
     {"a conductivity in W/m.K", [](Case& c) { Property(c, 1, "LIQUID CONDUCTIVITY") = {0.118, "W/m.K"}; },
-     {{"streams[1].properties.LIQUID CONDUCTIVITY", "the units text \"W/m.K\" is not known to the host; the module "
-                                                    "keeps its built-in 0.3965 BTU/H/FT/DEG F; did you mean \"W/M/K\"?"}},
+     {{"streams[1].properties.LIQUID CONDUCTIVITY",
+       "the units text \"W/m.K\" is not known to the host; the module keeps its built-in 0.3965 BTU/H/FT/DEG F; "
+       "did you mean \"W/M/K\"?"}},
      1},
     {"a tube conductivity in W/m.K", [](Case& c) { Parameter(c, "TUBE MATERIAL CONDUCTIVITY") = "45 W/m.K"; },
      {{"parameters.TUBE MATERIAL CONDUCTIVITY", "takes it as not given (0); did you mean \"W/M/K\"?"}}, 1},

@@ -342,8 +342,9 @@ int RunBatch(const ToolOptions& options, const LoadedCases& loaded) {
         } else if (options.json) {
             Print(casefile::RenderJson(outcome));
         } else if (options.csv) {
-            Print(casefile::RenderCsvRow(resultColumns, file, outcome, options.counts,
-                                         options.check ? tool::CheckCsvCells(record, loaded.checkOptions[i], csvSi) : ""));
+            const std::string checkCells =
+                options.check ? tool::CheckCsvCells(record, loaded.checkOptions[i], csvSi) : "";
+            Print(casefile::RenderCsvRow(resultColumns, file, outcome, options.counts, checkCells));
         } else {
             const casefile::TableNotes notes = tool::TableNotesOf(loaded.cases[i], loaded.notes[i], outcome);
             Print((i > 0 ? "\n" : "") + casefile::RenderTable(file, outcome, siView, &notes));

@@ -240,8 +240,9 @@ const char* const kKinematicViscosities[] = {"CST", "ST", "MM2/S", "M2/S"};
 
 std::string Replaced(std::string text, const char* written, const char* meant) {
     const std::string from = written;
-    for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + std::string(meant).size()))
-        text.replace(at, from.size(), meant);
+    const std::string to = meant;
+    for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+        text.replace(at, from.size(), to);
     return text;
 }
 
@@ -382,7 +383,8 @@ std::string UnitsSuggestion(const std::string& units) {
                    pressure.absolute + "\" (the gauge reading plus the atmosphere)";
         return std::string("; did you mean \"") + pressure.absolute + "\"?";
     }
-    if (compact.empty() || compact.back() == '/' || compact.find("//") != std::string::npos) return "";  // a part missing
+    // A text with a part missing ("W/", "KJ//K") means nothing to suggest.
+    if (compact.empty() || compact.back() == '/' || compact.find("//") != std::string::npos) return "";
     const std::string text = KnownText(UnitsParts(normal));
     return text.empty() ? "" : "; did you mean \"" + text + "\"?";
 }

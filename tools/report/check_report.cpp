@@ -222,8 +222,9 @@ std::string CheckCsvCells(const CallRecord& record, const rating::CheckOptions& 
     };
     std::string codes;
     for (const rating::Finding& finding : c.findings) codes += (codes.empty() ? "" : " | ") + finding.code;
-    return "," + FixedText(c.capacityRatio, 4) + cell(c.serviceU, "BTU/h/ft2/F", 3) + cell(c.faceVelocity, "ft/min", 1) +
-           "," + FixedText(c.airPressureDrop, 1) + cell(c.fanPower, "hp", 2) + "," + codes;
+    return "," + FixedText(c.capacityRatio, 4) + cell(c.serviceU, "BTU/h/ft2/F", 3) +
+           cell(c.faceVelocity, "ft/min", 1) + "," + FixedText(c.airPressureDrop, 1) + cell(c.fanPower, "hp", 2) + "," +
+           codes;
 }
 
 }  // namespace tool

@@ -54,6 +54,12 @@ std::string DimensionText(double feet, bool si, int significant = 6) {
     return ShortText(feet, significant) + " ft";
 }
 
+// The design U as the title block gives it: to two decimals, or named the
+// fallback when it is the window's midpoint ("505 (fallback)").
+std::string UText(const SketchDesign& design) {
+    return design.uFallback ? ShortText(design.overallU, 6) + " (fallback)" : FixedText(design.overallU, 2);
+}
+
 // A dimension line with arrows at both ends and its text beside it.
 void Dimension(SvgDocument& svg, double x1, double y1, double x2, double y2, const std::string& id,
                const std::string& text, bool vertical) {
@@ -224,8 +230,7 @@ std::string RenderCoolerSketch(const SketchDesign& design) {
         {"title-bay", "Bay: " + Feet(design.bayWidth) + " x " + Feet(design.tubeLength) + ", " +
                           std::to_string(design.fansPerBay) + (design.fansPerBay == 1 ? " fan" : " fans")},
         {"title-area", "Bare tube area: " + FixedText(design.bareTubeArea, 1) + " ft\xC2\xB2"},
-        {"title-u", "U: " + (design.uFallback ? ShortText(design.overallU, 6) + " (fallback)" : FixedText(design.overallU, 2)) +
-                        " BTU/h/ft\xC2\xB2/\xC2\xB0" "F"},
+        {"title-u", "U: " + UText(design) + " BTU/h/ft\xC2\xB2/\xC2\xB0" "F"},
     };
     if (design.si) {
         // The SI values, each under the row it converts.

@@ -464,7 +464,8 @@ std::size_t StudyFirstColumnWidth(const std::string& firstColumn) {
 
 std::string StudyTableHeader(const std::string& firstColumn, bool si) {
     std::string line = FirstCell(firstColumn, firstColumn);
-    for (const TableColumn& column : kTableColumns) AppendCell(line, si ? column.siHeading : column.heading, column.width);
+    for (const TableColumn& column : kTableColumns)
+        AppendCell(line, si ? column.siHeading : column.heading, column.width);
     return line + "\n";
 }
 
