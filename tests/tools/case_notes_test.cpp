@@ -79,8 +79,15 @@ const NoteCase kNoteCases[] = {
      {{"parameters.HX Overdesign Factor", "holds no number that the host reads; the module takes it as not given (1)"}},
      1},
     {"a duty without units", [](Case& c) { Parameter(c, "DUTY") = "9900000"; },
-     {{"parameters.DUTY", "no units text; the module takes it as not given (0); give it as, e.g., \"9900000 BTU/H\""}},
+     {{"parameters.DUTY", "no units text; the module takes it as not given (0); without a duty the module sizes "
+                          "nothing and the call returns 0; give it as, e.g., \"9900000 BTU/H\""}},
      0},
+    {"no duty", [](Case& c) { c.parameters.erase(c.parameters.begin() + 2); },
+     {{"parameters.DUTY", "not given; without a duty the module sizes nothing and the call returns 0; give the heat "
+                          "to remove, e.g. \"9900000 BTU/H\""}},
+     0},
+    {"an empty duty", [](Case& c) { Parameter(c, "DUTY") = ""; },
+     {{"parameters.DUTY", "not given; without a duty the module sizes nothing and the call returns 0"}}, 0},
     {"a duty in a mass flow unit", [](Case& c) { Parameter(c, "DUTY") = "9900000 KG/H"; },
      {{"parameters.DUTY", "the units text \"KG/H\" names a mass flow, not a heat rate (BTU/H)"}}, 0},
     {"units longer than the module keeps", [](Case& c) { Parameter(c, "DUTY") = "9900000 " + std::string(256, 'B'); },
@@ -112,8 +119,13 @@ const NoteCase kNoteCases[] = {
      {{"parameters.HOT OUTLET STREAM", "the case holds no stream \"NAPHTHA TO TANK\" of class 3305, 3105, 3005 or "
                                        "3205; the module cannot find it and the call returns 0"}},
      0},
+    {"a misspelt stream name", [](Case& c) { c.parameters[1].second = "NAPHTA TO STORAGE"; },
+     {{"parameters.HOT OUTLET STREAM", "the call returns 0; did you mean NAPHTHA TO STORAGE?"}}, 0},
     {"a stream under a class code the module does not try", [](Case& c) { c.streams[0].classCode = 3306; },
-     {{"parameters.HOT INLET STREAM", "the case holds no stream \"NAPHTHA TO AIR COOLER\" of class"}}, 0},
+     {{"parameters.HOT INLET STREAM", "the case holds no stream \"NAPHTHA TO AIR COOLER\" of class 3305, 3105, 3005 "
+                                      "or 3205; the module cannot find it and the call returns 0; it holds it under "
+                                      "class 3306, which the module does not try"}},
+     0},
     {"a misspelt property", [](Case& c) {
          RemoveProperty(c, 0, "TEMPERATURE");
          c.streams[0].properties.emplace_back("TEMPERATUR", casefile::Quantity{250.0, "DEG F"});
@@ -128,7 +140,8 @@ const NoteCase kNoteCases[] = {
          RemoveProperty(c, 0, "LIQUID MASS FLOW");
          RemoveProperty(c, 0, "VAPOR MASS FLOW");
      },
-     {{"streams[0].properties", "neither LIQUID MASS FLOW nor VAPOR MASS FLOW is given; the module takes no flow"}},
+     {{"streams[0].properties", "neither LIQUID MASS FLOW nor VAPOR MASS FLOW is given; the module takes no flow "
+                                "(0 LB/H), and without a flow at both ends it sizes nothing: the call returns 0"}},
      0},
     {"a criterion left out", [](Case& c) { c.criteria.erase(c.criteria.begin()); },
      {{"criteria.DHE AIR COOLER.Air Cooler Inlet Temperature", "not given; the module uses its built-in 80.33 DEG F"}},
@@ -159,6 +172,14 @@ const NoteCase kNoteCases[] = {
      {{"criteria.DHE AIR COOLER.Air Cooler Inlet Temperature",
        "is not a finite number in DEG F; the module keeps its built-in 80.33 DEG F"}},
      1},
+    // Units that the host does not know end with the text it most likely means.
+    {"a conductivity in W/m.K", [](Case& c) { Property(c, 1, "LIQUID CONDUCTIVITY") = {0.118, "W/m.K"}; },
+     {{"streams[1].properties.LIQUID CONDUCTIVITY",
+       "the units text \"W/m.K\" is not known to the host; the module keeps its built-in 0.3965 BTU/H/FT/DEG F; "
+       "did you mean \"W/M/K\"?"}},
+     1},
+    {"a tube conductivity in W/m.K", [](Case& c) { Parameter(c, "TUBE MATERIAL CONDUCTIVITY") = "45 W/m.K"; },
+     {{"parameters.TUBE MATERIAL CONDUCTIVITY", "takes it as not given (0); did you mean \"W/M/K\"?"}}, 1},
     // Left out on purpose, or in units the host knows: nothing to note.
     {"the geometry left to the search", [](Case& c) { c.parameters.emplace_back("CpBayWidth", ""); }, {}, 1},
     {"the pressure left out (the sizing does not use it)", [](Case& c) { RemoveProperty(c, 1, "PRESSURE"); }, {}, 1},
@@ -220,6 +241,130 @@ TEST(CaseNotes, TheShippedExamplesGiveNone) {
         std::string error;
         ASSERT_TRUE(casefile::LoadCaseFile(std::string(AIRCOOLER_SOURCE_DIR "/examples/") + name, sizingCase, error));
         EXPECT_TRUE(tool::CaseNotes(sizingCase).empty());
+    }
+}
+
+// The names engineers write for what the module reads, each with the name
+// that the note suggests: by spelling first, else by the meaning of its words.
+TEST(CaseNotes, NaturalNamesGetTheNameTheyMean) {
+    const std::vector<std::string> parameters = tool::ParameterKeys();
+    const std::vector<std::string> properties = tool::StreamPropertyNames();
+    const std::vector<std::string> criteria = {"Air Cooler Inlet Temperature", "Air Cooler Exit Temperature"};
+    struct NameCase {
+        const char* name;
+        const std::vector<std::string>& known;
+        const char* suggestion;
+    };
+    const NameCase kNames[] = {
+        {"VAPOR DENSITY", properties, "; did you mean VAPOR MASS DENSITY?"},
+        {"Vapour Density", properties, "; did you mean VAPOR MASS DENSITY?"},
+        {"VAPOUR SPECIFIC HEAT", properties, "; did you mean VAPOR SPECIFIC HEAT CAPACITY?"},
+        {"LIQUID DENSITY", properties, "; did you mean LIQUID MASS DENSITY?"},
+        {"Liquid Cp", properties, "; did you mean LIQUID SPECIFIC HEAT CAPACITY?"},
+        {"liquid thermal conductivity", properties, "; did you mean LIQUID CONDUCTIVITY?"},
+        {"SPECIFIC HEAT", properties,
+         "; did you mean LIQUID SPECIFIC HEAT CAPACITY or VAPOR SPECIFIC HEAT CAPACITY?"},
+        {"Gas Flow Rate", properties, "; did you mean VAPOR MASS FLOW?"},
+        {"TEMP", properties, "; did you mean TEMPERATURE?"},
+        {"LIQUID", properties, ""},  // six properties: too many to choose from
+        {"Air Cooler Outlet Temperature", criteria, "; did you mean Air Cooler Exit Temperature?"},
+        {"Air Outlet Temp", criteria, "; did you mean Air Cooler Exit Temperature?"},
+        {"Air Cooler Entry Temperature", criteria, "; did you mean Air Cooler Inlet Temperature?"},
+        {"NUMBER OF BAYS", parameters, "; did you mean CpNumberBays?"},
+        {"Tube Rows", parameters, "; did you mean CpNumberTubeRows?"},
+        {"Tube OD", parameters, "; did you mean CpTubeOutsideDiameterFirstService?"},
+        {"Overdesign", parameters, "; did you mean HX Overdesign Factor?"},
+        {"U", parameters, "; did you mean OVERALL HEAT TRANSFER COEFFICIENT?"},
+        {"FINS PER INCH", parameters, "; did you mean CpFinPitch?"},
+        {"Fan Power", parameters, "; did you mean CpPowerPerFan?"},
+        {"HEAT DUTY", parameters, "; did you mean DUTY?"},
+        {"Outlet Stream", parameters, "; did you mean HOT OUTLET STREAM?"},
+        {"CpTubeLenght", parameters, "; did you mean CpTubeLength?"},
+        {"PAINT COLOUR", parameters, ""},
+    };
+    for (const NameCase& c : kNames) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(tool::DidYouMean(c.name, c.known), c.suggestion);
+    }
+}
+
+// Units texts as engineers write them, each with the host's text it means;
+// a gauge pressure and a kinematic viscosity, which the host cannot read as
+// they are, are told so.
+TEST(CaseNotes, NaturalUnitsGetTheHostsText) {
+    struct UnitsCase {
+        const char* written;
+        const char* suggestion;  // a part of it
+    };
+    const UnitsCase kUnits[] = {
+        {"\xC2\xB0" "C", "\"DEG C\""},          // the degree sign
+        {"C", "\"DEG C\""},
+        {"\xC2\xB0" "F", "\"DEG F\""},
+        {"W/m.K", "\"W/M/K\""},
+        {"W/mK", "\"W/M/K\""},
+        {"W/(m\xC2\xB7K)", "\"W/M/K\""},          // a middle dot
+        {"W/m/\xC2\xB0" "C", "\"W/M/K\""},        // a degree Celsius of difference is a kelvin
+        {"W/m\xC2\xB2K", "\"W/M2/K\""},           // a superscript two
+        {"kJ/kg.K", "\"KJ/KG/K\""},
+        {"kJ/kg\xC2\xB0" "C", "\"KJ/KG/K\""},
+        {"Btu/lb.F", "\"BTU/LB/DEG F\""},
+        {"Btu/hr.ft.\xC2\xB0" "F", "\"BTU/H/FT/DEG F\""},
+        {"kg/m\xC2\xB3", "\"KG/M3\""},
+        {"kg/hour", "\"KG/H\""},
+        {"lbs/hr", "\"LB/H\""},
+        {"mPa.s", "\"MPA*S\""},
+        {"bara", "\"BAR\""},
+        {"BARG", "absolute pressures only, not gauge: give it in \"BAR\""},
+        {"bar(g)", "not gauge: give it in \"BAR\""},
+        {"psig", "not gauge: give it in \"PSIA\""},
+        {"cSt", "a kinematic viscosity, which the host does not convert: give the dynamic viscosity in \"CP\""},
+    };
+    for (const UnitsCase& c : kUnits) {
+        SCOPED_TRACE(c.written);
+        EXPECT_NE(tool::UnitsSuggestion(c.written).find(c.suggestion), std::string::npos)
+            << tool::UnitsSuggestion(c.written);
+    }
+    for (const char* unknown : {"furlongs", "M3/H", "", "W/"}) EXPECT_EQ(tool::UnitsSuggestion(unknown), "") << unknown;
+}
+
+// The table shows the notes, and a call that returned 0 without an error
+// says why on the line after the result.
+TEST(CaseNotes, TableShowsTheNotesAndWhyNothingWasSized) {
+    struct TableCase {
+        const char* what;
+        std::function<void(Case&)> change;
+        const char* notes;  // the table's Notes section
+        const char* why;    // its last line, or "" for none
+    };
+    const TableCase kTables[] = {
+        {"a sized case", [](Case&) {}, "Notes:\n  none\nWarnings:", ""},
+        {"a misspelt outlet stream", [](Case& c) { c.parameters[1].second = "NAPHTHA TO TANK"; },
+         "Notes:\n  parameters.HOT OUTLET STREAM: the case holds no stream \"NAPHTHA TO TANK\"",
+         "Why: parameters.HOT OUTLET STREAM: the case holds no stream \"NAPHTHA TO TANK\" of class 3305, 3105, 3005 "
+         "or 3205; the module cannot find it and the call returns 0\n"},
+        {"a null project", [](Case& c) { c.hasProject = false; }, "Notes:\n  none\n",
+         "Why: the case passes no project (\"project\": null); the call returns 0 before it reads anything\n"},
+        {"a project that is not valid", [](Case& c) { c.projectValid = false; }, "Notes:\n  none\n",
+         "Why: the project is not valid"},
+        {"no configuration", [](Case& c) { c.configurationValid = false; }, "Notes:\n  none\n",
+         "Why: the project's configuration object is not valid"},
+        // The module's error says why: no line of the tool's own.
+        {"no duty", [](Case& c) { c.parameters.erase(c.parameters.begin() + 2); }, "Notes:\n  parameters.DUTY: ", ""},
+    };
+    for (const TableCase& c : kTables) {
+        SCOPED_TRACE(c.what);
+        Case sizingCase = NaphthaCooler();
+        c.change(sizingCase);
+        const casefile::Outcome outcome = casefile::RunCase(sizingCase, DoAirCoolerSizing, {});
+        const casefile::TableNotes notes = tool::TableNotesOf(sizingCase, tool::CaseNotes(sizingCase), outcome);
+        const std::string table = casefile::RenderTable("case.json", outcome, false, &notes);
+        EXPECT_NE(table.find(c.notes), std::string::npos) << table;
+        const std::string result = "\nResult: " + std::to_string(outcome.result) + "\n";
+        const std::size_t after = table.rfind(result);
+        ASSERT_NE(after, std::string::npos) << table;
+        const std::string last = table.substr(after + result.size());
+        if (c.why[0] == '\0') EXPECT_EQ(last, "") << table;
+        else EXPECT_EQ(last.rfind(c.why, 0), 0u) << table;
     }
 }
 

@@ -1,11 +1,12 @@
 #!/usr/bin/env python3
 """Checks aircooler-size --vary ... --plot: the chart holds one point per call
 that sized a cooler and one gap per call that did not (against the tool's own
---csv rows of the same study), names the case and the varied input, and
-renders to PNG through rsvg-convert at its stated size, not blank, with both
-series drawn.
+--csv rows of the same study) and a cross on each line for every call that
+did not, names the case and the varied input in plain words (the axis title
+and the title given), and renders to PNG through rsvg-convert at its stated
+size, not blank, with both series drawn.
 
-    check_plot.py AIRCOOLER_SIZE RSVG_CONVERT WORK_DIR CASE.json VARY
+    check_plot.py AIRCOOLER_SIZE RSVG_CONVERT WORK_DIR CASE.json VARY AXIS_TITLE TITLE
 """
 
 import csv
@@ -22,7 +23,7 @@ SVG = "{http://www.w3.org/2000/svg}"
 WIDTH, HEIGHT = 1000, 600  # the chart's size in pixels, as the tool documents it
 
 
-def main(tool, rsvg, work, case, vary):
+def main(tool, rsvg, work, case, vary, axis_title, title):
     os.makedirs(work, exist_ok=True)
     svg_path = os.path.join(work, "sweep.svg")
     if os.path.exists(svg_path):
@@ -43,10 +44,15 @@ def main(tool, rsvg, work, case, vary):
         check(len(points) == sized and len(bays) == sized, "%d and %d points for %d sized calls"
               % (len(points), len(bays), sized))
         check(len(gaps) == failed + 1, "%d gap lines for %d failed calls and the legend" % (len(gaps), failed))
+        # A cross of two lines on each series per failed call; the legend's sample on the bays' colour.
+        area_crosses = [line for line in root.iter(SVG + "line") if line.get("class") == "area-failed"]
+        bays_crosses = [line for line in root.iter(SVG + "line") if line.get("class") == "bays-failed"]
+        check(len(area_crosses) == 2 * failed and len(bays_crosses) == 2 * failed + 2,
+              "%d and %d cross lines for %d failed calls" % (len(area_crosses), len(bays_crosses), failed))
         texts = {t.get("id"): "".join(t.itertext()) for t in root.iter(SVG + "text") if t.get("id")}
         check(texts["case"] == case, "the chart names the case: " + texts["case"])
-        check(rows[0][0] in texts["title"] and texts["axis-across"] == rows[0][0],
-              "the title and the axis name the varied input " + rows[0][0])
+        check(texts["title"] == title, "the title: " + texts["title"])
+        check(texts["axis-across"] == axis_title, "the axis names the varied input: " + texts["axis-across"])
 
         pixels = rendered_pixels(rsvg, svg_path, WIDTH, HEIGHT, 0.01, 0.6)
         check(any(b > 140 and r < 80 for r, g, b in pixels), "no area line (blue) in the image")
@@ -59,4 +65,4 @@ def main(tool, rsvg, work, case, vary):
 
 
 if __name__ == "__main__":
-    sys.exit(main(*sys.argv[1:6]))
+    sys.exit(main(*sys.argv[1:8]))

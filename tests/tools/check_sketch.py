@@ -113,7 +113,11 @@ def check_case(tool, rsvg, work, case):
     check(root.get("width") == str(WIDTH) and root.get("height") == str(HEIGHT), "drawing size")
 
     texts = {t.get("id"): "".join(t.itertext()) for t in root.iter(SVG + "text") if t.get("id")}
-    scale = float(re.fullmatch(r"Scale: 1 ft = ([0-9.]+) px", texts["title-scale"]).group(1))
+    # A metric project's sketch is dimensioned in m: 1 ft = 0.3048 m.
+    with open(case, encoding="utf-8") as source:
+        metric = json.load(source).get("metric", False)
+    unit, per_foot = ("m", 0.3048) if metric else ("ft", 1.0)
+    scale = float(re.fullmatch(r"Scale: 1 %s = ([0-9.]+) px" % unit, texts["title-scale"]).group(1)) * per_foot
     tolerance = 0.002 * max(width, length)  # ft; the scale is printed to 3 decimals
 
     bay_rects = [r for r in root.iter(SVG + "rect") if r.get("class") == "bay"]
@@ -145,10 +149,11 @@ def check_case(tool, rsvg, work, case):
             check(close(2 * float(c.get("r")) / scale, check_diameter, tolerance),
                   "fan drawn %s px across, the check's %.3f ft" % (2 * float(c.get("r")), check_diameter))
 
-    check(texts["dim-length"] == "%g ft" % length, "length dimension " + texts["dim-length"])
-    check(texts["dim-width-1"] == "%g ft" % width, "width dimension " + texts["dim-width-1"])
+    check(texts["dim-length"] == "%g %s" % (length * per_foot, unit), "length dimension " + texts["dim-length"])
+    check(texts["dim-width-1"] == "%g %s" % (width * per_foot, unit), "width dimension " + texts["dim-width-1"])
     if bays > 1:
-        check(texts["dim-overall"] == "%d bays x %g ft = %g ft" % (bays, width, bays * width), "overall width")
+        check(texts["dim-overall"] == "%d bays x %g %s = %g %s" % (bays, width * per_foot, unit,
+                                                                   bays * width * per_foot, unit), "overall width")
     check(texts["title-duty"] == "Duty: %.0f BTU/h" % returned(outcome, "DUTY"), texts["title-duty"])
     check(texts["title-bays"] == "Bays: %d" % bays, texts["title-bays"])
     check(texts["title-rows"] == "Tube rows: %d" % returned(outcome, "CpNumberTubeRows"), texts["title-rows"])

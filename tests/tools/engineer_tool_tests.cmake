@@ -26,7 +26,8 @@ if(RSVG_CONVERT)
            COMMAND Python3::Interpreter ${CMAKE_CURRENT_SOURCE_DIR}/tools/check_plot.py
                    $<TARGET_FILE:aircooler-size> ${RSVG_CONVERT} ${CMAKE_CURRENT_BINARY_DIR}/charts
                    ${CMAKE_CURRENT_SOURCE_DIR}/reference/cases/large-cooler.json
-                   "criterion:Air Cooler Inlet Temperature=60:135:5")
+                   "criterion:Air Cooler Inlet Temperature=60:135:5" "Air cooler inlet temperature (DEG F)"
+                   "Bare tube area and number of bays over air cooler inlet temperature")
 else()
   # Fail, naming what is missing, rather than pass unseen.
   foreach(rendered SketchMatchesResultsAndRenders SweepChartHasEveryValueAndRenders)
@@ -56,7 +57,7 @@ aircooler_tool_test(ReportFollowsTheResults ARGS --report ../../../examples/naph
   CHECKS -DEXPECT_STATUS=0
          "-DSTDOUT_REGEX=\nResult: 1\n\nDesign rating\n  1 bay of 7 ft by 41 ft, 4 tube rows,.*\n  Tubes per row +29 +29\n")
 aircooler_tool_test(ReportOfACallThatFailed ARGS --report null-project.json
-  CHECKS -DEXPECT_STATUS=1 "-DSTDOUT_REGEX=Result: 0\n\nDesign rating\n  No design was rated: the call ended before the sizing ran\\.\n\nCheck rating\n.*  No design was checked: the call ended before the sizing ran\\.\n$")
+  CHECKS -DEXPECT_STATUS=1 "-DSTDOUT_REGEX=Result: 0\nWhy: [^\n]*\n\nDesign rating\n  No design was rated: the call ended before the sizing ran\\.\n\nCheck rating\n.*  No design was checked: the call ended before the sizing ran\\.\n$")
 aircooler_tool_test(ReportExcludesCsv ARGS --report --csv null-project.json
   CHECKS -DEXPECT_STATUS=2 -DSTDOUT_EMPTY=1)
 aircooler_tool_test(ReportEndsWithTheCheckFindings ARGS --report ../../../examples/naphtha-cooler.json
@@ -117,9 +118,12 @@ aircooler_tool_test(CsvCountsAddTwoColumns ARGS --csv --counts null-project.json
   CHECKS -DEXPECT_STATUS=1
          "-DSTDOUT_REGEX=^case,result,DUTY \\[BTU/H\\],.*,warnings,errors,warning count,error count\nnull-project\\.json,0,.*,host warning,,1,0\n.*naphtha-condenser\\.json,1,.*,1,0\n$")
 aircooler_tool_test(CountsNeedCsv ARGS --counts null-project.json CHECKS -DEXPECT_STATUS=2 -DSTDOUT_EMPTY=1)
-# A study's table has no SI view: --si is refused rather than ignored.
-aircooler_tool_test(SiWithVaryIsAUsageError ARGS --si --vary DUTY=8e6:12e6:2e6 ../../../examples/naphtha-cooler.json
-  CHECKS -DEXPECT_STATUS=2 -DSTDOUT_EMPTY=1 "-DSTDERR_REGEX=--vary excludes --si")
+# Metric all the way: --csv --si, --vary --si (table and CSV), a metric
+# project's CSV and a mixed batch, against values converted by hand.
+add_test(NAME Tool.SiViewsAgreeWithHandConversions
+         COMMAND Python3::Interpreter ${CMAKE_CURRENT_SOURCE_DIR}/tools/check_si_views.py
+                 $<TARGET_FILE:aircooler-size> ${PROJECT_SOURCE_DIR}/examples/naphtha-cooler.json
+                 ${PROJECT_SOURCE_DIR}/examples/gas-aftercooler.json)
 
 # --vary: one row per value; the air inlet temperature from 80 to 110 deg F
 # by 5 is seven values, a header and the case's name before them.
@@ -151,9 +155,11 @@ aircooler_tool_test(VaryTakesOneCase ARGS --vary DUTY=1:2:1 ../../../examples
 aircooler_tool_test(VaryRowOfAFailedSizing ARGS --vary DUTY=0:1e6:1e6 ../../../examples/naphtha-cooler.json
   CHECKS -DEXPECT_STATUS=1 "-DSTDOUT_REGEX=\n0 BTU/H +0 +- +- +- +- +- +- +- +0 +1\n1000000 BTU/H +1 +1 ")
 
-# Progress: 10000 sizings of a large cooler (each searching many candidates)
-# take more than a second. With standard error a pipe nothing is printed
-# there; under a terminal (script(1) gives one) the progress line is drawn.
+# Progress: the line is drawn once a study has run for a second. With
+# standard error a pipe nothing is printed there; under a terminal (script(1)
+# gives one) the progress line is drawn. The study's table goes to a reader
+# that starts after 2 s, so the sizings block on a full pipe and the study
+# runs past the quiet second however fast the machine is.
 set(long_study --vary DUTY=50e6:149.99e6:1e4 ${CMAKE_CURRENT_SOURCE_DIR}/reference/cases/large-cooler.json)
 aircooler_tool_test(NoProgressWhenStandardErrorIsNotATerminal ARGS ${long_study}
   CHECKS -DEXPECT_STATUS=0 -DSTDERR_LINES=0 "-DSTDOUT_REGEX=\n149990000 BTU/H +1 ")
@@ -161,7 +167,7 @@ find_program(SCRIPT_COMMAND script)
 if(SCRIPT_COMMAND)
   add_test(NAME Tool.ProgressOnATerminal
            COMMAND ${SCRIPT_COMMAND} -qec
-                   "$<TARGET_FILE:aircooler-size> --vary DUTY=50e6:149.99e6:1e4 ${CMAKE_CURRENT_SOURCE_DIR}/reference/cases/large-cooler.json >/dev/null"
+                   "$<TARGET_FILE:aircooler-size> --vary DUTY=50e6:149.99e6:1e4 ${CMAKE_CURRENT_SOURCE_DIR}/reference/cases/large-cooler.json | (sleep 2; cat >/dev/null)"
                    /dev/null)
   set_tests_properties(Tool.ProgressOnATerminal PROPERTIES
                        PASS_REGULAR_EXPRESSION "\raircooler-size: [0-9]+/10000 [0-9]+ BTU/H")

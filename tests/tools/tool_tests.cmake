@@ -58,14 +58,23 @@ aircooler_tool_test(MessagesGoToStandardError ARGS --json --show-messages missin
   CHECKS -DEXPECT_STATUS=1 -DJSON_LINES=1 "-DSTDERR_REGEX=Invalid entry for Hot Inlet stream\\.")
 aircooler_tool_test(CsvGivesHeaderAndOneRowPerCase ARGS --csv null-project.json null-project.json
   CHECKS -DEXPECT_STATUS=1 -DSTDOUT_LINES=3 "-DSTDOUT_REGEX=^case,result,DUTY \\[BTU/H\\],CpNumberBays,.*\nnull-project\\.json,0,2000000,")
+# The notes stand beside the warnings and errors; a call that returned 0
+# without an error says why in one line.
 aircooler_tool_test(TableEndsWithTheResult ARGS null-project.json
-  CHECKS -DEXPECT_STATUS=1 "-DSTDOUT_REGEX=^null-project\\.json\n.*  DUTY +2000000 +BTU/H\n.*\nResult: 0\n$")
+  CHECKS -DEXPECT_STATUS=1 "-DSTDOUT_REGEX=^null-project\\.json\n.*  DUTY +2000000 +BTU/H\nNotes:\n  none\nWarnings:\n.*\nResult: 0\nWhy: the case passes no project [^\n]*\n$")
+aircooler_tool_test(TableShowsTheNotes ARGS noted-case.json
+  CHECKS -DEXPECT_STATUS=0 "-DSTDOUT_REGEX=\nNotes:\n  parameters\\.CpTubeLenght: [^\n]*did you mean CpTubeLength\\?\n  streams\\[1\\]\\.properties\\.LIQUID VISCOSITY: [^\n]*\nWarnings:\n")
 # The shipped examples are sized: every call returns 1.
 aircooler_tool_test(ExamplesAreSized ARGS --json ${examples}
   CHECKS -DEXPECT_STATUS=0 -DJSON_LINES=3)
 # The sample that --example prints is itself a case file.
 aircooler_tool_test(ExampleIsACaseFile ARGS --example
   CHECKS -DEXPECT_STATUS=0 -DRERUN_AS_CASE=${CMAKE_CURRENT_BINARY_DIR}/example-case.json)
+# The README's minimal case, copied out of the README, sizes with no notes.
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
+add_test(NAME Tool.ReadmeMinimalCaseSizesWithoutNotes
+         COMMAND Python3::Interpreter ${CMAKE_CURRENT_SOURCE_DIR}/tools/check_readme_case.py
+                 $<TARGET_FILE:aircooler-size> ${PROJECT_SOURCE_DIR}/README.md ${CMAKE_CURRENT_BINARY_DIR}/readme-case)
 
 # Case notes go to standard error, one line each, and change nothing else;
 # --strict makes a noted case a case-file error.

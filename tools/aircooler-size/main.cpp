@@ -30,6 +30,7 @@
 #include <CLI/CLI.hpp>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <optional>
@@ -159,10 +160,9 @@ std::optional<int> ParseCommandLine(int argc, char** argv, ToolOptions& options)
             ->type_name("FILE.svg")
             ->needs(varyOption);
     app.add_flag("--si", options.si,
-                 "Show the results in SI units too, as for a metric project (not with --json, --csv or --vary)")
-        ->excludes(jsonOption)
-        ->excludes(csvOption)
-        ->excludes(varyOption);  // a study's table shows English units only
+                 "Show the results in SI units, as for a metric project: beside the English units in the table "
+                 "and report, instead of them in --csv, --vary's table, --plot and --svg (not with --json)")
+        ->excludes(jsonOption);
     app.add_flag("--strict", options.strict, "Refuse a case with any case note (exit 2, nothing sized)");
     CLI::Option* exampleOption = app.add_flag("--example", options.example, "Print a sample case file and exit");
     app.set_version_flag("--version", std::string("aircooler-size ") + AIRCOOLER_VERSION);
@@ -255,7 +255,9 @@ int RunSweep(const ToolOptions& options, const tool::VaryRange& vary, const Load
     const casefile::Case& base = loaded.cases[0];
     const std::string& file = loaded.files[0];
     const casefile::CallOptions callOptions = CallOptionsOf(options);
-    const std::vector<casefile::ResultColumn> resultColumns = tool::ModuleResultColumns();
+    // The module answers in English units; a metric project sees SI.
+    const bool si = options.si || base.metric;
+    const std::vector<casefile::ResultColumn> resultColumns = tool::ModuleResultColumns(si);
     // The case of each value is made only when it is sized, so memory does
     // not grow with the number of values. The first value is tried
     // beforehand, so that a case without the input stops the study before
@@ -275,11 +277,14 @@ int RunSweep(const ToolOptions& options, const tool::VaryRange& vary, const Load
     if (!options.strict) PrintNotes(loaded, 0);
     const std::string variedHeading = tool::VaryColumnHeading(vary, base);
     if (options.csv)
-        Print(casefile::CsvHeader(resultColumns, variedHeading, true, options.check ? tool::CheckCsvHeader() : ""));
+        Print(casefile::CsvHeader(resultColumns, variedHeading, true, options.check ? tool::CheckCsvHeader(si) : ""));
     else if (!options.json)
-        Print(casefile::PrintableName(file) + "\n" + tool::StudyTableHeader(vary.text));
+        Print(casefile::PrintableName(file) + "\n" + tool::StudyTableHeader(vary.text, si));
     tool::Progress progress = MakeProgress(values.size());
-    tool::SweepChart chart{file, variedHeading, {}};
+    tool::SweepChart chart{file, tool::VaryPlainName(vary), tool::VaryUnits(vary, base), si, {}};
+    // The chart marks the values whose design U is the fallback, which only
+    // the call's record tells.
+    const bool keepRecord = options.check || !options.plotFile.empty();
     int status = kAllSized;
     for (std::size_t i = 0; i < values.size(); ++i) {
         if (i > 0 && !caseOfValue(i, variant, shown)) {
@@ -287,15 +292,15 @@ int RunSweep(const ToolOptions& options, const tool::VaryRange& vary, const Load
             return kUsageError;
         }
         std::optional<CSizingExpert> record;
-        const casefile::Outcome outcome = RunCase(variant, options.check, callOptions, record);
-        chart.points.push_back(tool::SweepPointOf(values[i], outcome));
+        const casefile::Outcome outcome = RunCase(variant, keepRecord, callOptions, record);
+        chart.points.push_back(tool::SweepPointOf(values[i], outcome, tool::DesignUIsFallback(record)));
         if (outcome.result != 1) status = kCallReturnedZero;
         progress.Done(i + 1, shown);
         if (options.json) Print(casefile::RenderJson(outcome));
         else if (options.csv)
             Print(casefile::RenderCsvRow(resultColumns, tool::VaryNumberText(values[i]), outcome, true,
-                                         options.check ? tool::CheckCsvCells(record, loaded.checkOptions[0]) : ""));
-        else Print(tool::StudyTableRow(vary.text, shown, outcome));
+                                         options.check ? tool::CheckCsvCells(record, loaded.checkOptions[0], si) : ""));
+        else Print(tool::StudyTableRow(vary.text, shown, outcome, si));
     }
     progress.Finish();
     if (!options.plotFile.empty() &&
@@ -310,11 +315,17 @@ int RunSweep(const ToolOptions& options, const tool::VaryRange& vary, const Load
 // lines, and the sketch of --svg.
 int RunBatch(const ToolOptions& options, const LoadedCases& loaded) {
     const casefile::CallOptions callOptions = CallOptionsOf(options);
-    const std::vector<casefile::ResultColumn> resultColumns = tool::ModuleResultColumns();
-    const bool checking = options.report || options.check;
+    // One header for the whole CSV: in SI units with --si, or when every case
+    // is a metric project.
+    const bool csvSi = options.si || std::all_of(loaded.cases.begin(), loaded.cases.end(),
+                                                 [](const casefile::Case& c) { return c.metric; });
+    const std::vector<casefile::ResultColumn> resultColumns = tool::ModuleResultColumns(csvSi);
+    // The record is kept for the rating figures and for the sketch, which
+    // names a design U that is the fallback.
+    const bool checking = options.report || options.check || options.sketch;
     if (options.csv)
         Print(casefile::CsvHeader(resultColumns, "case", options.counts,
-                                  options.check ? tool::CheckCsvHeader() : ""));
+                                  options.check ? tool::CheckCsvHeader(csvSi) : ""));
     tool::Progress progress = MakeProgress(loaded.cases.size());
     int status = kAllSized;
     for (std::size_t i = 0; i < loaded.cases.size(); ++i) {
@@ -331,10 +342,12 @@ int RunBatch(const ToolOptions& options, const LoadedCases& loaded) {
         } else if (options.json) {
             Print(casefile::RenderJson(outcome));
         } else if (options.csv) {
-            Print(casefile::RenderCsvRow(resultColumns, file, outcome, options.counts,
-                                         options.check ? tool::CheckCsvCells(record, loaded.checkOptions[i]) : ""));
+            const std::string checkCells =
+                options.check ? tool::CheckCsvCells(record, loaded.checkOptions[i], csvSi) : "";
+            Print(casefile::RenderCsvRow(resultColumns, file, outcome, options.counts, checkCells));
         } else {
-            Print((i > 0 ? "\n" : "") + casefile::RenderTable(file, outcome, siView));
+            const casefile::TableNotes notes = tool::TableNotesOf(loaded.cases[i], loaded.notes[i], outcome);
+            Print((i > 0 ? "\n" : "") + casefile::RenderTable(file, outcome, siView, &notes));
         }
         if (options.report && !options.json) {
             Print("\n" + tool::RenderDesignReport(record, siView) + "\n" +
@@ -344,6 +357,7 @@ int RunBatch(const ToolOptions& options, const LoadedCases& loaded) {
         if (options.sketch) {
             tool::SketchDesign design;
             design.si = siView;
+            design.uFallback = tool::DesignUIsFallback(record);
             std::string problem;
             if (!tool::DesignFromOutcome(file, outcome, design, problem)) {
                 PrintError(file + ": no sketch written: " + problem);

@@ -1,5 +1,7 @@
 #include "notes/case_notes.h"
 
+#include "notes/suggestions.h"
+
 #include "common/number_text.h"
 #include "entry/input_catalogue.h"
 
@@ -14,36 +16,13 @@
 namespace tool {
 namespace {
 
-// Names within this many single-character edits of a known name are taken
-// for a misspelling of it.
-constexpr std::size_t kMostEditsForAMisspelling = 2;
+// The module sizes nothing without a duty: it ends the call with 0 and the
+// error "The duty must be greater than zero to size an air cooler".
+constexpr char kDutyKey[] = "DUTY";
+constexpr char kNoDuty[] = "without a duty the module sizes nothing and the call returns 0";
 
 // The module keeps a stream name or a units text in 255 bytes and a terminator.
 constexpr std::size_t kLongestText = 255;
-
-std::string Upper(std::string text) {
-    for (char& c : text) {
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    }
-    return text;
-}
-
-// Levenshtein distance: the fewest insertions, deletions and substitutions
-// that turn one text into the other.
-std::size_t EditDistance(const std::string& a, const std::string& b) {
-    std::vector<std::size_t> row(b.size() + 1);
-    for (std::size_t j = 0; j <= b.size(); ++j) row[j] = j;
-    for (std::size_t i = 1; i <= a.size(); ++i) {
-        std::size_t diagonal = row[0];
-        row[0] = i;
-        for (std::size_t j = 1; j <= b.size(); ++j) {
-            const std::size_t above = row[j];
-            row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] == b[j - 1] ? 0 : 1)});
-            diagonal = above;
-        }
-    }
-    return row[b.size()];
-}
 
 // A name or text of the case as a note shows it, cut to this many bytes so
 // that no note quotes a megabyte.
@@ -65,10 +44,13 @@ std::string WithUnits(double value, const char* units) {
 }
 
 std::string Unread(const std::string& name, const std::vector<std::string>& known, const char* what) {
-    std::string text = std::string("the module does not read this ") + what + ", so it is ignored";
-    const std::string closest = ClosestName(name, known);
-    if (!closest.empty()) text += "; did you mean " + closest + "?";
-    return text;
+    return std::string("the module does not read this ") + what + ", so it is ignored" + DidYouMean(name, known);
+}
+
+// How to mend a units text that the host does not know: the text it most
+// likely means; empty for a text the host knows.
+std::string UnitsMend(const std::string& units) {
+    return units.empty() || units_kind(units.c_str()) != nullptr ? "" : UnitsSuggestion(units);
 }
 
 // What is wrong with a units text given for a value whose module units are
@@ -122,7 +104,9 @@ public:
     }
 
 private:
-    void Note(const std::string& keyPath, const std::string& text) { notes_.push_back({keyPath, text}); }
+    void Note(const std::string& keyPath, const std::string& text, bool endsCall = false) {
+        notes_.push_back({keyPath, text, endsCall});
+    }
 
     // The value text of the first pair of `key`, as the host's lookup finds it.
     const std::string* FirstValue(const std::string& key) const {
@@ -151,6 +135,11 @@ private:
                 if (name == input.key) CheckDesignValue(path, input, text);
             }
         }
+        const std::string* duty = FirstValue(kDutyKey);
+        if (duty == nullptr || CvxSlot(duty->c_str(), VX_SLOT_TYPE_VALUE).IsValid() == 0)
+            Note(std::string("parameters.") + kDutyKey,
+                 std::string("not given; ") + kNoDuty + "; give the heat to remove, e.g. \"9900000 BTU/H\" or "
+                 "\"2900 KW\"", true);
     }
 
     // A design value that the module will take as not given. An empty text
@@ -158,35 +147,40 @@ private:
     void CheckDesignValue(const std::string& path, const entry::DesignInput& input, const std::string& text) {
         const CvxSlot slot(text.c_str(), VX_SLOT_TYPE_VALUE);
         if (slot.IsValid() == 0) return;
-        const std::string instead = "; the module takes it as not given (" + NumberText(input.notGiven) + ")";
+        const bool duty = std::string(input.key) == kDutyKey;
+        const std::string instead = "; the module takes it as not given (" + NumberText(input.notGiven) + ")" +
+                                    (duty ? std::string("; ") + kNoDuty : "");
+        const auto note = [&](const std::string& text) { Note(path, text, duty); };
         if (slot.IsNumber() == 0) {
-            Note(path, "the value text " + Quoted(text) + " holds no number that the host reads" + instead);
+            note("the value text " + Quoted(text) + " holds no number that the host reads" + instead);
             return;
         }
         const double number = slot.Number();
         if (!(number > 0.0)) {
-            Note(path, "the value " + NumberText(number) + " is not a positive number" + instead);
+            note("the value " + NumberText(number) + " is not a positive number" + instead);
             return;
         }
         if (input.rule == entry::DesignRule::kCount) {
             // A count beyond 2^31, infinity included, is clamped, not refused.
-            if (number < 1.0) Note(path, "the count " + NumberText(number) + " truncates to 0" + instead);
+            if (number < 1.0) note("the count " + NumberText(number) + " truncates to 0" + instead);
             return;
         }
         if (input.rule != entry::DesignRule::kConverted) {
-            if (!std::isfinite(number)) Note(path, "the value is not a finite number" + instead);
+            if (!std::isfinite(number)) note("the value is not a finite number" + instead);
             return;
         }
         const std::string units = slot.HasUnits() != 0 ? slot.Units() : "";
         if (units.size() > kLongestText) {
-            Note(path, "the units text is longer than 255 bytes, more than the module keeps" + instead);
+            note("the units text is longer than 255 bytes, more than the module keeps" + instead);
             return;
         }
         const std::string problem = UnitsProblem(units, input.targetUnits);
+        const std::string mend = UnitsMend(units);
         if (!problem.empty())
-            Note(path, problem + instead + "; give it as, e.g., " + Quoted(WithUnits(number, input.targetUnits)));
+            note(problem + instead +
+                 (mend.empty() ? "; give it as, e.g., " + Quoted(WithUnits(number, input.targetUnits)) : mend));
         else if (const std::string size = NotFiniteProblem(number, units, input.targetUnits); !size.empty())
-            Note(path, size + instead);
+            note(size + instead);
     }
 
     // The stream that the module reads for a stream-name key: the first of
@@ -195,12 +189,14 @@ private:
         const std::string* name = FirstValue(key);
         if (name == nullptr || name->empty()) {
             Note("parameters", std::string("no ") + Quoted(key) +
-                                   " is given; the module cannot find the hot stream and the call returns 0");
+                                   " is given; the module cannot find the hot stream and the call returns 0",
+                 true);
             return std::nullopt;
         }
         const std::string path = std::string("parameters.") + key;
         if (name->size() > kLongestText) {
-            Note(path, "the stream name is longer than 255 bytes; the module cannot use it and the call returns 0");
+            Note(path, "the stream name is longer than 255 bytes; the module cannot use it and the call returns 0",
+                 true);
             return std::nullopt;
         }
         const std::vector<unsigned> codes = entry::StreamClassCodes();
@@ -212,8 +208,18 @@ private:
         std::string tried;
         for (std::size_t i = 0; i < codes.size(); ++i)
             tried += (i == 0 ? "" : i + 1 == codes.size() ? " or " : ", ") + std::to_string(codes[i]);
+        std::vector<std::string> others;  // the names of the case's streams, to suggest from
+        std::string heldUnder;            // the class code of a stream of this very name
+        for (const casefile::Stream& stream : case_.streams) {
+            if (stream.name != *name) others.push_back(stream.name);
+            else if (heldUnder.empty()) heldUnder = std::to_string(stream.classCode);
+        }
+        const std::string mend =
+            heldUnder.empty() ? DidYouMean(*name, others)
+                              : "; it holds it under class " + heldUnder + ", which the module does not try";
         Note(path, "the case holds no stream " + Quoted(*name) + " of class " + tried +
-                       "; the module cannot find it and the call returns 0");
+                       "; the module cannot find it and the call returns 0" + mend,
+             true);
         return std::nullopt;
     }
 
@@ -272,14 +278,17 @@ private:
             given.push_back(name);
             const std::string problem = ValueProblem(quantity.value, quantity.units, input->units);
             if (!problem.empty())
-                Note(path + "." + Shown(name),
-                     problem + "; the module keeps its built-in " + BuiltIn(*input, atInlet, atBothEnds));
+                Note(path + "." + Shown(name), problem + "; the module keeps its built-in " +
+                                                   BuiltIn(*input, atInlet, atBothEnds) + UnitsMend(quantity.units));
         }
         const auto isGiven = [&](const char* name) {
             return std::find(given.begin(), given.end(), name) != given.end();
         };
         if (!isGiven("LIQUID MASS FLOW") && !isGiven("VAPOR MASS FLOW"))
-            Note(path, "neither LIQUID MASS FLOW nor VAPOR MASS FLOW is given; the module takes no flow (0 LB/H)");
+            Note(path,
+                 "neither LIQUID MASS FLOW nor VAPOR MASS FLOW is given; the module takes no flow (0 LB/H), and "
+                 "without a flow at both ends it sizes nothing: the call returns 0",
+                 true);
         for (const entry::StreamInput& input : inputs) {
             if (Needed(input.name, liquid, vapour) && !isGiven(input.name))
                 Note(path + "." + input.name,
@@ -300,8 +309,8 @@ private:
                 const std::string problem =
                     ValueProblem(criterion.quantity.value, criterion.quantity.units, input->units);
                 if (!problem.empty())
-                    Note(path,
-                         problem + "; the module keeps its built-in " + WithUnits(input->defaultValue, input->units));
+                    Note(path, problem + "; the module keeps its built-in " +
+                                   WithUnits(input->defaultValue, input->units) + UnitsMend(criterion.quantity.units));
             } else if (criterion.category == inputs.front().category) {
                 Note(path, Unread(criterion.name, known, "criterion"));
             }
@@ -331,22 +340,25 @@ std::string NoteLine(const std::string& caseName, const CaseNote& note) {
     return casefile::PrintableName(caseName + ": note: " + note.keyPath + ": " + note.text);
 }
 
-std::string ClosestName(const std::string& name, const std::vector<std::string>& known) {
-    const std::string upper = Upper(name);
-    std::string closest;
-    std::size_t fewest = kMostEditsForAMisspelling + 1;
-    for (const std::string& candidate : known) {
-        // Texts whose lengths differ by more than the edits allowed are not
-        // close; the test keeps a long name from costing a full comparison.
-        const std::size_t shorter = std::min(name.size(), candidate.size());
-        if (std::max(name.size(), candidate.size()) - shorter > kMostEditsForAMisspelling) continue;
-        const std::size_t edits = EditDistance(upper, Upper(candidate));
-        if (edits < fewest) {
-            fewest = edits;
-            closest = candidate;
-        }
+std::string WhyNothingWasSized(const casefile::Case& sizingCase, const std::vector<CaseNote>& notes) {
+    constexpr char kBeforeAnything[] = "; the call returns 0 before it reads anything";
+    if (!sizingCase.hasProject) return std::string("the case passes no project (\"project\": null)") + kBeforeAnything;
+    if (!sizingCase.projectValid) return std::string("the project is not valid (\"valid\": false)") + kBeforeAnything;
+    for (const CaseNote& note : notes) {
+        if (note.endsCall) return note.keyPath + ": " + note.text;
     }
-    return closest;
+    if (!sizingCase.configurationValid)
+        return "the project's configuration object is not valid (\"config\": false); the call returns 0 before it "
+               "reads the design criteria";
+    return "";
+}
+
+casefile::TableNotes TableNotesOf(const casefile::Case& sizingCase, const std::vector<CaseNote>& notes,
+                                  const casefile::Outcome& outcome) {
+    casefile::TableNotes table;
+    for (const CaseNote& note : notes) table.lines.push_back(note.keyPath + ": " + note.text);
+    if (outcome.result != 1 && outcome.errors.empty()) table.whyNothingSized = WhyNothingWasSized(sizingCase, notes);
+    return table;
 }
 
 std::vector<std::string> ParameterKeys() {

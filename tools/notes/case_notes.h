@@ -12,6 +12,7 @@
 #pragma once
 
 #include "casefile/case_file.h"
+#include "notes/suggestions.h"
 
 #include <string>
 #include <vector>
@@ -21,6 +22,7 @@ namespace tool {
 struct CaseNote {
     std::string keyPath;  // e.g. "parameters.CpTubeLenght", "streams[0].properties.TEMPERATURE"
     std::string text;     // what is wrong, and what the module does instead
+    bool endsCall = false;  // the call returns 0 because of it
 };
 
 // The notes of one case, in the order of the file's sections: parameters, the
@@ -32,9 +34,15 @@ std::vector<CaseNote> CaseNotes(const casefile::Case& sizingCase);
 // bytes written as \xHH (as casefile::PrintableName writes them).
 std::string NoteLine(const std::string& caseName, const CaseNote& note);
 
-// The known name closest to `name`: equal but for case, or within an edit
-// distance of 2 (compared in upper case). Empty when none is that close.
-std::string ClosestName(const std::string& name, const std::vector<std::string>& known);
+// Why a call returns 0 without an error, in one line: a project that is null
+// or not valid, the first note of an input without which the call returns 0,
+// or a configuration that is not valid. Empty when the case shows no reason.
+std::string WhyNothingWasSized(const casefile::Case& sizingCase, const std::vector<CaseNote>& notes);
+
+// The notes as the table shows them ("KEY PATH: TEXT"), and for a call that
+// returned 0 without an error the line that says why.
+casefile::TableNotes TableNotesOf(const casefile::Case& sizingCase, const std::vector<CaseNote>& notes,
+                                  const casefile::Outcome& outcome);
 
 // The design parameter keys that the module reads, the stream-name keys
 // first.

@@ -21,6 +21,10 @@ constexpr int kTickIntervals = 5;
 constexpr double kSingleValueHalfSpan = 0.5;
 
 constexpr double kPointRadius = 4.0;
+// Half the width of the cross that marks a value sized nothing, and the
+// radius of the ring around a point whose design U is the fallback.
+constexpr double kCrossHalfWidth = 6.0;
+constexpr double kFallbackRingRadius = 8.0;
 
 const char* const kStyle =
     "  <style>\n"
@@ -34,7 +38,10 @@ const char* const kStyle =
     "    .area-point { fill: #1f5fa8; }\n"
     "    .bays-line { fill: none; stroke: #b03a2e; stroke-width: 2; stroke-dasharray: 6 3; }\n"
     "    .bays-point { fill: #b03a2e; }\n"
-    "    .gap { stroke: #8a8a8a; stroke-width: 1.5; stroke-dasharray: 2 4; }\n"
+    "    .gap { stroke: #6b6b6b; stroke-width: 1.5; stroke-dasharray: 2 4; }\n"
+    "    .area-failed { stroke: #1f5fa8; stroke-width: 2.5; }\n"
+    "    .bays-failed { stroke: #b03a2e; stroke-width: 2.5; }\n"
+    "    .fallback { fill: none; stroke: #d08a00; stroke-width: 2; }\n"
     "    .area-axis { fill: #1f5fa8; }\n"
     "    .bays-axis { fill: #b03a2e; }\n"
     "  </style>\n";
@@ -76,9 +83,52 @@ std::string TickText(double value) { return ShortText(value, 12); }
 
 std::string Point(double x, double y) { return SvgCoordinate(x) + "," + SvgCoordinate(y); }
 
+// A cross centred on (x, y), for a value that sized nothing.
+void Cross(SvgDocument& svg, double x, double y, const char* cls) {
+    svg.Line(x - kCrossHalfWidth, y - kCrossHalfWidth, x + kCrossHalfWidth, y + kCrossHalfWidth, cls);
+    svg.Line(x - kCrossHalfWidth, y + kCrossHalfWidth, x + kCrossHalfWidth, y - kCrossHalfWidth, cls);
+}
+
+// Where a line would pass at points[at], a value that sized nothing: between
+// the sized values on either side, level with the one there is, or on the
+// axis when none is. `height` gives a sized point's height in px.
+template <typename Height>
+double HeightAcrossGap(const std::vector<SweepPoint>& points, std::size_t at, Height height) {
+    const SweepPoint* before = nullptr;
+    const SweepPoint* after = nullptr;
+    for (std::size_t i = at; i-- > 0;) {
+        if (points[i].sized) {
+            before = &points[i];
+            break;
+        }
+    }
+    for (std::size_t i = at + 1; i < points.size(); ++i) {
+        if (points[i].sized) {
+            after = &points[i];
+            break;
+        }
+    }
+    if (before == nullptr && after == nullptr) return kPlotBottom;
+    if (before == nullptr || after == nullptr) return height(before != nullptr ? *before : *after);
+    const double share = (points[at].value - before->value) / (after->value - before->value);
+    return height(*before) + share * (height(*after) - height(*before));
+}
+
+// The varied input in plain words, with its units in brackets.
+std::string AcrossTitle(const SweepChart& chart) {
+    return chart.variedUnits.empty() ? chart.variedName : chart.variedName + " (" + chart.variedUnits + ")";
+}
+
+// "Air cooler inlet temperature" as it reads inside a sentence.
+std::string InSentence(std::string name) {
+    if (name.size() > 1 && name[0] >= 'A' && name[0] <= 'Z' && !(name[1] >= 'A' && name[1] <= 'Z'))
+        name[0] = static_cast<char>(name[0] - 'A' + 'a');
+    return name;
+}
+
 }  // namespace
 
-SweepPoint SweepPointOf(double value, const casefile::Outcome& outcome) {
+SweepPoint SweepPointOf(double value, const casefile::Outcome& outcome, bool uFallback) {
     SweepPoint point;
     point.value = value;
     if (outcome.result != 1) return point;
@@ -89,6 +139,7 @@ SweepPoint SweepPointOf(double value, const casefile::Outcome& outcome) {
     point.sized = area != nullptr && baysText != nullptr && ReadLeadingNumber(*area, point.bareTubeArea, units) &&
                   std::isfinite(point.bareTubeArea) && ReadLeadingNumber(*baysText, bays, units) && bays >= 0.0;
     point.bays = point.sized ? static_cast<int>(bays) : 0;
+    point.uFallback = point.sized && uFallback;
     return point;
 }
 
@@ -96,6 +147,11 @@ std::string RenderSweepChart(const SweepChart& chart) {
     std::vector<SweepPoint> points = chart.points;
     std::stable_sort(points.begin(), points.end(),
                      [](const SweepPoint& a, const SweepPoint& b) { return a.value < b.value; });
+    // The area in the chart's units: ft2, or m2.
+    casefile::SiValue areaSi;
+    for (SweepPoint& point : points) {
+        if (chart.si && casefile::ToSi(point.bareTubeArea, "ft2", areaSi)) point.bareTubeArea = areaSi.value;
+    }
 
     Axis across;
     if (!points.empty()) {
@@ -125,7 +181,8 @@ std::string RenderSweepChart(const SweepChart& chart) {
             std::to_string(kChartHeight) + "\">\n");
     svg.Raw(kStyle);
     svg.Raw("  <rect width=\"100%\" height=\"100%\" fill=\"#ffffff\"/>\n");
-    svg.Text(30.0, 32.0, "heading", "title", "Bare tube area and bays over " + chart.variedInput);
+    svg.Text(30.0, 32.0, "heading", "title",
+             "Bare tube area and number of bays over " + InSentence(chart.variedName));
     svg.Text(30.0, 54.0, "case", "case", chart.caseName);
 
     // Ticks and grid: across at the nice steps inside the range, up at the
@@ -151,9 +208,10 @@ std::string RenderSweepChart(const SweepChart& chart) {
 
     // Axis titles with their units.
     const double middleUp = (kPlotTop + kPlotBottom) / 2.0;
-    svg.Text((kPlotLeft + kPlotRight) / 2.0, kPlotBottom + 50.0, "axis-title", "axis-across", chart.variedInput,
+    svg.Text((kPlotLeft + kPlotRight) / 2.0, kPlotBottom + 50.0, "axis-title", "axis-across", AcrossTitle(chart),
              " text-anchor=\"middle\"");
-    svg.Text(40.0, middleUp, "area-axis", "axis-area", "Bare tube area (ft\xC2\xB2)",
+    svg.Text(40.0, middleUp, "area-axis", "axis-area",
+             chart.si ? "Bare tube area (m\xC2\xB2)" : "Bare tube area (ft\xC2\xB2)",
              " text-anchor=\"middle\" transform=\"rotate(-90 40.00 " + SvgCoordinate(middleUp) + ")\"");
     svg.Text(940.0, middleUp, "bays-axis", "axis-bays", "Number of bays",
              " text-anchor=\"middle\" transform=\"rotate(90 940.00 " + SvgCoordinate(middleUp) + ")\"");
@@ -179,22 +237,42 @@ std::string RenderSweepChart(const SweepChart& chart) {
         baysRun += (baysRun.empty() ? "" : " ") + Point(x(point.value), baysY);
     }
     endRuns();
-    for (const SweepPoint& point : points) {
-        if (!point.sized) continue;
-        svg.Circle(x(point.value), Place(point.bareTubeArea, area, kPlotBottom, kPlotTop), kPointRadius, "area-point");
-        const double baysY = Place(point.bays, bays, kPlotBottom, kPlotTop);
-        svg.Rect(x(point.value) - kPointRadius, baysY - kPointRadius, 2.0 * kPointRadius, 2.0 * kPointRadius,
-                 "bays-point");
+    const auto areaHeight = [&](const SweepPoint& point) {
+        return Place(point.bareTubeArea, area, kPlotBottom, kPlotTop);
+    };
+    const auto baysHeight = [&](const SweepPoint& point) { return Place(point.bays, bays, kPlotBottom, kPlotTop); };
+    bool anyFallback = false;
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        const SweepPoint& point = points[i];
+        if (!point.sized) {
+            // Crossed on both lines, where each would pass.
+            Cross(svg, x(point.value), HeightAcrossGap(points, i, areaHeight), "area-failed");
+            Cross(svg, x(point.value), HeightAcrossGap(points, i, baysHeight), "bays-failed");
+            continue;
+        }
+        svg.Circle(x(point.value), areaHeight(point), kPointRadius, "area-point");
+        svg.Rect(x(point.value) - kPointRadius, baysHeight(point) - kPointRadius, 2.0 * kPointRadius,
+                 2.0 * kPointRadius, "bays-point");
+        if (point.uFallback) {
+            svg.Circle(x(point.value), areaHeight(point), kFallbackRingRadius, "fallback");
+            svg.Circle(x(point.value), baysHeight(point), kFallbackRingRadius, "fallback");
+            anyFallback = true;
+        }
     }
 
     // The legend, above the plot on the right.
     constexpr double kLegendY = 76.0;
-    svg.Line(560.0, kLegendY, 590.0, kLegendY, "area-line");
-    svg.Text(596.0, kLegendY + 4.0, "area-axis", "", "bare tube area");
-    svg.Line(710.0, kLegendY, 740.0, kLegendY, "bays-line");
-    svg.Text(746.0, kLegendY + 4.0, "bays-axis", "", "bays");
-    svg.Line(800.0, kLegendY - 8.0, 800.0, kLegendY + 8.0, "gap");
-    svg.Text(806.0, kLegendY + 4.0, "tick-label", "", "nothing sized");
+    svg.Line(430.0, kLegendY, 460.0, kLegendY, "area-line");
+    svg.Text(466.0, kLegendY + 4.0, "area-axis", "", "bare tube area");
+    svg.Line(570.0, kLegendY, 600.0, kLegendY, "bays-line");
+    svg.Text(606.0, kLegendY + 4.0, "bays-axis", "", "bays");
+    svg.Line(660.0, kLegendY - 8.0, 660.0, kLegendY + 8.0, "gap");
+    Cross(svg, 660.0, kLegendY, "bays-failed");
+    svg.Text(672.0, kLegendY + 4.0, "tick-label", "", "nothing sized");
+    if (anyFallback) {
+        svg.Circle(786.0, kLegendY, kFallbackRingRadius, "fallback");
+        svg.Text(800.0, kLegendY + 4.0, "tick-label", "legend-fallback", "design U 505 (fallback)");
+    }
     svg.Raw("</svg>\n");
     return svg.Document();
 }

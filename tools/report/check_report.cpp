@@ -240,21 +240,31 @@ std::string RenderReportJson(const casefile::Outcome& outcome, const CallRecord&
     return out + ", \"rating\": " + ModuleRatingJson(*record) + ", \"check\": " + CheckJson(check) + "}\n";
 }
 
-std::string CheckCsvHeader() {
+std::string CheckCsvHeader(bool si) {
+    if (si)
+        return ",check capacity ratio,check service U [W/m2/K],check face velocity [m/s],"
+               "check air pressure drop [Pa],check fan power [kW],check tube pressure drop [kPa],"
+               "check allowed tube pressure drop [kPa],check findings";
     return ",check capacity ratio,check service U,check face velocity,check air pressure drop,check fan power,"
            "check tube pressure drop,check allowed tube pressure drop,check findings";
 }
 
-std::string CheckCsvCells(const CallRecord& record, const rating::CheckOptions& options) {
+std::string CheckCsvCells(const CallRecord& record, const rating::CheckOptions& options, bool si) {
     constexpr const char* kNoCheck = ",,,,,,,,";
     if (!WhyNoDesign(record).empty()) return kNoCheck;
     const rating::CheckResult c = Check(*record, options);
     if (!c.rated) return kNoCheck;
+    // A figure in its English units to `decimals` places, or in SI units.
+    const auto cell = [si](double value, const char* englishUnits, int decimals) {
+        casefile::SiValue converted;
+        if (si && casefile::ToSi(value, englishUnits, converted)) return "," + casefile::SiNumberText(converted.value);
+        return "," + FixedText(value, decimals);
+    };
     std::string codes;
     for (const rating::Finding& finding : c.findings) codes += (codes.empty() ? "" : " | ") + finding.code;
-    return "," + FixedText(c.capacityRatio, 4) + "," + FixedText(c.serviceU, 3) + "," + FixedText(c.faceVelocity, 1) +
-           "," + FixedText(c.airPressureDrop, 1) + "," + FixedText(c.fanPower, 2) + "," +
-           FixedText(c.tubePressureDrop, 3) + "," + FixedText(c.allowedTubePressureDrop, 3) + "," + codes;
+    return "," + FixedText(c.capacityRatio, 4) + cell(c.serviceU, "BTU/h/ft2/F", 3) +
+           cell(c.faceVelocity, "ft/min", 1) + "," + FixedText(c.airPressureDrop, 1) + cell(c.fanPower, "hp", 2) +
+           cell(c.tubePressureDrop, "psi", 3) + cell(c.allowedTubePressureDrop, "psi", 3) + "," + codes;
 }
 
 }  // namespace tool

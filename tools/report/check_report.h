@@ -28,8 +28,10 @@ std::string RenderReportJson(const casefile::Outcome& outcome, const CallRecord&
                              const rating::CheckOptions& options);
 
 // The check columns of a CSV row: a header text and the cells, each starting
-// with its comma (empty cells for a call that sized no design).
-std::string CheckCsvHeader();
-std::string CheckCsvCells(const CallRecord& record, const rating::CheckOptions& options);
+// with its comma (empty cells for a call that sized no design). The figures
+// are in English units (U BTU/h/ft2/F, face velocity ft/min, fan power hp;
+// the air pressure drop in Pa), with `si` in SI units named in the header.
+std::string CheckCsvHeader(bool si = false);
+std::string CheckCsvCells(const CallRecord& record, const rating::CheckOptions& options, bool si = false);
 
 }  // namespace tool

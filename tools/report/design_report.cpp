@@ -83,6 +83,10 @@ std::string WhyNoDesign(const CallRecord& record) {
     return "";
 }
 
+bool DesignUIsFallback(const CallRecord& record) {
+    return WhyNoDesign(record).empty() && record->DesignUBasisOf(record->calculatedU) == ::DesignUBasis::kMidpoint;
+}
+
 namespace {
 
 std::string RangeNote(double reynolds, double low, double high, const char* correlation) {

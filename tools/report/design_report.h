@@ -32,6 +32,11 @@ std::string RenderDesignReport(const CallRecord& record, bool si = false);
 // (the call sized a cooler).
 std::string WhyNoDesign(const CallRecord& record);
 
+// True when the call sized a cooler whose design U is the window's midpoint
+// (the 505 fallback: the calculated U lies outside the window and none was
+// given), by the rating's own rule (DesignUBasisOf).
+bool DesignUIsFallback(const CallRecord& record);
+
 // Figures of the module's rating that the record does not hold as fields.
 // Tube-side Reynolds number at one end, as the rating takes it: the whole
 // mass flux through the tubes of one pass, on the inside diameter, with the

@@ -44,6 +44,20 @@ constexpr std::size_t kLongestHeadingName = 64;
 
 std::string Feet(double value) { return ShortText(value, 6) + " ft"; }
 
+// A length of the plan, given in ft, as its dimension reads: in ft, or in m
+// for an SI sketch, to `significant` digits.
+std::string DimensionText(double feet, bool si, int significant = 6) {
+    casefile::SiValue metres;
+    if (si && casefile::ToSi(feet, "ft", metres)) return ShortText(metres.value, significant) + " " + metres.units;
+    return ShortText(feet, significant) + " ft";
+}
+
+// The design U as the title block gives it: to two decimals, or named the
+// fallback when it is the window's midpoint ("505 (fallback)").
+std::string UText(const SketchDesign& design) {
+    return design.uFallback ? ShortText(design.overallU, 6) + " (fallback)" : FixedText(design.overallU, 2);
+}
+
 // A dimension line with arrows at both ends and its text beside it.
 void Dimension(SvgDocument& svg, double x1, double y1, double x2, double y2, const std::string& id,
                const std::string& text, bool vertical) {
@@ -167,7 +181,8 @@ std::string RenderCoolerSketch(const SketchDesign& design) {
     const double lengthLine = left - 34.0;
     svg.Line(left - 4.0, top, lengthLine - 6.0, top, "extension");
     svg.Line(left - 4.0, bottom, lengthLine - 6.0, bottom, "extension");
-    Dimension(svg, lengthLine, top, lengthLine, bottom, "dim-length", Feet(design.tubeLength), true);
+    Dimension(svg, lengthLine, top, lengthLine, bottom, "dim-length", DimensionText(design.tubeLength, design.si),
+              true);
 
     // Bay widths below the bays, and the overall width of several bays.
     const double widthLine = bottom + 26.0;
@@ -179,15 +194,15 @@ std::string RenderCoolerSketch(const SketchDesign& design) {
     for (int bay = 0; bay < dimensioned; ++bay) {
         const double x = left + bay * bayWidth;
         Dimension(svg, x, widthLine, x + bayWidth, widthLine, "dim-width-" + std::to_string(bay + 1),
-                  Feet(design.bayWidth), false);
+                  DimensionText(design.bayWidth, design.si), false);
     }
     if (design.bays > 1) {
         const double overallLine = widthLine + 40.0;
         svg.Line(left, bottom + 4.0, left, overallLine + 6.0, "extension");
         svg.Line(left + n * bayWidth, bottom + 4.0, left + n * bayWidth, overallLine + 6.0, "extension");
         Dimension(svg, left, overallLine, left + n * bayWidth, overallLine, "dim-overall",
-                  std::to_string(design.bays) + " bays x " + Feet(design.bayWidth) + " = " +
-                      Feet(design.bayWidth * n),
+                  std::to_string(design.bays) + " bays x " + DimensionText(design.bayWidth, design.si) + " = " +
+                      DimensionText(design.bayWidth * n, design.si),
                   false);
     }
 
@@ -196,7 +211,7 @@ std::string RenderCoolerSketch(const SketchDesign& design) {
     svg.Text(kTitleLeft, 118.0, "note", "",
              "the bundle is " + ShortText(kBundleWidthFraction, 6) + " of the bay width.");
     svg.Text(kTitleLeft, 142.0, "note", "",
-             "Fans drawn " + ShortText(SketchFanDiameter(design), 3) + " ft across: 40 % of");
+             "Fans drawn " + DimensionText(SketchFanDiameter(design), design.si, 3) + " across: 40 % of");
     svg.Text(kTitleLeft, 160.0, "note", "", "the bundle face each serves.");
     svg.Text(kTitleLeft, 178.0, "note", "", "The module does not size fans.");
 
@@ -212,7 +227,7 @@ std::string RenderCoolerSketch(const SketchDesign& design) {
         {"title-bay", "Bay: " + Feet(design.bayWidth) + " x " + Feet(design.tubeLength) + ", " +
                           std::to_string(design.fansPerBay) + (design.fansPerBay == 1 ? " fan" : " fans")},
         {"title-area", "Bare tube area: " + FixedText(design.bareTubeArea, 1) + " ft\xC2\xB2"},
-        {"title-u", "U: " + FixedText(design.overallU, 2) + " BTU/h/ft\xC2\xB2/\xC2\xB0" "F"},
+        {"title-u", "U: " + UText(design) + " BTU/h/ft\xC2\xB2/\xC2\xB0" "F"},
     };
     if (design.si) {
         // The SI values, each under the row it converts.
@@ -227,7 +242,10 @@ std::string RenderCoolerSketch(const SketchDesign& design) {
         rows.insert(rows.begin() + 8, {"title-area-si", "= " + si(design.bareTubeArea, "ft2")});
         rows.push_back({"title-u-si", "= " + si(design.overallU, "BTU/h/ft2/F")});
     }
-    rows.push_back({"title-scale", "Scale: 1 ft = " + FixedText(scale, 3) + " px"});
+    casefile::SiValue metre;
+    const bool perMetre = design.si && casefile::ToSi(1.0, "ft", metre);
+    rows.push_back({"title-scale", perMetre ? "Scale: 1 m = " + FixedText(scale / metre.value, 3) + " px"
+                                            : "Scale: 1 ft = " + FixedText(scale, 3) + " px"});
     const double titleHeight = kTitleRowHeight * static_cast<double>(std::size(rows)) + 8.0;
     const double titleTop = std::min(kTitleTop, kSketchHeight - 20.0 - titleHeight);
     svg.Rect(kTitleLeft, titleTop, kTitleWidth, titleHeight, "titleblock");

@@ -1,7 +1,9 @@
 // A plan-view sketch of a sized air cooler as an SVG drawing: the bays side by
 // side, each drawn to scale with its width and tube length dimensioned, its
 // tube bundle, and its fans as circles spaced evenly along the tube length;
-// a title block gives the duty, bays, rows, bare tube area and U.
+// a title block gives the duty, bays, rows, bare tube area and U (named the
+// fallback when it is the window's midpoint). An SI sketch is dimensioned in
+// m and gives the SI values in the title block too.
 //
 // The sketch is drawn from the results the module returns, so it shows the
 // design exactly as the host receives it.
@@ -28,7 +30,8 @@ struct SketchDesign {
     double tubeLength = 0.0;    // ft
     double bareTubeArea = 0.0;  // ft2, whole cooler
     double overallU = 0.0;      // BTU/h/ft2/F, the design U returned
-    bool si = false;            // the title block gives the SI values too
+    bool uFallback = false;     // that U is the window's midpoint, 505
+    bool si = false;            // dimensioned in m, the title block with the SI values too
 };
 
 // Reads the design from a call's returned parameters. False, with the reason,

@@ -50,12 +50,15 @@ std::string ValueText(double value, const std::string& units) {
     return units.empty() ? VaryNumberText(value) : VaryNumberText(value) + "\n" + units;
 }
 
-// The number of a returned result, as its value text starts; "" when absent.
-std::string ResultNumberText(const casefile::Outcome& outcome, const char* key) {
+// The number of a returned result, as its value text starts, or with `si`
+// in SI units (its units are the module's English ones); "" when absent.
+std::string ResultNumberText(const casefile::Outcome& outcome, const char* key, bool si) {
     const std::string* text = casefile::ResultText(outcome, key);
     double value = 0.0;
     std::string units;
     if (text == nullptr || !ReadLeadingNumber(*text, value, units)) return "";
+    casefile::SiValue converted;
+    if (si && casefile::ToSi(value, units, converted)) value = converted.value;
     return ShortText(value, 7);
 }
 
@@ -63,24 +66,66 @@ enum class Cell { kResult, kReturned, kWarnings, kErrors };
 
 struct TableColumn {
     const char* heading;
+    const char* siHeading;  // the heading when the values are in SI units
     Cell cell;
     const char* key;  // the returned result shown, for Cell::kReturned
     std::size_t width;
 };
 
 const TableColumn kTableColumns[] = {
-    {"result", Cell::kResult, nullptr, 7},
-    {"bays", Cell::kReturned, "CpNumberBays", 5},
-    {"width ft", Cell::kReturned, "CpBayWidth", 9},
-    {"rows", Cell::kReturned, "CpNumberTubeRows", 5},
-    {"length ft", Cell::kReturned, "CpTubeLength", 10},
-    {"fans/bay", Cell::kReturned, "Number of Fans Per Bay", 9},
-    {"bare ft2", Cell::kReturned, "CpBareTubeAreaFirstService", 10},
-    {"U", Cell::kReturned, "OVERALL HEAT TRANSFER COEFFICIENT", 9},
-    {"warnings", Cell::kWarnings, nullptr, 9},
-    {"errors", Cell::kErrors, nullptr, 7},
+    {"result", "result", Cell::kResult, nullptr, 7},
+    {"bays", "bays", Cell::kReturned, "CpNumberBays", 5},
+    {"width ft", "width m", Cell::kReturned, "CpBayWidth", 9},
+    {"rows", "rows", Cell::kReturned, "CpNumberTubeRows", 5},
+    {"length ft", "length m", Cell::kReturned, "CpTubeLength", 10},
+    {"fans/bay", "fans/bay", Cell::kReturned, "Number of Fans Per Bay", 9},
+    {"bare ft2", "bare m2", Cell::kReturned, "CpBareTubeAreaFirstService", 10},
+    {"U", "U W/m2/K", Cell::kReturned, "OVERALL HEAT TRANSFER COEFFICIENT", 9},
+    {"warnings", "warnings", Cell::kWarnings, nullptr, 9},
+    {"errors", "errors", Cell::kErrors, nullptr, 7},
 };
 constexpr std::size_t kFirstColumnWidth = 22;
+
+// The design parameters in plain words, for the titles of charts.
+struct PlainName {
+    const char* key;
+    const char* words;
+};
+const PlainName kPlainParameterNames[] = {
+    {"DUTY", "Duty"},
+    {"CpNumberBays", "Number of bays"},
+    {"CpBayWidth", "Bay width"},
+    {"CpNumberTubeRows", "Number of tube rows"},
+    {"CpTubeLength", "Tube length"},
+    {"CpTubeOutsideDiameterFirstService", "Tube outside diameter"},
+    {"CpTubeWallThicknessFirstService", "Tube wall thickness"},
+    {"CpBareTubeAreaFirstService", "Bare tube area"},
+    {"HX Overdesign Factor", "Overdesign factor"},
+    {"OVERALL HEAT TRANSFER COEFFICIENT", "Overall heat transfer coefficient"},
+    {"OVERALL HEAT TRANSFER COEFFICIENT - LOWER LIMIT", "Lower limit of the overall coefficient"},
+    {"OVERALL HEAT TRANSFER COEFFICIENT - UPPER LIMIT", "Upper limit of the overall coefficient"},
+    {"TEMPERATURE CORRECTION FACTOR", "Temperature correction factor"},
+    {"CpTubePitch", "Tube pitch"},
+    {"CpFinPitch", "Fins per inch"},
+    {"FIN THICKNESS", "Fin thickness"},
+    {"CpTubeFinHeight", "Fin height"},
+    {"FIN EFFICIENCY", "Fin efficiency"},
+    {"ASPECT RATIO", "Aspect ratio"},
+    {"CpPowerPerFan", "Power per fan"},
+    {"TUBE MATERIAL CONDUCTIVITY", "Tube material conductivity"},
+};
+
+// "Air Cooler Inlet Temperature" or "LIQUID MASS FLOW" as a sentence starts:
+// the first letter in upper case, the others in lower case.
+std::string SentenceCase(const std::string& name) {
+    std::string text = name;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (i == 0 && c >= 'a' && c <= 'z') text[i] = static_cast<char>(c - 'a' + 'A');
+        if (i > 0 && c >= 'A' && c <= 'Z') text[i] = static_cast<char>(c - 'A' + 'a');
+    }
+    return text;
+}
 
 void AppendCell(std::string& line, const std::string& text, std::size_t width) {
     line += ' ';
@@ -332,8 +377,7 @@ bool CheckVaryName(const VaryRange& varied, std::string& problem) {
     problem = std::string("--vary: the module does not read a ") + what + " \"" + varied.name + "\"";
     if (varied.target == VaryRange::Target::kCriterion && known.empty())
         problem += " of \"" + varied.category + "\"; it reads criteria of \"" + kAirCoolerCriteriaCategory + "\" only";
-    const std::string closest = ClosestName(varied.name, known);
-    if (!closest.empty()) problem += "; did you mean " + closest + "?";
+    problem += DidYouMean(varied.name, known);
     return false;
 }
 
@@ -352,6 +396,19 @@ std::string VaryColumnHeading(const VaryRange& varied, const casefile::Case& siz
     if (varied.unitsGiven) heading.erase(heading.rfind('['));
     const std::string units = VaryUnits(varied, sizingCase);
     return units.empty() ? heading : heading + " [" + units + "]";
+}
+
+std::string VaryPlainName(const VaryRange& varied) {
+    switch (varied.target) {
+    case VaryRange::Target::kParameter:
+        for (const PlainName& plain : kPlainParameterNames) {
+            if (varied.name == plain.key) return plain.words;
+        }
+        return varied.name;
+    case VaryRange::Target::kCriterion: return SentenceCase(varied.name);
+    case VaryRange::Target::kStreamProperty: return SentenceCase(varied.name) + " of " + varied.stream;
+    }
+    return varied.name;
 }
 
 bool ApplyVary(const VaryRange& varied, double value, casefile::Case& sizingCase, std::string& shown,
@@ -394,9 +451,10 @@ bool ApplyVary(const VaryRange& varied, double value, casefile::Case& sizingCase
     return true;
 }
 
-std::vector<casefile::ResultColumn> ModuleResultColumns() {
+std::vector<casefile::ResultColumn> ModuleResultColumns(bool si) {
     std::vector<casefile::ResultColumn> columns;
-    for (const entry::ResultOutput& output : entry::ResultOutputs()) columns.push_back({output.key, output.units});
+    for (const entry::ResultOutput& output : entry::ResultOutputs())
+        columns.push_back({output.key, output.units, si && output.units[0] != '\0'});
     return columns;
 }
 
@@ -404,14 +462,15 @@ std::size_t StudyFirstColumnWidth(const std::string& firstColumn) {
     return std::max(kFirstColumnWidth, firstColumn.size());
 }
 
-std::string StudyTableHeader(const std::string& firstColumn) {
+std::string StudyTableHeader(const std::string& firstColumn, bool si) {
     std::string line = FirstCell(firstColumn, firstColumn);
-    for (const TableColumn& column : kTableColumns) AppendCell(line, column.heading, column.width);
+    for (const TableColumn& column : kTableColumns)
+        AppendCell(line, si ? column.siHeading : column.heading, column.width);
     return line + "\n";
 }
 
 std::string StudyTableRow(const std::string& firstColumn, const std::string& firstField,
-                          const casefile::Outcome& outcome) {
+                          const casefile::Outcome& outcome, bool si) {
     std::string line = FirstCell(firstColumn, firstField);
     for (const TableColumn& column : kTableColumns) {
         std::string cell;
@@ -421,7 +480,7 @@ std::string StudyTableRow(const std::string& firstColumn, const std::string& fir
         case Cell::kErrors: cell = std::to_string(outcome.errors.size()); break;
         case Cell::kReturned:
             // A run that fails leaves the parameters as passed: no design to show.
-            cell = outcome.result == 1 ? ResultNumberText(outcome, column.key) : "-";
+            cell = outcome.result == 1 ? ResultNumberText(outcome, column.key, si) : "-";
             break;
         }
         AppendCell(line, cell, column.width);

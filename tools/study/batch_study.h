@@ -83,6 +83,12 @@ std::string VaryUnits(const VaryRange& varied, const casefile::Case& sizingCase)
 // its [UNITS], then the units in brackets ("DUTY [MMBTU/H]").
 std::string VaryColumnHeading(const VaryRange& varied, const casefile::Case& sizingCase);
 
+// The varied input in plain words, for a chart's title and axis: a design
+// parameter by what it is ("Tube length", "Number of tube rows"), a criterion
+// by its name in sentence case ("Air cooler inlet temperature"), a stream
+// property with its stream ("Temperature of FEED").
+std::string VaryPlainName(const VaryRange& varied);
+
 // Sets the addressed input of the case to the value. `shown` receives the
 // value as the row shows it (number, a space, units). False, with the problem,
 // when the case does not give the input and no units were named, or holds no
@@ -90,16 +96,18 @@ std::string VaryColumnHeading(const VaryRange& varied, const casefile::Case& siz
 bool ApplyVary(const VaryRange& varied, double value, casefile::Case& sizingCase, std::string& shown,
                std::string& problem);
 
-// The CSV's result columns: the module's 19 results with their units.
-std::vector<casefile::ResultColumn> ModuleResultColumns();
+// The CSV's result columns: the module's 19 results with their units, with
+// `si` those with units in SI units.
+std::vector<casefile::ResultColumn> ModuleResultColumns(bool si = false);
 
 // The readable table of a --vary study: per value the result, the bays,
-// width, rows, tube length, fans, bare area, U and the message counts. The
-// first column is as wide as StudyFirstColumnWidth gives for its heading.
+// width, rows, tube length, fans, bare area, U and the message counts; with
+// `si` the lengths, area and U in SI units (m, m2, W/m2/K). The first column
+// is as wide as StudyFirstColumnWidth gives for its heading.
 std::size_t StudyFirstColumnWidth(const std::string& firstColumn);
-std::string StudyTableHeader(const std::string& firstColumn);
+std::string StudyTableHeader(const std::string& firstColumn, bool si = false);
 std::string StudyTableRow(const std::string& firstColumn, const std::string& firstField,
-                          const casefile::Outcome& outcome);
+                          const casefile::Outcome& outcome, bool si = false);
 
 // The progress line of a batch on standard error: nothing until the batch has
 // run for a second, then "aircooler-size: DONE/TOTAL NAME" rewritten in place

@@ -151,16 +151,24 @@ std::string ShortestNumberText(double value) {
 // a count or ratio column takes the number as it stands; a column with units
 // takes a number whose units text the host converts into them. "" when the
 // text gives no such number.
-std::string NumberCell(const std::string& text, const std::string& columnUnits) {
+std::string NumberCell(const std::string& text, const ResultColumn& column) {
     const CvxSlot slot(text.c_str(), VX_SLOT_TYPE_VALUE);
     if (slot.IsValid() == 0 || slot.IsNumber() == 0) return "";
     const double number = slot.Number();
-    if (columnUnits.empty()) return ShortestNumberText(number);
+    if (column.units.empty()) return ShortestNumberText(number);
     if (slot.HasUnits() == 0) return "";
     double converted = 0.0;
-    if (units_adjust(slot.Units(), columnUnits.c_str(), &number, &converted, nullptr, "", "b") != kUnitsConverted)
+    if (units_adjust(slot.Units(), column.units.c_str(), &number, &converted, nullptr, "", "b") != kUnitsConverted)
         return "";
+    SiValue si;
+    if (column.si && ToSi(converted, column.units, si)) converted = si.value;
     return ShortestNumberText(converted);
+}
+
+// The units a column is headed by: its own, or their SI units for an SI column.
+std::string HeadingUnits(const ResultColumn& column) {
+    SiValue si;
+    return column.si && ToSi(1.0, column.units, si) ? si.units : column.units;
 }
 
 std::string CountColumns(const Outcome& outcome) {
@@ -226,7 +234,7 @@ std::string RenderJson(const Outcome& outcome) {
     return out;
 }
 
-std::string RenderTable(const std::string& caseName, const Outcome& outcome, bool si) {
+std::string RenderTable(const std::string& caseName, const Outcome& outcome, bool si, const TableNotes* notes) {
     const std::string nameHeading = "Parameter";
     const std::string valueHeading = "Value";
     const std::string unitsHeading = "Units";
@@ -264,9 +272,16 @@ std::string RenderTable(const std::string& caseName, const Outcome& outcome, boo
             out += line + "\n";
         }
     }
+    if (notes != nullptr) {
+        out += "Notes:\n";
+        if (notes->lines.empty()) out += "  none\n";
+        for (const std::string& line : notes->lines) out += "  " + PrintableName(line) + "\n";
+    }
     AppendMessages(out, "Warnings", outcome.warnings);
     AppendMessages(out, "Errors", outcome.errors);
     out += "Result: " + std::to_string(outcome.result) + "\n";
+    if (notes != nullptr && !notes->whyNothingSized.empty())
+        out += "Why: " + PrintableName(notes->whyNothingSized) + "\n";
     return out;
 }
 
@@ -274,7 +289,7 @@ std::string CsvHeader(const std::vector<ResultColumn>& columns, const std::strin
                       const std::string& more) {
     std::string header = CsvField(firstColumn) + ",result";
     for (const ResultColumn& column : columns)
-        header += "," + CsvField(column.units.empty() ? column.key : column.key + " [" + column.units + "]");
+        header += "," + CsvField(column.units.empty() ? column.key : column.key + " [" + HeadingUnits(column) + "]");
     header += ",warnings,errors";
     if (counts) header += ",warning count,error count";
     return header + more + "\n";
@@ -285,7 +300,7 @@ std::string RenderCsvRow(const std::vector<ResultColumn>& columns, const std::st
     std::string row = CsvField(PrintableName(firstField)) + "," + std::to_string(outcome.result);
     for (const ResultColumn& column : columns) {
         const std::string* text = ResultText(outcome, column.key.c_str());
-        row += "," + (text == nullptr ? std::string() : NumberCell(*text, column.units));
+        row += "," + (text == nullptr ? std::string() : NumberCell(*text, column));
     }
     row += "," + CsvField(JoinMessages(outcome.warnings)) + "," + CsvField(JoinMessages(outcome.errors));
     if (counts) row += CountColumns(outcome);

@@ -122,11 +122,22 @@ std::string PrintableName(const std::string& name);
 // a UTF-8 sequence rather than inside one, and "..." for the rest.
 std::string CutText(const std::string& text, std::size_t most);
 
+// What a program that checked the case before the call adds to the table:
+// its notes, one line each, and for a call that returned 0 without an error
+// the one line that says why (empty when it cannot tell).
+struct TableNotes {
+    std::vector<std::string> lines;
+    std::string whyNothingSized;
+};
+
 // The readable form: the case file's name (as PrintableName writes it), the
 // returned names, values and units in columns, then the warnings, the errors
 // and the result. With `si`, a fourth column gives each
-// value with English units in SI units as well (SiText).
-std::string RenderTable(const std::string& caseName, const Outcome& outcome, bool si = false);
+// value with English units in SI units as well (SiText). With `notes`, the
+// notes under "Notes:" before the warnings ("none" when there are none), and
+// the why line after a result 0; their control bytes written as \xHH.
+std::string RenderTable(const std::string& caseName, const Outcome& outcome, bool si = false,
+                        const TableNotes* notes = nullptr);
 
 // SI views of values in the module's English units, for a metric user: the
 // module's results are in English units whatever the project's units.
@@ -152,10 +163,13 @@ std::string SiNumberText(double value, int significant = 6);
 std::string SiText(const std::string& valueText);
 
 // A result column of the CSV: the key under which the module writes it and
-// the units it writes it in ("" for counts and ratios).
+// the units it writes it in ("" for counts and ratios). With `si`, a column
+// with units gives the value in SI units (ToSi) and is headed by them
+// ("CpBayWidth [m]").
 struct ResultColumn {
     std::string key;
     std::string units;
+    bool si = false;
 };
 
 // The CSV header line and one row per case, for a spreadsheet: the first
@@ -165,9 +179,10 @@ struct ResultColumn {
 // units ("CpBayWidth [FEET]"), then the warnings and the errors, each joined
 // by " | ", and with `counts` the number of warnings and of errors. A result
 // cell holds the number of the key's value text (the first entry of that
-// name) in the column's units, in the shortest form that reads back to the
-// same double; it is empty when the key is missing or its text gives no
-// number in units the host converts into the column's. `more`: further
+// name) in the column's units (then in SI units for an SI column), in the
+// shortest form that reads back to the same double; it is empty when the key
+// is missing or its text gives no number in units the host converts into the
+// column's. `more`: further
 // header texts or cells, each starting with its comma, for the last columns.
 std::string CsvHeader(const std::vector<ResultColumn>& columns, const std::string& firstColumn, bool counts,
                       const std::string& more = "");

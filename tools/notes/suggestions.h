@@ -1,0 +1,32 @@
+// Suggestions that say how to mend a case: the name the module reads that a
+// name it does not read most likely means, and the host's units text that an
+// unknown units text most likely means.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace tool {
+
+// The known name closest to `name`: equal but for case, or within an edit
+// distance of 2 (compared in upper case). Empty when none is that close.
+std::string ClosestName(const std::string& name, const std::vector<std::string>& known);
+
+// The known names that `name` most likely means: the closest by spelling
+// (ClosestName) when there is one, else those that mean the same by their
+// words, read through a small table of the words engineers write for them
+// ("VAPOUR" for VAPOR, "Outlet" for Exit, "SPECIFIC HEAT" for SPECIFIC HEAT
+// CAPACITY, "DENSITY" for MASS DENSITY, ...). At most three names, the best
+// first; none when the name says too little to choose.
+std::vector<std::string> SuggestedNames(const std::string& name, const std::vector<std::string>& known);
+
+// "; did you mean A?" or "; did you mean A or B?" for the names suggested for
+// `name`, "" when there are none.
+std::string DidYouMean(const std::string& name, const std::vector<std::string>& known);
+
+// For a units text that the host does not know, what to write instead, as a
+// clause to end a note with ("; did you mean \"DEG C\"?", or that a gauge
+// pressure is not read); "" when there is no likely text.
+std::string UnitsSuggestion(const std::string& units);
+
+}  // namespace tool
