@@ -95,9 +95,17 @@ std::string NotFiniteProblem(double value, const std::string& units, const char*
     return "the value " + WithUnits(value, Shown(units).c_str()) + " is not a finite number in " + target;
 }
 
+// A units text that the module cannot hold: it keeps 255 bytes and a
+// terminator, and a longer text is not read at all. Empty when it fits.
+std::string UnitsTooLong(const std::string& units) {
+    if (units.size() <= kLongestText) return "";
+    return "the units text is longer than 255 bytes, more than the module keeps";
+}
+
 // What is wrong with a value given in `units`, its units text or its size;
 // empty when the module reads it as given.
 std::string ValueProblem(double value, const std::string& units, const char* target) {
+    if (const std::string tooLong = UnitsTooLong(units); !tooLong.empty()) return tooLong;
     const std::string problem = UnitsProblem(units, target);
     return problem.empty() ? NotFiniteProblem(value, units, target) : problem;
 }
@@ -178,8 +186,8 @@ private:
             return;
         }
         const std::string units = slot.HasUnits() != 0 ? slot.Units() : "";
-        if (units.size() > kLongestText) {
-            Note(path, "the units text is longer than 255 bytes, more than the module keeps" + instead);
+        if (const std::string tooLong = UnitsTooLong(units); !tooLong.empty()) {
+            Note(path, tooLong + instead);
             return;
         }
         const std::string problem = UnitsProblem(units, input.targetUnits);
