@@ -8,13 +8,17 @@
 
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -153,6 +157,43 @@ TEST_F(CaseReaderLimits, HundredThousandKeysAreReadInBoundedTime) {
     ASSERT_EQ(read.parameters.size(), 100000u);
     EXPECT_EQ(read.parameters.front().first, "k0");
     EXPECT_EQ(read.parameters.back().first, "k99999");
+}
+
+// A FIFO swapped in under the case file's name while it is read, again and
+// again: no read may block. The reads run in a child process that an alarm
+// ends, so that a read that blocks fails the test instead of hanging it.
+TEST_F(CaseReaderLimits, FifoSwappedInUnderTheNameNeverBlocks) {
+    constexpr int kReads = 20000;
+    constexpr unsigned kMostSeconds = 20;
+    const std::string target = PathOf("case.json");
+    const std::string regular = PathOf("regular.tmp");
+    const std::string fifo = PathOf("fifo.tmp");
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        alarm(kMostSeconds);
+        std::atomic<bool> done{false};
+        std::thread swapper([&] {
+            while (!done) {
+                { std::ofstream(regular) << "{}"; }
+                std::rename(regular.c_str(), target.c_str());
+                mkfifo(fifo.c_str(), 0600);
+                std::rename(fifo.c_str(), target.c_str());
+            }
+        });
+        for (int i = 0; i < kReads; ++i) {
+            casefile::Case read;
+            std::string error;
+            casefile::LoadCaseFile(target, read, error);
+        }
+        done = true;
+        swapper.join();
+        _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+        << (WIFSIGNALED(status) && WTERMSIG(status) == SIGALRM ? "a read blocked" : "the reads failed");
 }
 
 }  // namespace

@@ -12,16 +12,23 @@
 // its size: nesting is limited (and measured before the parser builds
 // anything), key paths are put together only for a message, each object's
 // keys are checked against a hash set, and a text quoted in a message is cut
-// short. Only regular files of at most 64 MiB are read.
+// short. Only regular files of at most 64 MiB are read, their kind and size
+// taken from the open file.
 #include "casefile/case_file.h"
 
 #include <nlohmann/json.hpp>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#if defined(_WIN32)
+#include <io.h>
+#else
+#include <unistd.h>
+#endif
+
 #include <cerrno>
 #include <charconv>
 #include <cstdint>
-#include <filesystem>
-#include <fstream>
 #include <initializer_list>
 #include <limits>
 #include <map>
@@ -546,58 +553,87 @@ bool ParseCase(const std::string& text, Case& result, std::string& error) {
 
 namespace {
 
-// What a path names when it is not a regular file, for the message.
-const char* KindOf(std::filesystem::file_type type) {
-    switch (type) {
-    case std::filesystem::file_type::directory: return "a folder";
-    case std::filesystem::file_type::fifo: return "a FIFO";
-    case std::filesystem::file_type::socket: return "a socket";
-    case std::filesystem::file_type::character: return "a character device";
-    case std::filesystem::file_type::block: return "a block device";
-    default: return "not a regular file";
-    }
+// How a case file is opened: never blocking on a FIFO that nobody writes
+// (its kind is then read from the open descriptor and refused), and not
+// left open in a child process.
+#if defined(_WIN32)
+constexpr int kOpenFlags = O_RDONLY | O_BINARY;
+#else
+constexpr int kOpenFlags = O_RDONLY | O_NONBLOCK | O_CLOEXEC;
+#endif
+
+// The file is read in blocks of this many bytes.
+constexpr unsigned kReadBlock = 64 * 1024;
+
+// What an open file is when it is not a regular file, for the message.
+const char* KindOf(unsigned mode) {
+    if (S_ISDIR(mode)) return "a folder";
+    if (S_ISCHR(mode)) return "a character device";
+#if defined(S_ISFIFO)
+    if (S_ISFIFO(mode)) return "a FIFO";
+#endif
+#if defined(S_ISSOCK)
+    if (S_ISSOCK(mode)) return "a socket";
+#endif
+#if defined(S_ISBLK)
+    if (S_ISBLK(mode)) return "a block device";
+#endif
+    return "not a regular file";
 }
+
+// Closes the descriptor when the reading ends, however it ends.
+struct OpenFile {
+    int descriptor;
+    ~OpenFile() {
+        if (descriptor >= 0) close(descriptor);
+    }
+};
+
+std::string Reason(int error) { return std::generic_category().message(error); }
 
 }  // namespace
 
 bool LoadCaseFile(const std::string& path, Case& result, std::string& error) {
-    // Only a regular file is read: a FIFO would block, a device (/dev/zero)
-    // never end. A symbolic link counts as what it names.
-    std::error_code statusError;
-    const std::filesystem::file_status status = std::filesystem::status(path, statusError);
-    if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
-        error = std::string("cannot read the file (it is ") + KindOf(status.type()) + ")";
+    // The file is opened first and its kind taken from the open descriptor,
+    // so that nothing can be put under the name between the test and the
+    // read. Only a regular file is read: a FIFO would block, a device
+    // (/dev/zero) never end. A symbolic link counts as what it names.
+    const OpenFile file{open(path.c_str(), kOpenFlags)};
+    if (file.descriptor < 0) {
+        error = "cannot open the file (" + Reason(errno) + ")";
         return false;
     }
-    std::error_code sizeError;
-    const std::uintmax_t size = std::filesystem::file_size(path, sizeError);
-    if (!sizeError && size > kLargestCaseFile) {
-        error = "cannot read the file (it is larger than 64 MiB)";
+    struct stat status {};
+    if (fstat(file.descriptor, &status) != 0) {
+        error = "cannot read the file (" + Reason(errno) + ")";
         return false;
     }
-    errno = 0;
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        const int reason = errno;
-        error = "cannot open the file";
-        if (reason != 0) error += " (" + std::generic_category().message(reason) + ")";
+    if (!S_ISREG(status.st_mode)) {
+        error = std::string("cannot read the file (it is ") + KindOf(status.st_mode) + ")";
         return false;
     }
-    // Read in blocks, and no further than the limit, should the file have
-    // grown since its size was taken.
-    constexpr std::size_t kBlock = 64 * 1024;
+    const std::string tooLarge = "cannot read the file (it is larger than 64 MiB)";
+    if (static_cast<std::uintmax_t>(status.st_size) > kLargestCaseFile) {
+        error = tooLarge;
+        return false;
+    }
+    // No further than one byte past the limit, should the file have grown
+    // since its size was taken or never end (a file of /proc).
     std::string contents;
-    if (!sizeError) contents.reserve(static_cast<std::size_t>(size));
-    char block[kBlock];
-    while (file.read(block, kBlock) || file.gcount() > 0) {
-        contents.append(block, static_cast<std::size_t>(file.gcount()));
-        if (contents.size() > kLargestCaseFile) {
-            error = "cannot read the file (it is larger than 64 MiB)";
+    contents.reserve(static_cast<std::size_t>(status.st_size));
+    char block[kReadBlock];
+    while (contents.size() <= kLargestCaseFile) {
+        const auto count = read(file.descriptor, block, kReadBlock);
+        if (count < 0 && errno == EINTR) continue;
+        if (count < 0) {
+            error = "cannot read the file (" + Reason(errno) + ")";
             return false;
         }
+        if (count == 0) break;
+        contents.append(block, static_cast<std::size_t>(count));
     }
-    if (file.bad()) {
-        error = "cannot read the file";
+    if (contents.size() > kLargestCaseFile) {
+        error = tooLarge;
         return false;
     }
     return ParseCase(contents, result, error);
