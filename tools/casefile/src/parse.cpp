@@ -398,12 +398,22 @@ private:
     template <typename Message>
     void Fail(std::initializer_list<std::size_t> steps, Message message) {
         const std::size_t prefix = depth_ == 0 ? 0 : levels_[depth_ - 1].rankEnd;
-        Rank rank(rank_.begin(), rank_.begin() + static_cast<std::ptrdiff_t>(prefix));
-        rank.insert(rank.end(), steps.begin(), steps.end());
-        if (faulty_ && !(rank < faultRank_)) return;
+        if (faulty_ && !Before(prefix, steps)) return;
         faulty_ = true;
-        faultRank_ = std::move(rank);
+        faultRank_.assign(rank_.begin(), rank_.begin() + static_cast<std::ptrdiff_t>(prefix));
+        faultRank_.insert(faultRank_.end(), steps.begin(), steps.end());
         fault_ = message();
+    }
+    // Whether the rank of the first `prefix` steps of rank_ and then `steps`
+    // comes before the recorded fault's, compared without putting it together.
+    bool Before(std::size_t prefix, std::initializer_list<std::size_t> steps) const {
+        const std::size_t length = prefix + steps.size();
+        for (std::size_t i = 0; i < length; ++i) {
+            if (i == faultRank_.size()) return false;  // the recorded rank leads to this one
+            const std::size_t step = i < prefix ? rank_[i] : steps.begin()[i - prefix];
+            if (step != faultRank_[i]) return step < faultRank_[i];
+        }
+        return length < faultRank_.size();
     }
     // A fault of the value just met, in words: "PATH: PROBLEM".
     void FailValue(std::initializer_list<std::size_t> steps, const char* expected, Json::value_t type,
