@@ -271,8 +271,9 @@ private:
         const std::vector<std::string> known = StreamPropertyNames();
         std::vector<std::string> given;  // known names, noted already when their units do not convert
         for (const auto& [name, quantity] : stream.properties) {
+            const std::string& propertyName = name;  // a lambda of C++17 may not capture a structured binding
             const auto input = std::find_if(inputs.begin(), inputs.end(),
-                                            [&](const entry::StreamInput& i) { return name == i.name; });
+                                            [&](const entry::StreamInput& i) { return propertyName == i.name; });
             if (input == inputs.end()) {
                 Note(path + "." + Shown(name), Unread(name, known, "property"));
                 continue;
