@@ -216,7 +216,8 @@ TEST_F(CaseReaderLimits, FifoSwappedInUnderTheNameNeverBlocks) {
 // would take (1.6 GB for the 64 MiB of empty objects). Each file is read in a
 // child process, whose own peak is measured (not under AddressSanitizer).
 TEST_F(CaseReaderLimits, SixtyFourMebibyteShapesPeakBelowHalfAGibibyte) {
-    constexpr std::size_t kFileBytes = (std::size_t{64} << 20) - 64;
+    // Where the peak is not measured, smaller files show the messages as well.
+    constexpr std::size_t kFileBytes = kPeakMeasured ? (std::size_t{64} << 20) - 64 : std::size_t{4} << 20;
     constexpr long kMostPeakKiB = 512 * 1024;
     // The case's text: `head`, then copies of `piece` (made from their
     // index), as many as fit, then `tail`; made only when its row is read.
