@@ -1,6 +1,6 @@
 // Benchmarks of the air-cooler sizing: whole DoAirCoolerSizing calls through
-// the module for the cases that set the cost of a call, and the rating of one
-// candidate alone.
+// the module for the cases that set the cost of a call, the rating of one
+// candidate alone, and the reading of a case file beside its call.
 //
 // A whole call is timed from the host's side of the export: the case file's
 // project and lists are built before the clock starts and read back after it
@@ -140,6 +140,30 @@ void BenchRateDesign(benchmark::State& state) {
     state.counters["candidates"] = benchmark::Counter(1, benchmark::Counter::kIsIterationInvariantRate);
 }
 
+// Reading the naphtha cooler's case file, to set beside its sizing call
+// (WholeCall/NothingGivenOneBay): the text alone (ParseCase, the file held in
+// memory), and the file from disk (LoadCaseFile: open, read and parse).
+void BenchReadCase(benchmark::State& state, bool fromDisk) {
+    const std::string path = std::string(AIRCOOLER_SOURCE_DIR) + "/examples/naphtha-cooler.json";
+    std::string text;
+    if (std::FILE* file = std::fopen(path.c_str(), "rb")) {
+        char block[4096];
+        for (std::size_t count; (count = std::fread(block, 1, sizeof block, file)) > 0;) text.append(block, count);
+        std::fclose(file);
+    }
+    for (auto _ : state) {
+        casefile::Case sizingCase;
+        std::string error;
+        const bool read = fromDisk ? casefile::LoadCaseFile(path, sizingCase, error)
+                                   : casefile::ParseCase(text, sizingCase, error);
+        if (!read) {
+            Fail(state, path + ": " + error);
+            return;
+        }
+        benchmark::DoNotOptimize(sizingCase.parameters.data());
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -147,6 +171,8 @@ int main(int argc, char** argv) {
         benchmark::RegisterBenchmark(call.name, BenchWholeCall, &call)->UseManualTime()->Unit(call.unit);
     }
     benchmark::RegisterBenchmark("RateDesign/OneCandidate", BenchRateDesign)->Unit(benchmark::kNanosecond);
+    benchmark::RegisterBenchmark("ReadCase/NaphthaCoolerText", BenchReadCase, false)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("ReadCase/NaphthaCoolerFile", BenchReadCase, true)->Unit(benchmark::kMicrosecond);
 
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 2;

@@ -9,6 +9,9 @@ byte format of fuzz/sizing_call_fuzzer.cpp (flags byte, then records split by
 fuzz/corpus/value_text/<case>-<n>.bin: each value text of a case's parameters
 and each stream property of it as a value text, with its units and the units
 the module converts it into, in the format of fuzz/value_text_fuzzer.cpp.
+fuzz/corpus/case_file/: the case files themselves, the tool's test cases
+(tests/tools/cases/*.json) and each text of the malformed-case table
+(tests/tools/cases/malformed-cases.json), for fuzz/case_file_fuzzer.cpp.
 """
 import glob
 import json
@@ -108,6 +111,16 @@ def main():
     value_dir = os.path.join(root, "fuzz", "corpus", "value_text")
     os.makedirs(call_dir, exist_ok=True)
     os.makedirs(value_dir, exist_ok=True)
+    case_dir = os.path.join(root, "fuzz", "corpus", "case_file")
+    os.makedirs(case_dir, exist_ok=True)
+    tool_cases = os.path.join(root, "tests", "tools", "cases")
+    for path in cases + sorted(glob.glob(os.path.join(tool_cases, "*.json"))):
+        with open(path, "rb") as file, open(os.path.join(case_dir, os.path.basename(path)), "wb") as out:
+            out.write(file.read())
+    with open(os.path.join(tool_cases, "malformed-cases.json"), encoding="utf-8") as file:
+        for index, row in enumerate(json.load(file)["cases"]):
+            with open(os.path.join(case_dir, "malformed-%02d.json" % index), "wb") as out:
+                out.write(row["text"].encode("utf-8", "surrogatepass"))
     for path in cases:
         with open(path, encoding="utf-8") as file:
             case = json.load(file)

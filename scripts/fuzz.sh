@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
-# Builds the two fuzz targets with clang, libFuzzer, AddressSanitizer and
+# Builds the three fuzz targets with clang, libFuzzer, AddressSanitizer and
 # UndefinedBehaviorSanitizer (in build/fuzz) and runs each for SECONDS
 # (default 30):
 #   fuzz_sizing_call  whole calls of DoAirCoolerSizing, contract checked after each
 #   fuzz_value_text   the value-text slot and the units conversion
+#   fuzz_case_file    a case file's text through the reader, the notes, the call
+#                     and every renderer; JSON output must be valid UTF-8 JSON
 # Each starts from its committed seeds (fuzz/corpus/<target>) and the inputs
 # that earlier runs kept (build/fuzz/corpus/<target>). A crash, a contract
 # violation, a leak, a timeout or running out of memory fails the script; the
@@ -16,19 +18,23 @@ source "$(dirname "$0")/common.sh"
 seconds=${1:-30}
 case "$seconds" in '' | *[!0-9]*) echo "usage: scripts/fuzz.sh [SECONDS]" >&2; exit 2 ;; esac
 
-aircooler_need_packages cmake ninja-build clang-14 libclang-rt-14-dev
+aircooler_need_packages cmake ninja-build clang-14 libclang-rt-14-dev nlohmann-json3-dev libcli11-dev
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 
+# The case-file target needs the tools' libraries (not the program, the
+# Python extension or the benchmarks); a build configured before it is
+# configured again.
 build=build/fuzz
 if [ ! -f "$build/CMakeCache.txt" ]; then
   sanitizers="-fsanitize=address,undefined -fno-sanitize-recover=all"
   cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++-14 \
-    -DAIRCOOLER_BUILD_FUZZERS=ON -DAIRCOOLER_BUILD_TOOLS=OFF -DAIRCOOLER_BUILD_TESTS=OFF \
+    -DAIRCOOLER_BUILD_FUZZERS=ON -DAIRCOOLER_BUILD_TESTS=OFF \
     "-DCMAKE_CXX_FLAGS=$sanitizers -fsanitize=fuzzer-no-link -fno-omit-frame-pointer" \
     "-DCMAKE_EXE_LINKER_FLAGS=$sanitizers" "-DCMAKE_SHARED_LINKER_FLAGS=$sanitizers" >&2
 fi
-cmake --build "$build" --target fuzz_sizing_call fuzz_value_text >&2
+cmake -S . -B "$build" -DAIRCOOLER_BUILD_TOOLS=ON -DAIRCOOLER_BUILD_PYTHON=OFF -DAIRCOOLER_BUILD_BENCHMARKS=OFF >&2
+cmake --build "$build" --target fuzz_sizing_call fuzz_value_text fuzz_case_file >&2
 
 mkdir -p "$build/artifacts"
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1}
@@ -56,4 +62,6 @@ run_target() {
 # Long stream names and units texts (past 255 bytes) need room in the input.
 run_target sizing_call 8192
 run_target value_text 1024
+# The shipped case files are 2 to 4 KB.
+run_target case_file 16384
 echo "fuzzing: $total executions ran clean"

@@ -4,8 +4,8 @@
 #      (the debug preset);
 #   2. the command-line tool of the release preset on every shipped example
 #      under valgrind memcheck: no memory error and no leak;
-#   3. both fuzz targets for a bounded time each (scripts/fuzz.sh, 30 s each
-#      unless AIRCOOLER_FUZZ_SECONDS says otherwise).
+#   3. the three fuzz targets for a bounded time each (scripts/fuzz.sh, 30 s
+#      each unless AIRCOOLER_FUZZ_SECONDS says otherwise).
 # The locale test needs de_DE.UTF-8, which the script generates.
 set -euo pipefail
 source "$(dirname "$0")/common.sh"

@@ -4,13 +4,27 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 bool applyFlag = false;
 
+// The text and its line feed go out in one write, so that the messages of
+// calls on other threads never land between them. Should the line not be
+// allocated, the two are written one after the other.
 int m_printf(const char* text) {
     if (text == nullptr) return 0;
-    std::fputs(text, stderr);
-    std::fputc('\n', stderr);
+    const std::size_t length = std::strlen(text);
+    char* const line = static_cast<char*>(std::malloc(length + 1));
+    if (line == nullptr) {
+        std::fputs(text, stderr);
+        std::fputc('\n', stderr);
+        return 1;
+    }
+    std::memcpy(line, text, length);
+    line[length] = '\n';
+    std::fwrite(line, 1, length + 1, stderr);
+    std::free(line);
     return 1;
 }
 

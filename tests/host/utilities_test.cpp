@@ -5,11 +5,19 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <charconv>
 #include <clocale>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <set>
 #include <string>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -79,6 +87,48 @@ TEST(Locale, DecimalCommaLocaleChangesNothing) {
     EXPECT_EQ(point.Number(), 12.5);
     EXPECT_STREQ(point.Units(), "FT");
     EXPECT_EQ(comma.IsNumber(), 0);
+}
+
+// Messages of calls on several threads at once each stay one line: standard
+// error, sent to a file, holds every message whole, each on its own line.
+TEST(Message, ThreadsNeverMergeLines) {
+    constexpr int kThreads = 16;
+    constexpr int kMessagesEach = 2000;
+    const auto message = [](int thread, int i) {
+        return "thread " + std::to_string(thread) + " message " + std::to_string(i) + " " + std::string(40, 'x');
+    };
+    char path[] = "/tmp/m-printf-XXXXXX";
+    const int capture = mkstemp(path);
+    ASSERT_GE(capture, 0);
+    std::fflush(stderr);
+    const int saved = dup(STDERR_FILENO);
+    ASSERT_GE(dup2(capture, STDERR_FILENO), 0);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([t, &message] {
+            for (int i = 0; i < kMessagesEach; ++i) m_printf(message(t, i).c_str());
+        });
+    }
+    for (std::thread& thread : threads) thread.join();
+    std::fflush(stderr);
+    dup2(saved, STDERR_FILENO);
+    close(saved);
+    close(capture);
+
+    std::set<std::string> expected;
+    for (int t = 0; t < kThreads; ++t) {
+        for (int i = 0; i < kMessagesEach; ++i) expected.insert(message(t, i));
+    }
+    std::ifstream captured(path);
+    std::set<std::string> lines;
+    int merged = 0;
+    for (std::string line; std::getline(captured, line);) {
+        if (expected.count(line) == 0) ++merged;
+        lines.insert(line);
+    }
+    std::remove(path);
+    EXPECT_EQ(merged, 0);
+    EXPECT_EQ(lines, expected);
 }
 
 }  // namespace

@@ -94,6 +94,19 @@ const NoteCase kNoteCases[] = {
      {{"parameters.DUTY", "the units text is longer than 255 bytes, more than the module keeps; the module takes it "
                           "as not given (0)"}},
      0},
+    // "DEG F" and 251 spaces: the host would read it as DEG F, but the module
+    // keeps no units text longer than 255 bytes and falls back.
+    {"a stream property's units longer than the module keeps",
+     [](Case& c) { Property(c, 0, "TEMPERATURE").units = "DEG F" + std::string(251, ' '); },
+     {{"streams[0].properties.TEMPERATURE", "the units text is longer than 255 bytes, more than the module keeps; "
+                                            "the module keeps its built-in 368.33 DEG F"}},
+     1},
+    {"a criterion's units longer than the module keeps",
+     [](Case& c) { c.criteria[0].quantity.units = "DEG F" + std::string(251, ' '); },
+     {{"criteria.DHE AIR COOLER.Air Cooler Inlet Temperature",
+       "the units text is longer than 255 bytes, more than the module keeps; the module keeps its built-in 80.33 "
+       "DEG F"}},
+     1},
     {"a negative duty", [](Case& c) { Parameter(c, "DUTY") = "-5\nBTU/H"; },
      {{"parameters.DUTY", "the value -5 is not a positive number; the module takes it as not given (0)"}}, 0},
     {"half a bay", [](Case& c) { c.parameters.emplace_back("CpNumberBays", "0.5"); },

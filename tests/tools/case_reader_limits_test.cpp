@@ -8,13 +8,17 @@
 
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -31,6 +35,20 @@ constexpr double kMostCpuSeconds = 10.0;
 constexpr long kMostPeakGrowthKiB = 256 * 1024;
 // A message quotes at most 80 bytes of the file, plus its own words.
 constexpr std::size_t kLongestMessage = 300;
+
+// AddressSanitizer keeps freed memory in quarantine and adds its shadow and
+// red zones, so a peak measured under it says nothing of the reader's own.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kPeakMeasured = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kPeakMeasured = false;
+#else
+constexpr bool kPeakMeasured = true;
+#endif
+#else
+constexpr bool kPeakMeasured = true;
+#endif
 
 double CpuSeconds() {
     rusage usage{};
@@ -153,6 +171,123 @@ TEST_F(CaseReaderLimits, HundredThousandKeysAreReadInBoundedTime) {
     ASSERT_EQ(read.parameters.size(), 100000u);
     EXPECT_EQ(read.parameters.front().first, "k0");
     EXPECT_EQ(read.parameters.back().first, "k99999");
+}
+
+// A FIFO swapped in under the case file's name while it is read, again and
+// again: no read may block. The reads run in a child process that an alarm
+// ends, so that a read that blocks fails the test instead of hanging it.
+TEST_F(CaseReaderLimits, FifoSwappedInUnderTheNameNeverBlocks) {
+    constexpr int kReads = 20000;
+    constexpr unsigned kMostSeconds = 20;
+    const std::string target = PathOf("case.json");
+    const std::string regular = PathOf("regular.tmp");
+    const std::string fifo = PathOf("fifo.tmp");
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        alarm(kMostSeconds);
+        std::atomic<bool> done{false};
+        std::thread swapper([&] {
+            while (!done) {
+                { std::ofstream(regular) << "{}"; }
+                std::rename(regular.c_str(), target.c_str());
+                mkfifo(fifo.c_str(), 0600);
+                std::rename(fifo.c_str(), target.c_str());
+            }
+        });
+        for (int i = 0; i < kReads; ++i) {
+            casefile::Case read;
+            std::string error;
+            casefile::LoadCaseFile(target, read, error);
+        }
+        done = true;
+        swapper.join();
+        _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+        << (WIFSIGNALED(status) && WTERMSIG(status) == SIGALRM ? "a read blocked" : "the reads failed");
+}
+
+// Files of 64 MiB, each with its shape wrong from the start: each is refused
+// as soon as the reader can tell, and reading or refusing it keeps nothing of
+// the values past the fault, so that none peaks near what a document of it
+// would take (1.6 GB for the 64 MiB of empty objects). Each file is read in a
+// child process, whose own peak is measured (not under AddressSanitizer).
+TEST_F(CaseReaderLimits, SixtyFourMebibyteShapesPeakBelowHalfAGibibyte) {
+    // Where the peak is not measured, smaller files show the messages as well.
+    constexpr std::size_t kFileBytes = kPeakMeasured ? (std::size_t{64} << 20) - 64 : std::size_t{4} << 20;
+    constexpr long kMostPeakKiB = 512 * 1024;
+    // The case's text: `head`, then copies of `piece` (made from their
+    // index), as many as fit, then `tail`; made only when its row is read.
+    const auto shape = [&](std::string head, std::function<std::string(std::size_t)> piece, std::string tail) {
+        return [=] {
+            std::string text = head;
+            text.reserve(kFileBytes);
+            for (std::size_t i = 0;; ++i) {
+                const std::string next = (i > 0 ? "," : "") + piece(i);
+                if (text.size() + next.size() + tail.size() > kFileBytes) break;
+                text += next;
+            }
+            return text + tail;
+        };
+    };
+    const auto same = [](const char* piece) { return [piece](std::size_t) { return std::string(piece); }; };
+    struct Row {
+        const char* name;
+        std::function<std::string()> text;
+        const char* expected;
+    };
+    const Row rows[] = {
+        {"empty objects as warnings", shape("{\"warnings\": [", same("{}"), "]}"),
+         "warnings[0]: expected a string, got an object"},
+        {"arrays as streams", shape("{\"streams\": [", same("[]"), "]}"), "streams[0]: expected an object, got an array"},
+        {"pairs of nothing", shape("{\"parameters\": [", same("[]"), "]}"),
+         "parameters[0]: expected a [name, text] pair, got an array"},
+        {"streams after an unknown key",
+         shape("{\"streams\": [", same("{\"properties\": {\"T\": {\"value\": 1, \"unit\": \"F\"}}}"), "]}"),
+         "streams[0].properties.T: unknown key \"unit\""},
+        {"a million keys under an unknown key",
+         shape("{\"extra\": {", [](std::size_t i) { return "\"k" + std::to_string(i) + "\": [0]"; }, "}}"),
+         "the case: unknown key \"extra\""},
+        {"texts after an unknown key", shape("{\"extra\": 1, \"warnings\": [", same("\"x\""), "]}"),
+         "the case: unknown key \"extra\""},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const std::string path = PathOf("shape.json");
+        // Written and let go before the child starts, so that its peak is the reader's.
+        { std::ofstream(path, std::ios::binary) << row.text(); }
+        ASSERT_LE(std::filesystem::file_size(path), std::uintmax_t{64} << 20);
+        int pipeEnds[2];
+        ASSERT_EQ(pipe(pipeEnds), 0);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            casefile::Case read;
+            std::string error;
+            const bool accepted = casefile::LoadCaseFile(path, read, error);
+            const std::string said = accepted ? std::string("accepted") : error;
+            const ssize_t written = write(pipeEnds[1], said.data(), said.size());
+            _exit(written == static_cast<ssize_t>(said.size()) ? 0 : 1);
+        }
+        close(pipeEnds[1]);
+        std::string said;
+        char block[512];
+        for (ssize_t count; (count = read(pipeEnds[0], block, sizeof block)) > 0;)
+            said.append(block, static_cast<std::size_t>(count));
+        close(pipeEnds[0]);
+        int status = 0;
+        rusage usage{};
+        ASSERT_EQ(wait4(child, &status, 0, &usage), child);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        EXPECT_EQ(said, row.expected);
+        if (kPeakMeasured) {
+            EXPECT_LT(usage.ru_maxrss, kMostPeakKiB) << "peak " << usage.ru_maxrss / 1024 << " MiB";
+        }
+        std::filesystem::remove(path);
+    }
 }
 
 }  // namespace

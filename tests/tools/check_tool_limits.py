@@ -15,6 +15,10 @@ CHECK is one of:
            taken as the file name
   control  a case file whose name holds an escape sequence: the messages on
            standard error name it with the control bytes written as \\xHH
+  outputs  a table of command lines: a sketch or chart over a case file, a
+           target refused only after sizing, standard output on a full
+           device, texts of the case with control bytes in the table, and CSV
+           cells that a spreadsheet would run as formulas
 """
 
 import json
@@ -118,11 +122,83 @@ def check_control(tool, work, example):
             fail("the name is not escaped in %r" % run.stderr)
 
 
+def check_outputs(tool, work, example):
+    tool = os.path.abspath(tool)
+    case = os.path.join(work, "case.json")
+    alias = os.path.join(work, "alias.json")  # the same file under a second name
+    link = os.path.join(work, "link.svg")
+    os.symlink(os.path.join(work, "elsewhere.svg"), link)
+    with open(example) as file:
+        original = file.read()
+        naphtha = json.loads(original)
+    # A call that returns 0 leaves the lists as passed: the case's texts reach
+    # the table and the CSV as they stand.
+    raw = os.path.join(work, "@raw.json")
+    with open(raw, "w") as file:
+        json.dump({"project": None, "parameters": [["NOTE", "1\r\x1b[2K\nBTU/H"]],
+                   "warnings": ["=HYPERLINK(\"x\")", "\x1b]0;owned\x07\x1b[2J"], "errors": ["\tcmd", "+1+1"]}, file)
+    naphtha["streams"][0]["properties"]["TEMPERATURE"]["units"] = "DEG F\x1b[31m"
+    red = os.path.join(work, "red-units.json")
+    with open(red, "w") as file:
+        json.dump(naphtha, file)
+    sweep = ["--vary", "DUTY=1e6:1e8:1e4"]
+    # name, arguments, standard output to /dev/full, exit status, texts that
+    # standard output must hold, texts it must not hold, text on standard error
+    rows = [
+        ("sketch over its case", ["--svg", case, case], False, 2, [], [], "it is the case file"),
+        ("chart over its case", ["--vary", "DUTY=9e6:1e7:1e5", "--plot", case, case], False, 2, [], [],
+         "it is the case file"),
+        ("sketch over a hard link of its case", ["--svg", alias, case], False, 2, [], [], "it is the case file"),
+        ("chart at a link, refused before sizing", sweep + ["--plot", link, case], False, 2, [], ["BTU/H"],
+         "symbolic link"),
+        ("chart in no folder, refused before sizing", sweep + ["--plot", os.path.join(work, "none", "c.svg"), case],
+         False, 2, [], ["BTU/H"], "cannot write"),
+        ("table to a full device", [case], True, 2, [], [], "cannot write the standard output"),
+        ("study CSV to a full device", ["--csv"] + sweep + [case], True, 2, [], [], "cannot write the standard output"),
+        ("control bytes in the table", [raw], False, 1,
+         ["\\x1b]0;owned\\x07\\x1b[2J", "1\\x0d\\x1b[2K"], ["\x1b", "\x07", "\r"], ""),
+        ("control bytes in a study's table", ["--vary", "stream:NAPHTHA TO AIR COOLER/TEMPERATURE=240:250:10", red],
+         False, 0, ["240 DEG F\\x1b[31m"], ["\x1b"], ""),
+        ("formulas in CSV text cells", ["--csv", os.path.basename(raw)], False, 1,
+         ['"\'@raw.json"', '"\'=HYPERLINK(""x"") | \x1b]0;owned', '"\'\tcmd | +1+1"'], [], ""),
+        ("a negative number stays a number", ["--csv", "--vary", "DUTY=-1e6:0:1e6", case], False, 1,
+         ["\n-1000000,0,"], ["'-"], ""),
+    ]
+    failures = []
+    for name, arguments, full, status, present, absent, error in rows:
+        for made in (case, alias):
+            if os.path.exists(made):
+                os.remove(made)
+        shutil.copy(example, case)
+        os.link(case, alias)
+        if full:
+            with open("/dev/full", "w") as out:
+                run = subprocess.run([tool] + arguments, stdout=out, stderr=subprocess.PIPE, text=True)
+            stdout = ""
+        else:
+            run = subprocess.run([tool] + arguments, capture_output=True, text=True, cwd=work)
+            stdout = run.stdout
+        problems = []
+        if run.returncode != status:
+            problems.append("exit status %d, not %d" % (run.returncode, status))
+        problems += ["standard output lacks %r" % text for text in present if text not in stdout]
+        problems += ["standard output holds %r" % text for text in absent if text in stdout]
+        if error not in run.stderr:
+            problems.append("standard error lacks %r: %r" % (error, run.stderr[:300]))
+        with open(case) as file:
+            if file.read() != original:
+                problems.append("the case file was overwritten")
+        if problems:
+            failures.append("%s: %s" % (name, "; ".join(problems)))
+    if failures:
+        fail("\n".join(failures))
+
+
 def main(tool, work, example, check):
     shutil.rmtree(work, ignore_errors=True)
     os.makedirs(work)
     {"sweep": check_sweep, "symlink": check_symlink, "empty": check_empty,
-     "control": check_control}[check](tool, work, example)
+     "control": check_control, "outputs": check_outputs}[check](tool, work, example)
     print("ok: " + check)
 
 

@@ -32,7 +32,10 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <tuple>
@@ -49,16 +52,20 @@ constexpr int kUsageError = 2;
 static_assert(std::is_same_v<casefile::SizingFunction, decltype(&DoAirCoolerSizing)>,
               "the case-file library calls DoAirCoolerSizing through a pointer of its type");
 
-void Print(const std::string& text) {
-    std::fwrite(text.data(), 1, text.size(), stdout);
-    std::fflush(stdout);
-}
-
 // A message on standard error, one line. It may quote a case file's name or
 // its texts, so control bytes are written as \xHH: a terminal must not take
 // them for commands.
 void PrintError(const std::string& text) {
     std::fputs(("aircooler-size: " + casefile::PrintableName(text) + "\n").c_str(), stderr);
+}
+
+// Everything on standard output goes out here, flushed at once. A write that
+// fails (a full disk, a closed pipe) ends the run with exit 2, so that cut
+// output never passes for a whole one.
+void Print(const std::string& text) {
+    if (std::fwrite(text.data(), 1, text.size(), stdout) == text.size() && std::fflush(stdout) == 0) return;
+    PrintError(std::string("cannot write the standard output (") + std::strerror(errno) + ")");
+    std::exit(kUsageError);
 }
 
 // Sizes one case; when `keep` is set through the module's own code path, which
@@ -400,6 +407,14 @@ int main(int argc, char** argv) {
     if ((sweep || options.sketch) && caseFiles.size() != 1) {
         PrintError(std::string(sweep ? "--vary" : "--svg") + " takes exactly one case file, got " +
                    std::to_string(caseFiles.size()));
+        return kUsageError;
+    }
+
+    // A sketch or chart may overwrite no case file of the run, and a target
+    // that cannot be written stops the run before the first call.
+    const std::string& target = sweep ? options.plotFile : options.svgFile;
+    if (!target.empty() && !tool::CheckOutputTarget(target, caseFiles, problem)) {
+        PrintError(std::string(sweep ? "--plot: " : "--svg: ") + problem);
         return kUsageError;
     }
 

@@ -35,15 +35,15 @@ bool WriteAll(int descriptor, const std::string& contents) {
     return true;
 }
 
-}  // namespace
-
-bool WriteFileSafely(const std::string& path, const std::string& contents, std::string& problem) {
+// The checks of a target that every write makes: a name, and no link or
+// file other than a regular one under it. `target` and `exists` tell what
+// the name holds now.
+bool CheckTarget(const std::string& path, struct stat& target, bool& exists, std::string& problem) {
     if (path.empty()) {
         problem = "the file name is empty";
         return false;
     }
-    struct stat target {};
-    const bool exists = lstat(path.c_str(), &target) == 0;
+    exists = lstat(path.c_str(), &target) == 0;
     if (!exists && errno != ENOENT) {
         problem = "cannot write " + path + " (" + Reason(errno) + ")";
         return false;
@@ -56,6 +56,42 @@ bool WriteFileSafely(const std::string& path, const std::string& contents, std::
         problem = "will not write " + path + ": it is not a regular file";
         return false;
     }
+    return true;
+}
+
+// The folder that a file of that name goes in.
+std::string FolderOf(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+}  // namespace
+
+bool CheckOutputTarget(const std::string& path, const std::vector<std::string>& inputs, std::string& problem) {
+    struct stat target {};
+    bool exists = false;
+    if (!CheckTarget(path, target, exists, problem)) return false;
+    for (const std::string& input : inputs) {
+        struct stat read {};
+        if (exists && stat(input.c_str(), &read) == 0 && read.st_dev == target.st_dev &&
+            read.st_ino == target.st_ino) {
+            problem = "will not write " + path + ": it is the case file " + input;
+            return false;
+        }
+    }
+    // The temporary file is made in the target's folder.
+    if (access(FolderOf(path).c_str(), W_OK | X_OK) != 0) {
+        problem = "cannot write " + path + " (" + Reason(errno) + ")";
+        return false;
+    }
+    return true;
+}
+
+bool WriteFileSafely(const std::string& path, const std::string& contents, std::string& problem) {
+    struct stat target {};
+    bool exists = false;
+    if (!CheckTarget(path, target, exists, problem)) return false;
 
     // mkstemp makes the file new and private (0600); it gets its final
     // permissions before it takes the target's name.

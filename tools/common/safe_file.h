@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace tool {
 
@@ -14,5 +15,11 @@ namespace tool {
 // FIFO, a device, a folder). A new file gets the permissions of the process's
 // umask; a replaced one keeps its own.
 bool WriteFileSafely(const std::string& path, const std::string& contents, std::string& problem);
+
+// Checks, before anything is sized, that `path` can take an output file
+// (WriteFileSafely's refusals) and is none of `inputs`, the case files of the
+// run, compared as device and inode so that no other name of a case file
+// passes; and that its folder can take the temporary file.
+bool CheckOutputTarget(const std::string& path, const std::vector<std::string>& inputs, std::string& problem);
 
 }  // namespace tool

@@ -77,9 +77,17 @@ std::string NotFiniteProblem(double value, const std::string& units, const char*
     return "the value " + WithUnits(value, Shown(units).c_str()) + " is not a finite number in " + target;
 }
 
+// A units text that the module cannot hold: it keeps 255 bytes and a
+// terminator, and a longer text is not read at all. Empty when it fits.
+std::string UnitsTooLong(const std::string& units) {
+    if (units.size() <= kLongestText) return "";
+    return "the units text is longer than 255 bytes, more than the module keeps";
+}
+
 // What is wrong with a value given in `units`, its units text or its size;
 // empty when the module reads it as given.
 std::string ValueProblem(double value, const std::string& units, const char* target) {
+    if (const std::string tooLong = UnitsTooLong(units); !tooLong.empty()) return tooLong;
     const std::string problem = UnitsProblem(units, target);
     return problem.empty() ? NotFiniteProblem(value, units, target) : problem;
 }
@@ -170,8 +178,8 @@ private:
             return;
         }
         const std::string units = slot.HasUnits() != 0 ? slot.Units() : "";
-        if (units.size() > kLongestText) {
-            note("the units text is longer than 255 bytes, more than the module keeps" + instead);
+        if (const std::string tooLong = UnitsTooLong(units); !tooLong.empty()) {
+            note(tooLong + instead);
             return;
         }
         const std::string problem = UnitsProblem(units, input.targetUnits);
@@ -269,8 +277,9 @@ private:
         const std::vector<std::string> known = StreamPropertyNames();
         std::vector<std::string> given;  // known names, noted already when their units do not convert
         for (const auto& [name, quantity] : stream.properties) {
+            const std::string& propertyName = name;  // a lambda of C++17 may not capture a structured binding
             const auto input = std::find_if(inputs.begin(), inputs.end(),
-                                            [&](const entry::StreamInput& i) { return name == i.name; });
+                                            [&](const entry::StreamInput& i) { return propertyName == i.name; });
             if (input == inputs.end()) {
                 Note(path + "." + Shown(name), Unread(name, known, "property"));
                 continue;

@@ -133,8 +133,10 @@ void AppendCell(std::string& line, const std::string& text, std::size_t width) {
     line += text;
 }
 
+// The value of a row names the units text of the case: its control bytes
+// are written as \xHH.
 std::string FirstCell(const std::string& heading, const std::string& text) {
-    std::string cell = text;
+    std::string cell = casefile::PrintableName(text);
     const std::size_t width = StudyFirstColumnWidth(heading);
     if (cell.size() < width) cell.append(width - cell.size(), ' ');
     return cell;

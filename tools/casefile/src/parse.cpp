@@ -1,27 +1,38 @@
 // Reading a case file: JSON text to a Case.
 //
-// The text is read through nlohmann-json's event interface into a document
-// whose objects keep their keys in file order. Reading it that way lets us
-// refuse a key that occurs twice in one object (a plain parse keeps only the
-// last one, silently), and read every decimal number with std::from_chars from
-// its own characters, so that no process locale can change a value. The
-// document is then checked key by key against the case-file format: an
-// unknown key or a value of the wrong type is an error that names its path.
+// The text is read through nlohmann-json's event interface straight into
+// the Case, each value checked against the case-file format as it comes: no
+// document is built. Reading it that way lets us refuse a key that occurs
+// twice in one object (a plain parse keeps only the last one, silently), and
+// read every decimal number with std::from_chars from its own characters, so
+// that no process locale can change a value. An unknown key or a value of the
+// wrong type is an error that names its key path; of several, the one named
+// is the first in the order of the checks (an object's keys before its
+// values), whatever their order in the file, and a JSON error anywhere comes
+// before them all.
 //
 // No file can make the reader take time or memory beyond a small multiple of
-// its size: nesting is limited (and measured before the parser builds
+// its size: nesting is limited (and measured before the parser reads
 // anything), key paths are put together only for a message, each object's
-// keys are checked against a hash set, and a text quoted in a message is cut
-// short. Only regular files of at most 64 MiB are read.
+// keys are checked against a short list or a hash set, nothing of a value
+// that is already wrong is kept, and a text quoted in a message is cut
+// short. Only regular files of at most 64 MiB are read, their kind and size
+// taken from the open file.
 #include "casefile/case_file.h"
 
 #include <nlohmann/json.hpp>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#if defined(_WIN32)
+#include <io.h>
+#else
+#include <unistd.h>
+#endif
+
 #include <cerrno>
 #include <charconv>
 #include <cstdint>
-#include <filesystem>
-#include <fstream>
 #include <initializer_list>
 #include <limits>
 #include <map>
@@ -116,8 +127,95 @@ bool CheckNothingAfter(const std::string& text, std::size_t end, TextPosition po
     return true;
 }
 
-// Builds the document from the parser's events.
-class DocumentBuilder {
+// Where a check of the format stands in the order in which the format is
+// checked: a path of positions, compared lexicographically. Of several faults
+// of a case the one reported is the one that this order meets first, whatever
+// their places in the file: an object's unknown keys come before its values,
+// a stream's name before its class code before its properties, a quantity's
+// missing "value" before the value's type.
+using Rank = std::vector<std::size_t>;
+
+// What the format expects of an open array or object.
+enum class Shape {
+    kCase,
+    kProject,
+    kStreams,
+    kStream,
+    kProperties,
+    kQuantity,
+    kCriteria,
+    kCategory,
+    kParameterObject,
+    kParameterPairs,
+    kPair,
+    kTexts,
+    kCheck,
+    kIgnored,  // already wrong, or under an unknown key: only its keys and numbers are read
+};
+
+// The keys of one open object, so that one given twice is refused: a short
+// list searched in turn (the format's objects hold a dozen keys or so), and a
+// hash set once the object grows past that, so that a long object costs
+// linear time.
+class KeySet {
+public:
+    bool Insert(const std::string& key) {
+        if (set_.empty()) {
+            for (const std::string& known : list_) {
+                if (known == key) return false;
+            }
+            if (list_.size() < kListed) {
+                list_.push_back(key);
+                return true;
+            }
+            set_.insert(list_.begin(), list_.end());
+        }
+        return set_.insert(key).second;
+    }
+    void Clear() {
+        list_.clear();
+        set_.clear();
+    }
+
+private:
+    static constexpr std::size_t kListed = 16;
+    std::vector<std::string> list_;
+    std::unordered_set<std::string> set_;
+};
+
+// The keys that the format knows in each object, by position; kUnknown for
+// any other.
+constexpr int kUnknown = -1;
+const char* const kCaseKeys[] = {"metric",     "applyFlag", "showMessages", "project", "streams",
+                                 "criteria",   "parameters", "warnings",   "errors",  "check"};
+enum CaseKey { kMetric, kApplyFlag, kShowMessages, kProjectKey, kStreamsKey, kCriteriaKey, kParametersKey,
+               kWarningsKey, kErrorsKey, kCheckKey };
+const char* const kProjectKeys[] = {"valid", "config"};
+const char* const kStreamKeys[] = {"name", "class", "properties"};
+const char* const kQuantityKeys[] = {"value", "units"};
+const char* const kCheckKeys[] = {"tubeFouling",        "airFouling",     "finConductivity",
+                                  "fanEfficiency",      "tubeRoughness",  "allowedTubePressureDrop",
+                                  "allowedAirPressureDrop", "airPressure", "driveEfficiency"};
+
+template <std::size_t N>
+int KeyIndex(const std::string& key, const char* const (&known)[N]) {
+    for (std::size_t i = 0; i < N; ++i) {
+        if (key == known[i]) return static_cast<int>(i);
+    }
+    return kUnknown;
+}
+
+std::string Join(const std::string& path, const std::string& key) {
+    return path.empty() ? Quoted(key) : path + "." + Quoted(key);
+}
+
+std::string Index(const std::string& path, std::size_t index) { return path + "[" + std::to_string(index) + "]"; }
+
+// Reads the parser's events into a case as they come, checking each value
+// against the format on the way. No document is built, and nothing of a
+// value that is already wrong is kept, so that reading or refusing a file
+// takes memory for what the case holds, not for what the file holds.
+class CaseBuilder {
 public:
     using number_integer_t = Json::number_integer_t;
     using number_unsigned_t = Json::number_unsigned_t;
@@ -125,13 +223,17 @@ public:
     using string_t = Json::string_t;
     using binary_t = Json::binary_t;
 
-    Json document;
-    std::string error;
+    Case result;
+    std::string error;  // what stopped the parser: the JSON error, a key twice, a number out of range
 
-    bool null() { return Add(Json(nullptr)); }
-    bool boolean(bool value) { return Add(Json(value)); }
-    bool number_integer(number_integer_t value) { return Add(Json(value)); }
-    bool number_unsigned(number_unsigned_t value) { return Add(Json(value)); }
+    // The first fault of the format in the order of the checks, if any.
+    bool Faulty() const { return faulty_; }
+    const std::string& Fault() const { return fault_; }
+
+    bool null() { return Scalar(Json(nullptr)); }
+    bool boolean(bool value) { return Scalar(Json(value)); }
+    bool number_integer(number_integer_t value) { return Scalar(Json(value)); }
+    bool number_unsigned(number_unsigned_t value) { return Scalar(Json(value)); }
     bool number_float(number_float_t, const string_t& text) {
         // The parser has already checked the JSON number grammar, which
         // from_chars accepts; its own conversion is not used.
@@ -141,28 +243,33 @@ public:
         if (read.ec == std::errc::result_out_of_range && read.ptr == end && IsUnderflow(text)) {
             value = text[0] == '-' ? -0.0 : 0.0;  // nearer to zero than the smallest double
         } else if (read.ec != std::errc() || read.ptr != end) {
-            error = PathOfNext() + ": the number " + Quoted(text) + " is out of range";
+            error = DocumentPathOfNext() + ": the number " + Quoted(text) + " is out of range";
             return false;
         }
-        return Add(Json(value));
+        return Scalar(Json(value));
     }
-    bool string(string_t& value) { return Add(Json(std::move(value))); }
+    bool string(string_t& value) {
+        Value(Json::value_t::string, nullptr, &value);
+        return true;
+    }
     bool binary(binary_t&) { return false; }  // not produced by the JSON parser
 
-    bool start_object(std::size_t) { return Open(Json::object()); }
+    bool start_object(std::size_t) { return Open(false); }
     bool end_object() { return Close(); }
-    bool start_array(std::size_t) { return Open(Json::array()); }
+    bool start_array(std::size_t) { return Open(true); }
     bool end_array() { return Close(); }
 
     bool key(string_t& name) {
-        Level& level = open_.back();
-        if (!level.keys.insert(name).second) {
-            const std::string path = PathOf(open_.size());
+        Level& level = Top();
+        if (!level.keys.Insert(name)) {
+            const std::string path = DocumentPath(depth_);
             error = (path.empty() ? std::string("the case") : path) + ": the key \"" + Quoted(name) +
                     "\" occurs twice";
             return false;
         }
         key_ = name;
+        position_ = level.count++;
+        Key(level);
         return true;
     }
 
@@ -178,17 +285,47 @@ public:
     }
 
 private:
-    // An open array or object, with the step of the key path that leads to
-    // it from its parent ("name" or "[3]"; empty for the document) and, for
-    // an object, the keys it has so far.
+    // An open array or object: what the format expects of it, how it is
+    // reached from its parent (the key, or the index in an array), how many
+    // values or keys it has so far, where its rank ends on rank_, its keys so
+    // far, and the known key (by position) whose value comes next.
     struct Level {
-        Json* node;
-        std::string step;
-        std::unordered_set<std::string> keys;
+        Shape shape = Shape::kIgnored;
+        bool isArray = false;
+        bool inArray = false;
+        std::string key;
+        std::size_t index = 0;
+        std::size_t count = 0;
+        std::size_t rankEnd = 0;
+        KeySet keys;
+        int field = kUnknown;
     };
 
-    std::vector<Level> open_;
-    std::string key_;
+    // Levels are kept when closed, so that their memory is used again.
+    std::vector<Level> levels_;
+    std::size_t depth_ = 0;
+    Rank rank_;             // the ranks of the open levels, one after the other
+    std::string key_;       // the last key read
+    std::size_t position_ = 0;  // its position in its object
+
+    bool faulty_ = false;
+    std::string fault_;
+    Rank faultRank_;
+
+    // What is being read: the stream, the quantity and whose it is, the
+    // names above it, a [name, text] pair; and the streams so far, by name
+    // and class code, so that one given twice is refused.
+    enum class Owner { kProperty, kCriterion, kCheck };
+    Stream stream_;
+    Quantity quantity_;
+    bool quantityHasValue_ = false;
+    Owner owner_ = Owner::kProperty;
+    std::string ownerName_;
+    std::string category_;
+    TextPair pair_;
+    std::map<std::pair<std::string, unsigned>, std::size_t> streams_;
+
+    Level& Top() { return levels_[depth_ - 1]; }
 
     // A number beyond the range of a double with a negative exponent is too
     // small, not too large.
@@ -216,313 +353,388 @@ private:
         return text.substr(0, from) + Quoted(text.substr(from, to - from)) + text.substr(to);
     }
 
+    // The key path of the parser's messages: "[3]" or the key for each open
+    // level (an empty key adds nothing), a dot before a key unless it starts
+    // with "[".
     static void AppendStep(std::string& path, const std::string& step) {
         if (!path.empty() && step[0] != '[') path += '.';
         path += step;
     }
+    std::string StepOf(const Level& level) const {
+        return level.inArray ? "[" + std::to_string(level.index) + "]" : Quoted(level.key);
+    }
+    std::string DocumentPath(std::size_t levels) const {
+        std::string path;
+        for (std::size_t i = 1; i < levels; ++i) {
+            const std::string step = StepOf(levels_[i]);
+            if (!step.empty()) AppendStep(path, step);
+        }
+        return path;
+    }
+    std::string DocumentPathOfNext() const {
+        if (depth_ == 0) return "the case";
+        std::string path = DocumentPath(depth_);
+        const Level& level = levels_[depth_ - 1];
+        AppendStep(path, level.isArray ? "[" + std::to_string(level.count) + "]" : Quoted(key_));
+        return path;
+    }
 
-    // The key path of the innermost `levels` open containers.
+    // The key path of the format's messages ("streams[0].properties.TEMPERATURE").
     std::string PathOf(std::size_t levels) const {
         std::string path;
-        for (std::size_t i = 0; i < levels; ++i) {
-            if (!open_[i].step.empty()) AppendStep(path, open_[i].step);
+        for (std::size_t i = 1; i < levels; ++i) {
+            const Level& level = levels_[i];
+            path = level.inArray ? Index(path, level.index) : Join(path, level.key);
         }
         return path;
     }
-
-    // The step to the value that comes next in the innermost container.
-    std::string StepOfNext() const {
-        const Level& level = open_.back();
-        if (level.node->is_array()) return "[" + std::to_string(level.node->size()) + "]";
-        return Quoted(key_);
+    std::string LevelPath() const { return PathOf(depth_); }
+    // The value that was just met in the innermost level.
+    std::string ValuePath() const {
+        const Level& level = levels_[depth_ - 1];
+        return level.isArray ? Index(LevelPath(), level.count - 1) : Join(LevelPath(), key_);
     }
 
-    std::string PathOfNext() const {
-        if (open_.empty()) return "the case";
-        std::string path = PathOf(open_.size());
-        AppendStep(path, StepOfNext());
-        return path;
+    // Records a fault of the format at the innermost level's rank followed
+    // by `steps`, when it comes before the one recorded so far.
+    template <typename Message>
+    void Fail(std::initializer_list<std::size_t> steps, Message message) {
+        const std::size_t prefix = depth_ == 0 ? 0 : levels_[depth_ - 1].rankEnd;
+        if (faulty_ && !Before(prefix, steps)) return;
+        faulty_ = true;
+        faultRank_.assign(rank_.begin(), rank_.begin() + static_cast<std::ptrdiff_t>(prefix));
+        faultRank_.insert(faultRank_.end(), steps.begin(), steps.end());
+        fault_ = message();
     }
-
-    // Places a value in the open container (or as the document) and returns
-    // where it now lives. Only the innermost container grows, so the pointers
-    // held for the enclosing ones stay valid.
-    Json* Place(Json value) {
-        if (open_.empty()) {
-            document = std::move(value);
-            return &document;
+    // Whether the rank of the first `prefix` steps of rank_ and then `steps`
+    // comes before the recorded fault's, compared without putting it together.
+    bool Before(std::size_t prefix, std::initializer_list<std::size_t> steps) const {
+        const std::size_t length = prefix + steps.size();
+        for (std::size_t i = 0; i < length; ++i) {
+            if (i == faultRank_.size()) return false;  // the recorded rank leads to this one
+            const std::size_t step = i < prefix ? rank_[i] : steps.begin()[i - prefix];
+            if (step != faultRank_[i]) return step < faultRank_[i];
         }
-        Json& parent = *open_.back().node;
-        if (parent.is_array()) {
-            parent.push_back(std::move(value));
-            return &parent.back();
-        }
-        // The key is new to the object (key() has checked it), so it is
-        // appended without the ordered map's linear search.
-        auto& pairs = static_cast<Json::object_t::Container&>(parent.get_ref<Json::object_t&>());
-        pairs.emplace_back(key_, std::move(value));
-        return &pairs.back().second;
+        return length < faultRank_.size();
+    }
+    // A fault of the value just met, in words: "PATH: PROBLEM".
+    void FailValue(std::initializer_list<std::size_t> steps, const char* expected, Json::value_t type,
+                   const Json* scalar) {
+        Fail(steps, [&] { return ValuePath() + ": expected " + expected + ", got " + Describe(type, scalar); });
+    }
+    void FailUnknownKey(const std::string& path) {
+        Fail({0, position_}, [&] {
+            return (path.empty() ? std::string("the case") : path) + ": unknown key \"" + Quoted(key_) + "\"";
+        });
+    }
+    void FailNul(std::initializer_list<std::size_t> steps, const std::string& path) {
+        Fail(steps, [&] { return path + ": a text may not hold a NUL character"; });
     }
 
-    bool Add(Json value) {
-        Place(std::move(value));
-        return true;
-    }
-
-    bool Open(Json container) {
-        std::string step = open_.empty() ? std::string() : StepOfNext();
-        Json* node = Place(std::move(container));
-        open_.push_back(Level{node, std::move(step), {}});
-        return true;
-    }
-
-    bool Close() {
-        open_.pop_back();
-        return true;
-    }
-};
-
-// Checks the document against the case-file format. Every reader returns
-// false after writing the error, which names the key path.
-class CaseReader {
-public:
-    explicit CaseReader(std::string& error) : error_(error) {}
-
-    bool ReadCase(const Json& document, Case& result) {
-        if (!Expect(document, Json::value_t::object, "the case", "an object")) return false;
-        if (!OnlyKeys(document, "", {"metric", "applyFlag", "showMessages", "project", "streams", "criteria",
-                                     "parameters", "warnings", "errors", "check"}))
-            return false;
-        for (const auto& [name, value] : document.items()) {
-            bool ok = true;
-            if (name == "metric") ok = ReadBool(value, name, result.metric);
-            else if (name == "applyFlag") ok = ReadBool(value, name, result.applyFlag);
-            else if (name == "showMessages") ok = ReadInt(value, name, result.showMessages);
-            else if (name == "project") ok = ReadProject(value, result);
-            else if (name == "streams") ok = ReadStreams(value, result.streams);
-            else if (name == "criteria") ok = ReadCriteria(value, result.criteria);
-            else if (name == "parameters") ok = ReadParameters(value, result.parameters);
-            else if (name == "check") ok = ReadCheck(value, result.check);
-            else if (name == "warnings") ok = ReadTexts(value, name, result.warnings);
-            else ok = ReadTexts(value, name, result.errors);
-            if (!ok) return false;
-        }
-        return true;
-    }
-
-private:
-    std::string& error_;
-
-    bool Fail(const std::string& path, const std::string& problem) {
-        error_ = path + ": " + problem;
-        return false;
-    }
-
-    static std::string Join(const std::string& path, const std::string& key) {
-        return path.empty() ? Quoted(key) : path + "." + Quoted(key);
-    }
-
-    static std::string Index(const std::string& path, std::size_t index) {
-        return path + "[" + std::to_string(index) + "]";
-    }
-
-    bool Expect(const Json& value, Json::value_t type, const std::string& path, const char* what) {
-        if (value.type() == type) return true;
-        return Fail(path, std::string("expected ") + what + ", got " + DescribeType(value));
-    }
-
-    static std::string DescribeType(const Json& value) {
-        switch (value.type()) {
+    static std::string Describe(Json::value_t type, const Json* scalar) {
+        switch (type) {
         case Json::value_t::null: return "null";
         case Json::value_t::object: return "an object";
         case Json::value_t::array: return "an array";
         case Json::value_t::string: return "a string";
         case Json::value_t::boolean: return "a boolean";
-        default: return "the number " + value.dump();
+        default: return "the number " + scalar->dump();
         }
-    }
-
-    bool OnlyKeys(const Json& object, const std::string& path, std::initializer_list<const char*> known) {
-        for (const auto& item : object.items()) {
-            bool found = false;
-            for (const char* name : known) found = found || item.key() == name;
-            if (!found) {
-                return Fail(path.empty() ? std::string("the case") : path,
-                            "unknown key \"" + Quoted(item.key()) + "\"");
-            }
-        }
-        return true;
-    }
-
-    bool ReadBool(const Json& value, const std::string& path, bool& out) {
-        if (!Expect(value, Json::value_t::boolean, path, "true or false")) return false;
-        out = value.get<bool>();
-        return true;
-    }
-
-    bool ReadInt(const Json& value, const std::string& path, int& out) {
-        constexpr std::int64_t kLowest = std::numeric_limits<int>::min();
-        constexpr std::int64_t kHighest = std::numeric_limits<int>::max();
-        if (value.is_number_unsigned() && value.get<std::uint64_t>() <= static_cast<std::uint64_t>(kHighest)) {
-            out = static_cast<int>(value.get<std::uint64_t>());
-            return true;
-        }
-        if (value.is_number_integer() && !value.is_number_unsigned() && value.get<std::int64_t>() >= kLowest &&
-            value.get<std::int64_t>() <= kHighest) {
-            out = static_cast<int>(value.get<std::int64_t>());
-            return true;
-        }
-        return Fail(path, "expected a whole number from -2147483648 to 2147483647, got " + DescribeType(value));
-    }
-
-    bool ReadClassCode(const Json& value, const std::string& path, unsigned& out) {
-        if (value.is_number_unsigned() && value.get<std::uint64_t>() <= std::numeric_limits<std::uint32_t>::max()) {
-            out = static_cast<unsigned>(value.get<std::uint64_t>());
-            return true;
-        }
-        return Fail(path, "expected a whole number from 0 to 4294967295, got " + DescribeType(value));
-    }
-
-    bool ReadNumber(const Json& value, const std::string& path, double& out) {
-        if (!value.is_number()) return Fail(path, "expected a number, got " + DescribeType(value));
-        out = value.get<double>();
-        return true;
     }
 
     // The host holds terminated texts: a NUL inside one would cut it short.
-    bool ReadText(const Json& value, const std::string& path, std::string& out) {
-        if (!Expect(value, Json::value_t::string, path, "a string")) return false;
-        out = value.get<std::string>();
-        if (out.find('\0') != std::string::npos) return Fail(path, "a text may not hold a NUL character");
+    static bool HasNul(const std::string& text) { return text.find('\0') != std::string::npos; }
+
+    bool Scalar(const Json& value) {
+        Value(value.type(), &value, nullptr);
         return true;
     }
 
-    bool ReadTexts(const Json& value, const std::string& path, std::vector<std::string>& out) {
-        if (!Expect(value, Json::value_t::array, path, "an array of strings")) return false;
-        for (std::size_t i = 0; i < value.size(); ++i) {
-            std::string text;
-            if (!ReadText(value[i], Index(path, i), text)) return false;
-            out.push_back(std::move(text));
-        }
-        return true;
-    }
-
-    bool ReadProject(const Json& value, Case& result) {
-        if (value.is_null()) {
-            result.hasProject = false;
-            return true;
-        }
-        if (!Expect(value, Json::value_t::object, "project", "an object or null")) return false;
-        if (!OnlyKeys(value, "project", {"valid", "config"})) return false;
-        for (const auto& [name, item] : value.items()) {
-            if (!ReadBool(item, Join("project", name),
-                          name == "valid" ? result.projectValid : result.configurationValid))
-                return false;
-        }
-        return true;
-    }
-
-    // {"value": number, "units": text}; "value" is required, "units" is not.
-    bool ReadQuantity(const Json& value, const std::string& path, Quantity& out) {
-        if (!Expect(value, Json::value_t::object, path, "an object with \"value\" and \"units\"")) return false;
-        if (!OnlyKeys(value, path, {"value", "units"})) return false;
-        if (!value.contains("value")) return Fail(path, "the key \"value\" is missing");
-        if (!ReadNumber(value["value"], Join(path, "value"), out.value)) return false;
-        return !value.contains("units") || ReadText(value["units"], Join(path, "units"), out.units);
-    }
-
-    bool ReadStreams(const Json& value, std::vector<Stream>& out) {
-        if (!Expect(value, Json::value_t::array, "streams", "an array of streams")) return false;
-        std::map<std::pair<std::string, unsigned>, std::size_t> entries;  // name and class code: index
-        for (std::size_t i = 0; i < value.size(); ++i) {
-            const std::string path = Index("streams", i);
-            const Json& item = value[i];
-            if (!Expect(item, Json::value_t::object, path, "an object")) return false;
-            if (!OnlyKeys(item, path, {"name", "class", "properties"})) return false;
-            Stream stream;
-            if (item.contains("name") && !ReadText(item["name"], Join(path, "name"), stream.name)) return false;
-            if (item.contains("class") && !ReadClassCode(item["class"], Join(path, "class"), stream.classCode))
-                return false;
-            if (item.contains("properties")) {
-                const std::string propertiesPath = Join(path, "properties");
-                const Json& properties = item["properties"];
-                if (!Expect(properties, Json::value_t::object, propertiesPath, "an object")) return false;
-                for (const auto& [name, quantity] : properties.items()) {
-                    std::string propertyName;
-                    if (!ReadText(Json(name), Join(propertiesPath, name), propertyName)) return false;
-                    Quantity read;
-                    if (!ReadQuantity(quantity, Join(propertiesPath, name), read)) return false;
-                    stream.properties.emplace_back(std::move(propertyName), std::move(read));
-                }
-            }
-            // The project holds one stream per name and class code: a second
-            // entry would overwrite the first one's properties unseen.
-            const auto first = entries.emplace(std::make_pair(stream.name, stream.classCode), i);
-            if (!first.second)
-                return Fail(path, "the stream \"" + stream.name + "\" of class " + std::to_string(stream.classCode) +
-                                      " is given twice, as " + Index("streams", first.first->second) + " and " + path);
-            out.push_back(std::move(stream));
-        }
-        return true;
-    }
-
-    bool ReadCriteria(const Json& value, std::vector<Criterion>& out) {
-        if (!Expect(value, Json::value_t::object, "criteria", "an object of categories")) return false;
-        for (const auto& [category, criteria] : value.items()) {
-            const std::string path = Join("criteria", category);
-            if (!Expect(criteria, Json::value_t::object, path, "an object of criteria")) return false;
-            for (const auto& [name, quantity] : criteria.items()) {
-                Criterion criterion;
-                if (!ReadText(Json(category), path, criterion.category)) return false;
-                if (!ReadText(Json(name), Join(path, name), criterion.name)) return false;
-                if (!ReadQuantity(quantity, Join(path, name), criterion.quantity)) return false;
-                out.push_back(std::move(criterion));
-            }
-        }
-        return true;
-    }
-
-    // {"tubeFouling": {"value": 0.001, "units": "H*FT2*F/BTU"}, ...}: the check
-    // rating's options, each a quantity; their units are read by the tool.
-    bool ReadCheck(const Json& value, std::vector<std::pair<std::string, Quantity>>& out) {
-        if (!Expect(value, Json::value_t::object, "check", "an object")) return false;
-        if (!OnlyKeys(value, "check", {"tubeFouling", "airFouling", "finConductivity", "fanEfficiency",
-                                       "tubeRoughness", "allowedTubePressureDrop", "allowedAirPressureDrop",
-                                       "airPressure", "driveEfficiency"}))
+    // A text of the case, checked for a NUL; false when it is wrong.
+    bool Text(std::initializer_list<std::size_t> steps, Json::value_t type, const Json* scalar,
+              const std::string* text) {
+        if (type != Json::value_t::string) {
+            FailValue(steps, "a string", type, scalar);
             return false;
-        for (const auto& [name, quantity] : value.items()) {
-            Quantity read;
-            if (!ReadQuantity(quantity, Join("check", name), read)) return false;
-            out.emplace_back(name, std::move(read));
         }
+        if (!HasNul(*text)) return true;
+        FailNul(steps, ValuePath());
+        return false;
+    }
+
+    // A key of an object: unknown keys, and the names of properties,
+    // criteria and parameters, which are texts of the case.
+    void Key(Level& level) {
+        switch (level.shape) {
+        case Shape::kCase: level.field = KeyIndex(key_, kCaseKeys); break;
+        case Shape::kProject: level.field = KeyIndex(key_, kProjectKeys); break;
+        case Shape::kStream: level.field = KeyIndex(key_, kStreamKeys); break;
+        case Shape::kQuantity: level.field = KeyIndex(key_, kQuantityKeys); break;
+        case Shape::kCheck: level.field = KeyIndex(key_, kCheckKeys); break;
+        case Shape::kProperties:
+            if (HasNul(key_)) FailNul({position_, 0}, Join(LevelPath(), key_));
+            return;
+        case Shape::kCategory:
+            if (HasNul(level.key)) FailNul({position_, 0}, LevelPath());
+            if (HasNul(key_)) FailNul({position_, 1}, Join(LevelPath(), key_));
+            return;
+        case Shape::kParameterObject:
+            if (HasNul(key_)) FailNul({position_, 0}, Join(LevelPath(), key_));
+            return;
+        default: return;
+        }
+        if (level.field == kUnknown) FailUnknownKey(LevelPath());
+    }
+
+    // The value that comes next, in the innermost level or as the case. A
+    // text is moved into the case; the shape of the level that a container
+    // opens is returned (kIgnored when it is not wanted there).
+    Shape Value(Json::value_t type, const Json* scalar, std::string* text) {
+        const bool isObject = type == Json::value_t::object;
+        const bool isArray = type == Json::value_t::array;
+        if (depth_ == 0) {
+            if (isObject) return Shape::kCase;
+            Fail({}, [&] { return "the case: expected an object, got " + Describe(type, scalar); });
+            return Shape::kIgnored;
+        }
+        Level& level = Top();
+        const std::size_t at = level.isArray ? level.count++ : position_;
+        const bool keep = !faulty_;
+        switch (level.shape) {
+        case Shape::kCase: return CaseValue(level.field, type, scalar);
+        case Shape::kProject:
+            if (level.field == kUnknown) break;
+            if (type != Json::value_t::boolean) {
+                FailValue({1, at}, "true or false", type, scalar);
+                break;
+            }
+            (level.field == 0 ? result.projectValid : result.configurationValid) = scalar->get<bool>();
+            break;
+        case Shape::kStreams:
+            if (isObject) {
+                stream_ = Stream();
+                return Shape::kStream;
+            }
+            FailValue({at}, "an object", type, scalar);
+            break;
+        case Shape::kStream: return StreamValue(level.field, type, scalar, text);
+        case Shape::kProperties:
+            if (isObject) return OpenQuantity(Owner::kProperty);
+            FailValue({at, 1}, "an object with \"value\" and \"units\"", type, scalar);
+            break;
+        case Shape::kQuantity:
+            if (level.field == 0) {
+                quantityHasValue_ = true;
+                if (scalar != nullptr && scalar->is_number()) quantity_.value = scalar->get<double>();
+                else FailValue({2}, "a number", type, scalar);
+            } else if (level.field == 1 && Text({3}, type, scalar, text)) {
+                quantity_.units = std::move(*text);
+            }
+            break;
+        case Shape::kCriteria:
+            if (isObject) {
+                category_ = key_;
+                return Shape::kCategory;
+            }
+            FailValue({at}, "an object of criteria", type, scalar);
+            break;
+        case Shape::kCategory:
+            if (isObject) return OpenQuantity(Owner::kCriterion);
+            FailValue({at, 2}, "an object with \"value\" and \"units\"", type, scalar);
+            break;
+        case Shape::kParameterObject:
+            if (Text({at, 1}, type, scalar, text) && keep) result.parameters.emplace_back(key_, std::move(*text));
+            break;
+        case Shape::kParameterPairs:
+            if (isArray) return Shape::kPair;
+            FailValue({at}, "a [name, text] pair", type, scalar);
+            break;
+        case Shape::kPair:
+            if (at < 2 && Text({1 + at}, type, scalar, text)) (at == 0 ? pair_.first : pair_.second) = std::move(*text);
+            break;
+        case Shape::kTexts:
+            if (Text({at}, type, scalar, text) && keep)
+                (level.field == kWarningsKey ? result.warnings : result.errors).push_back(std::move(*text));
+            break;
+        case Shape::kCheck:
+            if (level.field == kUnknown) break;
+            if (isObject) return OpenQuantity(Owner::kCheck);
+            FailValue({1, at}, "an object with \"value\" and \"units\"", type, scalar);
+            break;
+        case Shape::kIgnored: break;
+        }
+        return Shape::kIgnored;
+    }
+
+    Shape CaseValue(int field, Json::value_t type, const Json* scalar) {
+        const std::size_t at = position_;
+        switch (field) {
+        case kMetric:
+        case kApplyFlag:
+            if (type == Json::value_t::boolean) (field == kMetric ? result.metric : result.applyFlag) = scalar->get<bool>();
+            else FailValue({1, at}, "true or false", type, scalar);
+            return Shape::kIgnored;
+        case kShowMessages:
+            if (!ReadInt(scalar, result.showMessages))
+                FailValue({1, at}, "a whole number from -2147483648 to 2147483647", type, scalar);
+            return Shape::kIgnored;
+        case kProjectKey:
+            if (type == Json::value_t::null) result.hasProject = false;
+            else if (type == Json::value_t::object) return Shape::kProject;
+            else FailValue({1, at}, "an object or null", type, scalar);
+            return Shape::kIgnored;
+        case kStreamsKey:
+            if (type == Json::value_t::array) return Shape::kStreams;
+            FailValue({1, at}, "an array of streams", type, scalar);
+            return Shape::kIgnored;
+        case kCriteriaKey:
+            if (type == Json::value_t::object) return Shape::kCriteria;
+            FailValue({1, at}, "an object of categories", type, scalar);
+            return Shape::kIgnored;
+        case kParametersKey:
+            if (type == Json::value_t::object) return Shape::kParameterObject;
+            if (type == Json::value_t::array) return Shape::kParameterPairs;
+            FailValue({1, at}, "an array of [name, text] pairs or an object", type, scalar);
+            return Shape::kIgnored;
+        case kWarningsKey:
+        case kErrorsKey:
+            if (type == Json::value_t::array) return Shape::kTexts;
+            FailValue({1, at}, "an array of strings", type, scalar);
+            return Shape::kIgnored;
+        case kCheckKey:
+            if (type == Json::value_t::object) return Shape::kCheck;
+            FailValue({1, at}, "an object", type, scalar);
+            return Shape::kIgnored;
+        default: return Shape::kIgnored;
+        }
+    }
+
+    Shape StreamValue(int field, Json::value_t type, const Json* scalar, std::string* text) {
+        switch (field) {
+        case 0:
+            if (Text({1}, type, scalar, text)) stream_.name = std::move(*text);
+            break;
+        case 1:
+            if (scalar != nullptr && scalar->is_number_unsigned() &&
+                scalar->get<std::uint64_t>() <= std::numeric_limits<std::uint32_t>::max())
+                stream_.classCode = static_cast<unsigned>(scalar->get<std::uint64_t>());
+            else FailValue({2}, "a whole number from 0 to 4294967295", type, scalar);
+            break;
+        case 2:
+            if (type == Json::value_t::object) return Shape::kProperties;
+            FailValue({3}, "an object", type, scalar);
+            break;
+        default: break;
+        }
+        return Shape::kIgnored;
+    }
+
+    static bool ReadInt(const Json* value, int& out) {
+        constexpr std::int64_t kLowest = std::numeric_limits<int>::min();
+        constexpr std::int64_t kHighest = std::numeric_limits<int>::max();
+        if (value == nullptr) return false;
+        if (value->is_number_unsigned() && value->get<std::uint64_t>() <= static_cast<std::uint64_t>(kHighest)) {
+            out = static_cast<int>(value->get<std::uint64_t>());
+            return true;
+        }
+        if (value->is_number_integer() && !value->is_number_unsigned() && value->get<std::int64_t>() >= kLowest &&
+            value->get<std::int64_t>() <= kHighest) {
+            out = static_cast<int>(value->get<std::int64_t>());
+            return true;
+        }
+        return false;
+    }
+
+    Shape OpenQuantity(Owner owner) {
+        owner_ = owner;
+        ownerName_ = key_;
+        quantity_ = Quantity();
+        quantityHasValue_ = false;
+        return Shape::kQuantity;
+    }
+
+    // The steps of rank from a level to a container in it: as the checks of
+    // the format meet it.
+    static void RankSteps(Shape parent, std::size_t at, Rank& rank) {
+        switch (parent) {
+        case Shape::kCase:
+        case Shape::kProject:
+        case Shape::kCheck: rank.insert(rank.end(), {1, at}); break;
+        case Shape::kStream: rank.push_back(3); break;  // its properties
+        case Shape::kProperties: rank.insert(rank.end(), {at, 1}); break;
+        case Shape::kCategory: rank.insert(rank.end(), {at, 2}); break;
+        default: rank.push_back(at); break;
+        }
+    }
+
+    bool Open(bool isArray) {
+        const Shape shape = Value(isArray ? Json::value_t::array : Json::value_t::object, nullptr, nullptr);
+        std::size_t at = 0;
+        std::size_t rankEnd = 0;
+        if (depth_ > 0) {
+            const Level& parent = Top();
+            at = parent.isArray ? parent.count - 1 : position_;
+            rank_.resize(parent.rankEnd);
+            RankSteps(parent.shape, at, rank_);
+            rankEnd = rank_.size();
+        }
+        const bool inArray = depth_ > 0 && Top().isArray;
+        if (depth_ == levels_.size()) levels_.emplace_back();
+        Level& level = levels_[depth_++];
+        level.shape = shape;
+        level.isArray = isArray;
+        level.inArray = inArray;
+        if (inArray) level.key.clear();
+        else level.key = key_;
+        level.index = at;
+        level.count = 0;
+        level.rankEnd = rankEnd;
+        level.keys.Clear();
+        level.field = depth_ > 1 ? levels_[depth_ - 2].field : kUnknown;  // a text list knows whose it is
         return true;
     }
 
-    // [[name, text], ...] or {"name": "text", ...}, in file order either way.
-    bool ReadParameters(const Json& value, std::vector<TextPair>& out) {
-        if (value.is_object()) {
-            for (const auto& [name, text] : value.items()) {
-                TextPair pair;
-                if (!ReadText(Json(name), Join("parameters", name), pair.first)) return false;
-                if (!ReadText(text, Join("parameters", name), pair.second)) return false;
-                out.push_back(std::move(pair));
+    bool Close() {
+        Level& level = Top();
+        switch (level.shape) {
+        case Shape::kQuantity: CloseQuantity(); break;
+        case Shape::kStream: CloseStream(level.index); break;
+        case Shape::kPair:
+            if (level.count != 2) {
+                Fail({0}, [&] { return LevelPath() + ": expected a [name, text] pair, got an array"; });
+            } else if (!faulty_) {
+                result.parameters.push_back(std::move(pair_));
             }
-            return true;
+            pair_ = TextPair();
+            break;
+        default: break;
         }
-        if (!value.is_array())
-            return Fail("parameters", "expected an array of [name, text] pairs or an object, got " +
-                                          DescribeType(value));
-        for (std::size_t i = 0; i < value.size(); ++i) {
-            const std::string path = Index("parameters", i);
-            const Json& pair = value[i];
-            if (!pair.is_array() || pair.size() != 2)
-                return Fail(path, "expected a [name, text] pair, got " + DescribeType(pair));
-            TextPair read;
-            if (!ReadText(pair[0], Index(path, 0), read.first)) return false;
-            if (!ReadText(pair[1], Index(path, 1), read.second)) return false;
-            out.push_back(std::move(read));
-        }
+        --depth_;
         return true;
+    }
+
+    void CloseQuantity() {
+        if (!quantityHasValue_) Fail({1}, [&] { return LevelPath() + ": the key \"value\" is missing"; });
+        if (faulty_) return;
+        switch (owner_) {
+        case Owner::kProperty: stream_.properties.emplace_back(ownerName_, std::move(quantity_)); break;
+        case Owner::kCriterion: result.criteria.push_back(Criterion{category_, ownerName_, std::move(quantity_)}); break;
+        case Owner::kCheck: result.check.emplace_back(ownerName_, std::move(quantity_)); break;
+        }
+    }
+
+    // The project holds one stream per name and class code: a second entry
+    // would overwrite the first one's properties unseen.
+    void CloseStream(std::size_t index) {
+        const auto first = streams_.emplace(std::make_pair(stream_.name, stream_.classCode), index);
+        if (!first.second) {
+            Fail({4}, [&] {
+                return LevelPath() + ": the stream \"" + stream_.name + "\" of class " +
+                       std::to_string(stream_.classCode) + " is given twice, as " +
+                       Index("streams", first.first->second) + " and " + LevelPath();
+            });
+        }
+        if (!faulty_) result.streams.push_back(std::move(stream_));
     }
 };
 
@@ -532,73 +744,103 @@ bool ParseCase(const std::string& text, Case& result, std::string& error) {
     std::size_t caseEnd = 0;
     TextPosition endPosition;
     if (!CheckNesting(text, caseEnd, endPosition, error)) return false;
-    DocumentBuilder builder;
+    CaseBuilder builder;
     if (!Json::sax_parse(text, &builder)) {
         error = builder.error.empty() ? std::string("invalid JSON") : builder.error;
         return false;
     }
     if (!CheckNothingAfter(text, caseEnd, endPosition, error)) return false;
-    Case read;
-    CaseReader reader(error);
-    if (!reader.ReadCase(builder.document, read)) return false;
-    result = std::move(read);
+    if (builder.Faulty()) {
+        error = builder.Fault();
+        return false;
+    }
+    result = std::move(builder.result);
     return true;
 }
 
 namespace {
 
-// What a path names when it is not a regular file, for the message.
-const char* KindOf(std::filesystem::file_type type) {
-    switch (type) {
-    case std::filesystem::file_type::directory: return "a folder";
-    case std::filesystem::file_type::fifo: return "a FIFO";
-    case std::filesystem::file_type::socket: return "a socket";
-    case std::filesystem::file_type::character: return "a character device";
-    case std::filesystem::file_type::block: return "a block device";
-    default: return "not a regular file";
-    }
+// How a case file is opened: never blocking on a FIFO that nobody writes
+// (its kind is then read from the open descriptor and refused), and not
+// left open in a child process.
+#if defined(_WIN32)
+constexpr int kOpenFlags = O_RDONLY | O_BINARY;
+#else
+constexpr int kOpenFlags = O_RDONLY | O_NONBLOCK | O_CLOEXEC;
+#endif
+
+// The file is read in blocks of this many bytes.
+constexpr unsigned kReadBlock = 64 * 1024;
+
+// What an open file is when it is not a regular file, for the message.
+const char* KindOf(unsigned mode) {
+    if (S_ISDIR(mode)) return "a folder";
+    if (S_ISCHR(mode)) return "a character device";
+#if defined(S_ISFIFO)
+    if (S_ISFIFO(mode)) return "a FIFO";
+#endif
+#if defined(S_ISSOCK)
+    if (S_ISSOCK(mode)) return "a socket";
+#endif
+#if defined(S_ISBLK)
+    if (S_ISBLK(mode)) return "a block device";
+#endif
+    return "not a regular file";
 }
+
+// Closes the descriptor when the reading ends, however it ends.
+struct OpenFile {
+    int descriptor;
+    ~OpenFile() {
+        if (descriptor >= 0) close(descriptor);
+    }
+};
+
+std::string Reason(int error) { return std::generic_category().message(error); }
 
 }  // namespace
 
 bool LoadCaseFile(const std::string& path, Case& result, std::string& error) {
-    // Only a regular file is read: a FIFO would block, a device (/dev/zero)
-    // never end. A symbolic link counts as what it names.
-    std::error_code statusError;
-    const std::filesystem::file_status status = std::filesystem::status(path, statusError);
-    if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
-        error = std::string("cannot read the file (it is ") + KindOf(status.type()) + ")";
+    // The file is opened first and its kind taken from the open descriptor,
+    // so that nothing can be put under the name between the test and the
+    // read. Only a regular file is read: a FIFO would block, a device
+    // (/dev/zero) never end. A symbolic link counts as what it names.
+    const OpenFile file{open(path.c_str(), kOpenFlags)};
+    if (file.descriptor < 0) {
+        error = "cannot open the file (" + Reason(errno) + ")";
         return false;
     }
-    std::error_code sizeError;
-    const std::uintmax_t size = std::filesystem::file_size(path, sizeError);
-    if (!sizeError && size > kLargestCaseFile) {
-        error = "cannot read the file (it is larger than 64 MiB)";
+    struct stat status {};
+    if (fstat(file.descriptor, &status) != 0) {
+        error = "cannot read the file (" + Reason(errno) + ")";
         return false;
     }
-    errno = 0;
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        const int reason = errno;
-        error = "cannot open the file";
-        if (reason != 0) error += " (" + std::generic_category().message(reason) + ")";
+    if (!S_ISREG(status.st_mode)) {
+        error = std::string("cannot read the file (it is ") + KindOf(status.st_mode) + ")";
         return false;
     }
-    // Read in blocks, and no further than the limit, should the file have
-    // grown since its size was taken.
-    constexpr std::size_t kBlock = 64 * 1024;
+    const std::string tooLarge = "cannot read the file (it is larger than 64 MiB)";
+    if (static_cast<std::uintmax_t>(status.st_size) > kLargestCaseFile) {
+        error = tooLarge;
+        return false;
+    }
+    // No further than one byte past the limit, should the file have grown
+    // since its size was taken or never end (a file of /proc).
     std::string contents;
-    if (!sizeError) contents.reserve(static_cast<std::size_t>(size));
-    char block[kBlock];
-    while (file.read(block, kBlock) || file.gcount() > 0) {
-        contents.append(block, static_cast<std::size_t>(file.gcount()));
-        if (contents.size() > kLargestCaseFile) {
-            error = "cannot read the file (it is larger than 64 MiB)";
+    contents.reserve(static_cast<std::size_t>(status.st_size));
+    char block[kReadBlock];
+    while (contents.size() <= kLargestCaseFile) {
+        const auto count = read(file.descriptor, block, kReadBlock);
+        if (count < 0 && errno == EINTR) continue;
+        if (count < 0) {
+            error = "cannot read the file (" + Reason(errno) + ")";
             return false;
         }
+        if (count == 0) break;
+        contents.append(block, static_cast<std::size_t>(count));
     }
-    if (file.bad()) {
-        error = "cannot read the file";
+    if (contents.size() > kLargestCaseFile) {
+        error = tooLarge;
         return false;
     }
     return ParseCase(contents, result, error);

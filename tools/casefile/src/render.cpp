@@ -103,12 +103,17 @@ std::string LineFeedsAsSpaces(std::string text) {
     return text;
 }
 
+// A text of the case as the table shows it, on one line: line feeds as
+// spaces, every other control byte as \xHH (PrintableName), so that a
+// warning or a value cannot move the terminal's cursor or retitle it.
+std::string TableText(const std::string& text) { return PrintableName(LineFeedsAsSpaces(text)); }
+
 // A value text "number\nunits" as its two columns; a text without a line
 // feed is all value.
 std::pair<std::string, std::string> SplitValueText(const std::string& text) {
     const std::size_t lineFeed = text.find('\n');
-    if (lineFeed == std::string::npos) return {text, std::string()};
-    return {text.substr(0, lineFeed), LineFeedsAsSpaces(text.substr(lineFeed + 1))};
+    if (lineFeed == std::string::npos) return {TableText(text), std::string()};
+    return {TableText(text.substr(0, lineFeed)), TableText(text.substr(lineFeed + 1))};
 }
 
 void AppendPadded(std::string& out, const std::string& text, std::size_t width) {
@@ -120,7 +125,7 @@ void AppendMessages(std::string& out, const char* heading, const std::vector<std
     out += heading;
     out += ":\n";
     if (messages.empty()) out += "  none\n";
-    for (const std::string& message : messages) out += "  " + LineFeedsAsSpaces(message) + "\n";
+    for (const std::string& message : messages) out += "  " + TableText(message) + "\n";
 }
 
 std::string JoinMessages(const std::vector<std::string>& messages) {
@@ -206,9 +211,26 @@ std::string PrintableName(const std::string& name) {
     return out;
 }
 
+namespace {
+
+// A text that a spreadsheet would run as a formula: one that begins with
+// =, +, -, @, a tab or a carriage return (the OWASP list for CSV injection),
+// unless it is a plain number ("-5", a study's value), which is read as one.
+bool ReadsAsFormula(const std::string& text) {
+    if (text.empty() || std::string("=+-@\t\r").find(text[0]) == std::string::npos) return false;
+    double number = 0.0;
+    const char* const end = text.data() + text.size();
+    const std::from_chars_result read = std::from_chars(text.data(), end, number);
+    return read.ec != std::errc() || read.ptr != end;
+}
+
+}  // namespace
+
 std::string CsvField(const std::string& text) {
-    if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
-    std::string quoted = "\"";
+    const bool formula = ReadsAsFormula(text);
+    if (!formula && text.find_first_of(",\"\r\n") == std::string::npos) return text;
+    // A leading ' makes a spreadsheet take the cell as text.
+    std::string quoted = formula ? "\"'" : "\"";
     for (const char c : text) {
         if (c == '"') quoted += '"';
         quoted += c;
@@ -241,10 +263,12 @@ std::string RenderTable(const std::string& caseName, const Outcome& outcome, boo
     std::size_t nameWidth = nameHeading.size();
     std::size_t valueWidth = valueHeading.size();
     std::size_t unitsWidth = unitsHeading.size();
+    std::vector<std::string> names;
     std::vector<std::pair<std::string, std::string>> columns;
     for (const auto& [name, text] : outcome.parameters) {
+        names.push_back(TableText(name));
         columns.push_back(SplitValueText(text));
-        nameWidth = std::max(nameWidth, name.size());
+        nameWidth = std::max(nameWidth, names.back().size());
         valueWidth = std::max(valueWidth, columns.back().first.size());
         unitsWidth = std::max(unitsWidth, columns.back().second.size());
     }
@@ -260,7 +284,7 @@ std::string RenderTable(const std::string& caseName, const Outcome& outcome, boo
         out += si ? "SI\n" : unitsHeading + "\n";
         for (std::size_t i = 0; i < columns.size(); ++i) {
             std::string line = "  ";
-            AppendPadded(line, LineFeedsAsSpaces(outcome.parameters[i].first), nameWidth + 2);
+            AppendPadded(line, names[i], nameWidth + 2);
             AppendPadded(line, columns[i].first, valueWidth + 2);
             if (si) {
                 AppendPadded(line, columns[i].second, unitsWidth + 2);

@@ -132,10 +132,11 @@ struct TableNotes {
 
 // The readable form: the case file's name (as PrintableName writes it), the
 // returned names, values and units in columns, then the warnings, the errors
-// and the result. With `si`, a fourth column gives each
-// value with English units in SI units as well (SiText). With `notes`, the
-// notes under "Notes:" before the warnings ("none" when there are none), and
-// the why line after a result 0; their control bytes written as \xHH.
+// and the result; every text with its line feeds as spaces and its other
+// control bytes as PrintableName writes them. With `si`, a fourth column gives
+// each value with English units in SI units as well (SiText). With `notes`,
+// the notes under "Notes:" before the warnings ("none" when there are none),
+// and the why line after a result 0; their control bytes written as \xHH.
 std::string RenderTable(const std::string& caseName, const Outcome& outcome, bool si = false,
                         const TableNotes* notes = nullptr);
 
@@ -190,7 +191,9 @@ std::string RenderCsvRow(const std::vector<ResultColumn>& columns, const std::st
                          const Outcome& outcome, bool counts, const std::string& more = "");
 
 // A CSV field: quoted, with inner quotes doubled, when it holds a comma, a
-// quote or a line break.
+// quote or a line break. A text that a spreadsheet would run as a formula
+// (one that begins with =, +, -, @, a tab or a carriage return and is not a
+// plain number) is quoted with a ' before it, so that it is shown as text.
 std::string CsvField(const std::string& text);
 
 // The 19 keys under which a sized design comes back, in their order (the
