@@ -133,16 +133,16 @@ def holding_itself():
 
 
 @pytest.mark.parametrize("case, message", [
-    # Deeper than the reader's 64 levels: its own message.
-    (nested(100), "nesting deeper than 64 levels"),
-    # Deeper than Python recurses, and a dict inside itself: refused, not a RecursionError.
-    (nested(100000), "the case: nested too deeply to read, or holds itself"),
-    (holding_itself(), "the case: nested too deeply to read, or holds itself"),
+    # Deeper than the reader's 64 levels, far deeper than Python recurses, and
+    # a dict inside itself: refused at the 65th level with its key path.
+    (nested(100), "a" + ".a" * 63 + ": nesting deeper than 64 levels"),
+    (nested(100000), "a" + ".a" * 63 + ": nesting deeper than 64 levels"),
+    (holding_itself(), "parameters[0]" + ".parameters[0]" * 31 + ": nesting deeper than 64 levels"),
 ])
 def test_a_dict_too_deep_to_read_is_a_case_error(case, message):
     with pytest.raises(aircooler.CaseError) as refused:
         aircooler.size(case)
-    assert message in str(refused.value)
+    assert str(refused.value) == message
 
 
 def test_a_file_name_with_a_nul_byte_is_refused():

@@ -24,7 +24,7 @@ def test_calls_release_the_interpreter_lock():
 
     def sweep():
         times["start"] = time.perf_counter()
-        _native.vary(case, "DUTY", values)
+        _native.vary(case, "DUTY", values, 1)
         times["end"] = time.perf_counter()
 
     interval = sys.getswitchinterval()
