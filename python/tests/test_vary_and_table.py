@@ -1,6 +1,11 @@
 """aircooler.vary against the tool's --vary, and aircooler.table's rows."""
 
+import itertools
 import math
+import os
+import signal
+import threading
+import time
 
 import pytest
 
@@ -52,6 +57,32 @@ def test_vary_refuses_what_the_tool_refuses():
             aircooler.vary(NAPHTHA, name, values)
     with pytest.raises(aircooler.CaseError):
         aircooler.vary({"metrik": True}, "DUTY", [1])
+
+
+def test_vary_takes_at_most_the_tools_10000_values():
+    assert len(aircooler.vary(aircooler.example(), "DUTY", range(1, 10001))) == 10000
+    for values in (range(1, 10002), itertools.count(1)):  # one too many, and no end at all
+        with pytest.raises(ValueError, match="^vary: more than 10000 values; a study takes at most that many$"):
+            aircooler.vary(aircooler.example(), "DUTY", values)
+
+
+def test_ctrl_c_stops_a_study_within_a_values_time():
+    # The case rates every candidate (about 15 ms a value): the study would
+    # take over a minute on two threads; Ctrl-C must end it after the values
+    # being sized.
+    slow = ROOT / "bench" / "cases" / "no-design-within-100-bays.json"
+    sent = []
+
+    def interrupt():
+        sent.append(time.monotonic())
+        os.kill(os.getpid(), signal.SIGINT)
+
+    timer = threading.Timer(0.5, interrupt)
+    timer.start()
+    with pytest.raises(KeyboardInterrupt):
+        aircooler.vary(slow, "DUTY[BTU/H]", [1e8 + i for i in range(10000)], threads=2)
+    assert time.monotonic() - sent[0] < 2.0
+    timer.join()
 
 
 def test_table_rows_hold_the_varied_value_results_check_and_messages():
