@@ -43,7 +43,8 @@ def test_every_form_of_a_case_gives_the_same_outcome():
 def test_notes_are_the_tools_case_notes(monkeypatch):
     monkeypatch.chdir(TOOL_CASES)
     _, _, err = run_tool("--json", "noted-case.json")
-    notes = aircooler.size("noted-case.json").notes
+    with pytest.warns(aircooler.CaseNoteWarning):
+        notes = aircooler.size("noted-case.json").notes
     assert [f"aircooler-size: noted-case.json: note: {path}: {text}" for path, text in notes] == err.splitlines()
     assert "did you mean CpTubeLength?" in dict(notes)["parameters.CpTubeLenght"]
 
