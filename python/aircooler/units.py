@@ -6,6 +6,8 @@ with the host's own SI texts and reads results back through the host's
 conversion, so that there is one table of factors (the host's).
 """
 
+import functools
+
 from . import _native
 
 # The host's units text of the SI unit of each kind of unit (units_kind's
@@ -79,6 +81,19 @@ def si_units(units):
     return SI_UNITS.get(_native.units_kind(units))
 
 
+@functools.lru_cache(maxsize=None)
+def _target(units):
+    """The SI units text of ``units`` and whether its scale starts elsewhere
+    than the SI one's zero (a temperature), found once per text."""
+    target = si_units(units)
+    return target, target is not None and _native.convert(0.0, units, target) != 0.0
+
+
+@functools.lru_cache(maxsize=None)
+def _scale(units, target):
+    return _native.convert(1.0, units, target)
+
+
 def to_si(value, units, difference=False):
     """``value`` in ``units`` converted to the SI unit of its kind (None when the host does not know them).
 
@@ -86,13 +101,13 @@ def to_si(value, units, difference=False):
 
     >>> to_si(1.0, "FEET")
     0.3048
-    >>> round(to_si(9.0, "DEG F", difference=True), 12)
-    5.0
+    >>> round(to_si(9.0, "DEG F", difference=True), 12), round(to_si(32.0, "DEG F"), 12)
+    (5.0, 273.15)
     """
-    target = si_units(units)
+    target, offset = _target(units)
     if target is None:
         return None
+    if not offset:
+        return value * _scale(units, target)
     converted = _native.convert(value, units, target)
-    if difference:
-        converted -= _native.convert(0.0, units, target)
-    return converted
+    return converted - _native.convert(0.0, units, target) if difference else converted

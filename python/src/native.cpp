@@ -101,7 +101,7 @@ public:
     void Leave() {
         std::lock_guard<std::mutex> lock(mutex_);
         --running_;
-        changed_.notify_all();
+        if (waiting_[0] + waiting_[1] > 0) changed_.notify_all();
     }
 
 private:
