@@ -698,33 +698,55 @@ std::string NotesJson(const std::vector<tool::CaseNote>& notes) {
 // false with the problem. Runs without the interpreter lock.
 using CaseMaker = std::function<bool(std::size_t index, ReadCase& sizingCase, std::string& problem)>;
 
+// Prepares case `index` of a batch on the calling thread, with the
+// interpreter lock held (from its Python objects); false with the problem.
+using CaseFeed = std::function<bool(std::size_t index, std::string& problem)>;
+
 // The batch's calls, made on `threads` threads with the interpreter lock
-// released once; the outcomes in order. The calling thread waits, and looks
-// for a signal every kSignalCheckMilliseconds: a Ctrl-C stops the workers
-// after the case each is sizing and raises KeyboardInterrupt. When a case
-// cannot be made, the batch stops and `failed` is its index (the lowest of
-// the cases that failed) with `problem` its message.
+// released once; the outcomes in order. With a `feed`, the calling thread
+// first prepares the cases one by one, holding the lock, while the workers
+// already size those prepared. Then it waits, and looks for a signal every
+// kSignalCheckMilliseconds: a Ctrl-C stops the workers after the case each is
+// sizing and raises KeyboardInterrupt. When a case cannot be made, the batch
+// stops and `failed` is its index (the lowest of the cases that failed) with
+// `problem` its message.
 std::vector<std::optional<SizedCase>> RunBatch(std::size_t count, std::size_t threads, const CaseMaker& make,
-                                               std::size_t& failed, std::string& problem) {
+                                               std::size_t& failed, std::string& problem,
+                                               const CaseFeed& feed = nullptr) {
     std::vector<std::optional<SizedCase>> sized(count);
     std::vector<std::string> problems(count);
     std::atomic<std::size_t> next{0};
     std::atomic<std::size_t> lowestFailed{count};
     std::atomic<bool> stop{false};
+    // The cases prepared so far; the workers wait for the next one (woken
+    // every kFedTogether cases, and at the end).
+    constexpr std::size_t kFedTogether = 16;
+    std::atomic<std::size_t> available{feed ? 0 : count};
+    std::atomic<bool> closed{!feed};  // no more cases come
+    std::mutex feedMutex;
+    std::condition_variable fed;
     std::mutex doneMutex;
     std::condition_variable allDone;
     std::size_t running = std::max<std::size_t>(1, std::min(threads, count));
     std::exception_ptr crash;
 
+    const auto fail = [&](std::size_t i) {
+        std::size_t seen = lowestFailed;
+        while (i < seen && !lowestFailed.compare_exchange_weak(seen, i)) {
+        }
+    };
     const auto work = [&] {
         try {
             for (std::size_t i = next++; i < count && !stop; i = next++) {
+                if (i >= available) {
+                    std::unique_lock<std::mutex> lock(feedMutex);
+                    fed.wait(lock, [&] { return i < available || closed || stop; });
+                    if (i >= available) break;
+                }
                 if (i > lowestFailed) continue;
                 ReadCase sizingCase;
                 if (!make(i, sizingCase, problems[i])) {
-                    std::size_t seen = lowestFailed;
-                    while (i < seen && !lowestFailed.compare_exchange_weak(seen, i)) {
-                    }
+                    fail(i);
                     continue;
                 }
                 sized[i].emplace(Size(sizingCase));
@@ -737,13 +759,38 @@ std::vector<std::optional<SizedCase>> RunBatch(std::size_t count, std::size_t th
         std::lock_guard<std::mutex> lock(doneMutex);
         if (--running == 0) allDone.notify_all();
     };
+    const auto wakeWorkers = [&] {
+        std::lock_guard<std::mutex> lock(feedMutex);
+        fed.notify_all();
+    };
+
+    std::vector<std::thread> workers;
+    const std::size_t workerCount = running;
+    for (std::size_t i = 0; i < workerCount; ++i) workers.emplace_back(work);
+    std::exception_ptr feedFailure;
+    if (feed) {
+        try {
+            for (std::size_t i = 0; i < count; ++i) {
+                if (!feed(i, problems[i])) {
+                    fail(i);
+                    break;
+                }
+                available = i + 1;
+                if ((i + 1) % kFedTogether == 0) wakeWorkers();
+            }
+        } catch (...) {
+            feedFailure = std::current_exception();
+        }
+        // A worker waiting for a case that does not come stops; one that
+        // failed to come from Python stops the batch.
+        closed = true;
+        if (feedFailure) stop = true;
+        wakeWorkers();
+    }
 
     bool interrupted = false;
     {
         py::gil_scoped_release unlocked;
-        std::vector<std::thread> workers;
-        const std::size_t workerCount = running;
-        for (std::size_t i = 0; i < workerCount; ++i) workers.emplace_back(work);
         std::unique_lock<std::mutex> lock(doneMutex);
         while (running > 0) {
             if (allDone.wait_for(lock, std::chrono::milliseconds(kSignalCheckMilliseconds),
@@ -755,6 +802,7 @@ std::vector<std::optional<SizedCase>> RunBatch(std::size_t count, std::size_t th
                 if (PyErr_CheckSignals() != 0) {
                     interrupted = true;
                     stop = true;
+                    wakeWorkers();
                 }
             }
             lock.lock();
@@ -764,6 +812,7 @@ std::vector<std::optional<SizedCase>> RunBatch(std::size_t count, std::size_t th
         for (std::thread& worker : workers) worker.join();
     }
     if (interrupted) throw py::error_already_set();
+    if (feedFailure) std::rethrow_exception(feedFailure);
     if (crash) std::rethrow_exception(crash);
     failed = lowestFailed;
     if (failed < count) problem = problems[failed];
@@ -792,21 +841,6 @@ std::vector<SizedCase> Finished(std::vector<std::optional<SizedCase>> sized) {
     outcomes.reserve(sized.size());
     for (auto& one : sized) outcomes.push_back(std::move(*one));
     return outcomes;
-}
-
-// The cases' entries are read and sized in order; a case that cannot be used
-// raises CaseError naming it ("cases[3]: ...").
-std::vector<SizedCase> SizeMany(std::vector<BatchEntry> entries, std::size_t threads) {
-    const CaseMaker make = [&entries](std::size_t i, ReadCase& sizingCase, std::string& problem) {
-        BatchEntry& entry = entries[i];
-        if (entry.read) return ReadBuilt(std::move(*entry.read), sizingCase, problem);
-        return entry.isPath ? ReadFile(entry.source, sizingCase, problem) : ReadText(entry.source, sizingCase, problem);
-    };
-    std::size_t failed = 0;
-    std::string problem;
-    auto sized = RunBatch(entries.size(), threads, make, failed, problem);
-    if (failed < entries.size()) throw CaseFileError("cases[" + std::to_string(failed) + "]: " + problem);
-    return Finished(std::move(sized));
 }
 
 // The case sized once for each value of the named input, in order. The name
@@ -875,20 +909,34 @@ BatchEntry DictEntry(py::handle dict, const std::string& prefix) {
     return entry;
 }
 
-// The batch's entries: ("dict", dict), ("text", bytes) or ("path", bytes).
-std::vector<BatchEntry> Entries(const py::list& cases) {
-    std::vector<BatchEntry> entries;
-    entries.reserve(cases.size());
-    for (std::size_t i = 0; i < cases.size(); ++i) {
+// The cases, each ("dict", dict), ("text", bytes) or ("path", bytes), are
+// read and sized in order; a case that cannot be used raises CaseError naming
+// it ("cases[3]: ..."). The dicts are read (or written as text) while the
+// workers already size the cases before them.
+std::vector<SizedCase> SizeMany(const py::list& cases, std::size_t threads) {
+    std::vector<BatchEntry> entries(cases.size());
+    const CaseFeed feed = [&](std::size_t i, std::string& problem) {
         const py::tuple entry = cases[i].cast<py::tuple>();
         const std::string kind = entry[0].cast<std::string>();
-        if (kind == "dict") {
-            entries.push_back(DictEntry(entry[1], "cases[" + std::to_string(i) + "]: "));
-        } else {
-            entries.push_back({std::nullopt, kind == "path", BytesOf(entry[1])});
+        try {
+            if (kind == "dict") entries[i] = DictEntry(entry[1], "");
+            else entries[i] = BatchEntry{std::nullopt, kind == "path", BytesOf(entry[1])};
+        } catch (const CaseFileError& refused) {
+            problem = refused.message();
+            return false;
         }
-    }
-    return entries;
+        return true;
+    };
+    const CaseMaker make = [&entries](std::size_t i, ReadCase& sizingCase, std::string& problem) {
+        BatchEntry& entry = entries[i];
+        if (entry.read) return ReadBuilt(std::move(*entry.read), sizingCase, problem);
+        return entry.isPath ? ReadFile(entry.source, sizingCase, problem) : ReadText(entry.source, sizingCase, problem);
+    };
+    std::size_t failed = 0;
+    std::string problem;
+    auto sized = RunBatch(entries.size(), threads, make, failed, problem, feed);
+    if (failed < entries.size()) throw CaseFileError("cases[" + std::to_string(failed) + "]: " + problem);
+    return Finished(std::move(sized));
 }
 
 // Reads one case with the interpreter lock released; CaseError when it
@@ -980,7 +1028,7 @@ PYBIND11_MODULE(_native, module) {
     module.def("build", [](const py::dict& dict) { return ReadOne(DictEntry(dict, "")); }, py::arg("case"),
                "Reads a case given as a dict, from its Python objects; raises CaseError");
     module.def("size", &SizeOne, py::arg("case"), "One sizing call of a read case");
-    module.def("size_many", [](const py::list& cases, std::size_t threads) { return SizeMany(Entries(cases), threads); },
+    module.def("size_many", &SizeMany,
                py::arg("cases"), py::arg("threads"),
                "Reads and sizes a batch of (kind, case) entries on threads; raises CaseError naming the case");
     module.def("vary", &Vary, py::arg("case"), py::arg("name"), py::arg("values"), py::arg("threads"),
