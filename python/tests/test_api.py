@@ -4,8 +4,8 @@ the docstring examples."""
 
 import dataclasses
 import doctest
+import importlib.util
 import json
-import math
 import re
 import warnings
 
@@ -189,9 +189,7 @@ def test_the_docstring_examples_run(module):
     finder = doctest.DocTestFinder()
     runner = doctest.DocTestRunner()
     tests = [test for test in finder.find(module) if test.examples]
-    try:
-        import pandas  # noqa: F401
-    except ImportError:
+    if importlib.util.find_spec("pandas") is None:
         tests = [test for test in tests if not test.name.endswith(".frame")]
     assert tests
     with warnings.catch_warnings():
