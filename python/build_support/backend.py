@@ -7,11 +7,22 @@ and wheel; without wheel, setuptools fails late with "invalid command
 that says what to install.
 """
 
+import importlib.metadata
 import importlib.util
 import sys
 
-_NEEDED = ("setuptools", "wheel")
-_missing = [name for name in _NEEDED if importlib.util.find_spec(name) is None]
+
+def _has_bdist_wheel():
+    """Whether setuptools will find the bdist_wheel command: the wheel
+    distribution's (or a newer setuptools' own) distutils command."""
+    found = importlib.metadata.entry_points()
+    if hasattr(found, "select"):
+        return bool(found.select(group="distutils.commands", name="bdist_wheel"))
+    return any(point.name == "bdist_wheel" for point in found.get("distutils.commands", ()))  # Python 3.9
+
+
+_missing = [name for name, present in (("setuptools", importlib.util.find_spec("setuptools") is not None),
+                                       ("wheel", _has_bdist_wheel())) if not present]
 if _missing:
     _names = " and ".join(_missing)
     _debian = " ".join(f"python3-{name}" for name in _missing)
