@@ -197,6 +197,11 @@ class Outcome:
 
     __hash__ = None
 
+    def __reduce__(self):
+        # Pickled (for a process pool, say) with its lists and report read.
+        return (Outcome, (self.result, self.parameters, self.warnings, self.errors, self.values, self.notes,
+                          self.report, self.varied))
+
     def __repr__(self):
         return f"Outcome(result={self.result}, warnings={len(self.warnings)}, errors={len(self.errors)})"
 

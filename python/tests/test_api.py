@@ -6,6 +6,7 @@ import dataclasses
 import doctest
 import importlib.util
 import json
+import pickle
 import re
 import warnings
 
@@ -145,6 +146,8 @@ def test_a_failed_call_has_no_design_and_to_dict_is_plain_data():
     assert outcome.result == 0
     assert outcome.design is None and outcome.design_english is None and outcome.check is None
     sized = aircooler.size(aircooler.example())
+    copied = pickle.loads(pickle.dumps(sized))  # a process pool's way
+    assert copied == sized and copied.design == sized.design
     data = json.loads(json.dumps(sized.to_dict()))
     assert data["design"] == dataclasses.asdict(sized.design)
     assert data["parameters"] == [list(pair) for pair in sized.parameters]
