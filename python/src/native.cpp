@@ -927,9 +927,13 @@ std::vector<SizedCase> SizeMany(const py::list& cases, std::size_t threads) {
         }
         return true;
     };
+    // A worker sizes a copy of a case read from a dict, and the calling
+    // thread frees the dict's case after the batch: memory is freed by the
+    // thread that took it, so the workers do not queue for the calling
+    // thread's heap (which halved their speed-up).
     const CaseMaker make = [&entries](std::size_t i, ReadCase& sizingCase, std::string& problem) {
-        BatchEntry& entry = entries[i];
-        if (entry.read) return ReadBuilt(std::move(*entry.read), sizingCase, problem);
+        const BatchEntry& entry = entries[i];
+        if (entry.read) return ReadBuilt(casefile::Case(*entry.read), sizingCase, problem);
         return entry.isPath ? ReadFile(entry.source, sizingCase, problem) : ReadText(entry.source, sizingCase, problem);
     };
     std::size_t failed = 0;
