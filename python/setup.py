@@ -24,14 +24,22 @@ def project_version():
     return re.search(r"project\(aircooler VERSION ([0-9.]+)", text).group(1)
 
 
+def progress(text):
+    """A step of the build, for pip -v (pip shows the build's output only then)."""
+    print(f"aircooler: {text}", flush=True)
+
+
 class CMakeBuild(build_ext):
     def build_extension(self, ext):
         build = Path(self.build_temp).resolve() / "cmake"
         generator = ["-G", "Ninja"] if shutil.which("ninja") else []
+        progress(f"configuring the CMake build in {build} for {sys.executable}")
         subprocess.run(["cmake", "-S", str(ROOT), "-B", str(build), *generator, "-DCMAKE_BUILD_TYPE=Release",
                         f"-DPython_EXECUTABLE={sys.executable}", "-DAIRCOOLER_BUILD_TESTS=OFF",
                         "-DAIRCOOLER_BUILD_BENCHMARKS=OFF"], check=True)
+        progress("compiling the extension (target aircooler_python; CMAKE_BUILD_PARALLEL_LEVEL sets the jobs)")
         subprocess.run(["cmake", "--build", str(build), "--target", "aircooler_python"], check=True)
+        progress("copying the extension and libcvxhost.so into the package")
         staged = build / "python" / "aircooler"
         extension = Path(self.get_ext_fullpath(ext.name))
         extension.parent.mkdir(parents=True, exist_ok=True)

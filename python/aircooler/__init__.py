@@ -12,130 +12,134 @@ beside it.
     >>> outcome.result, outcome.values["CpNumberBays"]
     (1, (1.0, ''))
 
-The sizing calls release the interpreter lock: a thread pool sizes many cases
-in parallel.
+``Stream`` and ``Case`` build a case from keyword arguments in SI units, and
+an outcome's ``design`` gives the results as a dataclass in SI units. The
+sizing calls release the interpreter lock; ``size_many`` sizes a batch on
+every core.
 """
 
+import itertools
 import json
-import math
 import os
-from dataclasses import dataclass
-from typing import Dict, Iterable, List, Tuple
+import warnings
+from typing import Iterable, List, Optional
 
 from . import _native
+from .cases import Case, Stream
+from .outcome import Design, Finding, Outcome, frame, table
 
-__all__ = ["CaseError", "Outcome", "size", "vary", "example", "table"]
+__all__ = ["CaseError", "CaseNoteWarning", "Outcome", "Design", "Finding", "Stream", "Case", "size", "size_many",
+           "vary", "example", "table", "frame", "__version__"]
+
+__version__ = _native.__version__
 
 CaseError = _native.CaseError
 CaseError.__module__ = __name__
 CaseError.__doc__ = """A case that cannot be used. The message names the problem as the tool does:
 the key path (``streams[0].properties.TEMPERATURE: unknown key "unit"``), or
-where the JSON text breaks; for a file, the file's name comes first."""
+where the JSON text breaks; for a file, the file's name comes first. Control
+bytes of the case are written as \\xHH."""
 
 
-@dataclass(frozen=True)
-class Outcome:
-    """One sizing call: its result and the host's four lists after it.
-
-    ``parameters`` holds (name, text) pairs as the host holds them (the 19
-    results after a sizing, the parameters as passed after most failures);
-    ``values`` maps each returned name whose text starts with a number to
-    (number, units), the first entry of a name counting, as the host's lookup
-    reads it. ``notes`` holds the tool's case notes, (key path, text) pairs:
-    what the module will not read as the case means (an unknown units text, a
-    misspelt name, a missing stream, a built-in value used), found before the
-    call. ``report`` is the tool's ``--report --json`` object of the
-    call: the four lists again, ``rating`` (the module's own rating of the
-    accepted design) and ``check`` (the check rating: figures and findings),
-    both None with the reason in ``checkNote`` for a call that sized no
-    design.
-    """
-
-    result: int
-    parameters: List[Tuple[str, str]]
-    warnings: List[str]
-    errors: List[str]
-    values: Dict[str, Tuple[float, str]]
-    notes: List[Tuple[str, str]]
-    report: dict
+class CaseNoteWarning(UserWarning):
+    """A case note: what the module will not read as the case means (an unknown
+    units text, a misspelt name, a missing stream, a built-in value used).
+    ``size`` warns one per note; with ``strict=True`` the notes raise CaseError."""
 
 
-def _outcome(rendered):
-    lists, values, notes, report = (json.loads(text) for text in rendered)
-    return Outcome(
-        result=lists["result"],
-        parameters=[tuple(pair) for pair in lists["parameters"]],
-        warnings=lists["warnings"],
-        errors=lists["errors"],
-        values={name: (float(number), units) for name, number, units in values},
-        notes=[tuple(note) for note in notes],
-        report=report,
-    )
+def _entry(case):
+    """The case as the extension takes it: ("dict", dict), ("text", bytes) or ("path", bytes)."""
+    if isinstance(case, Case):
+        return "dict", case.to_dict()
+    if isinstance(case, dict):
+        return "dict", case
+    if isinstance(case, (bytes, bytearray)):
+        return "text", _limited(bytes(case))
+    if isinstance(case, str) and case.lstrip().startswith("{"):
+        # A str longer than the limit in characters is longer in bytes too.
+        return "text", _limited(case if len(case) > _native.LARGEST_CASE_TEXT else
+                                case.encode("utf-8", "surrogatepass"))
+    if isinstance(case, (str, os.PathLike)):
+        return "path", os.fsencode(case)
+    raise TypeError(f"a case is a dict, a Case, a JSON text or a path, not {type(case).__name__}")
 
 
-def _key_path(path, key):
-    if isinstance(key, int):
-        return f"{path}[{key}]"
-    return key if path == "the case" else f"{path}.{key}"
-
-
-def _not_json(value, path):
-    """The key path and kind of the first value that JSON cannot hold, or None."""
-    if isinstance(value, dict):
-        for key, member in value.items():
-            if not isinstance(key, str):
-                return path, f"a key must be a string, got {type(key).__name__} {key!r}"
-            found = _not_json(member, _key_path(path, key))
-            if found:
-                return found
-        return None
-    if isinstance(value, (list, tuple)):
-        for index, member in enumerate(value):
-            found = _not_json(member, _key_path(path, index))
-            if found:
-                return found
-        return None
-    if isinstance(value, float) and not math.isfinite(value):
-        return path, f"the number {value} is not finite"
-    if value is None or isinstance(value, (str, int, float)):
-        return None
-    return path, f"expected a JSON value, got {type(value).__name__}"
+def _limited(text):
+    if len(text) > _native.LARGEST_CASE_TEXT:
+        raise CaseError("cannot read the text (it is larger than 64 MiB)")
+    return text
 
 
 def _read(case):
     """The case as the case-file reader reads it."""
-    if isinstance(case, dict):
-        # A dict nested deeper than Python recurses (or one that holds itself)
-        # is refused as a case, as the reader refuses deep nesting in a text.
-        try:
-            found = _not_json(case, "the case")
-            text = None if found else json.dumps(case)
-        except RecursionError:
-            raise CaseError("the case: nested too deeply to read, or holds itself") from None
-        if found:
-            raise CaseError("%s: %s" % found)
-        return _native.parse(text.encode("utf-8"))
-    if isinstance(case, (bytes, bytearray)):
-        return _native.parse(bytes(case))
-    if isinstance(case, str) and case.lstrip().startswith("{"):
-        return _native.parse(case.encode("utf-8", "surrogatepass"))
-    if isinstance(case, (str, os.PathLike)):
-        return _native.load(os.fsencode(case))
-    raise TypeError(f"a case is a dict, a JSON text or a path, not {type(case).__name__}")
+    kind, source = _entry(case)
+    if kind == "dict":
+        return _native.build(source)
+    return _native.parse(source) if kind == "text" else _native.load(source)
 
 
-def size(case) -> Outcome:
-    """Sizes one case: a dict in the case-file format, a JSON text or a path.
+def _noted(sized, strict, name=None, varied=None):
+    """The Outcome of a call, its case notes warned (or, with ``strict``, raised)."""
+    rendered = sized.notes()
+    notes = [tuple(note) for note in json.loads(rendered)] if rendered != b"[]" else []
+    if notes and strict:
+        where = f"{name}: " if name else ""
+        raise CaseError(where + "; ".join(f"{path}: {text}" for path, text in notes))
+    for path, text in notes:
+        warnings.warn(CaseNoteWarning(f"{path}: {text}"), stacklevel=3)
+    return Outcome._of(sized, notes, varied)
+
+
+def size(case, strict: bool = False) -> Outcome:
+    """Sizes one case: a Case, a dict in the case-file format, a JSON text or a path.
 
     A str whose first character other than white space is "{" is the JSON
     text of a case, any other str (and any os.PathLike) a path; bytes are
-    always JSON text. Raises CaseError when the case cannot be used.
+    always JSON text. A text may hold at most 64 MiB, as a file may. Each
+    case note is warned as a CaseNoteWarning; with ``strict`` a case with
+    notes raises CaseError. Raises CaseError when the case cannot be used.
+
+    >>> outcome = size(example())
+    >>> outcome.result, outcome.values["CpBayWidth"]
+    (1, (7.0, 'FEET'))
     """
-    return _outcome(_native.size(_read(case)))
+    return _noted(_native.size(_read(case)), strict)
 
 
-def vary(case, name: str, values: Iterable[float]) -> List[Outcome]:
-    """Sizes the case once for each value of one input, in order.
+def _threads(threads):
+    if threads is None:
+        return _native.DEFAULT_THREADS
+    if threads < 1:
+        raise ValueError(f"threads must be at least 1, got {threads}")
+    return threads
+
+
+def size_many(cases: Iterable, threads: Optional[int] = None, strict: bool = False) -> List[Outcome]:
+    """Sizes a batch of cases (each as ``size`` takes it) on ``threads``
+    threads, by default one per processor; the outcomes in order, as a loop
+    of ``size`` gives them.
+
+    The batch runs without the interpreter lock and can be stopped with
+    Ctrl-C (KeyboardInterrupt). A case that cannot be used raises the
+    CaseError that ``size`` raises, after its place in the batch
+    (``cases[3]: ...``); nothing of the batch is returned then. For a study
+    too large to keep every outcome, size it in chunks and keep what you need
+    of each outcome.
+
+    >>> [outcome.result for outcome in size_many([example(), example()], threads=2)]
+    [1, 1]
+    """
+    entries = [_entry(case) for case in cases]
+    sized = _native.size_many(entries, _threads(threads))
+    outcomes = []  # a loop, not a comprehension, so that a warning names the caller's line
+    for i, one in enumerate(sized):
+        outcomes.append(_noted(one, strict, f"cases[{i}]"))
+    return outcomes
+
+
+def vary(case, name: str, values: Iterable[float], threads: Optional[int] = None,
+         strict: bool = False) -> List[Outcome]:
+    """Sizes the case once for each value of one input, in order, on ``threads`` threads (as size_many).
 
     ``name`` takes the forms of the tool's ``--vary``: a design parameter key
     (``DUTY``), ``criterion:NAME`` for a design criterion of "DHE AIR COOLER",
@@ -144,39 +148,28 @@ def vary(case, name: str, values: Iterable[float]) -> List[Outcome]:
     property of one stream, each optionally followed by ``[UNITS]``.
     Without units a value keeps the units text the case gives that input; an
     input that the case lacks needs them (``[]`` for a bare number). Each value
-    is given as the tool gives it, in 12 significant digits. Raises CaseError
-    for a case that cannot be used and ValueError for a name that does not
-    read or that the module does not read, an input that the case lacks
-    without units, or a value that is not finite.
+    is given as the tool gives it, in 12 significant digits. A study takes at
+    most 10,000 values, as the tool's does; Ctrl-C stops it. Each outcome's
+    ``varied`` is (name, value). Raises CaseError for a case that cannot be
+    used and ValueError for a name that does not read or that the module does
+    not read, an input that the case lacks without units, a value that is not
+    finite, or too many values.
+
+    >>> [outcome.values["DUTY"] for outcome in vary(example(), "DUTY[MMBTU/H]", [9.9, 12])]
+    [(9900000.0, 'BTU/H'), (12000000.0, 'BTU/H')]
     """
-    numbers = [float(value) for value in values]
-    return [_outcome(rendered) for rendered in _native.vary(_read(case), name, numbers)]
+    numbers = [float(value) for value in itertools.islice(values, _native.MOST_VARY_VALUES + 1)]
+    sized = _native.vary(_read(case), name, numbers, _threads(threads))
+    outcomes = []
+    for one, value in zip(sized, numbers):
+        outcomes.append(_noted(one, strict, f"{name}={value!r}", (name, value)))
+    return outcomes
 
 
 def example() -> dict:
-    """The shipped example case, a naphtha cooler, as a dict."""
-    return json.loads(_native.example())
+    """The shipped example case, a naphtha cooler, as a dict.
 
-
-def _column(name, units):
-    return f"{name} [{units}]" if units else name
-
-
-def table(outcomes: Iterable[Outcome]) -> List[dict]:
-    """One plain dict per outcome, ready for ``pandas.DataFrame(rows)``.
-
-    Each row holds ``result``, then each returned value as a number under its
-    name with its units in brackets (``"CpBayWidth [FEET]"``; a count or a
-    ratio has no units), then ``warning count`` and ``error count``. A call
-    that did not return 1 has no values: its lists hold no design.
+    >>> example()["streams"][0]["name"]
+    'NAPHTHA TO AIR COOLER'
     """
-    rows = []
-    for outcome in outcomes:
-        row = {"result": outcome.result}
-        if outcome.result == 1:
-            for name, (number, units) in outcome.values.items():
-                row[_column(name, units)] = number
-        row["warning count"] = len(outcome.warnings)
-        row["error count"] = len(outcome.errors)
-        rows.append(row)
-    return rows
+    return json.loads(_native.example())

@@ -7,10 +7,16 @@
 // --vary rules. The package turns the JSON into Python objects, so there is
 // one reader and one renderer.
 //
-// The reading and the sizing run without the interpreter lock, so that the
-// threads of a Python program size cases in parallel.
+// A dict is written out by the extension itself, key by key from the Python
+// objects, as the compact text that the reader reads (no json.dumps, no
+// Python code per value). Reading, the notes, the sizing and the compact
+// record of an outcome run without the interpreter lock; a batch
+// (size_many, vary) releases it once and sizes its cases on several threads.
+// An outcome keeps its lists and its finished case record; each is rendered
+// as JSON only when Python first reads it.
 #include "casefile/case_file.h"
 #include "common/number_text.h"
+#include "entry/input_catalogue.h"
 #include "entry/sizing_call.h"
 #include "example_case.h"
 #include "host/cvx_utilities.h"
@@ -23,13 +29,25 @@
 #include <pybind11/pybind11.h>
 #include <pybind11/stl.h>
 
+#include <pthread.h>
+
+#include <algorithm>
+#include <atomic>
 #include <charconv>
+#include <chrono>
 #include <cmath>
 #include <condition_variable>
+#include <cstdint>
+#include <exception>
+#include <functional>
+#include <limits>
+#include <memory>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -38,11 +56,29 @@ namespace py = pybind11;
 
 namespace {
 
-// A case that the reader refused; the message names the key path or where
-// the JSON text breaks, as the tool's message does.
-class CaseFileError : public std::runtime_error {
+// The largest case text read, in bytes: the reader's limit for a case file
+// (64 MiB), applied to a text, to bytes and to the text a dict is written as.
+constexpr std::size_t kLargestCaseText = std::size_t{64} << 20;
+
+// As deep as the case-file reader reads arrays and objects; a dict nested
+// deeper (or one that holds itself) is refused while it is written out.
+constexpr std::size_t kDeepestNesting = 64;
+
+// How often a batch's waiting thread looks for a signal (Ctrl-C) while the
+// workers size, in milliseconds: well within the time of one case.
+constexpr int kSignalCheckMilliseconds = 20;
+
+// A case that cannot be used. The message names the key path or where the
+// JSON text breaks, as the tool's message does; it is kept whole (it may
+// quote a NUL byte of the case).
+class CaseFileError : public std::exception {
 public:
-    using std::runtime_error::runtime_error;
+    explicit CaseFileError(std::string message) : message_(std::move(message)) {}
+    const char* what() const noexcept override { return message_.c_str(); }
+    const std::string& message() const { return message_; }
+
+private:
+    std::string message_;
 };
 
 // The host's applyFlag is one global that every call reads. Calls that run
@@ -65,7 +101,7 @@ public:
     void Leave() {
         std::lock_guard<std::mutex> lock(mutex_);
         --running_;
-        changed_.notify_all();
+        if (waiting_[0] + waiting_[1] > 0) changed_.notify_all();
     }
 
 private:
@@ -75,30 +111,549 @@ private:
     int waiting_[2] = {0, 0};
 };
 
-ApplyFlagGate applyFlagGate;
+// A process forked while other threads size holds a copy of the gate that
+// counts their calls (and may hold its mutex locked): none of those threads
+// exists in the child, so the child starts from a new gate. The old one is
+// left as it is; destroying a mutex that may be locked is undefined.
+ApplyFlagGate* applyFlagGate = new ApplyFlagGate;
 
-// One call of the module's own code path for the case, and the finished case
-// record that it hands back (none when the call ended before the engine ran),
-// which the report reads. The caller has released the interpreter lock.
-struct SizedCase {
-    casefile::Outcome outcome;
-    tool::CallRecord record;
+void NewGateInChild() { applyFlagGate = new ApplyFlagGate; }
+
+// A control byte of a message written as \xHH, as the tool writes it on
+// standard error: a NUL no longer cuts the message short.
+std::string PrintableMessage(const std::string& text) { return casefile::PrintableName(text); }
+
+// A --vary message in the package's words: "vary: ..." for the function.
+std::string PythonWords(std::string problem) {
+    const std::string option = "--vary";
+    if (problem.rfind(option, 0) == 0) problem.replace(0, option.size(), "vary");
+    return problem;
+}
+
+// A case as the reader reads it: the call's inputs and the check rating's
+// options, both read (and refused) before anything is sized, as the tool
+// reads every case.
+struct ReadCase {
+    casefile::Case inputs;
+    rating::CheckOptions checkOptions;
 };
 
-SizedCase Size(const casefile::Case& sizingCase) {
-    applyFlagGate.Enter(sizingCase.applyFlag);
+using CaseReader = bool (*)(const std::string& source, casefile::Case& result, std::string& error);
+
+// Reads a case; false with the reader's message. Runs without the
+// interpreter lock.
+bool ReadInto(CaseReader read, const std::string& source, ReadCase& sizingCase, std::string& error) {
+    return read(source, sizingCase.inputs, error) &&
+           tool::ReadCheckOptions(sizingCase.inputs, sizingCase.checkOptions, error);
+}
+
+bool ReadText(const std::string& text, ReadCase& sizingCase, std::string& error) {
+    if (text.size() > kLargestCaseText) {
+        error = "cannot read the text (it is larger than 64 MiB)";
+        return false;
+    }
+    return ReadInto(casefile::ParseCase, text, sizingCase, error);
+}
+
+// A file name cannot hold a NUL byte: the system would open the name cut at
+// it (another file, or one that happens to exist), so such a name is refused.
+bool ReadFile(const std::string& path, ReadCase& sizingCase, std::string& error) {
+    if (path.find('\0') != std::string::npos) {
+        error = path + ": a file name cannot hold a NUL byte";
+        return false;
+    }
+    if (ReadInto(casefile::LoadCaseFile, path, sizingCase, error)) return true;
+    error = path + ": " + error;
+    return false;
+}
+
+// ---- A dict written as the reader's text --------------------------------
+
+// The shortest text that reads back to the same double.
+std::string ShortestNumber(double value) {
+    char text[32];
+    const std::to_chars_result written = std::to_chars(text, text + sizeof text, value);
+    return std::string(text, written.ptr);
+}
+
+// Writes a Python value as JSON text, from the Python objects themselves. A
+// value that JSON cannot hold, or that the case text could not carry, is
+// refused with its key path ("the case" for the case itself, then
+// "streams[0].properties.TEMPERATURE.value"). Holds the interpreter lock.
+class DictWriter {
+public:
+    bool Write(py::handle value, std::string& text, std::string& error) {
+        text_ = &text;
+        error_ = &error;
+        return Value(value);
+    }
+
+private:
+    // A step of the key path: a key, or an index when `key` is null.
+    struct Step {
+        PyObject* key;
+        Py_ssize_t index;
+    };
+    std::vector<Step> path_;
+    std::string* text_ = nullptr;
+    std::string* error_ = nullptr;
+
+    std::string Path() const {
+        if (path_.empty()) return "the case";
+        std::string out;
+        for (const Step& step : path_) {
+            if (step.key == nullptr) {
+                out += "[" + std::to_string(step.index) + "]";
+                continue;
+            }
+            Py_ssize_t size = 0;
+            const char* key = PyUnicode_AsUTF8AndSize(step.key, &size);
+            if (key == nullptr) {
+                PyErr_Clear();
+                key = "?";
+                size = 1;
+            }
+            if (!out.empty()) out += '.';
+            out += casefile::CutText(std::string(key, static_cast<std::size_t>(size)), 80);
+        }
+        return out;
+    }
+
+    bool Fail(const std::string& problem) {
+        *error_ = Path() + ": " + problem;
+        return false;
+    }
+
+    static std::string TypeName(py::handle value) { return Py_TYPE(value.ptr())->tp_name; }
+
+    bool Grown() {
+        if (text_->size() <= kLargestCaseText) return true;
+        *error_ = "the case: larger than 64 MiB as a case text";
+        return false;
+    }
+
+    bool Text(py::handle value) {
+        Py_ssize_t size = 0;
+        const char* utf8 = PyUnicode_AsUTF8AndSize(value.ptr(), &size);
+        if (utf8 == nullptr) {
+            PyErr_Clear();
+            return Fail("the text holds a lone surrogate, which UTF-8 cannot hold");
+        }
+        *text_ += casefile::JsonString(std::string(utf8, static_cast<std::size_t>(size)));
+        return Grown();
+    }
+
+    // A whole number as the reader would read its digits: exactly within 64
+    // bits, else as the nearest double (as the reader reads a longer number).
+    bool WholeNumber(py::handle value) {
+        int overflow = 0;
+        const long long number = PyLong_AsLongLongAndOverflow(value.ptr(), &overflow);
+        if (overflow == 0) {
+            *text_ += std::to_string(number);
+            return true;
+        }
+        if (overflow > 0) {
+            const unsigned long long large = PyLong_AsUnsignedLongLong(value.ptr());
+            if (!PyErr_Occurred()) {
+                *text_ += std::to_string(large);
+                return true;
+            }
+            PyErr_Clear();
+        }
+        const double nearest = PyLong_AsDouble(value.ptr());
+        if (nearest == -1.0 && PyErr_Occurred()) {
+            PyErr_Clear();
+            return Fail("the whole number is out of range (beyond 1.8e308)");
+        }
+        *text_ += ShortestNumber(nearest);
+        return true;
+    }
+
+    bool Real(py::handle value) {
+        const double number = PyFloat_AS_DOUBLE(value.ptr());
+        if (!std::isfinite(number)) {
+            return Fail(std::string("the number ") + (std::isnan(number) ? "nan" : number > 0 ? "inf" : "-inf") +
+                        " is not finite");
+        }
+        // A float stays a float to the reader ("3305.0", not "3305"), which
+        // takes only a whole number for a count or a class code.
+        const std::string written = ShortestNumber(number);
+        *text_ += written;
+        if (written.find_first_of(".e") == std::string::npos) *text_ += ".0";
+        return true;
+    }
+
+    bool Object(py::handle value) {
+        *text_ += '{';
+        PyObject* key = nullptr;
+        PyObject* member = nullptr;
+        Py_ssize_t position = 0;
+        bool first = true;
+        while (PyDict_Next(value.ptr(), &position, &key, &member)) {
+            if (!PyUnicode_Check(key)) {
+                return Fail("a key must be a string, got " + TypeName(key) + " " +
+                            py::repr(py::handle(key)).cast<std::string>());
+            }
+            if (!first) *text_ += ',';
+            first = false;
+            path_.push_back({key, 0});
+            const bool written = Text(key) && (*text_ += ':', Value(member));
+            path_.pop_back();
+            if (!written) return false;
+        }
+        *text_ += '}';
+        return true;
+    }
+
+    bool Array(py::handle value) {
+        *text_ += '[';
+        const Py_ssize_t count = PySequence_Fast_GET_SIZE(value.ptr());
+        PyObject** items = PySequence_Fast_ITEMS(value.ptr());
+        for (Py_ssize_t i = 0; i < count; ++i) {
+            if (i > 0) *text_ += ',';
+            path_.push_back({nullptr, i});
+            const bool written = Value(items[i]);
+            path_.pop_back();
+            if (!written) return false;
+        }
+        *text_ += ']';
+        return true;
+    }
+
+    bool Value(py::handle value) {
+        PyObject* object = value.ptr();
+        if (object == Py_None) {
+            *text_ += "null";
+            return true;
+        }
+        if (PyBool_Check(object)) {
+            *text_ += object == Py_True ? "true" : "false";
+            return true;
+        }
+        if (PyLong_Check(object)) return WholeNumber(value);
+        if (PyFloat_Check(object)) return Real(value);
+        if (PyUnicode_Check(object)) return Text(value);
+        const bool container = PyDict_Check(object) || PyList_Check(object) || PyTuple_Check(object);
+        if (!container) return Fail("expected a JSON value, got " + TypeName(value));
+        if (path_.size() >= kDeepestNesting) {
+            return Fail("nesting deeper than " + std::to_string(kDeepestNesting) + " levels");
+        }
+        return PyDict_Check(object) ? Object(value) : Array(value);
+    }
+};
+
+// ---- A dict read straight into a case -------------------------------------
+
+// Reads a dict that is plainly a case straight into a Case, from the Python
+// objects: each key where the case-file format puts it, each value of its
+// type. It never refuses: at anything it does not plainly accept (an unknown
+// key, a value of another type, a NUL in a text, a number that is not finite
+// or beyond 64 bits, a stream given twice) it gives up, and the dict is
+// written out as text for the case-file reader, which alone words a refusal.
+// What it accepts, the reader reads to the same Case. Holds the interpreter
+// lock.
+class DictReader {
+public:
+    bool Read(py::handle dict, casefile::Case& result) {
+        if (!PyDict_Check(dict.ptr())) return false;
+        PyObject* key = nullptr;
+        PyObject* value = nullptr;
+        Py_ssize_t position = 0;
+        while (PyDict_Next(dict.ptr(), &position, &key, &value)) {
+            std::string name;
+            if (!Text(key, name)) return false;
+            bool read = false;
+            if (name == "metric") read = Bool(value, result.metric);
+            else if (name == "applyFlag") read = Bool(value, result.applyFlag);
+            else if (name == "showMessages") read = Int(value, result.showMessages);
+            else if (name == "project") read = Project(value, result);
+            else if (name == "streams") read = Streams(value, result.streams);
+            else if (name == "criteria") read = Criteria(value, result.criteria);
+            else if (name == "parameters") read = Parameters(value, result.parameters);
+            else if (name == "warnings") read = Texts(value, result.warnings);
+            else if (name == "errors") read = Texts(value, result.errors);
+            else if (name == "check") read = Check(value, result.check);
+            if (!read) return false;
+        }
+        return true;
+    }
+
+private:
+    // The texts read so far, in bytes: a dict whose texts come near the
+    // limit of a case text is left to the writer, which measures its text.
+    std::size_t textBytes_ = 0;
+
+    bool Text(PyObject* value, std::string& out) {
+        if (!PyUnicode_Check(value)) return false;
+        Py_ssize_t size = 0;
+        const char* utf8 = PyUnicode_AsUTF8AndSize(value, &size);
+        if (utf8 == nullptr) {
+            PyErr_Clear();
+            return false;
+        }
+        textBytes_ += static_cast<std::size_t>(size);
+        if (textBytes_ > kLargestCaseText / kLongestEscape) return false;
+        out.assign(utf8, static_cast<std::size_t>(size));
+        return out.find('\0') == std::string::npos;
+    }
+
+    // A JSON text may write one byte as a six-byte escape (\u0001).
+    static constexpr std::size_t kLongestEscape = 6;
+
+    static bool Bool(PyObject* value, bool& out) {
+        if (!PyBool_Check(value)) return false;
+        out = value == Py_True;
+        return true;
+    }
+
+    static bool IsWholeNumber(PyObject* value) { return PyLong_Check(value) && !PyBool_Check(value); }
+
+    static bool Int(PyObject* value, int& out) {
+        if (!IsWholeNumber(value)) return false;
+        int overflow = 0;
+        const long long number = PyLong_AsLongLongAndOverflow(value, &overflow);
+        if (overflow != 0 || number < std::numeric_limits<int>::min() || number > std::numeric_limits<int>::max())
+            return false;
+        out = static_cast<int>(number);
+        return true;
+    }
+
+    static bool ClassCode(PyObject* value, unsigned& out) {
+        if (!IsWholeNumber(value)) return false;
+        int overflow = 0;
+        const long long number = PyLong_AsLongLongAndOverflow(value, &overflow);
+        if (overflow != 0 || number < 0 || number > std::numeric_limits<std::uint32_t>::max()) return false;
+        out = static_cast<unsigned>(number);
+        return true;
+    }
+
+    // A number as the reader takes it: a finite float, or a whole number of
+    // at most 64 bits (longer ones are left to the reader's own rounding).
+    static bool Number(PyObject* value, double& out) {
+        if (PyFloat_Check(value)) {
+            out = PyFloat_AS_DOUBLE(value);
+            return std::isfinite(out);
+        }
+        if (!IsWholeNumber(value)) return false;
+        int overflow = 0;
+        const long long number = PyLong_AsLongLongAndOverflow(value, &overflow);
+        if (overflow == 0) {
+            out = static_cast<double>(number);
+            return true;
+        }
+        if (overflow < 0) return false;
+        const unsigned long long large = PyLong_AsUnsignedLongLong(value);
+        if (PyErr_Occurred()) {
+            PyErr_Clear();
+            return false;
+        }
+        out = static_cast<double>(large);
+        return true;
+    }
+
+    // Walks a dict's items; false as soon as `each` gives up.
+    template <typename Each>
+    bool Items(PyObject* dict, Each each) {
+        if (!PyDict_Check(dict)) return false;
+        PyObject* key = nullptr;
+        PyObject* value = nullptr;
+        Py_ssize_t position = 0;
+        while (PyDict_Next(dict, &position, &key, &value)) {
+            std::string name;
+            if (!Text(key, name) || !each(name, value)) return false;
+        }
+        return true;
+    }
+
+    // A list or a tuple (both are JSON arrays); false for anything else.
+    static bool Sequence(PyObject* value, Py_ssize_t& count, PyObject**& items) {
+        if (PyList_Check(value)) {
+            count = PyList_GET_SIZE(value);
+            items = PySequence_Fast_ITEMS(value);
+            return true;
+        }
+        if (PyTuple_Check(value)) {
+            count = PyTuple_GET_SIZE(value);
+            items = PySequence_Fast_ITEMS(value);
+            return true;
+        }
+        return false;
+    }
+
+    bool Texts(PyObject* value, std::vector<std::string>& out) {
+        Py_ssize_t count = 0;
+        PyObject** items = nullptr;
+        if (!Sequence(value, count, items)) return false;
+        out.resize(static_cast<std::size_t>(count));
+        for (Py_ssize_t i = 0; i < count; ++i) {
+            if (!Text(items[i], out[static_cast<std::size_t>(i)])) return false;
+        }
+        return true;
+    }
+
+    bool Project(PyObject* value, casefile::Case& result) {
+        if (value == Py_None) {
+            result.hasProject = false;
+            return true;
+        }
+        return Items(value, [&](const std::string& name, PyObject* flag) {
+            if (name == "valid") return Bool(flag, result.projectValid);
+            return name == "config" && Bool(flag, result.configurationValid);
+        });
+    }
+
+    bool Quantity(PyObject* value, casefile::Quantity& out) {
+        bool hasValue = false;
+        const bool read = Items(value, [&](const std::string& name, PyObject* item) {
+            if (name == "value") return hasValue = Number(item, out.value);
+            return name == "units" && Text(item, out.units);
+        });
+        return read && hasValue;
+    }
+
+    bool Streams(PyObject* value, std::vector<casefile::Stream>& out) {
+        Py_ssize_t count = 0;
+        PyObject** items = nullptr;
+        if (!Sequence(value, count, items)) return false;
+        std::set<std::pair<std::string, unsigned>> given;
+        for (Py_ssize_t i = 0; i < count; ++i) {
+            casefile::Stream stream;
+            const bool read = Items(items[i], [&](const std::string& name, PyObject* item) {
+                if (name == "name") return Text(item, stream.name);
+                if (name == "class") return ClassCode(item, stream.classCode);
+                return name == "properties" && Items(item, [&](const std::string& property, PyObject* quantity) {
+                    stream.properties.emplace_back(property, casefile::Quantity());
+                    return Quantity(quantity, stream.properties.back().second);
+                });
+            });
+            if (!read || !given.emplace(stream.name, stream.classCode).second) return false;
+            out.push_back(std::move(stream));
+        }
+        return true;
+    }
+
+    bool Criteria(PyObject* value, std::vector<casefile::Criterion>& out) {
+        return Items(value, [&](const std::string& category, PyObject* criteria) {
+            return Items(criteria, [&](const std::string& name, PyObject* quantity) {
+                out.push_back(casefile::Criterion{category, name, casefile::Quantity()});
+                return Quantity(quantity, out.back().quantity);
+            });
+        });
+    }
+
+    bool Parameters(PyObject* value, std::vector<casefile::TextPair>& out) {
+        if (PyDict_Check(value)) {
+            return Items(value, [&](const std::string& name, PyObject* text) {
+                out.emplace_back(name, std::string());
+                return Text(text, out.back().second);
+            });
+        }
+        Py_ssize_t count = 0;
+        PyObject** items = nullptr;
+        if (!Sequence(value, count, items)) return false;
+        for (Py_ssize_t i = 0; i < count; ++i) {
+            Py_ssize_t size = 0;
+            PyObject** pair = nullptr;
+            if (!Sequence(items[i], size, pair) || size != 2) return false;
+            out.emplace_back();
+            if (!Text(pair[0], out.back().first) || !Text(pair[1], out.back().second)) return false;
+        }
+        return true;
+    }
+
+    bool Check(PyObject* value, std::vector<std::pair<std::string, casefile::Quantity>>& out) {
+        static const std::set<std::string> kOptions = {"tubeFouling", "airFouling", "finConductivity",
+                                                       "fanEfficiency", "tubeRoughness"};
+        return Items(value, [&](const std::string& name, PyObject* quantity) {
+            if (kOptions.count(name) == 0) return false;
+            out.emplace_back(name, casefile::Quantity());
+            return Quantity(quantity, out.back().second);
+        });
+    }
+};
+
+// ---- One outcome, kept compact ------------------------------------------
+
+// What one call left: its result, the host's four lists after it (each text
+// followed by a NUL, as the host holds terminated texts), the case's notes
+// and the finished case record that the report reads, with the check
+// options. Rendered as JSON only on demand.
+class SizedCase {
+public:
+    SizedCase(const casefile::Outcome& outcome, std::vector<tool::CaseNote> notes, tool::CallRecord record,
+              const rating::CheckOptions& options)
+        : result_(outcome.result),
+          parameterCount_(outcome.parameters.size()),
+          warningCount_(outcome.warnings.size()),
+          notes_(std::move(notes)),
+          record_(std::move(record)),
+          options_(options) {
+        for (const auto& [name, text] : outcome.parameters) Keep(name), Keep(text);
+        for (const std::string& text : outcome.warnings) Keep(text);
+        for (const std::string& text : outcome.errors) Keep(text);
+        texts_.shrink_to_fit();
+    }
+
+    int result() const { return result_; }
+
+    casefile::Outcome Outcome() const {
+        casefile::Outcome outcome;
+        outcome.result = result_;
+        std::size_t at = 0;
+        const auto next = [&] {
+            const std::size_t end = texts_.find('\0', at);
+            std::string text = texts_.substr(at, end - at);
+            at = end + 1;
+            return text;
+        };
+        for (std::size_t i = 0; i < parameterCount_; ++i) {
+            std::string name = next();
+            outcome.parameters.emplace_back(std::move(name), next());
+        }
+        for (std::size_t i = 0; i < warningCount_; ++i) outcome.warnings.push_back(next());
+        while (at < texts_.size()) outcome.errors.push_back(next());
+        return outcome;
+    }
+
+    const std::vector<tool::CaseNote>& notes() const { return notes_; }
+    const tool::CallRecord& record() const { return record_; }
+    const rating::CheckOptions& options() const { return options_; }
+
+private:
+    void Keep(const std::string& text) {
+        texts_ += text;
+        texts_ += '\0';
+    }
+
+    int result_;
+    std::size_t parameterCount_;
+    std::size_t warningCount_;
+    std::string texts_;
+    std::vector<tool::CaseNote> notes_;
+    tool::CallRecord record_;
+    rating::CheckOptions options_;
+};
+
+// One call of the module's own code path for the case, with its notes and
+// the record that it hands back (none when the call ended before the engine
+// ran). The caller has released the interpreter lock.
+SizedCase Size(const ReadCase& sizingCase) {
+    std::vector<tool::CaseNote> notes = tool::CaseNotes(sizingCase.inputs);
+    ApplyFlagGate& gate = *applyFlagGate;
+    gate.Enter(sizingCase.inputs.applyFlag);
     struct Leaving {
-        ~Leaving() { applyFlagGate.Leave(); }
-    } leaving;
-    SizedCase sized;
-    const auto keepingRecord = [&sized](CvxProject* project, CStrList* names, CStrList* values, CStrList* warnings,
-                                        CStrList* errors, int showMessages) {
+        ApplyFlagGate& gate;
+        ~Leaving() { gate.Leave(); }
+    } leaving{gate};
+    tool::CallRecord record;
+    const auto keepingRecord = [&record](CvxProject* project, CStrList* names, CStrList* values, CStrList* warnings,
+                                         CStrList* errors, int showMessages) {
         SizingCallResult call = RunSizingCall(project, names, values, warnings, errors, showMessages);
-        sized.record = std::move(call.record);
+        record = std::move(call.record);
         return call.result;
     };
-    sized.outcome = casefile::RunCase(sizingCase, keepingRecord, casefile::CallOptions());
-    return sized;
+    const casefile::Outcome outcome = casefile::RunCase(sizingCase.inputs, keepingRecord, casefile::CallOptions());
+    return SizedCase(outcome, std::move(notes), std::move(record), sizingCase.checkOptions);
 }
 
 // A number as JSON that Python's json module reads back to the same double:
@@ -107,9 +662,7 @@ SizedCase Size(const casefile::Case& sizingCase) {
 std::string JsonNumber(double value) {
     if (std::isnan(value)) return "NaN";
     if (std::isinf(value)) return value > 0 ? "Infinity" : "-Infinity";
-    char text[32];
-    const std::to_chars_result written = std::to_chars(text, text + sizeof text, value);
-    return std::string(text, written.ptr);
+    return ShortestNumber(value);
 }
 
 // [[name, number, units], ...]: each returned parameter whose value text
@@ -130,124 +683,378 @@ std::string ValuesJson(const casefile::Outcome& outcome) {
 
 // [[key path, text], ...]: the tool's case notes, what the module will not
 // read as the case means, found before the call.
-std::string NotesJson(const casefile::Case& sizingCase) {
+std::string NotesJson(const std::vector<tool::CaseNote>& notes) {
     std::string out = "[";
-    for (const tool::CaseNote& note : tool::CaseNotes(sizingCase)) {
+    for (const tool::CaseNote& note : notes) {
         if (out.size() > 1) out += ", ";
         out += "[" + casefile::JsonString(note.keyPath) + ", " + casefile::JsonString(note.text) + "]";
     }
     return out + "]";
 }
 
-// An outcome for the package: its JSON line, its values, the case's notes and
-// the --report --json object of the call (the lists again, the module's
-// rating and the check rating).
-using RenderedOutcome = std::tuple<py::bytes, py::bytes, py::bytes, py::bytes>;
+// ---- Batches --------------------------------------------------------------
 
-// The sizing and the rendering run without the interpreter lock.
-RenderedOutcome SizeAndRender(const casefile::Case& sizingCase, const rating::CheckOptions& options) {
-    std::string outcome, values, notes, report;
+// Makes case `index` of a batch (reads it, or varies the study's case);
+// false with the problem. Runs without the interpreter lock.
+using CaseMaker = std::function<bool(std::size_t index, ReadCase& sizingCase, std::string& problem)>;
+
+// Prepares case `index` of a batch on the calling thread, with the
+// interpreter lock held (from its Python objects); false with the problem.
+using CaseFeed = std::function<bool(std::size_t index, std::string& problem)>;
+
+// The batch's calls, made on `threads` threads with the interpreter lock
+// released once; the outcomes in order. With a `feed`, the calling thread
+// first prepares the cases one by one, holding the lock, while the workers
+// already size those prepared. Then it waits, and looks for a signal every
+// kSignalCheckMilliseconds: a Ctrl-C stops the workers after the case each is
+// sizing and raises KeyboardInterrupt. When a case cannot be made, the batch
+// stops and `failed` is its index (the lowest of the cases that failed) with
+// `problem` its message.
+std::vector<std::optional<SizedCase>> RunBatch(std::size_t count, std::size_t threads, const CaseMaker& make,
+                                               std::size_t& failed, std::string& problem,
+                                               const CaseFeed& feed = nullptr) {
+    std::vector<std::optional<SizedCase>> sized(count);
+    std::vector<std::string> problems(count);
+    std::atomic<std::size_t> next{0};
+    std::atomic<std::size_t> lowestFailed{count};
+    std::atomic<bool> stop{false};
+    // The cases prepared so far; the workers wait for the next one (woken
+    // every kFedTogether cases, and at the end).
+    constexpr std::size_t kFedTogether = 16;
+    std::atomic<std::size_t> available{feed ? 0 : count};
+    std::atomic<bool> closed{!feed};  // no more cases come
+    std::mutex feedMutex;
+    std::condition_variable fed;
+    std::mutex doneMutex;
+    std::condition_variable allDone;
+    std::size_t running = std::max<std::size_t>(1, std::min(threads, count));
+    std::exception_ptr crash;
+
+    const auto fail = [&](std::size_t i) {
+        std::size_t seen = lowestFailed;
+        while (i < seen && !lowestFailed.compare_exchange_weak(seen, i)) {
+        }
+    };
+    const auto work = [&] {
+        try {
+            for (std::size_t i = next++; i < count && !stop; i = next++) {
+                if (i >= available) {
+                    std::unique_lock<std::mutex> lock(feedMutex);
+                    fed.wait(lock, [&] { return i < available || closed || stop; });
+                    if (i >= available) break;
+                }
+                if (i > lowestFailed) continue;
+                ReadCase sizingCase;
+                if (!make(i, sizingCase, problems[i])) {
+                    fail(i);
+                    continue;
+                }
+                sized[i].emplace(Size(sizingCase));
+            }
+        } catch (...) {
+            std::lock_guard<std::mutex> lock(doneMutex);
+            if (!crash) crash = std::current_exception();
+            stop = true;
+        }
+        std::lock_guard<std::mutex> lock(doneMutex);
+        if (--running == 0) allDone.notify_all();
+    };
+    const auto wakeWorkers = [&] {
+        std::lock_guard<std::mutex> lock(feedMutex);
+        fed.notify_all();
+    };
+
+    std::vector<std::thread> workers;
+    const std::size_t workerCount = running;
+    for (std::size_t i = 0; i < workerCount; ++i) workers.emplace_back(work);
+    std::exception_ptr feedFailure;
+    if (feed) {
+        try {
+            for (std::size_t i = 0; i < count; ++i) {
+                if (!feed(i, problems[i])) {
+                    fail(i);
+                    break;
+                }
+                available = i + 1;
+                if ((i + 1) % kFedTogether == 0) wakeWorkers();
+            }
+        } catch (...) {
+            feedFailure = std::current_exception();
+        }
+        // A worker waiting for a case that does not come stops; one that
+        // failed to come from Python stops the batch.
+        closed = true;
+        if (feedFailure) stop = true;
+        wakeWorkers();
+    }
+
+    bool interrupted = false;
     {
         py::gil_scoped_release unlocked;
-        const SizedCase sized = Size(sizingCase);
-        outcome = casefile::RenderJson(sized.outcome);
-        values = ValuesJson(sized.outcome);
-        notes = NotesJson(sizingCase);
-        report = tool::RenderReportJson(sized.outcome, sized.record, options);
+        std::unique_lock<std::mutex> lock(doneMutex);
+        while (running > 0) {
+            if (allDone.wait_for(lock, std::chrono::milliseconds(kSignalCheckMilliseconds),
+                                 [&] { return running == 0; }))
+                break;
+            lock.unlock();
+            {
+                py::gil_scoped_acquire locked;
+                if (PyErr_CheckSignals() != 0) {
+                    interrupted = true;
+                    stop = true;
+                    wakeWorkers();
+                }
+            }
+            lock.lock();
+            if (interrupted) break;
+        }
+        lock.unlock();
+        for (std::thread& worker : workers) worker.join();
     }
-    return {py::bytes(outcome), py::bytes(values), py::bytes(notes), py::bytes(report)};
+    if (interrupted) throw py::error_already_set();
+    if (feedFailure) std::rethrow_exception(feedFailure);
+    if (crash) std::rethrow_exception(crash);
+    failed = lowestFailed;
+    if (failed < count) problem = problems[failed];
+    return sized;
 }
 
-// A case as the reader reads it: the call's inputs and the check rating's
-// options, both read (and refused) before anything is sized, as the tool
-// reads every case.
-struct ReadCase {
-    casefile::Case inputs;
-    rating::CheckOptions checkOptions;
+std::size_t DefaultThreads() { return std::max(1u, std::thread::hardware_concurrency()); }
+
+// One batch entry: a case read from a dict, the text of a case (as given, or
+// written from a dict) or a path.
+struct BatchEntry {
+    std::optional<casefile::Case> read;
+    bool isPath = false;
+    std::string source;
 };
 
-using CaseReader = bool (*)(const std::string& source, casefile::Case& result, std::string& error);
+// A case read from a dict (its check options still to read); false with the
+// problem.
+bool ReadBuilt(casefile::Case&& inputs, ReadCase& sizingCase, std::string& error) {
+    sizingCase.inputs = std::move(inputs);
+    return tool::ReadCheckOptions(sizingCase.inputs, sizingCase.checkOptions, error);
+}
 
-// Reads a case with the interpreter lock released. A case that cannot be used
-// raises CaseError with the reader's message, after `messagePrefix`.
-ReadCase Read(CaseReader read, const std::string& source, const std::string& messagePrefix) {
-    ReadCase sizingCase;
-    std::string error;
-    bool done = false;
-    {
-        py::gil_scoped_release unlocked;
-        done = read(source, sizingCase.inputs, error) &&
-               tool::ReadCheckOptions(sizingCase.inputs, sizingCase.checkOptions, error);
-    }
-    if (!done) throw CaseFileError(messagePrefix + error);
-    return sizingCase;
+std::vector<SizedCase> Finished(std::vector<std::optional<SizedCase>> sized) {
+    std::vector<SizedCase> outcomes;
+    outcomes.reserve(sized.size());
+    for (auto& one : sized) outcomes.push_back(std::move(*one));
+    return outcomes;
 }
 
 // The case sized once for each value of the named input, in order. The name
 // takes the tool's --vary forms (a parameter key, criterion:NAME,
 // criterion:CATEGORY/NAME, stream:NAME/PROPERTY, each with an optional
 // [UNITS]) and is refused, as the tool refuses it, when the module does not
-// read it. Each value's case is made only when it is sized.
-std::vector<RenderedOutcome> Vary(const ReadCase& sizingCase, const std::string& name,
-                                  const std::vector<double>& values) {
+// read it; so are more values than the tool's study takes. Each value's case
+// is made only when it is sized.
+std::vector<SizedCase> Vary(const ReadCase& sizingCase, const std::string& name, const std::vector<double>& values,
+                            std::size_t threads) {
     tool::VaryRange varied;
     std::string problem;
     if (!tool::ParseVaryTarget(name, varied, problem) || !tool::CheckVaryName(varied, problem))
-        throw py::value_error(problem);
-    for (const double value : values) {
-        if (!std::isfinite(value)) throw py::value_error("--vary: the value " + JsonNumber(value) + " is not finite");
+        throw py::value_error(PythonWords(problem));
+    if (values.size() > tool::kMostVaryValues) {
+        throw py::value_error("vary: more than " + std::to_string(tool::kMostVaryValues) +
+                              " values; a study takes at most that many");
     }
-    std::vector<RenderedOutcome> outcomes;
     for (const double value : values) {
+        if (!std::isfinite(value)) throw py::value_error("vary: the value " + JsonNumber(value) + " is not finite");
+    }
+    if (!values.empty()) {
         casefile::Case variant = sizingCase.inputs;
         std::string shown;
-        if (!tool::ApplyVary(varied, value, variant, shown, problem)) throw py::value_error(problem);
-        outcomes.push_back(SizeAndRender(variant, sizingCase.checkOptions));
+        if (!tool::ApplyVary(varied, values[0], variant, shown, problem)) throw py::value_error(PythonWords(problem));
     }
-    return outcomes;
+    const CaseMaker make = [&](std::size_t i, ReadCase& variant, std::string& failure) {
+        variant = sizingCase;
+        std::string shown;
+        return tool::ApplyVary(varied, values[i], variant.inputs, shown, failure);
+    };
+    std::size_t failed = 0;
+    auto sized = RunBatch(values.size(), threads, make, failed, problem);
+    if (failed < values.size()) throw py::value_error(PythonWords(problem));
+    return Finished(std::move(sized));
 }
 
-// Reads a case file. A file name cannot hold a NUL byte: the system would
-// open the name cut at it (another file, or one that happens to exist), so
-// such a name is refused, with the NUL written as \x00.
-ReadCase Load(const std::string& path) {
-    if (path.find('\0') != std::string::npos) {
-        std::string shown;
-        for (const char c : path) shown += c == '\0' ? std::string("\\x00") : std::string(1, c);
-        throw CaseFileError(shown + ": a file name cannot hold a NUL byte");
+// ---- From Python -----------------------------------------------------------
+
+std::string BytesOf(py::handle bytes) {
+    char* data = nullptr;
+    Py_ssize_t size = 0;
+    PyBytes_AsStringAndSize(bytes.ptr(), &data, &size);
+    return std::string(data, static_cast<std::size_t>(size));
+}
+
+// A dict written as the reader's text; CaseError, after `prefix`, when it
+// cannot be.
+std::string DictText(py::handle dict, const std::string& prefix) {
+    std::string text;
+    std::string error;
+    if (!DictWriter().Write(dict, text, error)) throw CaseFileError(prefix + error);
+    return text;
+}
+
+// A dict as a batch entry: read straight into a case when it plainly is one,
+// else written as text for the reader.
+BatchEntry DictEntry(py::handle dict, const std::string& prefix) {
+    BatchEntry entry;
+    casefile::Case read;
+    if (DictReader().Read(dict, read)) {
+        entry.read = std::move(read);
+    } else {
+        entry.source = DictText(dict, prefix);
     }
-    return Read(casefile::LoadCaseFile, path, path + ": ");
+    return entry;
+}
+
+// The cases, each ("dict", dict), ("text", bytes) or ("path", bytes), are
+// read and sized in order; a case that cannot be used raises CaseError naming
+// it ("cases[3]: ..."). The dicts are read (or written as text) while the
+// workers already size the cases before them.
+std::vector<SizedCase> SizeMany(const py::list& cases, std::size_t threads) {
+    std::vector<BatchEntry> entries(cases.size());
+    const CaseFeed feed = [&](std::size_t i, std::string& problem) {
+        const py::tuple entry = cases[i].cast<py::tuple>();
+        const std::string kind = entry[0].cast<std::string>();
+        try {
+            if (kind == "dict") entries[i] = DictEntry(entry[1], "");
+            else entries[i] = BatchEntry{std::nullopt, kind == "path", BytesOf(entry[1])};
+        } catch (const CaseFileError& refused) {
+            problem = refused.message();
+            return false;
+        }
+        return true;
+    };
+    // A worker sizes a copy of a case read from a dict, and the calling
+    // thread frees the dict's case after the batch: memory is freed by the
+    // thread that took it, so the workers do not queue for the calling
+    // thread's heap (which halved their speed-up).
+    const CaseMaker make = [&entries](std::size_t i, ReadCase& sizingCase, std::string& problem) {
+        const BatchEntry& entry = entries[i];
+        if (entry.read) return ReadBuilt(casefile::Case(*entry.read), sizingCase, problem);
+        return entry.isPath ? ReadFile(entry.source, sizingCase, problem) : ReadText(entry.source, sizingCase, problem);
+    };
+    std::size_t failed = 0;
+    std::string problem;
+    auto sized = RunBatch(entries.size(), threads, make, failed, problem, feed);
+    if (failed < entries.size()) throw CaseFileError("cases[" + std::to_string(failed) + "]: " + problem);
+    return Finished(std::move(sized));
+}
+
+// Reads one case with the interpreter lock released; CaseError when it
+// cannot be used.
+ReadCase ReadOne(BatchEntry entry) {
+    ReadCase sizingCase;
+    std::string error;
+    bool done = false;
+    {
+        py::gil_scoped_release unlocked;
+        if (entry.read) done = ReadBuilt(std::move(*entry.read), sizingCase, error);
+        else if (entry.isPath) done = ReadFile(entry.source, sizingCase, error);
+        else done = ReadText(entry.source, sizingCase, error);
+    }
+    if (!done) throw CaseFileError(error);
+    return sizingCase;
+}
+
+SizedCase SizeOne(const ReadCase& sizingCase) {
+    py::gil_scoped_release unlocked;
+    return Size(sizingCase);
+}
+
+std::string Rendered(const SizedCase& sized, std::string (*render)(const SizedCase&)) {
+    py::gil_scoped_release unlocked;
+    return render(sized);
+}
+
+std::vector<std::tuple<std::string, std::string, std::string, double>> DesignInputs() {
+    std::vector<std::tuple<std::string, std::string, std::string, double>> inputs;
+    for (const entry::DesignInput& input : entry::DesignInputs()) {
+        const char* rule = input.rule == entry::DesignRule::kConverted ? "converted"
+                           : input.rule == entry::DesignRule::kCount   ? "count"
+                           : input.rule == entry::DesignRule::kPlain   ? "plain"
+                                                                       : "factor";
+        inputs.emplace_back(input.key, rule, input.targetUnits ? input.targetUnits : "", input.notGiven);
+    }
+    return inputs;
 }
 
 }  // namespace
 
 PYBIND11_MODULE(_native, module) {
     module.doc() = "The air-cooler sizing module, over the case-file library of the command-line tool";
+    pthread_atfork(nullptr, nullptr, NewGateInChild);
 
-    // CaseError's message is the reader's, whose texts may quote bytes of the
-    // file that are not UTF-8: those are written as \xNN escapes.
+    // CaseError's message is the reader's, its control bytes written as \xHH;
+    // bytes of the case that are not UTF-8 are written as \xNN escapes.
     static py::exception<CaseFileError> caseError(module, "CaseError", PyExc_ValueError);
     py::register_exception_translator([](std::exception_ptr failure) {
         try {
             if (failure) std::rethrow_exception(failure);
         } catch (const CaseFileError& refused) {
-            const std::string text = refused.what();
+            const std::string text = PrintableMessage(refused.message());
             py::object message = py::reinterpret_steal<py::object>(
                 PyUnicode_DecodeUTF8(text.data(), static_cast<Py_ssize_t>(text.size()), "backslashreplace"));
             PyErr_SetObject(caseError.ptr(), message.ptr());
         }
     });
 
+    module.attr("__version__") = AIRCOOLER_VERSION;
+    module.attr("LARGEST_CASE_TEXT") = kLargestCaseText;
+    module.attr("MOST_VARY_VALUES") = tool::kMostVaryValues;
+    module.attr("DEFAULT_THREADS") = DefaultThreads();
+    module.attr("RESULT_KEYS") = std::vector<std::string>(std::begin(kResultKeys), std::end(kResultKeys));
+
     py::class_<ReadCase>(module, "Case", "A case read by the case-file reader");
-    module.def("parse", [](const py::bytes& text) { return Read(casefile::ParseCase, text, ""); }, py::arg("text"),
+    py::class_<SizedCase>(module, "Sized", "One sizing call's result, lists, notes and record")
+        .def_property_readonly("result", &SizedCase::result)
+        .def("lists", [](const SizedCase& sized) {
+            return py::bytes(Rendered(sized, [](const SizedCase& one) { return casefile::RenderJson(one.Outcome()); }));
+        })
+        .def("values", [](const SizedCase& sized) {
+            return py::bytes(Rendered(sized, [](const SizedCase& one) { return ValuesJson(one.Outcome()); }));
+        })
+        .def("notes", [](const SizedCase& sized) {
+            return sized.notes().empty() ? py::bytes("[]") : py::bytes(NotesJson(sized.notes()));
+        })
+        .def("report", [](const SizedCase& sized) {
+            return py::bytes(Rendered(sized, [](const SizedCase& one) {
+                return tool::RenderReportJson(one.Outcome(), one.record(), one.options());
+            }));
+        });
+
+    module.def("parse", [](const py::bytes& text) { return ReadOne({std::nullopt, false, text}); }, py::arg("text"),
                "Reads the JSON text of a case file; raises CaseError");
-    module.def("load", [](const py::bytes& path) { return Load(path); }, py::arg("path"),
+    module.def("load", [](const py::bytes& path) { return ReadOne({std::nullopt, true, path}); }, py::arg("path"),
                "Reads a case file; raises CaseError");
-    module.def(
-        "size",
-        [](const ReadCase& sizingCase) { return SizeAndRender(sizingCase.inputs, sizingCase.checkOptions); },
-        py::arg("case"), "One sizing call: (the outcome, its values, the case's notes, its report), each as JSON");
-    module.def("vary", &Vary, py::arg("case"), py::arg("name"), py::arg("values"),
-               "One sizing call per value of the named input, each as size gives it");
+    module.def("build", [](const py::dict& dict) { return ReadOne(DictEntry(dict, "")); }, py::arg("case"),
+               "Reads a case given as a dict, from its Python objects; raises CaseError");
+    module.def("size", &SizeOne, py::arg("case"), "One sizing call of a read case");
+    module.def("size_many", &SizeMany,
+               py::arg("cases"), py::arg("threads"),
+               "Reads and sizes a batch of (kind, case) entries on threads; raises CaseError naming the case");
+    module.def("vary", &Vary, py::arg("case"), py::arg("name"), py::arg("values"), py::arg("threads"),
+               "One sizing call per value of the named input, in order");
     module.def("example", [] { return py::bytes(kExampleCase); }, "The shipped naphtha cooler's case file");
+    module.def("design_inputs", &DesignInputs, "The design parameters: (key, rule, target units, value not given)");
+    module.def(
+        "convert",
+        [](double value, const std::string& from, const std::string& to) -> std::optional<double> {
+            double out = 0.0;
+            if (units_adjust(from.c_str(), to.c_str(), &value, &out, nullptr, "", "b") != kUnitsConverted)
+                return std::nullopt;
+            return out;
+        },
+        py::arg("value"), py::arg("from_units"), py::arg("to_units"),
+        "The host's conversion of a value between two units texts; None when it has none");
+    module.def(
+        "units_kind",
+        [](const std::string& units) -> std::optional<std::string> {
+            const char* kind = ::units_kind(units.c_str());
+            if (kind == nullptr) return std::nullopt;
+            return std::string(kind);
+        },
+        py::arg("units"), "The kind of unit a units text names, None for a text the host does not know");
 }

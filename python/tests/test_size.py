@@ -43,7 +43,8 @@ def test_every_form_of_a_case_gives_the_same_outcome():
 def test_notes_are_the_tools_case_notes(monkeypatch):
     monkeypatch.chdir(TOOL_CASES)
     _, _, err = run_tool("--json", "noted-case.json")
-    notes = aircooler.size("noted-case.json").notes
+    with pytest.warns(aircooler.CaseNoteWarning):
+        notes = aircooler.size("noted-case.json").notes
     assert [f"aircooler-size: noted-case.json: note: {path}: {text}" for path, text in notes] == err.splitlines()
     assert "did you mean CpTubeLength?" in dict(notes)["parameters.CpTubeLenght"]
 
@@ -111,11 +112,71 @@ def test_a_bad_file_is_named_as_the_tool_names_it(name, monkeypatch):
      "criteria.DHE AIR COOLER.Air Cooler Inlet Temperature.value: the number -inf is not finite"),
     ({"warnings": ["a", {"b"}]}, "warnings[1]: expected a JSON value, got set"),
     ({"parameters": {1: "x"}}, "parameters: a key must be a string, got int 1"),
+    # A whole number beyond a double, and a float where the reader wants a whole number.
+    ({"streams": [{"properties": {"TEMPERATURE": {"value": 10 ** 5000}}}]},
+     "streams[0].properties.TEMPERATURE.value: the whole number is out of range (beyond 1.8e308)"),
+    ({"streams": [{"class": 3305.0}]},
+     "streams[0].class: expected a whole number from 0 to 4294967295, got the number 3305.0"),
+    # A NUL byte is written as \x00, not the end of the message.
+    ({"a\0b": 1}, 'the case: unknown key "a\\x00b"'),
 ])
 def test_a_malformed_dict_names_the_key_path(case, message):
     with pytest.raises(aircooler.CaseError) as refused:
         aircooler.size(case)
     assert str(refused.value) == message
+
+
+def without_twice_given_keys(pairs):
+    keys = [key for key, _ in pairs]
+    if len(set(keys)) < len(keys):
+        raise ValueError("a key given twice")
+    return dict(pairs)
+
+
+def test_a_dict_reads_as_its_json_text_reads():
+    # A dict that is plainly a case is read straight from its Python objects;
+    # anything else goes to the reader. Either way the outcome, or the refusal,
+    # must be the text's: the table's rows that a dict can hold, and the examples.
+    table = json.loads((TOOL_CASES / "malformed-cases.json").read_text())
+    texts = [row["text"] for row in table["cases"]] + [path.read_text() for path in EXAMPLES]
+    compared = 0
+    for text in texts:
+        try:
+            case = json.loads(text, object_pairs_hook=without_twice_given_keys)
+        except ValueError:
+            continue
+        if not isinstance(case, dict):
+            continue
+        outcomes = []
+        for form in (text.encode("utf-8"), case):
+            try:
+                outcomes.append(aircooler.size(form))
+            except aircooler.CaseError as refused:
+                outcomes.append(str(refused))
+        assert outcomes[0] == outcomes[1], text
+        compared += 1
+    assert compared > len(EXAMPLES)
+
+
+LARGEST_TEXT = 64 << 20
+
+
+def padded(size):
+    """A case text of `size` bytes: a null project and white space."""
+    text = b'{"project": null}'
+    return text + b" " * (size - len(text))
+
+
+@pytest.mark.parametrize("form", [bytes, lambda text: text.decode("ascii")], ids=["bytes", "str"])
+def test_a_case_text_over_64_mib_is_refused_as_a_file_is(form):
+    assert aircooler.size(form(padded(LARGEST_TEXT))).result == 0
+    with pytest.raises(aircooler.CaseError, match=r"^cannot read the text \(it is larger than 64 MiB\)$"):
+        aircooler.size(form(padded(LARGEST_TEXT + 1)))
+
+
+def test_a_dict_over_64_mib_as_text_is_refused():
+    with pytest.raises(aircooler.CaseError, match="^the case: larger than 64 MiB as a case text$"):
+        aircooler.size({"project": None, "warnings": ["x" * (LARGEST_TEXT // 2)] * 2})
 
 
 def nested(depth):
@@ -133,16 +194,16 @@ def holding_itself():
 
 
 @pytest.mark.parametrize("case, message", [
-    # Deeper than the reader's 64 levels: its own message.
-    (nested(100), "nesting deeper than 64 levels"),
-    # Deeper than Python recurses, and a dict inside itself: refused, not a RecursionError.
-    (nested(100000), "the case: nested too deeply to read, or holds itself"),
-    (holding_itself(), "the case: nested too deeply to read, or holds itself"),
+    # Deeper than the reader's 64 levels, far deeper than Python recurses, and
+    # a dict inside itself: refused at the 65th level with its key path.
+    (nested(100), "a" + ".a" * 63 + ": nesting deeper than 64 levels"),
+    (nested(100000), "a" + ".a" * 63 + ": nesting deeper than 64 levels"),
+    (holding_itself(), "parameters[0]" + ".parameters[0]" * 31 + ": nesting deeper than 64 levels"),
 ])
 def test_a_dict_too_deep_to_read_is_a_case_error(case, message):
     with pytest.raises(aircooler.CaseError) as refused:
         aircooler.size(case)
-    assert message in str(refused.value)
+    assert str(refused.value) == message
 
 
 def test_a_file_name_with_a_nul_byte_is_refused():

@@ -1,11 +1,16 @@
-"""The module's calls release the interpreter lock, and a thread pool sizes a
-batch exactly as a serial loop does."""
+"""The module's calls release the interpreter lock, a thread pool and
+size_many size a batch exactly as a serial loop does, and a child forked while
+threads size can size."""
 
 import json
+import os
+import signal
 import sys
 import threading
 import time
 from concurrent.futures import ThreadPoolExecutor
+
+import pytest
 
 import aircooler
 from aircooler import _native
@@ -24,7 +29,7 @@ def test_calls_release_the_interpreter_lock():
 
     def sweep():
         times["start"] = time.perf_counter()
-        _native.vary(case, "DUTY", values)
+        _native.vary(case, "DUTY", values, 1)
         times["end"] = time.perf_counter()
 
     interval = sys.getswitchinterval()
@@ -72,3 +77,80 @@ def test_a_thread_pool_batch_equals_the_serial_results():
     # reported back without it and sized with it.
     for case, outcome in zip(cases[::3], serial[::3]):
         assert (outcome.values["CpNumberBays"][0] >= 1) == case["applyFlag"]
+
+
+def as_form(cases, form, folder):
+    if form == "dict":
+        return cases
+    if form == "text":
+        return [json.dumps(case) for case in cases]
+    paths = []
+    for i, case in enumerate(cases):
+        paths.append(folder / f"case-{i:03}.json")
+        paths[-1].write_text(json.dumps(case))
+    return paths
+
+
+@pytest.mark.parametrize("form", ["dict", "text", "path"])
+def test_size_many_gives_the_serial_outcomes_in_order(form, tmp_path):
+    cases = generated_cases(120)
+    serial = [aircooler.size(case) for case in cases]
+    assert aircooler.size_many(as_form(cases, form, tmp_path), threads=8) == serial
+    assert aircooler.size_many(as_form(cases[:3], form, tmp_path), threads=1) == serial[:3]
+
+
+@pytest.mark.parametrize("bad", [
+    {"metrik": True},                                     # a dict the reader refuses
+    {"streams": [{"properties": {"TEMPERATURE": {"value": float("nan")}}}]},  # one it cannot even hold
+    '{"metric": 1}',                                      # a text
+    ROOT / "tests" / "tools" / "cases" / "unknown-key.json",  # a file
+    ROOT / "no-such-case.json",
+], ids=["dict", "dict-nan", "text", "file", "missing-file"])
+def test_a_bad_case_in_a_batch_raises_the_error_of_size_naming_it(bad):
+    with pytest.raises(aircooler.CaseError) as alone:
+        aircooler.size(bad)
+    cases = generated_cases(12)
+    # Two bad cases: the batch names the first.
+    batch = cases[:5] + [bad] + cases[5:9] + [bad] + cases[9:]
+    with pytest.raises(aircooler.CaseError) as refused:
+        aircooler.size_many(batch, threads=4)
+    assert str(refused.value) == f"cases[5]: {alone.value}"
+
+
+def test_a_child_forked_while_threads_size_sizes_a_case_wanting_the_other_flag():
+    # The threads hold the apply-flag gate (most of the time) when the process
+    # forks; the child, where none of them runs, must not wait for them.
+    held = aircooler.example()
+    other = dict(held, applyFlag=True)
+    stop = threading.Event()
+
+    def keep_sizing():
+        while not stop.is_set():
+            aircooler.size(held)
+
+    sizing = [threading.Thread(target=keep_sizing) for _ in range(4)]
+    for thread in sizing:
+        thread.start()
+    hung = 0
+    try:
+        time.sleep(0.2)
+        for _ in range(5):
+            child = os.fork()
+            if child == 0:
+                try:
+                    aircooler.size(other)
+                finally:
+                    os._exit(0)
+            deadline = time.monotonic() + 20
+            while os.waitpid(child, os.WNOHANG) == (0, 0):
+                if time.monotonic() > deadline:
+                    os.kill(child, signal.SIGKILL)
+                    os.waitpid(child, 0)
+                    hung += 1
+                    break
+                time.sleep(0.02)
+    finally:
+        stop.set()
+        for thread in sizing:
+            thread.join()
+    assert hung == 0

@@ -1,6 +1,11 @@
 """aircooler.vary against the tool's --vary, and aircooler.table's rows."""
 
+import itertools
 import math
+import os
+import signal
+import threading
+import time
 
 import pytest
 
@@ -35,13 +40,14 @@ def test_vary_refuses_what_the_tool_refuses():
     assert status == 2
     with pytest.raises(ValueError) as refused:
         aircooler.vary(NAPHTHA, "CpTubeLength", [20, 25])
-    assert err == f"aircooler-size: {NAPHTHA}: {refused.value}\n"
+    # In the package's words: the function, not the option.
+    assert err == f"aircooler-size: {NAPHTHA}: {refused.value}\n".replace(": vary:", ": --vary:")
     # A name that the module does not read, refused with the closest name.
     status, _, err = run_tool("--vary", "CpTubeLenght[FEET]=20:30:5", NAPHTHA)
     assert status == 2
     with pytest.raises(ValueError) as refused:
         aircooler.vary(NAPHTHA, "CpTubeLenght[FEET]", [20, 25])
-    assert err == f"aircooler-size: {refused.value}\n"
+    assert err == f"aircooler-size: {refused.value}\n".replace(" vary:", " --vary:")
     for name, values, message in [
         ("[FEET]", [1], "the NAME is empty"),
         ("DUTY]", [1], "closes a [UNITS] that it does not open"),
@@ -53,14 +59,45 @@ def test_vary_refuses_what_the_tool_refuses():
         aircooler.vary({"metrik": True}, "DUTY", [1])
 
 
-def test_table_rows_carry_numbers_with_units_in_the_keys():
+def test_vary_takes_at_most_the_tools_10000_values():
+    assert len(aircooler.vary(aircooler.example(), "DUTY", range(1, 10001))) == 10000
+    for values in (range(1, 10002), itertools.count(1)):  # one too many, and no end at all
+        with pytest.raises(ValueError, match="^vary: more than 10000 values; a study takes at most that many$"):
+            aircooler.vary(aircooler.example(), "DUTY", values)
+
+
+def test_ctrl_c_stops_a_study_within_a_values_time():
+    # The case rates every candidate (about 15 ms a value): the study would
+    # take over a minute on two threads; Ctrl-C must end it after the values
+    # being sized.
+    slow = ROOT / "bench" / "cases" / "no-design-within-100-bays.json"
+    sent = []
+
+    def interrupt():
+        sent.append(time.monotonic())
+        os.kill(os.getpid(), signal.SIGINT)
+
+    timer = threading.Timer(0.5, interrupt)
+    timer.start()
+    with pytest.raises(KeyboardInterrupt):
+        aircooler.vary(slow, "DUTY[BTU/H]", [1e8 + i for i in range(10000)], threads=2)
+    assert time.monotonic() - sent[0] < 2.0
+    timer.join()
+
+
+def test_table_rows_hold_the_varied_value_results_check_and_messages():
+    check = {"capacityRatio": 0.5, "findings": [{"code": "undersized", "text": "..."},
+                                                {"code": "area-basis", "text": "..."}]}
     sized = Outcome(result=1, parameters=[("CpBayWidth", "7.000000\nFEET"), ("CpNumberBays", "2")],
                     warnings=["w1", "w2"], errors=[],
-                    values={"CpBayWidth": (7.0, "FEET"), "CpNumberBays": (2.0, "")}, notes=[], report={})
-    failed = Outcome(result=0, parameters=[("DUTY", "2000000\nBTU/H")], warnings=[], errors=["e"],
-                     values={"DUTY": (2e6, "BTU/H")}, notes=[], report={})
+                    values={"CpBayWidth": (7.0, "FEET"), "CpNumberBays": (2.0, "")}, notes=[],
+                    report={"check": check}, varied=("DUTY", 2e6))
+    failed = Outcome(result=0, parameters=[("DUTY", "2000000\nBTU/H")], warnings=[], errors=["e1", "e2"],
+                     values={"DUTY": (2e6, "BTU/H")}, notes=[], report={"check": None})
     assert aircooler.table([sized, failed]) == [
-        {"result": 1, "CpBayWidth [FEET]": 7.0, "CpNumberBays": 2.0, "warning count": 2, "error count": 0},
+        {"DUTY": 2e6, "result": 1, "CpBayWidth [FEET]": 7.0, "CpNumberBays": 2.0, "check capacityRatio": 0.5,
+         "check findings": "undersized | area-basis", "warnings": "w1 | w2", "errors": "", "warning count": 2,
+         "error count": 0},
         # A failed call holds no design: its texts are the parameters as passed.
-        {"result": 0, "warning count": 0, "error count": 1},
+        {"result": 0, "warnings": "", "errors": "e1 | e2", "warning count": 0, "error count": 2},
     ]

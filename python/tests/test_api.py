@@ -1,0 +1,202 @@
+"""The package's Python-style API: Case and Stream in SI units, an outcome's
+design, check and advisory as dataclasses, case notes as warnings, frame and
+the docstring examples."""
+
+import dataclasses
+import doctest
+import importlib.util
+import json
+import pickle
+import re
+import warnings
+
+import pytest
+
+import aircooler
+import aircooler.cases
+import aircooler.outcome
+import aircooler.units
+from conftest import EXAMPLES, ROOT
+
+# Exact definitions of the English units (NIST SP 811, appendix B).
+POUND = 0.45359237               # kg
+FOOT = 0.3048                    # m
+INCH = 0.0254                    # m
+BTU = 1055.05585262              # J, International Table
+HOUR = 3600.0                    # s
+RANKINE = 5.0 / 9.0              # K per deg F of difference
+POUND_FORCE = POUND * 9.80665    # N
+HORSEPOWER = 550 * FOOT * POUND_FORCE  # W, mechanical
+
+# Units text of the examples: a function to SI.
+TO_SI = {
+    "LB/H": lambda v: v * POUND / HOUR, "KG/H": lambda v: v / HOUR,
+    "DEG F": lambda v: (v + 459.67) * RANKINE, "DEG C": lambda v: v + 273.15,
+    "PSIA": lambda v: v * POUND_FORCE / INCH ** 2, "BAR": lambda v: v * 1e5,
+    "PCF": lambda v: v * POUND / FOOT ** 3, "KG/M3": lambda v: v,
+    "CP": lambda v: v * 1e-3,
+    "BTU/H/FT/DEG F": lambda v: v * BTU / HOUR / FOOT / RANKINE, "W/M/K": lambda v: v,
+    "BTU/LB/DEG F": lambda v: v * BTU / POUND / RANKINE, "KJ/KG/K": lambda v: v * 1e3,
+    "BTU/H": lambda v: v * BTU / HOUR, "MMBTU/H": lambda v: v * 1e6 * BTU / HOUR, "KW": lambda v: v * 1e3,
+    "HP": lambda v: v * HORSEPOWER,
+    "FEET": lambda v: v * FOOT, "INCHES": lambda v: v * INCH, "M": lambda v: v, "MM": lambda v: v * 1e-3,
+    "SF": lambda v: v * FOOT ** 2, "BTU/H/SF/DEG F": lambda v: v * BTU / HOUR / FOOT ** 2 / RANKINE,
+}
+
+PROPERTIES = {
+    "LIQUID MASS FLOW": "liquid_flow", "VAPOR MASS FLOW": "vapor_flow", "TEMPERATURE": "temperature",
+    "PRESSURE": "pressure", "LIQUID MASS DENSITY": "liquid_density", "VAPOR MASS DENSITY": "vapor_density",
+    "LIQUID VISCOSITY": "liquid_viscosity", "VAPOR VISCOSITY": "vapor_viscosity",
+    "LIQUID CONDUCTIVITY": "liquid_conductivity", "VAPOR CONDUCTIVITY": "vapor_conductivity",
+    "LIQUID SPECIFIC HEAT CAPACITY": "liquid_heat_capacity", "VAPOR SPECIFIC HEAT CAPACITY": "vapor_heat_capacity",
+}
+
+DESIGN = {
+    "CpTubeOutsideDiameterFirstService": "tube_outside_diameter", "CpTubeWallThicknessFirstService":
+    "tube_wall_thickness", "CpTubePitch": "tube_pitch", "CpTubeFinHeight": "fin_height", "CpFinPitch":
+    "fins_per_inch", "FIN THICKNESS": "fin_thickness", "FIN EFFICIENCY": "fin_efficiency",
+    "TUBE MATERIAL CONDUCTIVITY": "tube_conductivity", "TEMPERATURE CORRECTION FACTOR":
+    "temperature_correction_factor", "HX Overdesign Factor": "overdesign_factor", "CpPowerPerFan": "power_per_fan",
+    "CpTubeLength": "tube_length", "CpBayWidth": "bay_width", "CpNumberBays": "number_of_bays",
+    "CpNumberTubeRows": "number_of_tube_rows",
+}
+
+
+def number(text):
+    value, _, units = text.partition("\n")
+    return TO_SI[units](float(value)) if units else float(value)
+
+
+def stream_in_si(stream):
+    properties = {PROPERTIES[name]: TO_SI[quantity["units"]](quantity["value"])
+                  for name, quantity in stream["properties"].items()}
+    return aircooler.Stream(stream["name"], class_code=stream["class"], **properties)
+
+
+def case_in_si(case):
+    """The example case written with Case and Stream, every value converted to SI by hand."""
+    parameters = dict(case["parameters"])
+    inlet, outlet = (next(stream for stream in case["streams"] if stream["name"] == parameters[key])
+                     for key in ("HOT INLET STREAM", "HOT OUTLET STREAM"))
+    air = case["criteria"]["DHE AIR COOLER"]
+    air_in, air_out = (TO_SI[air[name]["units"]](air[name]["value"])
+                       for name in ("Air Cooler Inlet Temperature", "Air Cooler Exit Temperature"))
+    design = {DESIGN[key]: number(text) for key, text in parameters.items() if key in DESIGN}
+    return aircooler.Case(duty=number(parameters["DUTY"]), inlet=stream_in_si(inlet), outlet=stream_in_si(outlet),
+                          air_in=air_in, air_out=air_out, metric=case.get("metric", False), **design)
+
+
+@pytest.mark.parametrize("path", EXAMPLES, ids=lambda path: path.name)
+def test_a_case_in_si_sizes_as_the_example_in_its_own_units(path):
+    example = json.loads(path.read_text())
+    expected = aircooler.size(example)
+    with warnings.catch_warnings():
+        warnings.simplefilter("error", aircooler.CaseNoteWarning)  # every SI text is one the host knows
+        outcome = aircooler.size(case_in_si(example))
+    assert outcome.result == expected.result == 1
+    assert (outcome.warnings, outcome.errors) == (expected.warnings, expected.errors)
+    for field in dataclasses.fields(aircooler.Design):
+        got, want = getattr(outcome.design_english, field.name), getattr(expected.design_english, field.name)
+        assert got == pytest.approx(want, rel=1e-9), field.name
+    # The SI design is the English one converted by hand.
+    english, si = expected.design_english, expected.design
+    assert si.bay_width == pytest.approx(english.bay_width * FOOT, rel=1e-12)
+    assert si.tube_outside_diameter == pytest.approx(english.tube_outside_diameter * INCH, rel=1e-12)
+    assert si.bare_area == pytest.approx(english.bare_area * FOOT ** 2, rel=1e-12)
+    assert si.duty == pytest.approx(english.duty * BTU / HOUR, rel=1e-12)
+    assert si.u == pytest.approx(english.u * BTU / HOUR / FOOT ** 2 / RANKINE, rel=1e-12)
+    assert si.power_per_fan == pytest.approx(english.power_per_fan * HORSEPOWER, rel=1e-12)
+    assert si.lmtd == pytest.approx(english.lmtd * RANKINE, rel=1e-12)  # a difference: no offset
+    assert (si.number_of_bays, si.fans_per_bay) == (english.number_of_bays, english.fans_per_bay)
+    assert all(isinstance(getattr(si, name), int)
+               for name in ("number_of_bays", "fans_per_bay", "number_of_tube_rows", "fins_per_inch"))
+
+
+def test_unknown_keyword_arguments_name_the_closest_one():
+    stream = aircooler.Stream("A")
+    with pytest.raises(TypeError, match="did you mean tube_length"):
+        aircooler.Case(duty=1e6, inlet=stream, outlet=stream, air_in=300, air_out=320, tube_lenght=9.0)
+    with pytest.raises(TypeError, match="did you mean liquid_density"):
+        aircooler.Stream("A", liquid_densty=700.0)
+    # A result that the module only returns is not a design parameter.
+    with pytest.raises(TypeError, match="lmtd"):
+        aircooler.Case(duty=1e6, inlet=stream, outlet=stream, air_in=300, air_out=320, lmtd=20.0)
+
+
+def test_check_and_advisory_are_dataclasses_over_the_report():
+    outcome = aircooler.size(aircooler.example())
+    check = outcome.check
+    assert dataclasses.is_dataclass(check)
+    assert check.capacity_ratio == outcome.report["check"]["capacityRatio"]
+    assert check.bare_area_ft2 == outcome.report["check"]["bareAreaFt2"]
+    assert [finding.code for finding in check.findings] == [f["code"] for f in outcome.report["check"]["findings"]]
+    with pytest.raises(dataclasses.FrozenInstanceError):
+        check.capacity_ratio = 1.0
+    # The advisory design is read when the report holds one, None otherwise.
+    assert "advisory" in outcome.report or outcome.advisory is None
+    made = aircooler.Outcome(result=1, parameters=[], warnings=[], errors=[], values={}, notes=[], report={
+        "advisory": {"numberOfBays": 2, "findings": [{"code": "fits", "text": "It fits."}]}, "check": None})
+    assert made.advisory.number_of_bays == 2
+    assert made.advisory.findings == (aircooler.Finding("fits", "It fits."),)
+    assert made.check is None and made.design is None
+
+
+def test_a_failed_call_has_no_design_and_to_dict_is_plain_data():
+    outcome = aircooler.size({"project": None})
+    assert outcome.result == 0
+    assert outcome.design is None and outcome.design_english is None and outcome.check is None
+    sized = aircooler.size(aircooler.example())
+    copied = pickle.loads(pickle.dumps(sized))  # a process pool's way
+    assert copied == sized and copied.design == sized.design
+    data = json.loads(json.dumps(sized.to_dict()))
+    assert data["design"] == dataclasses.asdict(sized.design)
+    assert data["parameters"] == [list(pair) for pair in sized.parameters]
+    assert data["report"] == sized.report
+
+
+def test_case_notes_are_warnings_and_strict_refuses_them():
+    noted = ROOT / "tests" / "tools" / "cases" / "noted-case.json"
+    with pytest.warns(aircooler.CaseNoteWarning) as caught:
+        outcome = aircooler.size(noted)
+    assert [str(warning.message) for warning in caught] == [f"{path}: {text}" for path, text in outcome.notes]
+    assert caught[0].filename == __file__  # the warning names the caller's line
+    with pytest.raises(aircooler.CaseError, match="parameters.CpTubeLenght: .*did you mean CpTubeLength"):
+        aircooler.size(noted, strict=True)
+    with pytest.raises(aircooler.CaseError, match=r"^cases\[1\]: parameters.CpTubeLenght"):
+        aircooler.size_many([aircooler.example(), noted], strict=True)
+    with warnings.catch_warnings():
+        warnings.simplefilter("error")
+        assert aircooler.size(aircooler.example(), strict=True).result == 1  # no notes, no warning
+
+
+def test_version_is_the_projects():
+    declared = re.search(r"project\(aircooler VERSION ([0-9.]+)", (ROOT / "CMakeLists.txt").read_text()).group(1)
+    assert aircooler.__version__ == declared
+
+
+def test_frame_round_trips_the_table_rows():
+    pandas = pytest.importorskip("pandas")
+    outcomes = aircooler.vary(aircooler.example(), "DUTY[MMBTU/H]", [9.0, 9.9, 12.0])
+    rows = aircooler.table(outcomes)
+    frame = aircooler.frame(outcomes)
+    assert isinstance(frame, pandas.DataFrame)
+    assert list(frame.columns) == list(rows[0])
+    assert frame.to_dict("records") == rows
+    assert frame["DUTY[MMBTU/H]"].tolist() == [9.0, 9.9, 12.0]
+    assert frame["DUTY [BTU/H]"].tolist() == [9.0e6, 9.9e6, 12.0e6]
+
+
+@pytest.mark.parametrize("module", [aircooler, aircooler.outcome, aircooler.cases, aircooler.units],
+                         ids=lambda module: module.__name__)
+def test_the_docstring_examples_run(module):
+    finder = doctest.DocTestFinder()
+    runner = doctest.DocTestRunner()
+    tests = [test for test in finder.find(module) if test.examples]
+    if importlib.util.find_spec("pandas") is None:
+        tests = [test for test in tests if not test.name.endswith(".frame")]
+    assert tests
+    with warnings.catch_warnings():
+        warnings.simplefilter("ignore", aircooler.CaseNoteWarning)
+        for test in tests:
+            runner.run(test)
+    assert runner.summarize(verbose=False).failed == 0
