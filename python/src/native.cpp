@@ -11,6 +11,7 @@
 // threads of a Python program size cases in parallel.
 #include "casefile/case_file.h"
 #include "common/number_text.h"
+#include "entry/input_catalogue.h"
 #include "entry/sizing_call.h"
 #include "example_case.h"
 #include "host/cvx_utilities.h"
@@ -18,6 +19,7 @@
 #include "report/check_inputs.h"
 #include "report/check_report.h"
 #include "report/design_report.h"
+#include "sketch/cooler_sketch.h"
 #include "study/batch_study.h"
 
 #include <pybind11/pybind11.h>
@@ -221,6 +223,130 @@ ReadCase Load(const std::string& path) {
 
 }  // namespace
 
+// For the local web page (aircooler.web): the plan sketch of a design, the
+// module's catalogue of its inputs, the host's kind of a units text and the
+// SI view of a figure, each over the tool's own code.
+namespace {
+
+// The sketch of the design a call returned, as `aircooler-size --svg` draws
+// it; raises ValueError with the reason when the results hold no design.
+std::string SketchOfOutcome(const std::string& caseName, int result,
+                            const std::vector<std::pair<std::string, std::string>>& parameters, bool si) {
+    casefile::Outcome outcome;
+    outcome.result = result;
+    for (const auto& [name, text] : parameters) outcome.parameters.push_back({name, text});
+    tool::SketchDesign design;
+    design.si = si;
+    std::string why;
+    if (!tool::DesignFromOutcome(caseName, outcome, design, why)) throw py::value_error(why);
+    return tool::RenderCoolerSketch(design);
+}
+
+// The sketch of a design given by its figures (an advisory design), drawn as
+// the module's is: duty BTU/h, widths and lengths ft, area ft2, U BTU/h/ft2/F.
+std::string SketchOfDesign(const std::string& caseName, double dutyBtuH, int bays, int fansPerBay, double bayWidthFt,
+                           int tubeRows, double tubeLengthFt, double bareAreaFt2, double overallU, bool si) {
+    if (bays < 1 || fansPerBay < 0 || tubeRows < 0 || !(bayWidthFt > 0.0) || !(tubeLengthFt > 0.0) ||
+        !std::isfinite(bayWidthFt) || !std::isfinite(tubeLengthFt))
+        throw py::value_error("the design's bays, fans, rows, width or length are not a cooler that can be drawn");
+    tool::SketchDesign design;
+    design.caseName = caseName;
+    design.duty = dutyBtuH;
+    design.bays = bays;
+    design.fansPerBay = fansPerBay;
+    design.bayWidth = bayWidthFt;
+    design.tubeRows = tubeRows;
+    design.tubeLength = tubeLengthFt;
+    design.bareTubeArea = bareAreaFt2;
+    design.overallU = overallU;
+    design.si = si;
+    return tool::RenderCoolerSketch(design);
+}
+
+std::string JsonText(const char* text) { return text == nullptr ? "null" : casefile::JsonString(text); }
+
+// The host's kind of a units text ("length", ...) as JSON, null when unknown.
+std::string KindJson(const char* units) { return JsonText(units == nullptr ? nullptr : units_kind(units)); }
+
+const char* RuleName(entry::DesignRule rule) {
+    switch (rule) {
+        case entry::DesignRule::kConverted: return "converted";
+        case entry::DesignRule::kCount: return "count";
+        case entry::DesignRule::kPlain: return "plain";
+        case entry::DesignRule::kFactor: return "factor";
+    }
+    return "plain";
+}
+
+// What the module reads and returns, from its own catalogue, as JSON: the
+// stream-name keys, the class codes tried, the design parameters (rule,
+// target units and their kind), the stream properties and the air
+// temperatures (units, kind, built-in values) and the results.
+std::string CatalogueJson() {
+    std::string out = "{\"streamKeys\": [" + JsonText(entry::kHotInletStreamKey) + ", " +
+                      JsonText(entry::kHotOutletStreamKey) + "], \"classCodes\": [";
+    const std::vector<unsigned> codes = entry::StreamClassCodes();
+    for (std::size_t i = 0; i < codes.size(); ++i) out += (i ? ", " : "") + std::to_string(codes[i]);
+    out += "], \"parameters\": [";
+    const std::vector<entry::DesignInput> design = entry::DesignInputs();
+    for (std::size_t i = 0; i < design.size(); ++i) {
+        out += std::string(i ? ", " : "") + "{\"key\": " + JsonText(design[i].key) + ", \"rule\": " +
+               JsonText(RuleName(design[i].rule)) + ", \"units\": " + JsonText(design[i].targetUnits) +
+               ", \"kind\": " + KindJson(design[i].targetUnits) + "}";
+    }
+    out += "], \"properties\": [";
+    const std::vector<entry::StreamInput> streams = entry::StreamInputs();
+    for (std::size_t i = 0; i < streams.size(); ++i) {
+        out += std::string(i ? ", " : "") + "{\"name\": " + JsonText(streams[i].name) + ", \"units\": " +
+               JsonText(streams[i].units) + ", \"kind\": " + KindJson(streams[i].units) + ", \"inletDefault\": " +
+               JsonNumber(streams[i].inletDefault) + ", \"outletDefault\": " + JsonNumber(streams[i].outletDefault) +
+               "}";
+    }
+    out += "], \"criteria\": [";
+    const std::vector<entry::CriterionInput> criteria = entry::AirTemperatureCriteria();
+    for (std::size_t i = 0; i < criteria.size(); ++i) {
+        out += std::string(i ? ", " : "") + "{\"category\": " + JsonText(criteria[i].category) + ", \"name\": " +
+               JsonText(criteria[i].name) + ", \"units\": " + JsonText(criteria[i].units) +
+               ", \"kind\": " + KindJson(criteria[i].units) + ", \"default\": " +
+               JsonNumber(criteria[i].defaultValue) + "}";
+    }
+    out += "], \"results\": [";
+    const std::vector<entry::ResultOutput> results = entry::ResultOutputs();
+    for (std::size_t i = 0; i < results.size(); ++i) {
+        out += std::string(i ? ", " : "") + "{\"key\": " + JsonText(results[i].key) + ", \"units\": " +
+               JsonText(results[i].units) + "}";
+    }
+    return out + "]}";
+}
+
+void DefineWebPageFunctions(py::module_& module) {
+    module.def("sketch", &SketchOfOutcome, py::arg("name"), py::arg("result"), py::arg("parameters"), py::arg("si"),
+               "The plan sketch (SVG) of the design a call returned; ValueError when it holds none");
+    module.def("sketch_design", &SketchOfDesign, py::arg("name"), py::arg("duty_btu_h"), py::arg("bays"),
+               py::arg("fans_per_bay"), py::arg("bay_width_ft"), py::arg("tube_rows"), py::arg("tube_length_ft"),
+               py::arg("bare_area_ft2"), py::arg("overall_u"), py::arg("si"),
+               "The plan sketch (SVG) of a design given by its figures");
+    module.def("catalogue", [] { return py::bytes(CatalogueJson()); },
+               "What the module reads and returns, as JSON");
+    module.def(
+        "units_kind",
+        [](const std::string& units) -> py::object {
+            const char* kind = units_kind(units.c_str());
+            return kind == nullptr ? py::object(py::none()) : py::object(py::str(kind));
+        },
+        py::arg("units"), "The host's kind of a units text, None when it does not know it");
+    module.def(
+        "to_si",
+        [](double value, const std::string& englishUnits) -> py::object {
+            casefile::SiValue si;
+            if (!casefile::ToSi(value, englishUnits, si)) return py::none();
+            return py::make_tuple(si.value, si.units);
+        },
+        py::arg("value"), py::arg("english_units"), "The value in SI units as the tool's SI view gives it, or None");
+}
+
+}  // namespace
+
 PYBIND11_MODULE(_native, module) {
     module.doc() = "The air-cooler sizing module, over the case-file library of the command-line tool";
 
@@ -250,4 +376,5 @@ PYBIND11_MODULE(_native, module) {
     module.def("vary", &Vary, py::arg("case"), py::arg("name"), py::arg("values"),
                "One sizing call per value of the named input, each as size gives it");
     module.def("example", [] { return py::bytes(kExampleCase); }, "The shipped naphtha cooler's case file");
+    DefineWebPageFunctions(module);
 }
