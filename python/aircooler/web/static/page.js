@@ -129,7 +129,7 @@ function buildStream(position) {
   const name = element("input", {"aria-label": "stream name"});
   const classCode = element("select", {"aria-label": "stream class code"});
   for (const code of model.classCodes) classCode.append(element("option", {value: String(code), text: String(code)}));
-  const nameRow = element("div", {className: "row"}, element("label", {text: "Name"}), name);
+  const nameRow = element("div", {className: "row wide"}, element("label", {text: "Name"}), name);
   const classRow = element("div", {className: "row"}, element("label", {text: "Class code"}), classCode);
   holder.append(nameRow, classRow);
   const properties = new Map();
