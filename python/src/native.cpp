@@ -242,27 +242,6 @@ std::string SketchOfOutcome(const std::string& caseName, int result,
     return tool::RenderCoolerSketch(design);
 }
 
-// The sketch of a design given by its figures (an advisory design), drawn as
-// the module's is: duty BTU/h, widths and lengths ft, area ft2, U BTU/h/ft2/F.
-std::string SketchOfDesign(const std::string& caseName, double dutyBtuH, int bays, int fansPerBay, double bayWidthFt,
-                           int tubeRows, double tubeLengthFt, double bareAreaFt2, double overallU, bool si) {
-    if (bays < 1 || fansPerBay < 0 || tubeRows < 0 || !(bayWidthFt > 0.0) || !(tubeLengthFt > 0.0) ||
-        !std::isfinite(bayWidthFt) || !std::isfinite(tubeLengthFt))
-        throw py::value_error("the design's bays, fans, rows, width or length are not a cooler that can be drawn");
-    tool::SketchDesign design;
-    design.caseName = caseName;
-    design.duty = dutyBtuH;
-    design.bays = bays;
-    design.fansPerBay = fansPerBay;
-    design.bayWidth = bayWidthFt;
-    design.tubeRows = tubeRows;
-    design.tubeLength = tubeLengthFt;
-    design.bareTubeArea = bareAreaFt2;
-    design.overallU = overallU;
-    design.si = si;
-    return tool::RenderCoolerSketch(design);
-}
-
 std::string JsonText(const char* text) { return text == nullptr ? "null" : casefile::JsonString(text); }
 
 // The host's kind of a units text ("length", ...) as JSON, null when unknown.
@@ -278,54 +257,49 @@ const char* RuleName(entry::DesignRule rule) {
     return "plain";
 }
 
+// [item, item, ...], each item as `render` writes it.
+template <typename Item, typename Render>
+std::string JsonArray(const std::vector<Item>& items, Render render) {
+    std::string out = "[";
+    for (std::size_t i = 0; i < items.size(); ++i) out += (i ? ", " : "") + render(items[i]);
+    return out + "]";
+}
+
 // What the module reads and returns, from its own catalogue, as JSON: the
 // stream-name keys, the class codes tried, the design parameters (rule,
 // target units and their kind), the stream properties and the air
 // temperatures (units, kind, built-in values) and the results.
 std::string CatalogueJson() {
-    std::string out = "{\"streamKeys\": [" + JsonText(entry::kHotInletStreamKey) + ", " +
-                      JsonText(entry::kHotOutletStreamKey) + "], \"classCodes\": [";
-    const std::vector<unsigned> codes = entry::StreamClassCodes();
-    for (std::size_t i = 0; i < codes.size(); ++i) out += (i ? ", " : "") + std::to_string(codes[i]);
-    out += "], \"parameters\": [";
-    const std::vector<entry::DesignInput> design = entry::DesignInputs();
-    for (std::size_t i = 0; i < design.size(); ++i) {
-        out += std::string(i ? ", " : "") + "{\"key\": " + JsonText(design[i].key) + ", \"rule\": " +
-               JsonText(RuleName(design[i].rule)) + ", \"units\": " + JsonText(design[i].targetUnits) +
-               ", \"kind\": " + KindJson(design[i].targetUnits) + "}";
-    }
-    out += "], \"properties\": [";
-    const std::vector<entry::StreamInput> streams = entry::StreamInputs();
-    for (std::size_t i = 0; i < streams.size(); ++i) {
-        out += std::string(i ? ", " : "") + "{\"name\": " + JsonText(streams[i].name) + ", \"units\": " +
-               JsonText(streams[i].units) + ", \"kind\": " + KindJson(streams[i].units) + ", \"inletDefault\": " +
-               JsonNumber(streams[i].inletDefault) + ", \"outletDefault\": " + JsonNumber(streams[i].outletDefault) +
-               "}";
-    }
-    out += "], \"criteria\": [";
-    const std::vector<entry::CriterionInput> criteria = entry::AirTemperatureCriteria();
-    for (std::size_t i = 0; i < criteria.size(); ++i) {
-        out += std::string(i ? ", " : "") + "{\"category\": " + JsonText(criteria[i].category) + ", \"name\": " +
-               JsonText(criteria[i].name) + ", \"units\": " + JsonText(criteria[i].units) +
-               ", \"kind\": " + KindJson(criteria[i].units) + ", \"default\": " +
-               JsonNumber(criteria[i].defaultValue) + "}";
-    }
-    out += "], \"results\": [";
-    const std::vector<entry::ResultOutput> results = entry::ResultOutputs();
-    for (std::size_t i = 0; i < results.size(); ++i) {
-        out += std::string(i ? ", " : "") + "{\"key\": " + JsonText(results[i].key) + ", \"units\": " +
-               JsonText(results[i].units) + "}";
-    }
-    return out + "]}";
+    const auto parameter = [](const entry::DesignInput& input) {
+        return "{\"key\": " + JsonText(input.key) + ", \"rule\": " + JsonText(RuleName(input.rule)) +
+               ", \"units\": " + JsonText(input.targetUnits) + ", \"kind\": " + KindJson(input.targetUnits) + "}";
+    };
+    const auto property = [](const entry::StreamInput& input) {
+        return "{\"name\": " + JsonText(input.name) + ", \"units\": " + JsonText(input.units) + ", \"kind\": " +
+               KindJson(input.units) + ", \"inletDefault\": " + JsonNumber(input.inletDefault) +
+               ", \"outletDefault\": " + JsonNumber(input.outletDefault) + "}";
+    };
+    const auto criterion = [](const entry::CriterionInput& input) {
+        return "{\"category\": " + JsonText(input.category) + ", \"name\": " + JsonText(input.name) +
+               ", \"units\": " + JsonText(input.units) + ", \"kind\": " + KindJson(input.units) +
+               ", \"default\": " + JsonNumber(input.defaultValue) + "}";
+    };
+    const auto result = [](const entry::ResultOutput& output) {
+        return "{\"key\": " + JsonText(output.key) + ", \"units\": " + JsonText(output.units) + "}";
+    };
+    const auto code = [](unsigned classCode) { return std::to_string(classCode); };
+    const std::vector<const char*> streamKeys = {entry::kHotInletStreamKey, entry::kHotOutletStreamKey};
+    return "{\"streamKeys\": " + JsonArray(streamKeys, JsonText) +
+           ", \"classCodes\": " + JsonArray(entry::StreamClassCodes(), code) +
+           ", \"parameters\": " + JsonArray(entry::DesignInputs(), parameter) +
+           ", \"properties\": " + JsonArray(entry::StreamInputs(), property) +
+           ", \"criteria\": " + JsonArray(entry::AirTemperatureCriteria(), criterion) +
+           ", \"results\": " + JsonArray(entry::ResultOutputs(), result) + "}";
 }
 
 void DefineWebPageFunctions(py::module_& module) {
     module.def("sketch", &SketchOfOutcome, py::arg("name"), py::arg("result"), py::arg("parameters"), py::arg("si"),
                "The plan sketch (SVG) of the design a call returned; ValueError when it holds none");
-    module.def("sketch_design", &SketchOfDesign, py::arg("name"), py::arg("duty_btu_h"), py::arg("bays"),
-               py::arg("fans_per_bay"), py::arg("bay_width_ft"), py::arg("tube_rows"), py::arg("tube_length_ft"),
-               py::arg("bare_area_ft2"), py::arg("overall_u"), py::arg("si"),
-               "The plan sketch (SVG) of a design given by its figures");
     module.def("catalogue", [] { return py::bytes(CatalogueJson()); },
                "What the module reads and returns, as JSON");
     module.def(

@@ -125,19 +125,39 @@ def _sketch(draw):
         return {"svg": None, "why": str(refused)}
 
 
+# An advisory design as the module's results name its figures, so that its
+# sketch is drawn by the same reading of the results as the module's design:
+# the result key, the design's key and the units the module writes.
+ADVISORY_AS_RESULTS = [("CpNumberBays", "numberOfBays", ""), ("Number of Fans Per Bay", "fansPerBay", ""),
+                       ("CpBayWidth", "bayWidthFt", "FEET"), ("CpNumberTubeRows", "tubeRows", ""),
+                       ("CpTubeLength", "tubeLengthFt", "FEET"), ("CpBareTubeAreaFirstService", "bareAreaFt2", "SF"),
+                       ("OVERALL HEAT TRANSFER COEFFICIENT", "serviceU", "BTU/H/SF/DEG F")]
+
+
+def _advisory_results(design, duty_text):
+    """The (name, value text) results of an advisory design, with the duty of
+    the module's results."""
+    results = [("DUTY", duty_text)]
+    for key, figure, units in ADVISORY_AS_RESULTS:
+        value = design[figure]
+        if isinstance(value, bool) or not isinstance(value, (int, float)):
+            raise ValueError(f"the advisory design's {figure} is not a number")
+        results.append((key, f"{value!r}\n{units}" if units else repr(value)))
+    return results
+
+
 def _sketches(report, outcome, name, si):
     """The plan sketch of the module's design and of each advisory design."""
     sketches = {"module": _sketch(lambda: _native.sketch(name, outcome.result, outcome.parameters, si))}
     advisory = report.get("advisory")
-    duty = outcome.values.get("DUTY", (0.0, ""))[0]
+    duty_text = dict(reversed(outcome.parameters)).get("DUTY", "")
     for design_name in ADVISORY_DESIGNS:
         design = advisory.get(design_name) if isinstance(advisory, dict) else None
         if not isinstance(design, dict):
             sketches[design_name] = {"svg": None, "why": "no advisory design in the report"}
             continue
-        sketches[design_name] = _sketch(lambda d=design: _native.sketch_design(
-            name, duty, int(d["numberOfBays"]), int(d["fansPerBay"]), float(d["bayWidthFt"]), int(d["tubeRows"]),
-            float(d["tubeLengthFt"]), float(d["bareAreaFt2"]), float(d["serviceU"]), si))
+        sketches[design_name] = _sketch(
+            lambda d=design: _native.sketch(name, 1, _advisory_results(d, duty_text), si))
     return sketches
 
 

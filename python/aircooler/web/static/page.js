@@ -49,6 +49,8 @@ const DESIGN_ROWS = [
   ["tubePressureDropPsi", "Tube-side pressure drop", ["check", "tubePressureDropPsi"]],
   ["allowedTubePressureDropPsi", "Allowed tube-side pressure drop", ["check", "allowedTubePressureDropPsi"]],
 ];
+// What limits the module's own design: its search takes the first that fits.
+const MODULE_BINDING = "the module's search: fewest bays, then the smallest width, rows and length";
 const ADVISORY = [["leastArea", "Advisory: least area"], ["leastPower", "Advisory: least fan power"]];
 
 let model = null;        // /api/form: what the form is built from
@@ -84,7 +86,8 @@ function isMetric() {
 function formatNumber(value) {
   if (typeof value !== "number") return String(value);
   if (!Number.isFinite(value)) return String(value);
-  if (Math.abs(value) >= 10000 || Number.isInteger(value)) return Math.abs(value) < 1e21 ? String(Math.round(value)) : String(value);
+  if (Math.abs(value) >= 1e21) return String(value);
+  if (Math.abs(value) >= 10000 || Number.isInteger(value)) return String(Math.round(value));
   return String(Number(value.toPrecision(4)));
 }
 
@@ -226,7 +229,8 @@ function loadCase(item) {
   streamNames.forEach((streamName, position) => {
     const stream = form.streams[position];
     stream.name.value = streamName;
-    const index = streams.findIndex((s) => s && (s.name || "") === streamName && model.classCodes.includes(s.class ?? model.classCodes[0]));
+    const index = streams.findIndex((s) => s && (s.name || "") === streamName &&
+                                          model.classCodes.includes(s.class ?? model.classCodes[0]));
     if (index < 0 || (position === OUTLET && streamName === streamNames[INLET])) return;
     const [found] = streams.splice(index, 1);
     stream.classCode.value = String(found.class ?? model.classCodes[0]);
@@ -480,10 +484,11 @@ function showDesigns(answer) {
     table.append(row);
   }
   const binding = element("tr", {}, element("td", {text: "Binding limit"}),
-                          element("td", {colspan: "2", className: "binding", text: "the module's search: fewest bays, then the smallest width, rows and length"}));
+                          element("td", {colspan: "2", className: "binding", text: MODULE_BINDING}));
   for (const [name] of advisory ? ADVISORY : []) {
     const design = advisory[name];
-    binding.append(element("td", {colspan: "2", className: "binding", text: design ? String(design.bindingLimit ?? "—") : "no design"}));
+    const limit = design ? String(design.bindingLimit ?? "—") : "no design";
+    binding.append(element("td", {colspan: "2", className: "binding", text: limit}));
   }
   table.append(binding);
 }
@@ -670,7 +675,8 @@ function drawSweep(answer) {
     chart.append(svgElement("rect", {x: left, y: y0, width: width - left - right, height: panel, class: "chart-frame"}));
     for (const tick of [low, (low + high) / 2, high]) {
       chart.append(svgElement("line", {x1: left, x2: width - right, y1: yOf(tick), y2: yOf(tick), class: "chart-grid"}));
-      chart.append(svgElement("text", {x: left - 6, y: yOf(tick) + 4, "text-anchor": "end", class: "chart-label"}, formatNumber(tick)));
+      const at = {x: left - 6, y: yOf(tick) + 4, "text-anchor": "end", class: "chart-label"};
+      chart.append(svgElement("text", at, formatNumber(tick)));
     }
     let path = "";
     ys.forEach((y, i) => {
