@@ -96,12 +96,19 @@ def note_beside(row):
 
 
 @pytest.fixture(scope="module")
-def sized_example(browser, page_address):
+def loaded_page(browser, page_address):
     browser.get(page_address)
     wait_for(browser, lambda: browser.execute_script("return document.body.dataset.ready") == "true")
-    browser.find_element("id", "load-example").click()
-    size_and_wait(browser)
     return browser
+
+
+@pytest.fixture
+def sized_example(loaded_page):
+    """The page with the example loaded into the form afresh and sized."""
+    loaded_page.find_element("id", "units-english").click()
+    loaded_page.find_element("id", "load-example").click()
+    size_and_wait(loaded_page)
+    return loaded_page
 
 
 def test_the_example_sized_on_the_page(sized_example):
@@ -149,7 +156,6 @@ def test_what_the_form_does_not_show_is_kept(sized_example):
     assert formed["applyFlag"] is True and formed["streams"][2]["name"] == "SPARE" and "OTHER" in formed["criteria"]
     assert formed["parameters"][-2:] == [["CpTubeLenght", "30 FEET"], ["DUTY", "1 BTU/H"]]
     assert aircooler.size(formed).notes == aircooler.size(case).notes
-    sized_example.execute_script("loadCase(arguments[0])", aircooler.example())
 
 
 def lists_of(outcome):
@@ -177,6 +183,23 @@ def test_a_bad_units_text_is_noted_beside_its_field(sized_example):
     note = note_beside(duty)
     assert "MMBTU/HOUR" in note.text and "units" in note.text
     assert "parameters.DUTY" in note.text
+
+
+def test_a_refused_option_is_shown_beside_its_field_and_metric_shows_si_first(sized_example):
+    browser = sized_example
+    fan = row_of(browser, "check-options", "Fan efficiency (fraction)")
+    set_text(fan.find_elements("tag name", "input")[0], "3")
+    size_and_wait(browser)
+    assert note_beside(fan).text.startswith("check.fanEfficiency: expected a fraction")
+    assert "cannot be sized" in browser.find_element("id", "status").text
+    fan.find_elements("tag name", "input")[0].clear()
+    browser.find_element("id", "units-metric").click()  # the project metric, sized again
+    size_and_wait(browser)
+    face = by_xpath(browser, "//table[@id='check-figures']//tr[@data-figure='faceVelocityFtMin']")
+    shown, beside = (cell.text for cell in face.find_elements("tag name", "td")[1:])
+    assert shown.endswith(" m/s") and beside.endswith(" ft/min")
+    # 1 ft/min = 0.3048 / 60 m/s
+    assert float(shown.split()[0]) == pytest.approx(float(beside.split()[0]) * 0.3048 / 60, rel=1e-3)
 
 
 def test_a_case_text_holding_a_script_is_shown_as_text(sized_example):

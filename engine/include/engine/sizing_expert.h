@@ -378,8 +378,10 @@ private:
     AirSide AirSideAt(double workingLength) const;
     void ComputeTubeSideCoefficient();
     void CombineFilmCoefficients();
+    double ConductanceOf(double air, double tube, double finned, double inside) const;
     double DesignUOf(double calculated) const;
     double HighestDesignU() const;
+    double WindowMidpoint() const;
     void ComputeCapacity();
     double CapacityOf(double u, double area) const;
     void RateWithAirSide(const AirSide& air);

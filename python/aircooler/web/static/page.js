@@ -362,7 +362,9 @@ function rowOf(path) {
 }
 
 function showNote(path, text, isError = false) {
-  const note = element("p", {className: isError ? "note error" : "note", text: path ? `${path}: ${text}` : text});
+  // A refused case's message names its key path already.
+  const shown = path && !isError ? `${path}: ${text}` : text;
+  const note = element("p", {className: isError ? "note error" : "note", text: shown});
   const row = path ? rowOf(path) : null;
   if (row) {
     row.classList.add("has-note");
