@@ -58,6 +58,7 @@ let passThrough = {};    // the parts of an opened case that the form does not s
 let fieldOf = new Map(); // key path of the last case sent -> its row in the form
 let lastAnswer = null;   // the last /api/size answer
 let sketchUrl = null;
+const unitsInputs = [];  // each units field of a quantity and its kind
 
 const $ = (id) => document.getElementById(id);
 
@@ -123,7 +124,17 @@ function quantityRow(label, kind, withUnits = true) {
     if (list) units.setAttribute("list", list);
     row.append(units);
   }
+  if (units) unitsInputs.push({units, kind});
   return {row, value, units, kind};
+}
+
+// The units fields of a kind propose the project's units: the module's
+// English text, or the usual metric one.
+function showUnitsHints() {
+  for (const {units, kind} of unitsInputs) {
+    if (!kind || !model.units[kind]) continue;
+    units.placeholder = `e.g. ${isMetric() ? model.metricUnits[kind] : model.units[kind][0]}`;
+  }
 }
 
 function buildStream(position) {
@@ -169,6 +180,7 @@ function buildForm() {
     form.check.set(option.name, row);
   }
   buildSweepChoices();
+  showUnitsHints();
 }
 
 function addOtherParameter(name = "", text = "") {
@@ -221,6 +233,7 @@ function loadCase(item) {
   clearForm();
   const rest = structuredClone(item);
   $(item.metric === true ? "units-metric" : "units-english").checked = true;
+  showUnitsHints();
   delete rest.metric;
   const parameters = parametersOf(item);
   delete rest.parameters;
@@ -731,7 +744,10 @@ async function start() {
   $("sketch-choice").addEventListener("change", showSketch);
   $("sweep-run").addEventListener("click", runSweep);
   for (const id of ["units-english", "units-metric"]) {
-    $(id).addEventListener("change", () => { if (lastAnswer) showAnswer(lastAnswer); });
+    $(id).addEventListener("change", () => {
+      showUnitsHints();
+      if (lastAnswer) showAnswer(lastAnswer);
+    });
   }
   document.body.dataset.ready = "true";
 }
