@@ -6,8 +6,9 @@
 # fuzzing).
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
-# librsvg2-bin: rsvg-convert renders the cooler sketch in the tool's tests.
-aircooler_need_packages "${AIRCOOLER_BUILD_PACKAGES[@]}" librsvg2-bin
+# librsvg2-bin: rsvg-convert renders the cooler sketch in the tool's tests;
+# chromium, chromium-driver and python3-selenium run the web page's browser test.
+aircooler_need_packages "${AIRCOOLER_BUILD_PACKAGES[@]}" librsvg2-bin chromium chromium-driver python3-selenium
 aircooler_decimal_comma_locale
 passed=()
 aircooler_build release

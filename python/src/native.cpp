@@ -24,6 +24,7 @@
 #include "report/check_inputs.h"
 #include "report/check_report.h"
 #include "report/design_report.h"
+#include "sketch/cooler_sketch.h"
 #include "study/batch_study.h"
 
 #include <pybind11/pybind11.h>
@@ -983,6 +984,97 @@ std::vector<std::tuple<std::string, std::string, std::string, double>> DesignInp
 
 }  // namespace
 
+// For the local web page (aircooler.web): the plan sketch of a design, the
+// module's catalogue of its inputs, the host's kind of a units text and the
+// SI view of a figure, each over the tool's own code.
+namespace {
+
+// The sketch of the design a call returned, as `aircooler-size --svg` draws
+// it; raises ValueError with the reason when the results hold no design.
+std::string SketchOfOutcome(const std::string& caseName, int result,
+                            const std::vector<std::pair<std::string, std::string>>& parameters, bool si) {
+    casefile::Outcome outcome;
+    outcome.result = result;
+    for (const auto& [name, text] : parameters) outcome.parameters.push_back({name, text});
+    tool::SketchDesign design;
+    design.si = si;
+    std::string why;
+    if (!tool::DesignFromOutcome(caseName, outcome, design, why)) throw py::value_error(why);
+    return tool::RenderCoolerSketch(design);
+}
+
+std::string JsonText(const char* text) { return text == nullptr ? "null" : casefile::JsonString(text); }
+
+// The host's kind of a units text ("length", ...) as JSON, null when unknown.
+std::string KindJson(const char* units) { return JsonText(units == nullptr ? nullptr : units_kind(units)); }
+
+const char* RuleName(entry::DesignRule rule) {
+    switch (rule) {
+        case entry::DesignRule::kConverted: return "converted";
+        case entry::DesignRule::kCount: return "count";
+        case entry::DesignRule::kPlain: return "plain";
+        case entry::DesignRule::kFactor: return "factor";
+    }
+    return "plain";
+}
+
+// [item, item, ...], each item as `render` writes it.
+template <typename Item, typename Render>
+std::string JsonArray(const std::vector<Item>& items, Render render) {
+    std::string out = "[";
+    for (std::size_t i = 0; i < items.size(); ++i) out += (i ? ", " : "") + render(items[i]);
+    return out + "]";
+}
+
+// What the module reads and returns, from its own catalogue, as JSON: the
+// stream-name keys, the class codes tried, the design parameters (rule,
+// target units and their kind), the stream properties and the air
+// temperatures (units, kind, built-in values) and the results.
+std::string CatalogueJson() {
+    const auto parameter = [](const entry::DesignInput& input) {
+        return "{\"key\": " + JsonText(input.key) + ", \"rule\": " + JsonText(RuleName(input.rule)) +
+               ", \"units\": " + JsonText(input.targetUnits) + ", \"kind\": " + KindJson(input.targetUnits) + "}";
+    };
+    const auto property = [](const entry::StreamInput& input) {
+        return "{\"name\": " + JsonText(input.name) + ", \"units\": " + JsonText(input.units) + ", \"kind\": " +
+               KindJson(input.units) + ", \"inletDefault\": " + JsonNumber(input.inletDefault) +
+               ", \"outletDefault\": " + JsonNumber(input.outletDefault) + "}";
+    };
+    const auto criterion = [](const entry::CriterionInput& input) {
+        return "{\"category\": " + JsonText(input.category) + ", \"name\": " + JsonText(input.name) +
+               ", \"units\": " + JsonText(input.units) + ", \"kind\": " + KindJson(input.units) +
+               ", \"default\": " + JsonNumber(input.defaultValue) + "}";
+    };
+    const auto result = [](const entry::ResultOutput& output) {
+        return "{\"key\": " + JsonText(output.key) + ", \"units\": " + JsonText(output.units) + "}";
+    };
+    const auto code = [](unsigned classCode) { return std::to_string(classCode); };
+    const std::vector<const char*> streamKeys = {entry::kHotInletStreamKey, entry::kHotOutletStreamKey};
+    return "{\"streamKeys\": " + JsonArray(streamKeys, JsonText) +
+           ", \"classCodes\": " + JsonArray(entry::StreamClassCodes(), code) +
+           ", \"parameters\": " + JsonArray(entry::DesignInputs(), parameter) +
+           ", \"properties\": " + JsonArray(entry::StreamInputs(), property) +
+           ", \"criteria\": " + JsonArray(entry::AirTemperatureCriteria(), criterion) +
+           ", \"results\": " + JsonArray(entry::ResultOutputs(), result) + "}";
+}
+
+void DefineWebPageFunctions(py::module_& module) {
+    module.def("sketch", &SketchOfOutcome, py::arg("name"), py::arg("result"), py::arg("parameters"), py::arg("si"),
+               "The plan sketch (SVG) of the design a call returned; ValueError when it holds none");
+    module.def("catalogue", [] { return py::bytes(CatalogueJson()); },
+               "What the module reads and returns, as JSON");
+    module.def(
+        "to_si",
+        [](double value, const std::string& englishUnits) -> py::object {
+            casefile::SiValue si;
+            if (!casefile::ToSi(value, englishUnits, si)) return py::none();
+            return py::make_tuple(si.value, si.units);
+        },
+        py::arg("value"), py::arg("english_units"), "The value in SI units as the tool's SI view gives it, or None");
+}
+
+}  // namespace
+
 PYBIND11_MODULE(_native, module) {
     module.doc() = "The air-cooler sizing module, over the case-file library of the command-line tool";
     pthread_atfork(nullptr, nullptr, NewGateInChild);
@@ -1057,4 +1149,5 @@ PYBIND11_MODULE(_native, module) {
             return std::string(kind);
         },
         py::arg("units"), "The kind of unit a units text names, None for a text the host does not know");
+    DefineWebPageFunctions(module);
 }

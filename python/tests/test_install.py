@@ -14,10 +14,11 @@ import aircooler
 from conftest import ROOT, as_tool_object
 
 CHECK = """
-import json, sys, aircooler
+import json, sys, aircooler, aircooler.web
 outcome = aircooler.size(aircooler.example())
+page = aircooler.web.create_app().test_client().get("/")
 print(json.dumps({"file": aircooler.__file__, "outcome": [outcome.result, outcome.parameters,
-                  outcome.warnings, outcome.errors]}))
+                  outcome.warnings, outcome.errors], "page": [page.status_code, len(page.data)]}))
 """
 
 
@@ -39,6 +40,9 @@ def test_pip_install_into_a_fresh_virtual_environment(tmp_path):
     expected = as_tool_object(aircooler.size(aircooler.example()))
     result, parameters, warnings, errors = installed["outcome"]
     assert {"result": result, "parameters": parameters, "warnings": warnings, "errors": errors} == expected
+    # The web page's files are installed with it.
+    shipped = ROOT / "python" / "aircooler" / "web" / "static" / "index.html"
+    assert installed["page"] == [200, len(shipped.read_bytes())]
 
 
 def test_an_interpreter_without_wheel_is_told_what_to_install(tmp_path):

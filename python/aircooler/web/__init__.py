@@ -1,0 +1,303 @@
+"""A local web page over the package: a form for a case, its sizing, the
+check rating, the advisory designs, the plan sketch and a sweep.
+
+``create_app()`` builds the Flask application; ``python3 -m aircooler.web``
+serves it (see ``__main__``). Every figure comes from ``aircooler.size`` and
+``aircooler.vary``, the tool's own code path; the page adds only their views.
+
+The API (bodies are JSON, sent as ``application/json``):
+
+- ``POST /api/size``: the body is a case (the case-file JSON); the answer is
+  the tool's ``--report --json`` object of its call with ``notes`` (the case
+  notes, ``{"keyPath", "text"}``), ``sketches`` (the plan sketch SVG of the
+  module's design and of each advisory design, or null with ``why``) and
+  ``figureUnits`` (for each figure's key path its English units and its SI
+  view, ``[units, si value, si units]``). ``?name=`` names the case in the
+  sketches' titles.
+- ``POST /api/vary``: the body is ``{"case": CASE, "name": NAME, "values":
+  [...]}`` (NAME as ``aircooler.vary`` takes it); the answer holds one such
+  object per value, under ``outcomes``.
+- ``GET /api/form``: what the form is built from (``form.form_model``).
+
+A case that cannot be used is answered with HTTP 400 and ``{"error": text,
+"keyPath": path}`` (``keyPath`` null when the JSON text itself breaks); a
+body over 1 MiB with 413. A case is only ever read from the body: no request
+names a file of the server.
+"""
+
+import json
+import math
+
+from flask import Flask, jsonify, request
+from werkzeug.exceptions import HTTPException, RequestEntityTooLarge
+
+from .. import CaseError, _native, size, vary
+from .form import form_model
+
+# Bodies above this many bytes are refused (413): a case file of the page is
+# a few kilobytes.
+MAX_BODY_BYTES = 1024 * 1024
+
+# The most values one sweep sizes, so that one request cannot hold the server
+# for long (a sizing takes up to a few milliseconds).
+MAX_SWEEP_VALUES = 500
+
+# The page loads only its own scripts, styles and images; the sketches are
+# shown as images from blob: URLs, which cannot run scripts.
+CONTENT_SECURITY_POLICY = ("default-src 'none'; script-src 'self'; style-src 'self'; img-src 'self' blob:; "
+                           "connect-src 'self'; form-action 'none'; frame-ancestors 'none'; base-uri 'none'")
+
+# The advisory designs of the report, in the order the page shows them.
+ADVISORY_DESIGNS = ("leastArea", "leastPower")
+
+# A figure's English units from the end of its key in the report (the
+# report names its figures with their units: bayWidthFt, faceVelocityFtMin),
+# longest ending first; the texts are the report's spellings, which the SI
+# view reads. Figures already in SI units (Pa) have no view.
+UNITS_BY_KEY_ENDING = [("BtuHF", "BTU/h/F"), ("FtMin", "ft/min"), ("BtuH", "BTU/h"), ("Ft2", "ft2"),
+                       ("FtS", "ft/s"), ("LbH", "lb/h"), ("Psi", "psi"), ("Ft", "ft"), ("In", "in"),
+                       ("Hp", "hp"), ("Pa", "Pa")]
+# Figures whose key does not end with their units.
+UNITS_BY_KEY = {
+    "serviceU": "BTU/h/ft2/F", "cleanU": "BTU/h/ft2/F", "calculatedU": "BTU/h/ft2/F", "designU": "BTU/h/ft2/F",
+    "airFilmCoefficient": "BTU/h/ft2/F", "airCoefficientBare": "BTU/h/ft2/F", "tubeCoefficient": "BTU/h/ft2/F",
+    "inletTubeCoefficient": "BTU/h/ft2/F", "outletTubeCoefficient": "BTU/h/ft2/F",
+    "lmtd": "F", "correctedLmtd": "F",  # temperature differences
+    "faceMassVelocity": "lb/h/ft2", "airMassVelocity": "lb/h/ft2", "wallResistance": "h ft2 F/BTU",
+}
+
+
+class BadRequest(Exception):
+    """A request the API refuses with 400: the problem and its key path."""
+
+    def __init__(self, text, key_path):
+        super().__init__(text)
+        self.key_path = key_path
+
+
+def _case_error(error, prefix=""):
+    """A CaseError as a BadRequest: the reader names the key path before ': '
+    ("streams[0].name: expected a string"); "invalid JSON" has none."""
+    text = str(error)
+    path, found, _ = text.partition(": ")
+    if not found or path == "invalid JSON":
+        return BadRequest(text, None)
+    if prefix:
+        path = prefix if path == "the case" else f"{prefix}.{path}"
+    return BadRequest(text, path)
+
+
+def figure_units(key, value):
+    """[English units, SI value, SI units] of a report figure, or None."""
+    units = UNITS_BY_KEY.get(key)
+    if units is None:
+        units = next((text for ending, text in UNITS_BY_KEY_ENDING if key.endswith(ending)), None)
+    if units is None or isinstance(value, bool) or not isinstance(value, (int, float)):
+        return None
+    si = _native.to_si(float(value), units) if math.isfinite(value) else None
+    return [units, *si] if si else [units, None, None]
+
+
+def _figure_units_of(report, outcome):
+    """figureUnits: each figure of the rating, the check and the advisory
+    designs, and each returned result, under its key path."""
+    views = {}
+    sections = [("rating", report.get("rating")), ("check", report.get("check"))]
+    advisory = report.get("advisory")
+    if isinstance(advisory, dict):
+        sections += [(f"advisory.{name}", advisory.get(name)) for name in ADVISORY_DESIGNS]
+    for path, section in sections:
+        for key, value in (section or {}).items():
+            view = figure_units(key, value)
+            if view:
+                views[f"{path}.{key}"] = view
+    for name, (number, units) in outcome.values.items():
+        si = _native.to_si(number, units) if units and math.isfinite(number) else None
+        if si:
+            views[f"results.{name}"] = [units, *si]
+    return views
+
+
+def _sketch(draw):
+    try:
+        return {"svg": draw(), "why": None}
+    except (ValueError, KeyError, TypeError) as refused:
+        return {"svg": None, "why": str(refused)}
+
+
+# An advisory design as the module's results name its figures, so that its
+# sketch is drawn by the same reading of the results as the module's design:
+# the result key, the design's key and the units the module writes.
+ADVISORY_AS_RESULTS = [("CpNumberBays", "numberOfBays", ""), ("Number of Fans Per Bay", "fansPerBay", ""),
+                       ("CpBayWidth", "bayWidthFt", "FEET"), ("CpNumberTubeRows", "tubeRows", ""),
+                       ("CpTubeLength", "tubeLengthFt", "FEET"), ("CpBareTubeAreaFirstService", "bareAreaFt2", "SF"),
+                       ("OVERALL HEAT TRANSFER COEFFICIENT", "serviceU", "BTU/H/SF/DEG F")]
+
+
+def _advisory_results(design, duty_text):
+    """The (name, value text) results of an advisory design, with the duty of
+    the module's results."""
+    results = [("DUTY", duty_text)]
+    for key, figure, units in ADVISORY_AS_RESULTS:
+        value = design[figure]
+        if isinstance(value, bool) or not isinstance(value, (int, float)):
+            raise ValueError(f"the advisory design's {figure} is not a number")
+        results.append((key, f"{value!r}\n{units}" if units else repr(value)))
+    return results
+
+
+def _sketches(report, outcome, name, si):
+    """The plan sketch of the module's design and of each advisory design."""
+    sketches = {"module": _sketch(lambda: _native.sketch(name, outcome.result, outcome.parameters, si))}
+    advisory = report.get("advisory")
+    duty_text = dict(reversed(outcome.parameters)).get("DUTY", "")
+    for design_name in ADVISORY_DESIGNS:
+        design = advisory.get(design_name) if isinstance(advisory, dict) else None
+        if not isinstance(design, dict):
+            sketches[design_name] = {"svg": None, "why": "no advisory design in the report"}
+            continue
+        sketches[design_name] = _sketch(
+            lambda d=design: _native.sketch(name, 1, _advisory_results(d, duty_text), si))
+    return sketches
+
+
+def page_object(outcome, name, metric):
+    """The --report --json object of a call with what the page adds."""
+    report = dict(outcome.report)
+    report["notes"] = [{"keyPath": path, "text": text} for path, text in outcome.notes]
+    report["sketches"] = _sketches(report, outcome, name, metric)
+    report["figureUnits"] = _figure_units_of(report, outcome)
+    return report
+
+
+def _refuse_constant(name):
+    raise ValueError(f"{name} is not a JSON number")
+
+
+def _refuse_repeated_keys(pairs):
+    seen = {}
+    for key, value in pairs:
+        if key in seen:
+            raise ValueError(f'the key "{key}" occurs twice')
+        seen[key] = value
+    return seen
+
+
+def _body():
+    """The request body, refused with 413 when it holds more than
+    MAX_BODY_BYTES (told by its length, or found while reading a body sent
+    without one)."""
+    if request.content_length is not None and request.content_length > MAX_BODY_BYTES:
+        raise RequestEntityTooLarge(f"the body holds {request.content_length} bytes, more than {MAX_BODY_BYTES}")
+    body = request.stream.read(MAX_BODY_BYTES + 1)
+    if len(body) > MAX_BODY_BYTES:
+        raise RequestEntityTooLarge(f"the body holds more than {MAX_BODY_BYTES} bytes")
+    return body
+
+
+def _json_body():
+    """The request body read as strict JSON: no NaN, no key twice in an object."""
+    try:
+        return json.loads(_body(), parse_constant=_refuse_constant,
+                          object_pairs_hook=_refuse_repeated_keys)
+    except (ValueError, UnicodeDecodeError) as broken:
+        raise BadRequest(f"invalid JSON: {broken}", None) from None
+
+
+def _is_metric(case_text):
+    try:
+        case = json.loads(case_text)
+    except (ValueError, UnicodeDecodeError):
+        return False
+    return isinstance(case, dict) and case.get("metric") is True
+
+
+def _case_name():
+    return request.args.get("name", "") or "the page's case"
+
+
+def api_size():
+    body = _body()
+    try:
+        outcome = size(bytes(body))  # bytes are always JSON text, never a path
+    except CaseError as refused:
+        raise _case_error(refused) from None
+    return jsonify(page_object(outcome, _case_name(), _is_metric(body)))
+
+
+def _sweep_values(values):
+    if not isinstance(values, list) or not values:
+        raise BadRequest("values: expected a non-empty array of numbers", "values")
+    if len(values) > MAX_SWEEP_VALUES:
+        raise BadRequest(f"values: at most {MAX_SWEEP_VALUES} values, got {len(values)}", "values")
+    for index, value in enumerate(values):
+        if isinstance(value, bool) or not isinstance(value, (int, float)):
+            raise BadRequest(f"values[{index}]: expected a number", f"values[{index}]")
+    return values
+
+
+def api_vary():
+    body = _json_body()
+    if not isinstance(body, dict):
+        raise BadRequest('the body: expected an object {"case", "name", "values"}', None)
+    unknown = sorted(set(body) - {"case", "name", "values"})
+    if unknown:
+        raise BadRequest(f'unknown key "{unknown[0]}"', unknown[0])
+    case, name = body.get("case"), body.get("name")
+    if not isinstance(case, dict):  # a text would be read as a path
+        raise BadRequest("case: expected a case object", "case")
+    if not isinstance(name, str):
+        raise BadRequest("name: expected a text", "name")
+    values = _sweep_values(body.get("values"))
+    try:
+        outcomes = vary(case, name, values)
+    except CaseError as refused:
+        raise _case_error(refused, "case") from None
+    except ValueError as refused:
+        raise BadRequest(str(refused), "name") from None
+    case_name, metric = _case_name(), case.get("metric") is True
+    return jsonify({"name": name, "values": values,
+                    "outcomes": [page_object(outcome, case_name, metric) for outcome in outcomes]})
+
+
+def create_app(allowed_hosts=None):
+    """The page's Flask application. ``allowed_hosts``: the Host header
+    values accepted (a page bound to the loopback address accepts only its
+    own names, so that another site's names cannot be pointed at it), or
+    None to accept any."""
+    app = Flask(__name__, static_folder="static", static_url_path="/static")
+    app.config["MAX_CONTENT_LENGTH"] = MAX_BODY_BYTES
+    app.json.sort_keys = False
+
+    @app.before_request
+    def check_request():
+        if allowed_hosts is not None and request.host not in allowed_hosts:
+            return jsonify({"error": f"this server does not answer for the host {request.host!r}",
+                            "keyPath": None}), 421
+        # Only JSON bodies: another site's page cannot send one without the
+        # browser asking this server first, which it never allows.
+        if request.method == "POST" and request.mimetype != "application/json":
+            return jsonify({"error": "send the body as application/json", "keyPath": None}), 415
+        return None
+
+    @app.after_request
+    def secure_headers(response):
+        response.headers["Content-Security-Policy"] = CONTENT_SECURITY_POLICY
+        response.headers["X-Content-Type-Options"] = "nosniff"
+        response.headers["Referrer-Policy"] = "no-referrer"
+        response.headers["Cache-Control"] = "no-store"
+        return response
+
+    @app.errorhandler(BadRequest)
+    def bad_request(refused):
+        return jsonify({"error": str(refused), "keyPath": refused.key_path}), 400
+
+    @app.errorhandler(HTTPException)
+    def http_error(refused):
+        return jsonify({"error": refused.description, "keyPath": None}), refused.code
+
+    app.add_url_rule("/", "page", lambda: app.send_static_file("index.html"))
+    app.add_url_rule("/api/form", "form", lambda: jsonify(form_model()))
+    app.add_url_rule("/api/size", "size", api_size, methods=["POST"])
+    app.add_url_rule("/api/vary", "vary", api_vary, methods=["POST"])
+    return app

@@ -1,0 +1,755 @@
+// The sizing page: builds a case from the form, sends it to /api/size and
+// /api/vary, and shows the answer. Every text that comes from a case or from
+// the server is put into the page as text (textContent, input values), never
+// as HTML; the sketches are shown as images.
+"use strict";
+
+const INLET = 0;
+const OUTLET = 1;
+const AIR_CATEGORY = "DHE AIR COOLER";
+// The sweep's values, at most as many as the server sizes in one request.
+const MOST_SWEEP_VALUES = 500;
+
+// The check rating's key figures, shown in this order.
+const CHECK_FIGURES = [
+  ["capacityRatio", "Capacity ratio (capacity / duty)"],
+  ["serviceU", "Service U"],
+  ["faceVelocityFtMin", "Face velocity (standard air)"],
+  ["airPressureDropPa", "Air pressure drop"],
+  ["tubePressureDropPsi", "Tube-side pressure drop"],
+  ["allowedTubePressureDropPsi", "Allowed tube-side pressure drop"],
+  ["tubeVelocityFtS", "Tube velocity"],
+  ["fanPowerHp", "Fan power per fan"],
+  ["totalFanPowerHp", "Fan power, whole cooler"],
+  ["motorHp", "Motor rating per fan"],
+];
+
+// The rows of the side-by-side table: the advisory design's key, a label and
+// where the module's design gives the same figure ([section, key]).
+const DESIGN_ROWS = [
+  ["numberOfBays", "Bays", ["results", "CpNumberBays"]],
+  ["bayWidthFt", "Bay width", ["rating", "bayWidthFt"]],
+  ["tubeLengthFt", "Tube length", ["rating", "tubeLengthFt"]],
+  ["tubeRows", "Tube rows", ["results", "CpNumberTubeRows"]],
+  ["tubePasses", "Tube passes", ["check", "tubePasses"]],
+  ["fansPerBay", "Fans per bay", ["results", "Number of Fans Per Bay"]],
+  ["fanDiameterFt", "Fan diameter", ["check", "fanDiameterFt"]],
+  ["faceVelocityFtMin", "Face velocity", ["check", "faceVelocityFtMin"]],
+  ["airFlowLbH", "Air flow", ["check", "airFlowLbH"]],
+  ["airOutletTemperatureF", "Air outlet temperature (F)", null],
+  ["bareAreaFt2", "Bare tube area of the tubes", ["check", "bareAreaFt2"]],
+  ["serviceU", "Service U", ["check", "serviceU"]],
+  ["correctionFactor", "LMTD correction factor", ["check", "correctionFactor"]],
+  ["capacityRatio", "Capacity ratio", ["check", "capacityRatio"]],
+  ["airPressureDropPa", "Air pressure drop", ["check", "airPressureDropPa"]],
+  ["fanPowerHp", "Fan power per fan", ["check", "fanPowerHp"]],
+  ["totalFanPowerHp", "Fan power, whole cooler", ["check", "totalFanPowerHp"]],
+  ["motorHp", "Motor rating per fan", ["check", "motorHp"]],
+  ["tubeVelocityFtS", "Tube velocity", ["check", "tubeVelocityFtS"]],
+  ["tubePressureDropPsi", "Tube-side pressure drop", ["check", "tubePressureDropPsi"]],
+  ["allowedTubePressureDropPsi", "Allowed tube-side pressure drop", ["check", "allowedTubePressureDropPsi"]],
+];
+// What limits the module's own design: its search takes the first that fits.
+const MODULE_BINDING = "the module's search: fewest bays, then the smallest width, rows and length";
+const ADVISORY = [["leastArea", "Advisory: least area"], ["leastPower", "Advisory: least fan power"]];
+
+let model = null;        // /api/form: what the form is built from
+let passThrough = {};    // the parts of an opened case that the form does not show
+let fieldOf = new Map(); // key path of the last case sent -> its row in the form
+let lastAnswer = null;   // the last /api/size answer
+let sketchUrl = null;
+const unitsInputs = [];  // each units field of a quantity and its kind
+
+const $ = (id) => document.getElementById(id);
+
+function element(tag, attributes = {}, ...children) {
+  const node = document.createElement(tag);
+  for (const [name, value] of Object.entries(attributes)) {
+    if (name === "text") node.textContent = value;
+    else if (name === "className") node.className = value;
+    else node.setAttribute(name, value);
+  }
+  for (const child of children) node.append(child);
+  return node;
+}
+
+function setStatus(text, isError = false) {
+  $("status").textContent = text;
+  $("status").className = isError ? "error" : "";
+}
+
+function isMetric() {
+  return $("units-metric").checked;
+}
+
+// A number for reading: whole numbers as they are, others to 4 significant
+// digits, and any value of 10000 or more to the whole number (no exponent).
+function formatNumber(value) {
+  if (typeof value !== "number") return String(value);
+  if (!Number.isFinite(value)) return String(value);
+  if (Math.abs(value) >= 1e21) return String(value);
+  if (Math.abs(value) >= 10000 || Number.isInteger(value)) return String(Math.round(value));
+  return String(Number(value.toPrecision(4)));
+}
+
+// ---------------------------------------------------------------- the form
+
+function unitsList(kind) {
+  return kind && model.units[kind] ? `units-${kind.replace(/[^a-z]+/g, "-")}` : null;
+}
+
+function buildDatalists() {
+  const holder = $("datalists");
+  const all = element("datalist", {id: "units-all"});
+  for (const [kind, texts] of Object.entries(model.units)) {
+    const list = element("datalist", {id: unitsList(kind)});
+    for (const text of texts) {
+      list.append(element("option", {value: text}));
+      all.append(element("option", {value: text}));
+    }
+    holder.append(list);
+  }
+  holder.append(all);
+}
+
+// One row of the form: a label, a value input and (for a quantity with
+// units) a units input offering the texts of its kind.
+function quantityRow(label, kind, withUnits = true) {
+  const value = element("input", {inputmode: "decimal", "aria-label": `${label} value`});
+  const row = element("div", {className: "row"}, element("label", {text: label}), value);
+  let units = null;
+  if (withUnits) {
+    units = element("input", {"aria-label": `${label} units`, placeholder: "units"});
+    const list = unitsList(kind);
+    if (list) units.setAttribute("list", list);
+    row.append(units);
+  }
+  if (units) unitsInputs.push({units, kind});
+  return {row, value, units, kind};
+}
+
+// The units fields of a kind propose the project's units: the module's
+// English text, or the usual metric one.
+function showUnitsHints() {
+  for (const {units, kind} of unitsInputs) {
+    if (!kind || !model.units[kind]) continue;
+    units.placeholder = `e.g. ${isMetric() ? model.metricUnits[kind] : model.units[kind][0]}`;
+  }
+}
+
+function buildStream(position) {
+  const holder = $(position === INLET ? "stream-inlet" : "stream-outlet");
+  holder.append(element("h3", {text: position === INLET ? "Hot inlet stream" : "Hot outlet stream"}));
+  const name = element("input", {"aria-label": "stream name"});
+  const classCode = element("select", {"aria-label": "stream class code"});
+  for (const code of model.classCodes) classCode.append(element("option", {value: String(code), text: String(code)}));
+  const nameRow = element("div", {className: "row wide"}, element("label", {text: "Name"}), name);
+  const classRow = element("div", {className: "row"}, element("label", {text: "Class code"}), classCode);
+  holder.append(nameRow, classRow);
+  const properties = new Map();
+  for (const property of model.properties) {
+    const row = quantityRow(property.name.toLowerCase(), property.kind);
+    holder.append(row.row);
+    properties.set(property.name, row);
+  }
+  return {holder, name, nameRow, classCode, properties};
+}
+
+const form = {streams: [], air: new Map(), design: new Map(), check: new Map()};
+
+function buildForm() {
+  buildDatalists();
+  form.streams = [buildStream(INLET), buildStream(OUTLET)];
+  for (const criterion of model.criteria) {
+    const row = quantityRow(criterion.name, criterion.kind);
+    $("air-temperatures").append(row.row);
+    form.air.set(criterion.name, row);
+  }
+  for (const parameter of model.parameters) {
+    const row = quantityRow(parameter.key, parameter.kind, parameter.rule === "converted");
+    $("design-parameters").append(row.row);
+    form.design.set(parameter.key, row);
+  }
+  for (const option of model.checkOptions) {
+    const row = quantityRow(option.label, null);
+    const list = element("datalist", {id: `check-units-${option.name}`});
+    for (const text of option.units) list.append(element("option", {value: text}));
+    $("datalists").append(list);
+    row.units.setAttribute("list", list.id);
+    $("check-options").append(row.row);
+    form.check.set(option.name, row);
+  }
+  buildSweepChoices();
+  showUnitsHints();
+}
+
+function addOtherParameter(name = "", text = "") {
+  const nameInput = element("input", {"aria-label": "parameter name", value: name});
+  const textInput = element("input", {"aria-label": "parameter value text", value: text});
+  const remove = element("button", {type: "button", text: "×", "aria-label": "remove the parameter"});
+  const row = element("div", {className: "row other"}, nameInput, textInput, remove);
+  remove.addEventListener("click", () => row.remove());
+  $("other-parameters").append(row);
+}
+
+// A value text "NUMBER UNITS" (a line break or spaces between) as its two
+// parts; a text that is not so is kept whole as the value.
+function splitValueText(text) {
+  const match = /^\s*(\S+)\s+([\s\S]*\S)\s*$/.exec(text);
+  return match ? [match[1], match[2]] : [text.trim(), ""];
+}
+
+function clearForm() {
+  for (const stream of form.streams) {
+    stream.name.value = "";
+    stream.classCode.value = String(model.classCodes[0]);
+    stream.otherProperties = {};
+    for (const row of stream.properties.values()) row.value.value = row.units.value = "";
+  }
+  for (const rows of [form.air, form.design, form.check]) {
+    for (const row of rows.values()) {
+      row.value.value = "";
+      if (row.units) row.units.value = "";
+    }
+  }
+  $("other-parameters").replaceChildren();
+  clearNotes();
+}
+
+function setQuantity(row, quantity) {
+  row.value.value = quantity.value === undefined || quantity.value === null ? "" : String(quantity.value);
+  if (row.units) row.units.value = quantity.units || "";
+}
+
+function parametersOf(item) {
+  if (Array.isArray(item.parameters)) return item.parameters.map((pair) => [String(pair[0]), String(pair[1])]);
+  return Object.entries(item.parameters || {}).map(([name, text]) => [name, String(text)]);
+}
+
+// Fills the form from a case; what the form does not show is kept aside and
+// sent with it.
+function loadCase(item) {
+  if (item === null || typeof item !== "object" || Array.isArray(item)) throw new Error("a case file holds an object");
+  clearForm();
+  const rest = structuredClone(item);
+  $(item.metric === true ? "units-metric" : "units-english").checked = true;
+  showUnitsHints();
+  delete rest.metric;
+  const parameters = parametersOf(item);
+  delete rest.parameters;
+  const streamNames = model.streamKeys.map((key) => (parameters.find(([name]) => name === key) || [key, ""])[1]);
+  const streams = Array.isArray(item.streams) ? item.streams.slice() : [];
+  streamNames.forEach((streamName, position) => {
+    const stream = form.streams[position];
+    stream.name.value = streamName;
+    const index = streams.findIndex((s) => s && (s.name || "") === streamName &&
+                                          model.classCodes.includes(s.class ?? model.classCodes[0]));
+    if (index < 0 || (position === OUTLET && streamName === streamNames[INLET])) return;
+    const [found] = streams.splice(index, 1);
+    stream.classCode.value = String(found.class ?? model.classCodes[0]);
+    const others = {};
+    for (const [name, quantity] of Object.entries(found.properties || {})) {
+      const row = stream.properties.get(name);
+      if (row) setQuantity(row, quantity);
+      else others[name] = quantity;
+    }
+    stream.otherProperties = others;
+  });
+  rest.streams = streams;
+  const criteria = structuredClone(item.criteria || {});
+  const air = criteria[AIR_CATEGORY] || {};
+  for (const [name, row] of form.air) {
+    if (air[name]) setQuantity(row, air[name]);
+    delete air[name];
+  }
+  if (criteria[AIR_CATEGORY] && Object.keys(air).length === 0) delete criteria[AIR_CATEGORY];
+  rest.criteria = criteria;
+  for (const [name, quantity] of Object.entries(item.check || {})) {
+    const row = form.check.get(name);
+    if (row) setQuantity(row, quantity);
+  }
+  delete rest.check;
+  // The first pair of a name is the one the module reads (the stream names
+  // and the design parameters); any further pair, and a name the module does
+  // not read, is shown among the other parameters.
+  const taken = new Set();
+  for (const [name, text] of parameters) {
+    if (taken.has(name) || !(model.streamKeys.includes(name) || form.design.has(name))) {
+      addOtherParameter(name, text);
+      continue;
+    }
+    taken.add(name);
+    const row = form.design.get(name);
+    if (!row) continue;
+    const [value, units] = row.units ? splitValueText(text) : [text.trim(), ""];
+    row.value.value = value;
+    if (row.units) row.units.value = units;
+  }
+  passThrough = rest;
+}
+
+function quantityOf(row) {
+  const text = row.value.value.trim();
+  if (text === "") return null;
+  const number = Number(text);
+  return {value: Number.isFinite(number) ? number : text, units: row.units ? row.units.value.trim() : ""};
+}
+
+// The case of the form, in the case-file format, and the key path of each of
+// its fields (for the notes).
+function caseOfForm() {
+  const paths = new Map();
+  const item = {metric: isMetric()};
+  for (const [key, value] of Object.entries(passThrough)) {
+    if (!["streams", "criteria"].includes(key)) item[key] = value;
+  }
+  const streams = [];
+  form.streams.forEach((stream, position) => {
+    const name = stream.name.value;
+    const code = Number(stream.classCode.value);
+    if (position === OUTLET && name === form.streams[INLET].name.value && code === Number(form.streams[INLET].classCode.value)) return;
+    const properties = {};
+    const at = `streams[${streams.length}]`;
+    paths.set(at, stream.nameRow);
+    for (const [propertyName, row] of stream.properties) {
+      const quantity = quantityOf(row);
+      if (quantity) properties[propertyName] = quantity;
+      paths.set(`${at}.properties.${propertyName}`, row.row);
+    }
+    Object.assign(properties, stream.otherProperties || {});
+    streams.push({name, class: code, properties});
+  });
+  item.streams = streams.concat(passThrough.streams || []);
+  const criteria = structuredClone(passThrough.criteria || {});
+  const air = {};
+  for (const [name, row] of form.air) {
+    const quantity = quantityOf(row);
+    if (quantity) air[name] = quantity;
+    paths.set(`criteria.${AIR_CATEGORY}.${name}`, row.row);
+  }
+  if (Object.keys(air).length) criteria[AIR_CATEGORY] = Object.assign(criteria[AIR_CATEGORY] || {}, air);
+  item.criteria = criteria;
+  const parameters = [];
+  model.streamKeys.forEach((key, position) => {
+    parameters.push([key, form.streams[position].name.value]);
+    paths.set(`parameters.${key}`, form.streams[position].nameRow);
+  });
+  for (const [key, row] of form.design) {
+    paths.set(`parameters.${key}`, row.row);
+    const value = row.value.value.trim();
+    if (value === "") continue;
+    const units = row.units ? row.units.value.trim() : "";
+    parameters.push([key, units ? `${value}\n${units}` : value]);
+  }
+  for (const row of $("other-parameters").children) {
+    const [nameInput, textInput] = row.querySelectorAll("input");
+    if (nameInput.value === "") continue;
+    parameters.push([nameInput.value, textInput.value]);
+    if (!paths.has(`parameters.${nameInput.value}`)) paths.set(`parameters.${nameInput.value}`, row);
+  }
+  item.parameters = parameters;
+  const check = {};
+  for (const [name, row] of form.check) {
+    const quantity = quantityOf(row);
+    if (quantity) check[name] = quantity;
+    paths.set(`check.${name}`, row.row);
+  }
+  if (Object.keys(check).length) item.check = check;
+  return {item, paths};
+}
+
+// ---------------------------------------------------------------- notes
+
+function clearNotes() {
+  for (const note of document.querySelectorAll("#case-form .note")) note.remove();
+  for (const row of document.querySelectorAll("#case-form .has-note")) row.classList.remove("has-note");
+}
+
+// The row of a key path, or of the nearest path above it that has one.
+function rowOf(path) {
+  for (let at = path; at; at = at.replace(/(\.[^.[\]]*|\[\d+\])$/, "")) {
+    if (fieldOf.has(at)) return fieldOf.get(at);
+    if (!/(\.[^.[\]]*|\[\d+\])$/.test(at)) break;
+  }
+  return null;
+}
+
+function showNote(path, text, isError = false) {
+  // A refused case's message names its key path already.
+  const shown = path && !isError ? `${path}: ${text}` : text;
+  const note = element("p", {className: isError ? "note error" : "note", text: shown});
+  const row = path ? rowOf(path) : null;
+  if (row) {
+    row.classList.add("has-note");
+    row.after(note);
+  } else {
+    $("general-notes").append(note);
+  }
+}
+
+// ---------------------------------------------------------------- results
+
+function figureUnits(answer, path) {
+  return (answer.figureUnits || {})[path] || null;
+}
+
+// A figure in the project's units system, and in the other beside it:
+// [shown, beside].
+function figureTexts(answer, path, value) {
+  if (value === null || value === undefined) return ["—", ""];
+  if (typeof value !== "number") return [String(value), ""];
+  const view = figureUnits(answer, path);
+  if (!view) return [formatNumber(value), ""];
+  const [units, si, siUnits] = view;
+  const english = `${formatNumber(value)} ${units}`;
+  if (si === null) return [english, ""];
+  const metric = `${formatNumber(si)} ${siUnits}`;
+  return isMetric() ? [metric, english] : [english, metric];
+}
+
+function figureCells(answer, path, value) {
+  const [shown, beside] = figureTexts(answer, path, value);
+  return [element("td", {className: "number", text: shown}), element("td", {className: "beside", text: beside})];
+}
+
+function showMessages(answer) {
+  const holder = $("messages");
+  holder.replaceChildren();
+  for (const [key, title] of [["warnings", "Warnings"], ["errors", "Errors"]]) {
+    const texts = answer[key] || [];
+    if (!texts.length) continue;
+    holder.append(element("h3", {text: title}));
+    const list = element("ul", {className: `messages-${key}`});
+    for (const text of texts) list.append(element("li", {text}));
+    holder.append(list);
+  }
+}
+
+function showModuleResults(answer) {
+  const table = $("module-results");
+  table.replaceChildren(element("tr", {}, element("th", {text: "Result"}), element("th", {text: "Value"}),
+                                       element("th", {text: "Beside"})));
+  for (const [name, text] of answer.parameters) {
+    const [number, units] = splitValueText(text);
+    const value = Number(number);
+    const view = figureUnits(answer, `results.${name}`);
+    let shown = units ? `${number} ${units}` : number;
+    let beside = "";
+    if (view && Number.isFinite(value) && view[1] !== null) {
+      const metric = `${formatNumber(view[1])} ${view[2]}`;
+      const english = `${formatNumber(value)} ${units}`;
+      [shown, beside] = isMetric() ? [metric, english] : [english, metric];
+    } else if (Number.isFinite(value) && number !== "") {
+      shown = units ? `${formatNumber(value)} ${units}` : formatNumber(value);
+    }
+    table.append(element("tr", {}, element("td", {text: name}), element("td", {className: "number", text: shown}),
+                         element("td", {className: "beside", text: beside})));
+  }
+}
+
+function showCheck(answer) {
+  const table = $("check-figures");
+  const findings = $("check-findings");
+  table.replaceChildren();
+  findings.replaceChildren();
+  const check = answer.check;
+  if (!check) {
+    table.append(element("tr", {}, element("td", {text: answer.checkNote || "The check rating did not rate this cooler."})));
+    return;
+  }
+  for (const [key, label] of CHECK_FIGURES) {
+    const row = element("tr", {"data-figure": key}, element("td", {text: label}),
+                        ...figureCells(answer, `check.${key}`, check[key]));
+    table.append(row);
+  }
+  for (const finding of check.findings || []) {
+    findings.append(element("li", {}, element("code", {text: finding.code}), finding.text));
+  }
+}
+
+function moduleFigure(answer, where) {
+  if (!where) return [null, null];
+  const [section, key] = where;
+  if (section === "results") {
+    const pair = answer.parameters.find(([name]) => name === key);
+    return [pair ? Number(splitValueText(pair[1])[0]) : null, `results.${key}`];
+  }
+  return [(answer[section] || {})[key] ?? null, `${section}.${key}`];
+}
+
+function showDesigns(answer) {
+  const table = $("designs");
+  table.replaceChildren();
+  const advisory = answer.advisory && typeof answer.advisory === "object" ? answer.advisory : null;
+  $("advisory-note").textContent = advisory ? "" :
+    `Advisory designs: not available${answer.advisoryNote ? ` (${answer.advisoryNote})` : ""}.`;
+  const columns = [["module", "The module's design"]].concat(advisory ? ADVISORY : []);
+  const head = element("tr", {}, element("th", {text: "Figure"}));
+  for (const [, title] of columns) head.append(element("th", {colspan: "2", text: title}));
+  table.append(head);
+  if (answer.result !== 1) return;
+  for (const [key, label, where] of DESIGN_ROWS) {
+    const row = element("tr", {}, element("td", {text: label}));
+    const [value, path] = moduleFigure(answer, where);
+    row.append(...figureCells(answer, path, value));
+    for (const [name] of advisory ? ADVISORY : []) {
+      const design = advisory[name];
+      row.append(...figureCells(answer, `advisory.${name}.${key}`, design ? design[key] : null));
+    }
+    table.append(row);
+  }
+  const binding = element("tr", {}, element("td", {text: "Binding limit"}),
+                          element("td", {colspan: "2", className: "binding", text: MODULE_BINDING}));
+  for (const [name] of advisory ? ADVISORY : []) {
+    const design = advisory[name];
+    const limit = design ? String(design.bindingLimit ?? "—") : "no design";
+    binding.append(element("td", {colspan: "2", className: "binding", text: limit}));
+  }
+  table.append(binding);
+}
+
+function showSketch() {
+  const choice = $("sketch-choice").value;
+  const sketch = ((lastAnswer || {}).sketches || {})[choice];
+  if (sketchUrl) URL.revokeObjectURL(sketchUrl);
+  sketchUrl = null;
+  if (!sketch || !sketch.svg) {
+    $("sketch").hidden = true;
+    $("sketch").removeAttribute("src");
+    $("sketch-note").textContent = sketch ? `No sketch: ${sketch.why}` : "No sketch.";
+    return;
+  }
+  sketchUrl = URL.createObjectURL(new Blob([sketch.svg], {type: "image/svg+xml"}));
+  $("sketch").src = sketchUrl;
+  $("sketch").hidden = false;
+  $("sketch-note").textContent = "";
+}
+
+function showSketchChoices(answer) {
+  const select = $("sketch-choice");
+  const previous = select.value;
+  select.replaceChildren();
+  for (const [name, title] of [["module", "The module's design"]].concat(ADVISORY)) {
+    const sketch = (answer.sketches || {})[name];
+    if (sketch && sketch.svg) select.append(element("option", {value: name, text: title}));
+  }
+  if ([...select.options].some((option) => option.value === previous)) select.value = previous;
+  showSketch();
+}
+
+function showAnswer(answer) {
+  lastAnswer = answer;
+  clearNotes();
+  $("results").hidden = false;
+  $("sweep").hidden = false;
+  $("result-code").textContent = String(answer.result);
+  $("result-code").className = `result-${answer.result}`;
+  $("result-text").textContent = answer.result === 1 ? "The module sized a design." :
+    "The module sized no design: see its errors.";
+  showMessages(answer);
+  showModuleResults(answer);
+  showCheck(answer);
+  showDesigns(answer);
+  showSketchChoices(answer);
+  for (const note of answer.notes || []) showNote(note.keyPath, note.text);
+}
+
+// ---------------------------------------------------------------- requests
+
+async function post(path, body) {
+  const name = $("case-form").dataset.caseName || "";
+  const response = await fetch(`${path}${name ? `?name=${encodeURIComponent(name)}` : ""}`, {
+    method: "POST", headers: {"Content-Type": "application/json"}, body: JSON.stringify(body),
+  });
+  let answer = null;
+  try {
+    answer = await response.json();
+  } catch (broken) {
+    throw new Error(`the server answered ${response.status} without JSON`);
+  }
+  return {ok: response.ok, status: response.status, answer};
+}
+
+async function sizeForm() {
+  clearNotes();
+  const {item, paths} = caseOfForm();
+  fieldOf = paths;
+  setStatus("Sizing…");
+  try {
+    const {ok, answer} = await post("/api/size", item);
+    if (!ok) {
+      showNote(answer.keyPath, answer.error, true);
+      setStatus("The case cannot be sized: see the note in the form.", true);
+      return;
+    }
+    showAnswer(answer);
+    setStatus(answer.notes && answer.notes.length ? `Sized, with ${answer.notes.length} note(s) in the form.` : "Sized.");
+  } catch (failure) {
+    setStatus(`Could not size: ${failure.message}`, true);
+  }
+}
+
+function saveCase() {
+  const {item} = caseOfForm();
+  const blob = new Blob([JSON.stringify(item, null, 2) + "\n"], {type: "application/json"});
+  const link = element("a", {href: URL.createObjectURL(blob), download: $("case-form").dataset.caseName || "cooler.json"});
+  link.click();
+  setTimeout(() => URL.revokeObjectURL(link.href), 1000);
+}
+
+function openCase(file) {
+  file.text().then((text) => {
+    loadCase(JSON.parse(text));
+    $("case-form").dataset.caseName = file.name;
+    setStatus(`Opened ${file.name}.`);
+  }).catch((failure) => setStatus(`Could not open ${file.name}: ${failure.message}`, true));
+}
+
+// ---------------------------------------------------------------- sweep
+
+function buildSweepChoices() {
+  const select = $("sweep-name");
+  for (const criterion of model.criteria) {
+    select.append(element("option", {value: `criterion:${criterion.name}`, text: `Air: ${criterion.name}`}));
+  }
+  for (const parameter of model.parameters) {
+    select.append(element("option", {value: parameter.key, text: `Parameter: ${parameter.key}`}));
+  }
+  for (const property of model.properties) {
+    select.append(element("option", {value: `inlet:${property.name}`, text: `Inlet stream: ${property.name}`}));
+  }
+}
+
+// The sweep's values FROM + i STEP up to TO (a TO reached only up to
+// rounding included), each from i, never summed.
+function sweepValues(from, to, step) {
+  if (![from, to, step].every(Number.isFinite) || step === 0 || (to - from) / step < 0) return null;
+  const count = Math.floor((to - from) / step * (1 + 1e-12)) + 1;
+  if (count > MOST_SWEEP_VALUES) return null;
+  return Array.from({length: count}, (_, i) => from + i * step);
+}
+
+async function runSweep() {
+  const values = sweepValues(Number($("sweep-from").value), Number($("sweep-to").value), Number($("sweep-step").value));
+  if (!values) {
+    $("sweep-note").textContent = `Give a From, a To and a Step (not 0) toward To, at most ${MOST_SWEEP_VALUES} values.`;
+    return;
+  }
+  let name = $("sweep-name").value;
+  if (name.startsWith("inlet:")) name = `stream:${form.streams[INLET].name.value}/${name.slice(6)}`;
+  const units = $("sweep-units").value.trim();
+  if (units) name += `[${units}]`;
+  $("sweep-note").textContent = "Sizing the sweep…";
+  try {
+    const {ok, answer} = await post("/api/vary", {case: caseOfForm().item, name, values});
+    if (!ok) {
+      $("sweep-note").textContent = answer.keyPath ? `${answer.keyPath}: ${answer.error}` : answer.error;
+      return;
+    }
+    $("sweep-note").textContent = `${answer.values.length} values of ${answer.name}.`;
+    drawSweep(answer);
+  } catch (failure) {
+    $("sweep-note").textContent = `Could not sweep: ${failure.message}`;
+  }
+}
+
+const SVG = "http://www.w3.org/2000/svg";
+
+function svgElement(tag, attributes = {}, text = null) {
+  const node = document.createElementNS(SVG, tag);
+  for (const [name, value] of Object.entries(attributes)) node.setAttribute(name, String(value));
+  if (text !== null) node.textContent = text;
+  return node;
+}
+
+// Three charts over one axis of the varied value: bays, bare tube area and
+// the check's capacity ratio; a value that sized nothing is a gap, marked by
+// a dotted line.
+function drawSweep(answer) {
+  const series = [
+    ["bays", "Bays", (o) => numberOfResult(o, "CpNumberBays")],
+    ["area", "Bare tube area (ft2, as returned)", (o) => numberOfResult(o, "CpBareTubeAreaFirstService")],
+    ["ratio", "Check capacity ratio", (o) => (o.check ? o.check.capacityRatio : null)],
+  ];
+  const width = 1000, panel = 170, left = 80, right = 20, top = 30, gap = 40;
+  const height = top + series.length * (panel + gap) + 20;
+  const chart = svgElement("svg", {viewBox: `0 0 ${width} ${height}`, role: "img", "aria-label": "sweep chart"});
+  const xs = answer.values;
+  const xMin = Math.min(...xs), xMax = Math.max(...xs);
+  const xOf = (x) => left + (xMax === xMin ? 0.5 : (x - xMin) / (xMax - xMin)) * (width - left - right);
+  chart.append(svgElement("text", {x: left, y: 18, class: "chart-title"}, `Sweep of ${answer.name}`));
+  series.forEach(([className, label, read], index) => {
+    const y0 = top + index * (panel + gap) + 14;
+    const ys = answer.outcomes.map((outcome) => (outcome.result === 1 ? read(outcome) : null));
+    const known = ys.filter((y) => y !== null && Number.isFinite(y));
+    const yMin = known.length ? Math.min(...known) : 0, yMax = known.length ? Math.max(...known) : 1;
+    const span = yMax - yMin || Math.abs(yMax) || 1;
+    const low = yMin - 0.05 * span, high = yMax + 0.05 * span;
+    const yOf = (y) => y0 + panel - (y - low) / (high - low) * panel;
+    chart.append(svgElement("text", {x: left, y: y0 - 4, class: "chart-label"}, label));
+    chart.append(svgElement("rect", {x: left, y: y0, width: width - left - right, height: panel, class: "chart-frame"}));
+    for (const tick of [low, (low + high) / 2, high]) {
+      chart.append(svgElement("line", {x1: left, x2: width - right, y1: yOf(tick), y2: yOf(tick), class: "chart-grid"}));
+      const at = {x: left - 6, y: yOf(tick) + 4, "text-anchor": "end", class: "chart-label"};
+      chart.append(svgElement("text", at, formatNumber(tick)));
+    }
+    let path = "";
+    ys.forEach((y, i) => {
+      if (y === null || !Number.isFinite(y)) {
+        chart.append(svgElement("line", {x1: xOf(xs[i]), x2: xOf(xs[i]), y1: y0, y2: y0 + panel, class: "chart-gap"}));
+        path += " ";
+        return;
+      }
+      path += `${path === "" || path.endsWith(" ") ? "M" : "L"}${xOf(xs[i]).toFixed(2)},${yOf(y).toFixed(2)}`;
+      chart.append(svgElement("circle", {cx: xOf(xs[i]), cy: yOf(y), r: 3, class: `chart-dot ${className}`}));
+    });
+    chart.append(svgElement("path", {d: path.trim() || "M0,0", class: `chart-line ${className}`}));
+  });
+  const axisY = top + series.length * (panel + gap) - gap + 30;
+  for (const x of [xMin, (xMin + xMax) / 2, xMax]) {
+    chart.append(svgElement("text", {x: xOf(x), y: axisY, "text-anchor": "middle", class: "chart-label"}, formatNumber(x)));
+  }
+  $("sweep-chart").replaceChildren(chart);
+}
+
+function numberOfResult(outcome, key) {
+  const pair = outcome.parameters.find(([name]) => name === key);
+  const value = pair ? Number(splitValueText(pair[1])[0]) : NaN;
+  return Number.isFinite(value) ? value : null;
+}
+
+// ---------------------------------------------------------------- start
+
+async function start() {
+  try {
+    const response = await fetch("/api/form");
+    model = await response.json();
+  } catch (failure) {
+    setStatus(`Could not read the form's model: ${failure.message}`, true);
+    return;
+  }
+  buildForm();
+  $("load-example").addEventListener("click", () => {
+    loadCase(model.example);
+    $("case-form").dataset.caseName = "naphtha-cooler.json";
+    setStatus("Loaded the example, a naphtha cooler.");
+  });
+  $("open-case").addEventListener("change", (event) => {
+    if (event.target.files.length) openCase(event.target.files[0]);
+    event.target.value = "";
+  });
+  $("save-case").addEventListener("click", saveCase);
+  $("size").addEventListener("click", sizeForm);
+  $("add-parameter").addEventListener("click", () => addOtherParameter());
+  $("sketch-choice").addEventListener("change", showSketch);
+  $("sweep-run").addEventListener("click", runSweep);
+  for (const id of ["units-english", "units-metric"]) {
+    $(id).addEventListener("change", () => {
+      showUnitsHints();
+      if (lastAnswer) showAnswer(lastAnswer);
+    });
+  }
+  document.body.dataset.ready = "true";
+}
+
+document.addEventListener("DOMContentLoaded", start);

@@ -1,0 +1,218 @@
+"""The web page's API through Flask's test client: the same objects as the
+tool, errors with their key path, the body limit, and the requests refused
+for safety."""
+
+import json
+
+import pytest
+
+import aircooler
+from aircooler import _native
+from aircooler.web import MAX_BODY_BYTES, MAX_SWEEP_VALUES, create_app
+from aircooler.web.__main__ import main
+from aircooler.web.form import CHECK_OPTIONS, METRIC_UNITS, UNITS_TEXTS, form_model
+from conftest import EXAMPLES, ROOT, run_tool
+
+TOOL_CASES = ROOT / "tests" / "tools" / "cases"
+# What the page adds to the tool's --report --json object.
+PAGE_KEYS = {"notes", "sketches", "figureUnits"}
+
+# Exact definitions: 1 ft = 0.3048 m, 1 lb = 0.45359237 kg, 1 hp = 745.69987158227022 W.
+METRES_PER_FOOT = 0.3048
+KG_PER_LB = 0.45359237
+WATTS_PER_HP = 745.69987158227022
+
+
+@pytest.fixture(scope="module")
+def client():
+    return create_app().test_client()
+
+
+def post_json(client, path, body, **query):
+    data = body if isinstance(body, (bytes, str)) else json.dumps(body)
+    return client.post(path, data=data, content_type="application/json", query_string=query)
+
+
+@pytest.mark.parametrize("example", EXAMPLES, ids=lambda path: path.name)
+def test_each_example_gives_the_tools_report_and_its_sketch(client, example, tmp_path):
+    status, out, _ = run_tool("--report", "--json", example)
+    assert status == 0
+    answer = post_json(client, "/api/size", example.read_bytes(), name=str(example))
+    assert answer.status_code == 200
+    page = answer.get_json()
+    assert {key: value for key, value in page.items() if key not in PAGE_KEYS} == json.loads(out)
+    assert page["notes"] == []  # the shipped examples give none
+    # The module's sketch is the tool's --svg drawing, byte for byte.
+    sketch = tmp_path / "sketch.svg"
+    run_tool("--svg", sketch, example)
+    assert page["sketches"]["module"] == {"svg": sketch.read_text(), "why": None}
+
+
+def test_the_notes_come_with_their_key_path(client):
+    case = aircooler.example()
+    case["streams"][0]["properties"]["TEMPERATURE"]["units"] = "DEG FF"
+    page = post_json(client, "/api/size", case).get_json()
+    assert [note["keyPath"] for note in page["notes"]] == ["streams[0].properties.TEMPERATURE"]
+    assert "DEG FF" in page["notes"][0]["text"]
+
+
+def test_a_call_that_sizes_nothing_has_no_sketch(client):
+    case = aircooler.example()
+    case["parameters"] = [pair for pair in case["parameters"] if pair[0] != "HOT INLET STREAM"]
+    page = post_json(client, "/api/size", case).get_json()
+    assert page["result"] == 0
+    assert page["sketches"]["module"]["svg"] is None and page["sketches"]["module"]["why"]
+
+
+def test_figures_carry_their_units_and_si_view(client):
+    page = post_json(client, "/api/size", aircooler.example()).get_json()
+    units = page["figureUnits"]
+    # The naphtha cooler: a 7 ft bay, 41 ft tubes, 2490.235777 ft2 returned.
+    assert units["rating.bayWidthFt"] == ["ft", pytest.approx(7 * METRES_PER_FOOT), "m"]
+    assert units["results.CpTubeLength"] == ["FEET", pytest.approx(41 * METRES_PER_FOOT), "m"]
+    assert units["results.CpBareTubeAreaFirstService"] == [
+        "SF", pytest.approx(2490.235777 * METRES_PER_FOOT ** 2), "m2"]
+    check = page["check"]
+    assert units["check.faceVelocityFtMin"] == [
+        "ft/min", pytest.approx(check["faceVelocityFtMin"] * METRES_PER_FOOT / 60), "m/s"]
+    assert units["check.airFlowLbH"] == ["lb/h", pytest.approx(check["airFlowLbH"] * KG_PER_LB / 3600), "kg/s"]
+    assert units["check.totalFanPowerHp"] == [
+        "hp", pytest.approx(check["totalFanPowerHp"] * WATTS_PER_HP / 1000), "kW"]
+    assert units["check.airPressureDropPa"] == ["Pa", None, None]  # already SI
+    assert "check.capacityRatio" not in units and "check.tubeRegime" not in units
+
+
+class _WithReport:
+    """An outcome whose report is replaced: the rest read from the real one."""
+
+    def __init__(self, outcome, report):
+        self._outcome, self.report = outcome, report
+
+    def __getattr__(self, name):
+        return getattr(self._outcome, name)
+
+
+def test_an_advisory_design_is_sketched_when_the_report_has_one(monkeypatch, client):
+    design = {"numberOfBays": 2, "bayWidthFt": 10.0, "tubeLengthFt": 30.0, "tubeRows": 5, "fansPerBay": 2,
+              "bareAreaFt2": 3000.0, "serviceU": 80.0}
+    outcome = aircooler.size(aircooler.example())
+    report = dict(outcome.report, advisory={"leastArea": design, "leastPower": None})
+    monkeypatch.setattr("aircooler.web.size", lambda case: _WithReport(outcome, report))
+    page = post_json(client, "/api/size", aircooler.example()).get_json()
+    svg = page["sketches"]["leastArea"]["svg"]
+    assert "Bays: 2" in svg and "Tube rows: 5" in svg and "10 ft x 30 ft" in svg
+    assert page["sketches"]["leastPower"]["svg"] is None
+    assert page["figureUnits"]["advisory.leastArea.bayWidthFt"] == ["ft", pytest.approx(10 * METRES_PER_FOOT), "m"]
+
+
+def test_the_shared_table_of_malformed_cases_gives_400_with_the_key_path(client):
+    table = json.loads((TOOL_CASES / "malformed-cases.json").read_text())
+    for row in table["cases"]:
+        answer = post_json(client, "/api/size", row["text"].encode("utf-8"))
+        assert answer.status_code == 400, row["text"]
+        refused = answer.get_json()
+        assert refused["error"].startswith(row["expected"]), row["text"]
+        expected_path = None if row["expected"].startswith("invalid JSON") else row["expected"].split(": ")[0]
+        assert refused["keyPath"] == expected_path, row["text"]
+
+
+@pytest.mark.parametrize("padding, status", [(0, 200), (1, 413)])
+def test_a_body_over_one_mebibyte_is_refused(client, padding, status):
+    case = json.dumps(aircooler.example()).encode()
+    body = case + b" " * (MAX_BODY_BYTES - len(case) + padding)
+    answer = post_json(client, "/api/size", body)
+    assert answer.status_code == status
+    assert ("error" in answer.get_json()) == (status == 413)
+
+
+@pytest.mark.parametrize("body", ['"/etc/passwd"', '"examples/naphtha-cooler.json"'])
+def test_a_text_body_is_never_read_as_a_file(client, body):
+    refused = post_json(client, "/api/size", body)
+    assert refused.status_code == 400
+    assert refused.get_json() == {"error": "the case: expected an object, got a string", "keyPath": "the case"}
+
+
+def test_every_answer_carries_the_content_security_policy(client):
+    for answer in (client.get("/"), client.get("/static/page.js"), post_json(client, "/api/size", b"[")):
+        policy = answer.headers["Content-Security-Policy"]
+        assert "default-src 'none'" in policy and "script-src 'self'" in policy and "style-src 'self'" in policy
+        assert "unsafe-inline" not in policy and "unsafe-eval" not in policy
+        assert answer.headers["X-Content-Type-Options"] == "nosniff"
+
+
+def test_the_page_loads_nothing_from_elsewhere(client):
+    page = client.get("/").get_data(as_text=True)
+    script = client.get("/static/page.js").get_data(as_text=True)
+    assert "http://" not in page.replace("http://www.w3.org", "") and "https://" not in page
+    assert "innerHTML" not in script and "insertAdjacentHTML" not in script and "eval(" not in script
+
+
+def test_only_json_bodies_and_only_the_page_s_own_host(client):
+    assert client.post("/api/size", data=b"{}", content_type="text/plain").status_code == 415
+    guarded = create_app(allowed_hosts={"127.0.0.1:8765"}).test_client()
+    assert guarded.get("/", headers={"Host": "127.0.0.1:8765"}).status_code == 200
+    assert guarded.get("/", headers={"Host": "attacker.example:8765"}).status_code == 421
+
+
+def test_vary_gives_the_tools_sweep(client):
+    _, out, _ = run_tool("--json", "--vary", "DUTY[MMBTU/H]=8:12:2", EXAMPLES[-1])
+    answer = post_json(client, "/api/vary", {"case": json.loads(EXAMPLES[-1].read_text()),
+                                             "name": "DUTY[MMBTU/H]", "values": [8, 10, 12]})
+    assert answer.status_code == 200
+    outcomes = answer.get_json()["outcomes"]
+    lists = [{key: outcome[key] for key in ("result", "parameters", "warnings", "errors")} for outcome in outcomes]
+    assert lists == [json.loads(line) for line in out.splitlines()]
+    assert all("check" in outcome and "sketches" in outcome for outcome in outcomes)
+
+
+@pytest.mark.parametrize("body, key_path", [
+    ({"case": "examples/naphtha-cooler.json", "name": "DUTY", "values": [1]}, "case"),  # never a path
+    ({"case": {"metric": 2}, "name": "DUTY", "values": [1]}, "case.metric"),
+    ({"case": {"metrik": True}, "name": "DUTY", "values": [1]}, "case"),
+    ({"case": {}, "name": "CpTubeLenght", "values": [1]}, "name"),
+    ({"case": {}, "name": 3, "values": [1]}, "name"),
+    ({"case": {}, "name": "DUTY", "values": [1, "2"]}, "values[1]"),
+    ({"case": {}, "name": "DUTY", "values": [True]}, "values[0]"),
+    ({"case": {}, "name": "DUTY", "values": []}, "values"),
+    ({"case": {}, "name": "DUTY", "values": [1] * (MAX_SWEEP_VALUES + 1)}, "values"),
+    ({"case": {}, "name": "DUTY", "values": [1], "value": 2}, "value"),
+    ('{"case": {}, "name": "DUTY", "values": [NaN]}', None),
+    ('{"case": {}, "case": {}, "name": "DUTY", "values": [1]}', None),
+])
+def test_a_bad_sweep_gives_400_with_the_key_path(client, body, key_path):
+    refused = post_json(client, "/api/vary", body)
+    assert refused.status_code == 400
+    assert refused.get_json()["keyPath"] == key_path
+
+
+def test_the_form_offers_the_host_s_own_units_texts():
+    for kind, texts in UNITS_TEXTS.items():
+        assert [_native.units_kind(text) for text in texts] == [kind] * len(texts)
+        assert _native.units_kind(METRIC_UNITS[kind]) == kind
+    model = form_model()
+    kinds = {item["kind"] for item in model["parameters"] + model["properties"] + model["criteria"]} - {None}
+    assert kinds <= set(UNITS_TEXTS)
+    assert {parameter["key"] for parameter in model["parameters"]} >= {"DUTY", "CpBayWidth", "CpNumberTubeRows"}
+
+
+def test_every_units_choice_of_the_check_options_is_read(client):
+    in_range = {"fanEfficiency": 0.6, "driveEfficiency": 0.9}
+    for option in form_model()["checkOptions"]:
+        assert option["name"] in {listed["name"] for listed in CHECK_OPTIONS}
+        for units in option["units"]:
+            case = dict(aircooler.example(), check={option["name"]: {"value": in_range.get(option["name"], 1),
+                                                                     "units": units}})
+            answer = post_json(client, "/api/size", case)
+            assert answer.status_code == 200, (option["name"], units, answer.get_json())
+
+
+@pytest.mark.parametrize("arguments, bound_elsewhere", [([], False), (["--host", "::1"], False),
+                                                        (["--host", "0.0.0.0", "--port", "9000"], True)])
+def test_the_server_warns_when_bound_beyond_the_loopback(monkeypatch, capsys, arguments, bound_elsewhere):
+    served = {}
+    monkeypatch.setattr("flask.Flask.run", lambda app, host, port, **_: served.update(host=host, port=port))
+    main(arguments)
+    out, err = capsys.readouterr()
+    assert ("warning" in err) == bound_elsewhere
+    assert served["host"] == (arguments[1] if arguments else "127.0.0.1")
+    assert f":{served['port']}/" in out

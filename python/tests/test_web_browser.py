@@ -1,0 +1,214 @@
+"""The web page in headless Chromium: the server started by the test, the
+example loaded and sized, the results, the check, the designs, the sketch and
+a sweep seen on the page; a bad units text noted beside its field; a case
+text holding a script shown as text. A screenshot of the sized example is
+saved as BUILD/web/page.png.
+
+Skipped only when Chromium or its driver is not installed (Debian's chromium
+and chromium-driver; scripts/test.sh installs them with python3-selenium).
+"""
+
+import json
+import os
+import shutil
+import socket
+import subprocess
+import sys
+
+import pytest
+
+import aircooler
+from conftest import BUILD, EXAMPLES
+
+CHROMIUM = shutil.which("chromium")
+DRIVER = shutil.which("chromedriver")
+pytestmark = pytest.mark.skipif(
+    not (CHROMIUM and DRIVER),
+    reason="Chromium is not installed: apt-get install chromium chromium-driver python3-selenium to run the page's "
+           "browser test")
+
+# The tool's sketch is this many pixels wide (tools/sketch/cooler_sketch.h).
+SKETCH_WIDTH = 1000
+WAIT_SECONDS = 20
+
+
+def free_port():
+    with socket.socket() as probe:
+        probe.bind(("127.0.0.1", 0))
+        return probe.getsockname()[1]
+
+
+@pytest.fixture(scope="module")
+def page_address():
+    port = free_port()
+    server = subprocess.Popen([sys.executable, "-m", "aircooler.web", "--port", str(port)], stdout=subprocess.PIPE,
+                              stderr=subprocess.DEVNULL, text=True, env=dict(os.environ))
+    try:
+        line = server.stdout.readline()
+        assert f"http://127.0.0.1:{port}/" in line, line
+        yield f"http://127.0.0.1:{port}/"
+    finally:
+        server.terminate()
+        server.wait(timeout=10)
+
+
+@pytest.fixture(scope="module")
+def browser():
+    from selenium import webdriver
+    from selenium.webdriver.chrome.options import Options
+    from selenium.webdriver.chrome.service import Service
+
+    options = Options()
+    options.binary_location = CHROMIUM
+    for argument in ("--headless=new", "--no-sandbox", "--disable-gpu", "--window-size=1600,2000"):
+        options.add_argument(argument)
+    driver = webdriver.Chrome(service=Service(DRIVER), options=options)
+    yield driver
+    driver.quit()
+
+
+def wait_for(browser, condition):
+    from selenium.webdriver.support.ui import WebDriverWait
+    return WebDriverWait(browser, WAIT_SECONDS).until(lambda _: condition())
+
+
+def by_xpath(browser, path):
+    return browser.find_element("xpath", path)
+
+
+def row_of(browser, section, label):
+    return by_xpath(browser, f"//div[@id='{section}']/div[label[text()='{label}']]")
+
+
+def set_text(field, text):
+    field.clear()
+    field.send_keys(text)
+
+
+def size_and_wait(browser):
+    browser.execute_script("document.getElementById('status').textContent = ''")
+    browser.find_element("id", "size").click()
+    wait_for(browser, lambda: browser.find_element("id", "status").text not in ("", "Sizing…"))
+
+
+def note_beside(row):
+    return row.find_element("xpath", "following-sibling::*[1][contains(@class, 'note')]")
+
+
+@pytest.fixture(scope="module")
+def loaded_page(browser, page_address):
+    browser.get(page_address)
+    wait_for(browser, lambda: browser.execute_script("return document.body.dataset.ready") == "true")
+    return browser
+
+
+@pytest.fixture
+def sized_example(loaded_page):
+    """The page with the example loaded into the form afresh and sized."""
+    loaded_page.find_element("id", "units-english").click()
+    loaded_page.find_element("id", "load-example").click()
+    size_and_wait(loaded_page)
+    return loaded_page
+
+
+def test_the_example_sized_on_the_page(sized_example):
+    browser = sized_example
+    expected = aircooler.size(aircooler.example()).report
+    assert browser.find_element("id", "result-code").text == "1"
+    bays = by_xpath(browser, "//table[@id='module-results']//tr[td[1][text()='CpNumberBays']]/td[2]")
+    assert bays.text == str(int(aircooler.size(aircooler.example()).values["CpNumberBays"][0]))
+    ratio = by_xpath(browser, "//table[@id='check-figures']//tr[@data-figure='capacityRatio']/td[2]")
+    assert float(ratio.text) == pytest.approx(expected["check"]["capacityRatio"], rel=1e-3)
+    assert browser.find_elements("css selector", "#check-findings li")
+    designs = browser.find_element("id", "designs").text
+    assert "The module's design" in designs and "Binding limit" in designs
+    # The advisory designs appear when the report carries them; until then
+    # the page says that they are not available.
+    if isinstance(expected.get("advisory"), dict):
+        assert "Advisory: least area" in designs and "Advisory: least fan power" in designs
+    else:
+        assert "not available" in browser.find_element("id", "advisory-note").text
+    sketch = browser.find_element("id", "sketch")
+    wait_for(browser, lambda: browser.execute_script("return arguments[0].naturalWidth", sketch) > 0)
+    assert sketch.is_displayed()
+    assert browser.execute_script("return arguments[0].naturalWidth", sketch) == SKETCH_WIDTH
+    shots = BUILD / "web"
+    shots.mkdir(parents=True, exist_ok=True)
+    assert browser.save_screenshot(str(shots / "page.png"))
+
+
+@pytest.mark.parametrize("example", EXAMPLES, ids=lambda path: path.name)
+def test_the_form_of_an_opened_case_sizes_as_the_case(sized_example, example):
+    # What "Open case file" and "Save case file" do with a case: fill the
+    # form, and build the case back from it.
+    case = json.loads(example.read_text())
+    formed = sized_example.execute_script("loadCase(arguments[0]); return caseOfForm().item", case)
+    assert lists_of(aircooler.size(formed)) == lists_of(aircooler.size(case))
+
+
+def test_what_the_form_does_not_show_is_kept(sized_example):
+    case = aircooler.example()
+    case["parameters"] += [["CpTubeLenght", "30 FEET"], ["DUTY", "1 BTU/H"]]  # misspelt, given twice
+    case["streams"].append({"name": "SPARE", "class": 3105, "properties": {}})
+    case["criteria"]["OTHER"] = {"x": {"value": 1, "units": "K"}}
+    case["applyFlag"] = True
+    formed = sized_example.execute_script("loadCase(arguments[0]); return caseOfForm().item", case)
+    assert formed["applyFlag"] is True and formed["streams"][2]["name"] == "SPARE" and "OTHER" in formed["criteria"]
+    assert formed["parameters"][-2:] == [["CpTubeLenght", "30 FEET"], ["DUTY", "1 BTU/H"]]
+    assert aircooler.size(formed).notes == aircooler.size(case).notes
+
+
+def lists_of(outcome):
+    return outcome.result, outcome.parameters, outcome.warnings, outcome.errors
+
+
+def test_a_sweep_draws_its_three_charts(sized_example):
+    browser = sized_example
+    from selenium.webdriver.support.ui import Select
+    Select(browser.find_element("id", "sweep-name")).select_by_value("criterion:Air Cooler Inlet Temperature")
+    for field, value in (("sweep-from", "80"), ("sweep-to", "110"), ("sweep-step", "10")):
+        set_text(browser.find_element("id", field), value)
+    browser.find_element("id", "sweep-run").click()
+    wait_for(browser, lambda: browser.find_elements("css selector", "#sweep-chart svg"))
+    assert "4 values" in browser.find_element("id", "sweep-note").text
+    for series in ("bays", "area", "ratio"):
+        assert len(browser.find_elements("css selector", f"#sweep-chart circle.{series}")) == 4
+
+
+def test_a_bad_units_text_is_noted_beside_its_field(sized_example):
+    browser = sized_example
+    duty = row_of(browser, "design-parameters", "DUTY")
+    set_text(duty.find_elements("tag name", "input")[1], "MMBTU/HOUR")
+    size_and_wait(browser)
+    note = note_beside(duty)
+    assert "MMBTU/HOUR" in note.text and "units" in note.text
+    assert "parameters.DUTY" in note.text
+
+
+def test_a_refused_option_is_shown_beside_its_field_and_metric_shows_si_first(sized_example):
+    browser = sized_example
+    fan = row_of(browser, "check-options", "Fan efficiency (fraction)")
+    set_text(fan.find_elements("tag name", "input")[0], "3")
+    size_and_wait(browser)
+    assert note_beside(fan).text.startswith("check.fanEfficiency: expected a fraction")
+    assert "cannot be sized" in browser.find_element("id", "status").text
+    fan.find_elements("tag name", "input")[0].clear()
+    browser.find_element("id", "units-metric").click()  # the project metric, sized again
+    size_and_wait(browser)
+    face = by_xpath(browser, "//table[@id='check-figures']//tr[@data-figure='faceVelocityFtMin']")
+    shown, beside = (cell.text for cell in face.find_elements("tag name", "td")[1:])
+    assert shown.endswith(" m/s") and beside.endswith(" ft/min")
+    # 1 ft/min = 0.3048 / 60 m/s
+    assert float(shown.split()[0]) == pytest.approx(float(beside.split()[0]) * 0.3048 / 60, rel=1e-3)
+
+
+def test_a_case_text_holding_a_script_is_shown_as_text(sized_example):
+    browser = sized_example
+    hostile = "<script>window.injected = 1</script><b>bold</b>"
+    temperature = row_of(browser, "stream-inlet", "temperature")
+    set_text(temperature.find_elements("tag name", "input")[1], hostile)
+    size_and_wait(browser)
+    assert hostile in note_beside(temperature).text
+    assert browser.execute_script("return window.injected") is None
+    assert browser.execute_script("return document.scripts.length") == 1  # page.js alone
+    assert not browser.find_elements("css selector", "#case-form .note b")
