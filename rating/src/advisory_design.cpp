@@ -1,0 +1,673 @@
+#include "rating/advisory_design.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <utility>
+
+namespace rating {
+namespace {
+
+unsigned Bit(AdvisoryLimit limit) { return 1u << static_cast<int>(limit); }
+constexpr unsigned kEveryLimit = (1u << kAdvisoryLimits) - 1u;
+
+// The place of a candidate in the grid, by the index of each list.
+struct Cell {
+    int width = 0;
+    int arrangement = 0;
+    int length = 0;
+    int velocity = 0;
+};
+
+// What orders the candidates: the whole-number area key, the total fan shaft
+// power (hp, compared as the double it is) and the place in the grid.
+struct Rank {
+    long long area = 0;
+    double power = 0.0;
+    long long index = 0;
+};
+
+// True when `a` comes before `b` in the least-area order: area, power, grid.
+// A power that is not a number comes before nothing and nothing before it.
+bool AreaFirst(const Rank& a, const Rank& b) {
+    if (a.area != b.area) return a.area < b.area;
+    if (a.power != b.power) return a.power < b.power;
+    return a.index < b.index;
+}
+
+// True when `a` comes before `b` in the least-power order: power, area, grid.
+bool PowerFirst(const Rank& a, const Rank& b) {
+    if (a.power != b.power) return a.power < b.power;
+    if (a.area != b.area) return a.area < b.area;
+    return a.index < b.index;
+}
+
+using LimitCounts = std::array<long long, kAdvisoryLimits>;
+
+void CountFailures(unsigned failed, LimitCounts& counts) {
+    for (int limit = 0; limit < kAdvisoryLimits; ++limit) {
+        if (failed & (1u << limit)) ++counts[limit];
+    }
+}
+
+// The limit the most candidates fail, ties to the first in the order of
+// AdvisoryLimit; none when no candidate fails any.
+AdvisoryLimit MostFailed(const LimitCounts& counts) {
+    int most = -1;
+    for (int limit = 0; limit < kAdvisoryLimits; ++limit) {
+        if (counts[limit] > 0 && (most < 0 || counts[limit] > counts[most])) most = limit;
+    }
+    return most < 0 ? AdvisoryLimit::kNone : static_cast<AdvisoryLimit>(most);
+}
+
+// True when candidate a is closer to acceptable than b: fewer failed limits,
+// then a higher capacity ratio (one that is not a number is the lowest), then
+// the grid order.
+bool Closer(unsigned failedA, double ratioA, long long indexA, unsigned failedB, double ratioB, long long indexB) {
+    const int countA = __builtin_popcount(failedA);
+    const int countB = __builtin_popcount(failedB);
+    if (countA != countB) return countA < countB;
+    const double a = std::isnan(ratioA) ? -HUGE_VAL : ratioA;
+    const double b = std::isnan(ratioB) ? -HUGE_VAL : ratioB;
+    if (a != b) return a > b;
+    return indexA < indexB;
+}
+
+// The grid and the rating of its candidates, shared by both searches.
+class Candidates {
+public:
+    Candidates(const AdvisoryInput& input, const AdvisoryGrid& grid) : input_(input), grid_(grid) {
+        required_ = input.design.process.duty * std::max(1.0, input.overdesignFactor);
+        const int widths = Widths();
+        tubesPerRow_.resize(widths);
+        fans_.resize(static_cast<std::size_t>(widths) * Lengths());
+        for (int w = 0; w < widths; ++w) {
+            CoolerGeometry geometry = input.design.geometry;
+            geometry.bayWidth = grid.bayWidths[w];
+            tubesPerRow_[w] = TubesPerRow(geometry);
+            for (int l = 0; l < Lengths(); ++l) fans_[w * Lengths() + l] = FewestFans(grid.bayWidths[w], grid.tubeLengths[l]);
+        }
+    }
+
+    int Widths() const { return static_cast<int>(grid_.bayWidths.size()); }
+    int Arrangements() const { return static_cast<int>(grid_.arrangements.size()); }
+    int Lengths() const { return static_cast<int>(grid_.tubeLengths.size()); }
+    int Velocities() const { return static_cast<int>(grid_.faceVelocities.size()); }
+    long long CellCount() const {
+        return static_cast<long long>(Widths()) * Arrangements() * Lengths() * Velocities();
+    }
+    double Required() const { return required_; }
+    const AdvisoryGrid& Grid() const { return grid_; }
+
+    long long Index(const Cell& c) const {
+        return ((static_cast<long long>(c.width) * Arrangements() + c.arrangement) * Lengths() + c.length) *
+                   Velocities() +
+               c.velocity;
+    }
+    Cell CellOf(long long index) const {
+        Cell c;
+        c.velocity = static_cast<int>(index % Velocities());
+        index /= Velocities();
+        c.length = static_cast<int>(index % Lengths());
+        index /= Lengths();
+        c.arrangement = static_cast<int>(index % Arrangements());
+        c.width = static_cast<int>(index / Arrangements());
+        return c;
+    }
+
+    // Tubes per bay x tube length (ft) of one bay: the area key over the bays.
+    long long BayAreaKey(int width, int arrangement, int length) const {
+        return static_cast<long long>(tubesPerRow_[width]) * grid_.arrangements[arrangement].rows *
+               std::llround(grid_.tubeLengths[length]);
+    }
+    int FansPerBay(int width, int length) const { return fans_[width * Lengths() + length]; }
+    double AirOutletTemperatureOf(int bays, const Cell& c) const {
+        const double bayAirFlow = StandardAirFlow(grid_.faceVelocities[c.velocity], grid_.bayWidths[c.width],
+                                                  grid_.tubeLengths[c.length]);
+        return AirOutletTemperature(input_.design.process.airInletTemperature, input_.design.process.duty / bays,
+                                    bayAirFlow);
+    }
+    double ProcessInletTemperature() const { return input_.design.process.inlet.temperature; }
+    double AllowedTubePressureDrop() const { return input_.design.options.allowedTubePressureDrop; }
+    double AllowedAirPressureDrop() const { return input_.design.options.allowedAirPressureDrop; }
+
+    // The candidate rated by the check with its own passes, air flow and air
+    // temperatures, and the limits it fails.
+    AdvisoryCandidate Rate(int bays, const Cell& cell) const {
+        AdvisoryCandidate c;
+        c.bays = bays;
+        c.bayWidth = grid_.bayWidths[cell.width];
+        c.tubeRows = grid_.arrangements[cell.arrangement].rows;
+        c.tubePasses = grid_.arrangements[cell.arrangement].passes;
+        c.tubeLength = grid_.tubeLengths[cell.length];
+        c.faceVelocity = grid_.faceVelocities[cell.velocity];
+        c.fansPerBay = FansPerBay(cell.width, cell.length);
+        const double bayAirFlow = StandardAirFlow(c.faceVelocity, c.bayWidth, c.tubeLength);
+        c.airFlow = bayAirFlow * bays;
+        c.airOutletTemperature = AirOutletTemperatureOf(bays, cell);
+        c.areaKey = bays * BayAreaKey(cell.width, cell.arrangement, cell.length);
+        CheckInput in = input_.design;
+        in.geometry.bays = bays;
+        in.geometry.bayWidth = c.bayWidth;
+        in.geometry.tubeRows = c.tubeRows;
+        in.geometry.tubePasses = c.tubePasses;
+        in.geometry.tubeLength = c.tubeLength;
+        in.geometry.fansPerBay = c.fansPerBay;
+        in.process.airFlow = c.airFlow;
+        in.process.airOutletTemperature = c.airOutletTemperature;
+        c.check = RateCheckFigures(in);
+        c.failedLimits = Failures(c);
+        return c;
+    }
+
+private:
+    // The fewest fans, at least 2, whose 40 % coverage diameter is within the
+    // bay width (more than 3 fails the fans limit).
+    static int FewestFans(double bayWidth, double tubeLength) {
+        int fans = kLeastFansPerBay;
+        while (FanCoverageDiameter(bayWidth, tubeLength, fans) > bayWidth) ++fans;
+        return fans;
+    }
+
+    unsigned Failures(const AdvisoryCandidate& c) const {
+        const CheckResult& r = c.check;
+        unsigned failed = 0;
+        if (!(r.capacity >= required_)) failed |= Bit(AdvisoryLimit::kCapacity);
+        if (!(r.tubePressureDrop <= AllowedTubePressureDrop())) failed |= Bit(AdvisoryLimit::kTubePressureDrop);
+        if (!(r.inletTubeVelocity <= r.erosionalVelocity)) failed |= Bit(AdvisoryLimit::kTubeVelocity);
+        if (!(r.airPressureDrop <= AllowedAirPressureDrop()))
+            failed |= Bit(AdvisoryLimit::kAirPressureDrop);
+        if (!(c.airOutletTemperature < ProcessInletTemperature() && std::isfinite(r.correctionFactor) &&
+              r.correctionFactor >= kLowestCorrectionFactor))
+            failed |= Bit(AdvisoryLimit::kCorrectionFactor);
+        if (c.fansPerBay > kMostFansPerBay) failed |= Bit(AdvisoryLimit::kFans);
+        return failed;
+    }
+
+    const AdvisoryInput& input_;
+    const AdvisoryGrid& grid_;
+    double required_ = 0.0;
+    std::vector<int> tubesPerRow_;  // per width
+    std::vector<int> fans_;         // per width and length
+};
+
+Rank RankOf(const AdvisoryCandidate& c, long long index) { return {c.areaKey, c.check.totalFanPower, index}; }
+
+// ---------------------------------------------------------------------------
+// The fast search.
+//
+// Within one bay count, a plane is one width and arrangement; its cells are
+// the lengths and face velocities. Over a plane the check's figures follow
+// trends that its formulas make plain, and the search bounds an unrated cell
+// by the rated cells of its plane:
+// - capacity and F grow with L and with V: a longer tube has more area, more
+//   air (at one face velocity) cools the air less and widens the LMTD and F;
+//   a higher velocity raises the air film coefficient and the air flow. (The
+//   tube side changes with L only through the developing-flow term of
+//   laminar flow, Nu ~ (Di/L)^(1/3) at most, so U A still grows at least as
+//   L^(2/3).)
+// - the air-side pressure drop grows with V (the mass velocity) and falls
+//   with L (cooler, denser air of lower viscosity at the same mass velocity);
+// - the fan power grows with L and V, and power / L falls with L (the volume
+//   flow is proportional to L and the pressure drop falls);
+// - the tube-side pressure drop grows with L and does not depend on V;
+// - the tube velocity against the erosional velocity depends on neither.
+// Every bound carries the relative margin kBoundMargin, far above the
+// rounding of the arithmetic; a cell that a bound does not decide is rated.
+// The plain enumeration on generated cases checks the result field by field.
+constexpr double kBoundMargin = 1e-6;
+
+double Down(double x) { return x - kBoundMargin * std::fabs(x); }
+double Up(double x) { return x + kBoundMargin * std::fabs(x); }
+
+class FastSearch {
+public:
+    explicit FastSearch(const Candidates& candidates) : c_(candidates) {
+        const int planes = c_.Widths() * c_.Arrangements();
+        // The (width, arrangement, length) columns in the order of their area.
+        for (int p = 0; p < planes; ++p) {
+            for (int l = 0; l < c_.Lengths(); ++l) {
+                columns_.push_back({c_.BayAreaKey(p / c_.Arrangements(), p % c_.Arrangements(), l),
+                                    static_cast<long long>(p) * c_.Lengths() + l});
+            }
+        }
+        std::sort(columns_.begin(), columns_.end());
+    }
+
+    AdvisoryResult Run() {
+        AdvisoryResult result;
+        result.requiredCapacity = c_.Required();
+        for (int bays = 1; bays <= c_.Grid().mostBays; ++bays) {
+            Start(bays);
+            const long long area = LeastArea();
+            if (area >= 0) {
+                const long long power = LeastPower(area);
+                result.found = true;
+                result.leastArea = Design(area, true);
+                result.leastPower = Design(power, false);
+                return result;
+            }
+        }
+        if (c_.Grid().mostBays >= 1) result.closest = Closest();
+        return result;
+    }
+
+private:
+    struct Rated {
+        int length;
+        int velocity;
+        double capacity;
+        double airPressureDrop;
+        double power;
+        double correctionFactor;
+        double tubePressureDrop;
+        double capacityRatio;
+    };
+    struct Bounds {
+        double powerLow = 0.0;
+        double powerHigh = HUGE_VAL;
+    };
+    struct CellState {
+        std::uint8_t failed = 0;  // limits known to fail
+        std::uint8_t passed = 0;  // limits known to pass
+        std::int32_t rated = -1;  // into ratedFigures_
+        std::int32_t seen = -1;   // the rated cells of its plane when last classified
+        Bounds bounds;
+    };
+    struct Plane {
+        std::vector<std::int32_t> rated;  // into ratedFigures_
+        int velocity = -1;                // -1 unknown, else 1 when the tube velocity fails
+    };
+    void Start(int bays) {
+        bays_ = bays;
+        cells_.assign(static_cast<std::size_t>(c_.CellCount()), CellState());
+        planes_.assign(static_cast<std::size_t>(c_.Widths()) * c_.Arrangements(), Plane());
+        ratedFigures_.clear();
+        ranks_.clear();
+        failures_.clear();
+    }
+
+    long long PlaneOf(long long cell) const { return cell / (static_cast<long long>(c_.Lengths()) * c_.Velocities()); }
+
+    void RateCell(long long index) {
+        CellState& state = cells_[index];
+        if (state.rated >= 0) return;
+        const Cell cell = c_.CellOf(index);
+        const AdvisoryCandidate candidate = c_.Rate(bays_, cell);
+        const CheckResult& r = candidate.check;
+        state.rated = static_cast<std::int32_t>(ratedFigures_.size());
+        state.failed = static_cast<std::uint8_t>(candidate.failedLimits);
+        state.passed = static_cast<std::uint8_t>(kEveryLimit & ~candidate.failedLimits);
+        ratedFigures_.push_back({cell.length, cell.velocity, r.capacity, r.airPressureDrop, r.totalFanPower,
+                                 r.correctionFactor, r.tubePressureDrop, r.capacityRatio});
+        ranks_.push_back(RankOf(candidate, index));
+        failures_.push_back(candidate.failedLimits);
+        Plane& plane = planes_[PlaneOf(index)];
+        plane.rated.push_back(state.rated);
+        plane.velocity = (candidate.failedLimits & Bit(AdvisoryLimit::kTubeVelocity)) ? 1 : 0;
+    }
+
+    // What the rated cells of its plane say of an unrated cell: the limits
+    // it surely fails or meets, and the bounds of its power.
+    Bounds Classify(long long index) {
+        CellState& state = cells_[index];
+        if (state.rated >= 0) {
+            const double power = ranks_[state.rated].power;
+            return {power, power};
+        }
+        const Plane& plane = planes_[PlaneOf(index)];
+        if (state.seen == static_cast<std::int32_t>(plane.rated.size())) return state.bounds;
+        state.seen = static_cast<std::int32_t>(plane.rated.size());
+        const Cell cell = c_.CellOf(index);
+        unsigned failed = 0;
+        unsigned passed = 0;
+        const auto decide = [&](AdvisoryLimit limit, bool fails, bool meets) {
+            if (fails) failed |= Bit(limit);
+            else if (meets) passed |= Bit(limit);
+        };
+        decide(AdvisoryLimit::kFans, c_.FansPerBay(cell.width, cell.length) > kMostFansPerBay, true);
+        const bool crossed = !(c_.AirOutletTemperatureOf(bays_, cell) < c_.ProcessInletTemperature());
+        if (plane.velocity >= 0) decide(AdvisoryLimit::kTubeVelocity, plane.velocity == 1, plane.velocity == 0);
+
+        double capacityLow = -HUGE_VAL, capacityHigh = HUGE_VAL;
+        double factorLow = -HUGE_VAL, factorHigh = HUGE_VAL;
+        double airLow = -HUGE_VAL, airHigh = HUGE_VAL;
+        double tubeLow = -HUGE_VAL, tubeHigh = HUGE_VAL;
+        Bounds bounds;
+        const double length = c_.Grid().tubeLengths[cell.length];
+        for (const std::int32_t k : plane.rated) {
+            const Rated& r = ratedFigures_[k];
+            const bool shorter = r.length <= cell.length;
+            const bool longer = r.length >= cell.length;
+            const bool slower = r.velocity <= cell.velocity;
+            const bool faster = r.velocity >= cell.velocity;
+            const double scaled = r.power * (length / c_.Grid().tubeLengths[r.length]);
+            if (longer && faster) {
+                capacityHigh = std::min(capacityHigh, r.capacity);
+                factorHigh = std::min(factorHigh, r.correctionFactor);
+                bounds.powerHigh = std::min(bounds.powerHigh, r.power);
+            }
+            if (shorter && slower) {
+                capacityLow = std::max(capacityLow, r.capacity);
+                factorLow = std::max(factorLow, r.correctionFactor);
+                bounds.powerLow = std::max(bounds.powerLow, r.power);
+            }
+            if (shorter && faster) {
+                airHigh = std::min(airHigh, r.airPressureDrop);
+                bounds.powerHigh = std::min(bounds.powerHigh, scaled);
+            }
+            if (longer && slower) {
+                airLow = std::max(airLow, r.airPressureDrop);
+                bounds.powerLow = std::max(bounds.powerLow, scaled);
+            }
+            if (shorter) tubeLow = std::max(tubeLow, r.tubePressureDrop);
+            if (longer) tubeHigh = std::min(tubeHigh, r.tubePressureDrop);
+        }
+        const double required = c_.Required();
+        const double allowedAir = c_.AllowedAirPressureDrop();
+        const double allowedTube = c_.AllowedTubePressureDrop();
+        decide(AdvisoryLimit::kCapacity, Up(capacityHigh) < required, Down(capacityLow) >= required);
+        decide(AdvisoryLimit::kAirPressureDrop, Down(airLow) > allowedAir, Up(airHigh) <= allowedAir);
+        decide(AdvisoryLimit::kCorrectionFactor, crossed || Up(factorHigh) < kLowestCorrectionFactor,
+               Down(factorLow) >= kLowestCorrectionFactor);
+        if (!plane.rated.empty()) {
+            decide(AdvisoryLimit::kTubePressureDrop, Down(tubeLow) > allowedTube, Up(tubeHigh) <= allowedTube);
+        }
+        state.failed = static_cast<std::uint8_t>(failed);
+        state.passed = static_cast<std::uint8_t>(passed);
+        state.bounds = {Down(bounds.powerLow), Up(bounds.powerHigh)};
+        return state.bounds;
+    }
+
+    // True when the cell is acceptable, rating what it takes to tell: first a
+    // cell of its plane that bounds many (the longest, fastest), then the top
+    // of its column, then the cell itself.
+    bool Acceptable(long long index) {
+        for (;;) {
+            Classify(index);
+            const CellState& state = cells_[index];
+            if (state.failed != 0) return false;
+            if (state.rated >= 0) return true;
+            const Cell cell = c_.CellOf(index);
+            Cell probe = cell;
+            if (planes_[PlaneOf(index)].rated.empty()) {
+                probe.length = c_.Lengths() - 1;
+                probe.velocity = c_.Velocities() - 1;
+            } else if (!(state.passed & Bit(AdvisoryLimit::kCapacity))) {
+                probe.velocity = c_.Velocities() - 1;
+            }
+            const long long probeIndex = c_.Index(probe);
+            RateCell(cells_[probeIndex].rated >= 0 ? index : probeIndex);
+        }
+    }
+
+    // The least-area acceptable cell of this bay count, -1 when none: the
+    // columns in the order of their area, and among the acceptable cells of
+    // the first area that has any, the least power, then the grid order.
+    long long LeastArea() {
+        for (std::size_t first = 0; first < columns_.size();) {
+            std::size_t end = first;
+            while (end < columns_.size() && columns_[end].first == columns_[first].first) ++end;
+            long long best = -1;
+            for (std::size_t k = first; k < end; ++k) {
+                for (int v = 0; v < c_.Velocities(); ++v) {
+                    const long long index = columns_[k].second * c_.Velocities() + v;
+                    if (!Acceptable(index)) continue;
+                    if (best < 0 || AreaFirst(RankAt(index), RankAt(best))) best = index;
+                }
+            }
+            if (best >= 0) return best;
+            first = end;
+        }
+        return -1;
+    }
+
+    const Rank& RankAt(long long index) const { return ranks_[cells_[index].rated]; }
+
+    // The least-power acceptable cell, given an acceptable one: only a cell
+    // whose power may be at most its power can come first.
+    long long LeastPower(long long best) {
+        std::vector<std::pair<double, long long>> contenders;
+        for (long long index = 0; index < c_.CellCount(); ++index) {
+            const Bounds bounds = Classify(index);
+            if (cells_[index].failed != 0 || bounds.powerLow > RankAt(best).power) continue;
+            if (planes_[PlaneOf(index)].rated.empty()) {
+                // One cell bounds the power of every cell of the plane from
+                // below: the longest tube at the lowest velocity.
+                Cell probe = c_.CellOf(index);
+                probe.length = c_.Lengths() - 1;
+                probe.velocity = 0;
+                RateCell(c_.Index(probe));
+                --index;
+                continue;
+            }
+            contenders.push_back({bounds.powerLow, index});
+        }
+        std::sort(contenders.begin(), contenders.end());
+        for (const auto& [low, index] : contenders) {
+            if (low > RankAt(best).power) break;
+            const Bounds bounds = Classify(index);
+            if (cells_[index].failed != 0 || bounds.powerLow > RankAt(best).power) continue;
+            if (Acceptable(index) && PowerFirst(RankAt(index), RankAt(best))) best = index;
+        }
+        return best;
+    }
+
+    // Rates what tells the open cells apart on the limits that leave the
+    // binding limit open: the leader and every limit that could still
+    // overtake it. A capacity or F open is bounded by the fastest cell of its
+    // column, an air-side pressure drop by the shortest and longest cells of
+    // its row; a cell that its probes leave open is rated itself.
+    void Refine(const std::vector<long long>& open, AdvisoryLimit leader, const LimitCounts& low,
+                const LimitCounts& high) {
+        unsigned contested = 0;
+        for (int limit = 0; limit < kAdvisoryLimits; ++limit) {
+            const int lead = static_cast<int>(leader);
+            const bool overtakes = leader == AdvisoryLimit::kNone ||
+                                   (limit < lead ? high[limit] >= low[lead] : high[limit] > low[lead]);
+            if (limit == lead || overtakes) contested |= 1u << limit;
+        }
+        std::vector<long long> probes;
+        for (const long long index : open) {
+            const CellState& state = cells_[index];
+            const unsigned unknown = contested & kEveryLimit & ~(state.failed | state.passed);
+            if (unknown == 0) continue;
+            const Cell cell = c_.CellOf(index);
+            std::vector<Cell> choices;
+            if (unknown & (Bit(AdvisoryLimit::kCapacity) | Bit(AdvisoryLimit::kCorrectionFactor))) {
+                choices.push_back({cell.width, cell.arrangement, cell.length, c_.Velocities() - 1});
+            }
+            if (unknown & Bit(AdvisoryLimit::kAirPressureDrop)) {
+                choices.push_back({cell.width, cell.arrangement, 0, cell.velocity});
+                choices.push_back({cell.width, cell.arrangement, c_.Lengths() - 1, cell.velocity});
+            }
+            long long probe = index;
+            for (const Cell& choice : choices) {
+                const long long at = c_.Index(choice);
+                if (cells_[at].rated < 0) {
+                    probe = at;
+                    break;
+                }
+            }
+            probes.push_back(probe);
+        }
+        std::sort(probes.begin(), probes.end());
+        probes.erase(std::unique(probes.begin(), probes.end()), probes.end());
+        for (const long long probe : probes) RateCell(probe);
+    }
+
+    // The binding limit of the design at `index` in its order: the limit the
+    // most of the cells before it fail. Counted from what is known, rating the
+    // cells whose place or failures leave the answer open.
+    AdvisoryLimit Binding(long long design, bool area) {
+        const Rank target = RankAt(design);
+        const auto before = [&](const Rank& rank) { return area ? AreaFirst(rank, target) : PowerFirst(rank, target); };
+        for (;;) {
+            LimitCounts low{}, high{};
+            std::vector<long long> open;
+            for (long long index = 0; index < c_.CellCount(); ++index) {
+                const Bounds bounds = Classify(index);
+                const CellState& state = cells_[index];
+                if (state.rated >= 0) {
+                    if (before(RankAt(index))) {
+                        CountFailures(state.failed, low);
+                        CountFailures(state.failed, high);
+                    }
+                    continue;
+                }
+                const Cell cell = c_.CellOf(index);
+                const long long cellArea = bays_ * c_.BayAreaKey(cell.width, cell.arrangement, cell.length);
+                // The place in the order, from the area and the bounds of the power.
+                int place = 0;  // -1 before, 1 after, 0 open
+                const double power = target.power;
+                if (area) {
+                    place = cellArea < target.area ? -1 : cellArea > target.area ? 1 : 0;
+                    if (place == 0) place = bounds.powerHigh < power ? -1 : bounds.powerLow > power ? 1 : 0;
+                } else {
+                    place = bounds.powerHigh < power ? -1 : bounds.powerLow > power ? 1 : 0;
+                }
+                if (place == 0) {
+                    RateCell(index);
+                    if (before(RankAt(index))) {
+                        CountFailures(cells_[index].failed, low);
+                        CountFailures(cells_[index].failed, high);
+                    }
+                    continue;
+                }
+                if (place > 0) continue;
+                CountFailures(state.failed, low);
+                CountFailures(kEveryLimit & ~state.passed, high);
+                if ((state.failed | state.passed) != kEveryLimit) open.push_back(index);
+            }
+            // Decided when the leader by the lower counts cannot be overtaken.
+            const AdvisoryLimit leader = MostFailed(low);
+            bool decided = true;
+            if (leader == AdvisoryLimit::kNone) {
+                decided = std::all_of(high.begin(), high.end(), [](long long n) { return n == 0; });
+            } else {
+                const int lead = static_cast<int>(leader);
+                for (int limit = 0; limit < kAdvisoryLimits; ++limit) {
+                    if (limit == lead) continue;
+                    const bool overtaken = limit < lead ? high[limit] >= low[lead] : high[limit] > low[lead];
+                    decided = decided && !overtaken;
+                }
+            }
+            if (decided) return leader;
+            Refine(open, leader, low, high);
+        }
+    }
+
+    AdvisoryDesign Design(long long index, bool area) {
+        AdvisoryDesign design;
+        design.bindingLimit = Binding(index, area);
+        design.design = c_.Rate(bays_, c_.CellOf(index));
+        return design;
+    }
+
+    // No bay count has an acceptable cell: every cell of the most bays rated,
+    // the closest to acceptable.
+    AdvisoryCandidate Closest() {
+        long long closest = -1;
+        for (long long index = 0; index < c_.CellCount(); ++index) {
+            RateCell(index);
+            if (closest < 0 || Closer(Failed(index), Ratio(index), index, Failed(closest), Ratio(closest), closest))
+                closest = index;
+        }
+        return c_.Rate(bays_, c_.CellOf(closest));
+    }
+
+    unsigned Failed(long long index) const { return failures_[cells_[index].rated]; }
+    double Ratio(long long index) const { return ratedFigures_[cells_[index].rated].capacityRatio; }
+
+    const Candidates& c_;
+    std::vector<std::pair<long long, long long>> columns_;  // (area key of one bay, plane x lengths + length)
+    int bays_ = 0;
+    std::vector<CellState> cells_;
+    std::vector<Plane> planes_;
+    std::vector<Rated> ratedFigures_;
+    std::vector<Rank> ranks_;
+    std::vector<unsigned> failures_;
+};
+
+}  // namespace
+
+const char* AdvisoryLimitName(AdvisoryLimit limit) {
+    switch (limit) {
+    case AdvisoryLimit::kCapacity: return "capacity";
+    case AdvisoryLimit::kTubePressureDrop: return "tube-pressure-drop";
+    case AdvisoryLimit::kTubeVelocity: return "tube-velocity";
+    case AdvisoryLimit::kAirPressureDrop: return "air-pressure-drop";
+    case AdvisoryLimit::kCorrectionFactor: return "correction-factor";
+    case AdvisoryLimit::kFans: return "fans";
+    default: return "none";
+    }
+}
+
+AdvisoryGrid StandardAdvisoryGrid() {
+    AdvisoryGrid grid;
+    grid.mostBays = 20;
+    for (double w = 4.0; w <= 16.0; w += 0.5) grid.bayWidths.push_back(w);
+    for (int rows = 3; rows <= 8; ++rows) grid.arrangements.push_back({rows, 1});
+    grid.arrangements.push_back({3, 3});
+    grid.arrangements.push_back({4, 2});
+    grid.arrangements.push_back({4, 4});
+    for (int rows = 5; rows <= 8; ++rows) grid.arrangements.push_back({rows, rows});
+    for (int length = 10; length <= 50; ++length) grid.tubeLengths.push_back(length);
+    for (int velocity = 300; velocity <= 700; velocity += 50) grid.faceVelocities.push_back(velocity);
+    return grid;
+}
+
+AdvisoryResult SearchAdvisoryDesign(const AdvisoryInput& input, const AdvisoryGrid& grid) {
+    const Candidates candidates(input, grid);
+    return FastSearch(candidates).Run();
+}
+
+AdvisoryResult EnumerateAdvisoryDesign(const AdvisoryInput& input, const AdvisoryGrid& grid) {
+    const Candidates candidates(input, grid);
+    AdvisoryResult result;
+    result.requiredCapacity = candidates.Required();
+    struct Summary {
+        Rank rank;
+        unsigned failed = 0;
+        double ratio = 0.0;
+    };
+    std::vector<Summary> all(static_cast<std::size_t>(candidates.CellCount()));
+    const auto binding = [&all](const Rank& design, bool (*before)(const Rank&, const Rank&)) {
+        LimitCounts counts{};
+        for (const Summary& s : all) {
+            if (before(s.rank, design)) CountFailures(s.failed, counts);
+        }
+        return MostFailed(counts);
+    };
+    for (int bays = 1; bays <= grid.mostBays; ++bays) {
+        long long area = -1;
+        long long power = -1;
+        for (long long index = 0; index < candidates.CellCount(); ++index) {
+            const AdvisoryCandidate c = candidates.Rate(bays, candidates.CellOf(index));
+            all[index] = {RankOf(c, index), c.failedLimits, c.check.capacityRatio};
+            if (c.failedLimits != 0) continue;
+            if (area < 0 || AreaFirst(all[index].rank, all[area].rank)) area = index;
+            if (power < 0 || PowerFirst(all[index].rank, all[power].rank)) power = index;
+        }
+        if (area >= 0) {
+            result.found = true;
+            result.leastArea = {candidates.Rate(bays, candidates.CellOf(area)), binding(all[area].rank, AreaFirst)};
+            result.leastPower = {candidates.Rate(bays, candidates.CellOf(power)),
+                                 binding(all[power].rank, PowerFirst)};
+            return result;
+        }
+        if (bays == grid.mostBays) {
+            long long closest = 0;
+            for (long long index = 1; index < candidates.CellCount(); ++index) {
+                const Summary& a = all[index];
+                const Summary& b = all[closest];
+                if (Closer(a.failed, a.ratio, index, b.failed, b.ratio, closest)) closest = index;
+            }
+            result.closest = candidates.Rate(bays, candidates.CellOf(closest));
+        }
+    }
+    return result;
+}
+
+}  // namespace rating
