@@ -48,7 +48,10 @@ class Outcome:
     call: the four lists again, ``rating`` (the module's own rating of the
     accepted design) and ``check`` (the check rating: figures and findings),
     both None with the reason in ``checkNote`` for a call that sized no
-    design.
+    design, and ``advisory`` (the least-area and least-power coolers of the
+    same tube and fin that the check rating says carry the duty within its
+    limits, under ``leastArea`` and ``leastPower``), None with the reason in
+    ``advisoryNote`` when there is none.
     """
 
     result: int

@@ -56,7 +56,7 @@ aircooler_tool_test(ReportFollowsTheResults ARGS --report ../../../examples/naph
   CHECKS -DEXPECT_STATUS=0
          "-DSTDOUT_REGEX=\nResult: 1\n\nDesign rating\n  1 bay of 7 ft by 41 ft, 4 tube rows,.*\n  Tubes per row +29 +29\n")
 aircooler_tool_test(ReportOfACallThatFailed ARGS --report null-project.json
-  CHECKS -DEXPECT_STATUS=1 "-DSTDOUT_REGEX=Result: 0\n\nDesign rating\n  No design was rated: the call ended before the sizing ran\\.\n\nCheck rating\n.*  No design was checked: the call ended before the sizing ran\\.\n$")
+  CHECKS -DEXPECT_STATUS=1 "-DSTDOUT_REGEX=Result: 0\n\nDesign rating\n  No design was rated: the call ended before the sizing ran\\.\n\nCheck rating\n.*  No design was checked: the call ended before the sizing ran\\.\n\nAdvisory design\n.*  No advisory design: the call ended before the sizing ran\\.\n$")
 aircooler_tool_test(ReportExcludesCsv ARGS --report --csv null-project.json
   CHECKS -DEXPECT_STATUS=2 -DSTDOUT_EMPTY=1)
 aircooler_tool_test(ReportEndsWithTheCheckFindings ARGS --report ../../../examples/naphtha-cooler.json

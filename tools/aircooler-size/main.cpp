@@ -20,6 +20,7 @@
 #include "entry/sizing_call.h"
 #include "example_case.h"
 #include "notes/case_notes.h"
+#include "report/advisory_report.h"
 #include "plot/sweep_chart.h"
 #include "report/check_inputs.h"
 #include "report/check_report.h"
@@ -98,6 +99,7 @@ struct ToolOptions {
     bool report = false;
     bool counts = false;
     bool check = false;
+    bool advisory = false;
     bool strict = false;
     bool si = false;
     bool sketch = false;  // --svg given
@@ -142,6 +144,10 @@ std::optional<int> ParseCommandLine(int argc, char** argv, ToolOptions& options)
         ->needs(csvOption);
     app.add_flag("--check", options.check, "With --csv: add the check rating's main figures and finding codes")
         ->needs(csvOption);
+    CLI::Option* advisoryOption = app.add_flag(
+        "--advisory", options.advisory,
+        "With --csv: add the least-area advisory design's bays, width, length, rows, passes, bare area and fan "
+        "power; with --svg: draw that design instead of the module's");
     CLI::Option* svgOption =
         app.add_option("--svg", options.svgFile, "Write a plan-view sketch of the sized cooler (one case) to FILE")
             ->type_name("FILE");
@@ -178,6 +184,10 @@ std::optional<int> ParseCommandLine(int argc, char** argv, ToolOptions& options)
         return status == 0 ? 0 : kUsageError;
     }
     options.sketch = svgOption->count() > 0;
+    if (advisoryOption->count() > 0 && !options.csv && !options.sketch) {
+        PrintError("--advisory needs --csv or --svg");
+        return kUsageError;
+    }
     for (const auto& [flag, option, file] : {std::tuple{"--svg", svgOption, &options.svgFile},
                                              std::tuple{"--plot", plotOption, &options.plotFile}}) {
         if (EmptyFileName(argc, argv, flag, *option, *file)) {
@@ -249,6 +259,17 @@ casefile::CallOptions CallOptionsOf(const ToolOptions& options) {
     return call;
 }
 
+// The columns that --check and --advisory add to a CSV row.
+std::string ExtraCsvHeader(const ToolOptions& options) {
+    return (options.check ? tool::CheckCsvHeader() : "") + (options.advisory ? tool::AdvisoryCsvHeader() : "");
+}
+
+std::string ExtraCsvCells(const ToolOptions& options, const tool::CallRecord& record,
+                          const rating::CheckOptions& checkOptions) {
+    return (options.check ? tool::CheckCsvCells(record, checkOptions) : "") +
+           (options.advisory ? tool::AdvisoryCsvCells(tool::Advise(record, checkOptions)) : "");
+}
+
 // --vary: the one case once per value of the range, as a table, CSV rows or
 // JSON lines, and the chart of --plot.
 int RunSweep(const ToolOptions& options, const tool::VaryRange& vary, const LoadedCases& loaded) {
@@ -275,7 +296,7 @@ int RunSweep(const ToolOptions& options, const tool::VaryRange& vary, const Load
     if (!options.strict) PrintNotes(loaded, 0);
     const std::string variedHeading = tool::VaryColumnHeading(vary, base);
     if (options.csv)
-        Print(casefile::CsvHeader(resultColumns, variedHeading, true, options.check ? tool::CheckCsvHeader() : ""));
+        Print(casefile::CsvHeader(resultColumns, variedHeading, true, ExtraCsvHeader(options)));
     else if (!options.json)
         Print(casefile::PrintableName(file) + "\n" + tool::StudyTableHeader(vary.text));
     tool::Progress progress = MakeProgress(values.size());
@@ -287,14 +308,14 @@ int RunSweep(const ToolOptions& options, const tool::VaryRange& vary, const Load
             return kUsageError;
         }
         std::optional<CSizingExpert> record;
-        const casefile::Outcome outcome = RunCase(variant, options.check, callOptions, record);
+        const casefile::Outcome outcome = RunCase(variant, options.check || options.advisory, callOptions, record);
         chart.points.push_back(tool::SweepPointOf(values[i], outcome));
         if (outcome.result != 1) status = kCallReturnedZero;
         progress.Done(i + 1, shown);
         if (options.json) Print(casefile::RenderJson(outcome));
         else if (options.csv)
             Print(casefile::RenderCsvRow(resultColumns, tool::VaryNumberText(values[i]), outcome, true,
-                                         options.check ? tool::CheckCsvCells(record, loaded.checkOptions[0]) : ""));
+                                         ExtraCsvCells(options, record, loaded.checkOptions[0])));
         else Print(tool::StudyTableRow(vary.text, shown, outcome));
     }
     progress.Finish();
@@ -311,10 +332,8 @@ int RunSweep(const ToolOptions& options, const tool::VaryRange& vary, const Load
 int RunBatch(const ToolOptions& options, const LoadedCases& loaded) {
     const casefile::CallOptions callOptions = CallOptionsOf(options);
     const std::vector<casefile::ResultColumn> resultColumns = tool::ModuleResultColumns();
-    const bool checking = options.report || options.check;
-    if (options.csv)
-        Print(casefile::CsvHeader(resultColumns, "case", options.counts,
-                                  options.check ? tool::CheckCsvHeader() : ""));
+    const bool checking = options.report || options.check || options.advisory;
+    if (options.csv) Print(casefile::CsvHeader(resultColumns, "case", options.counts, ExtraCsvHeader(options)));
     tool::Progress progress = MakeProgress(loaded.cases.size());
     int status = kAllSized;
     for (std::size_t i = 0; i < loaded.cases.size(); ++i) {
@@ -332,20 +351,25 @@ int RunBatch(const ToolOptions& options, const LoadedCases& loaded) {
             Print(casefile::RenderJson(outcome));
         } else if (options.csv) {
             Print(casefile::RenderCsvRow(resultColumns, file, outcome, options.counts,
-                                         options.check ? tool::CheckCsvCells(record, loaded.checkOptions[i]) : ""));
+                                         ExtraCsvCells(options, record, loaded.checkOptions[i])));
         } else {
             Print((i > 0 ? "\n" : "") + casefile::RenderTable(file, outcome, siView));
         }
         if (options.report && !options.json) {
             Print("\n" + tool::RenderDesignReport(record, siView) + "\n" +
-                  tool::RenderCheckReport(record, loaded.checkOptions[i], siView));
+                  tool::RenderCheckReport(record, loaded.checkOptions[i], siView) + "\n" +
+                  tool::RenderAdvisoryReport(tool::Advise(record, loaded.checkOptions[i]), siView));
         }
 
         if (options.sketch) {
             tool::SketchDesign design;
             design.si = siView;
             std::string problem;
-            if (!tool::DesignFromOutcome(file, outcome, design, problem)) {
+            const bool drawn = options.advisory
+                                   ? tool::AdvisorySketch(file, tool::Advise(record, loaded.checkOptions[i]), design,
+                                                          problem)
+                                   : tool::DesignFromOutcome(file, outcome, design, problem);
+            if (!drawn) {
                 PrintError(file + ": no sketch written: " + problem);
             } else if (!tool::WriteFileSafely(options.svgFile, tool::RenderCoolerSketch(design), problem)) {
                 PrintError("--svg: " + problem);
