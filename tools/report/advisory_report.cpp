@@ -63,7 +63,9 @@ std::string BindingLine(const char* name, const rating::AdvisoryDesign& d, const
 std::string NoDesignNote(const Advice& advice) {
     const AdvisoryCandidate& c = advice.result.closest;
     std::string note = "No candidate of up to " + std::to_string(c.bays) +
-                       " bays meets every limit. The closest, " + Described(c) + ", fails ";
+                       " bays meets every limit. The closest, " + Described(c) + " (F " +
+                       FixedText(c.check.correctionFactor, 3) + ", capacity ratio " +
+                       FixedText(c.check.capacityRatio, 3) + "), fails ";
     std::string failures;
     for (int limit = 0; limit < rating::kAdvisoryLimits; ++limit) {
         if (!(c.failedLimits & (1u << limit))) continue;
