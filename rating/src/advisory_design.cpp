@@ -1,5 +1,7 @@
 #include "rating/advisory_design.h"
 
+#include "rating/correlations.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -88,6 +90,19 @@ public:
             tubesPerRow_[w] = TubesPerRow(geometry);
             for (int l = 0; l < Lengths(); ++l) fans_[w * Lengths() + l] = FewestFans(grid.bayWidths[w], grid.tubeLengths[l]);
         }
+        for (const TubeArrangement& arrangement : grid.arrangements) {
+            factorLimits_.push_back(FactorLimitOf(RoetzelNicoleTableFor(arrangement.rows, arrangement.passes)));
+        }
+    }
+
+    // True when the cell meets the correction-factor limit: F of Roetzel and
+    // Nicole at its air outlet temperature, as the rating takes it.
+    bool MeetsFactorLimit(int bays, const Cell& cell) const {
+        const double airOutlet = AirOutletTemperatureOf(bays, cell);
+        const FactorLimit& limit = factorLimits_[cell.arrangement];
+        if (airOutlet <= limit.met - kFactorBand) return true;
+        if (airOutlet >= limit.failed + kFactorBand) return false;
+        return FactorMet(airOutlet, limit.table);
     }
 
     int Widths() const { return static_cast<int>(grid_.bayWidths.size()); }
@@ -162,6 +177,52 @@ public:
     }
 
 private:
+    // F falls as the air outlet temperature rises towards the process inlet
+    // (the air warms more, the temperatures cross further), so each table
+    // has one air outlet temperature below which F meets its limit and above
+    // which it fails. It is found by bisection; a cell within kFactorBand
+    // (deg F) of it is computed as the rating computes it.
+    static constexpr double kFactorBand = 0.01;
+    static constexpr int kBisections = 64;
+    struct FactorLimit {
+        const RoetzelNicoleTable* table = nullptr;
+        double met = -HUGE_VAL;   // deg F, the highest air outlet known to meet the limit
+        double failed = HUGE_VAL;  // deg F, the lowest known to fail it
+    };
+
+    // The limit: the air leaves below the process inlet, F finite and at
+    // least 0.8.
+    bool FactorAcceptable(double airOutlet, double factor) const {
+        return airOutlet < ProcessInletTemperature() && std::isfinite(factor) && factor >= kLowestCorrectionFactor;
+    }
+
+    bool FactorMet(double airOutlet, const RoetzelNicoleTable* table) const {
+        const ProcessData& p = input_.design.process;
+        if (!(airOutlet < p.inlet.temperature)) return false;
+        return FactorAcceptable(airOutlet, RoetzelNicoleCorrection(p.inlet.temperature, p.outlet.temperature,
+                                                                   p.airInletTemperature, airOutlet, *table));
+    }
+
+    FactorLimit FactorLimitOf(const RoetzelNicoleTable* table) const {
+        FactorLimit limit;
+        limit.table = table;
+        const ProcessData& p = input_.design.process;
+        double met = p.airInletTemperature + kFactorBand;
+        double failed = p.inlet.temperature;
+        if (table == nullptr || !(met < failed) || !FactorMet(met, table)) {
+            limit.failed = -HUGE_VAL;  // every cell computed
+            limit.met = HUGE_VAL;
+            return limit;
+        }
+        for (int step = 0; step < kBisections; ++step) {
+            const double middle = (met + failed) / 2.0;
+            (FactorMet(middle, table) ? met : failed) = middle;
+        }
+        limit.met = met;
+        limit.failed = failed;
+        return limit;
+    }
+
     // The fewest fans, at least 2, whose 40 % coverage diameter is within the
     // bay width (more than 3 fails the fans limit).
     static int FewestFans(double bayWidth, double tubeLength) {
@@ -178,8 +239,7 @@ private:
         if (!(r.inletTubeVelocity <= r.erosionalVelocity)) failed |= Bit(AdvisoryLimit::kTubeVelocity);
         if (!(r.airPressureDrop <= AllowedAirPressureDrop()))
             failed |= Bit(AdvisoryLimit::kAirPressureDrop);
-        if (!(c.airOutletTemperature < ProcessInletTemperature() && std::isfinite(r.correctionFactor) &&
-              r.correctionFactor >= kLowestCorrectionFactor))
+        if (!FactorAcceptable(c.airOutletTemperature, r.correctionFactor))
             failed |= Bit(AdvisoryLimit::kCorrectionFactor);
         if (c.fansPerBay > kMostFansPerBay) failed |= Bit(AdvisoryLimit::kFans);
         return failed;
@@ -190,6 +250,7 @@ private:
     double required_ = 0.0;
     std::vector<int> tubesPerRow_;  // per width
     std::vector<int> fans_;         // per width and length
+    std::vector<FactorLimit> factorLimits_;  // per arrangement
 };
 
 Rank RankOf(const AdvisoryCandidate& c, long long index) { return {c.areaKey, c.check.totalFanPower, index}; }
@@ -260,7 +321,6 @@ private:
         double capacity;
         double airPressureDrop;
         double power;
-        double correctionFactor;
         double tubePressureDrop;
         double capacityRatio;
     };
@@ -300,7 +360,7 @@ private:
         state.failed = static_cast<std::uint8_t>(candidate.failedLimits);
         state.passed = static_cast<std::uint8_t>(kEveryLimit & ~candidate.failedLimits);
         ratedFigures_.push_back({cell.length, cell.velocity, r.capacity, r.airPressureDrop, r.totalFanPower,
-                                 r.correctionFactor, r.tubePressureDrop, r.capacityRatio});
+                                 r.tubePressureDrop, r.capacityRatio});
         ranks_.push_back(RankOf(candidate, index));
         failures_.push_back(candidate.failedLimits);
         Plane& plane = planes_[PlaneOf(index)];
@@ -327,11 +387,9 @@ private:
             else if (meets) passed |= Bit(limit);
         };
         decide(AdvisoryLimit::kFans, c_.FansPerBay(cell.width, cell.length) > kMostFansPerBay, true);
-        const bool crossed = !(c_.AirOutletTemperatureOf(bays_, cell) < c_.ProcessInletTemperature());
         if (plane.velocity >= 0) decide(AdvisoryLimit::kTubeVelocity, plane.velocity == 1, plane.velocity == 0);
 
         double capacityLow = -HUGE_VAL, capacityHigh = HUGE_VAL;
-        double factorLow = -HUGE_VAL, factorHigh = HUGE_VAL;
         double airLow = -HUGE_VAL, airHigh = HUGE_VAL;
         double tubeLow = -HUGE_VAL, tubeHigh = HUGE_VAL;
         Bounds bounds;
@@ -345,12 +403,10 @@ private:
             const double scaled = r.power * (length / c_.Grid().tubeLengths[r.length]);
             if (longer && faster) {
                 capacityHigh = std::min(capacityHigh, r.capacity);
-                factorHigh = std::min(factorHigh, r.correctionFactor);
                 bounds.powerHigh = std::min(bounds.powerHigh, r.power);
             }
             if (shorter && slower) {
                 capacityLow = std::max(capacityLow, r.capacity);
-                factorLow = std::max(factorLow, r.correctionFactor);
                 bounds.powerLow = std::max(bounds.powerLow, r.power);
             }
             if (shorter && faster) {
@@ -369,8 +425,8 @@ private:
         const double allowedTube = c_.AllowedTubePressureDrop();
         decide(AdvisoryLimit::kCapacity, Up(capacityHigh) < required, Down(capacityLow) >= required);
         decide(AdvisoryLimit::kAirPressureDrop, Down(airLow) > allowedAir, Up(airHigh) <= allowedAir);
-        decide(AdvisoryLimit::kCorrectionFactor, crossed || Up(factorHigh) < kLowestCorrectionFactor,
-               Down(factorLow) >= kLowestCorrectionFactor);
+        const bool factorMet = c_.MeetsFactorLimit(bays_, cell);
+        decide(AdvisoryLimit::kCorrectionFactor, !factorMet, factorMet);
         if (!plane.rated.empty()) {
             decide(AdvisoryLimit::kTubePressureDrop, Down(tubeLow) > allowedTube, Up(tubeHigh) <= allowedTube);
         }
