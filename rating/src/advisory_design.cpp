@@ -144,6 +144,19 @@ public:
                                     bayAirFlow);
     }
     double ProcessInletTemperature() const { return input_.design.process.inlet.temperature; }
+
+    // F LMTD (deg F) of the cell as the rating takes them into its capacity
+    // (an F that is not positive counts 0).
+    double CorrectedDifference(int bays, const Cell& cell) const {
+        const ProcessData& p = input_.design.process;
+        const double airOutlet = AirOutletTemperatureOf(bays, cell);
+        const double factor = RoetzelNicoleCorrection(p.inlet.temperature, p.outlet.temperature,
+                                                      p.airInletTemperature, airOutlet,
+                                                      *factorLimits_[cell.arrangement].table);
+        return (factor > 0.0 ? factor : 0.0) *
+               LogMeanTemperatureDifference(p.inlet.temperature, p.outlet.temperature, p.airInletTemperature,
+                                            airOutlet);
+    }
     double AllowedTubePressureDrop() const { return input_.design.options.allowedTubePressureDrop; }
     double AllowedAirPressureDrop() const { return input_.design.options.allowedAirPressureDrop; }
 
@@ -323,6 +336,7 @@ private:
         double power;
         double tubePressureDrop;
         double capacityRatio;
+        double conductancePerFoot;  // capacity / (L F LMTD): U times the bare area of a foot of tube
     };
     struct Bounds {
         double powerLow = 0.0;
@@ -334,6 +348,7 @@ private:
         std::int32_t rated = -1;  // into ratedFigures_
         std::int32_t seen = -1;   // the rated cells of its plane when last classified
         Bounds bounds;
+        double correctedDifference = std::nan("");  // F LMTD (deg F), once needed
     };
     struct Plane {
         std::vector<std::int32_t> rated;  // into ratedFigures_
@@ -360,7 +375,8 @@ private:
         state.failed = static_cast<std::uint8_t>(candidate.failedLimits);
         state.passed = static_cast<std::uint8_t>(kEveryLimit & ~candidate.failedLimits);
         ratedFigures_.push_back({cell.length, cell.velocity, r.capacity, r.airPressureDrop, r.totalFanPower,
-                                 r.tubePressureDrop, r.capacityRatio});
+                                 r.tubePressureDrop, r.capacityRatio,
+                                 r.capacity / (candidate.tubeLength * c_.CorrectedDifference(bays_, cell))});
         ranks_.push_back(RankOf(candidate, index));
         failures_.push_back(candidate.failedLimits);
         Plane& plane = planes_[PlaneOf(index)];
@@ -390,6 +406,7 @@ private:
         if (plane.velocity >= 0) decide(AdvisoryLimit::kTubeVelocity, plane.velocity == 1, plane.velocity == 0);
 
         double capacityLow = -HUGE_VAL, capacityHigh = HUGE_VAL;
+        double conductanceLow = -HUGE_VAL, conductanceHigh = HUGE_VAL;
         double airLow = -HUGE_VAL, airHigh = HUGE_VAL;
         double tubeLow = -HUGE_VAL, tubeHigh = HUGE_VAL;
         Bounds bounds;
@@ -411,10 +428,12 @@ private:
             }
             if (shorter && faster) {
                 airHigh = std::min(airHigh, r.airPressureDrop);
+                conductanceHigh = std::min(conductanceHigh, r.conductancePerFoot);
                 bounds.powerHigh = std::min(bounds.powerHigh, scaled);
             }
             if (longer && slower) {
                 airLow = std::max(airLow, r.airPressureDrop);
+                conductanceLow = std::max(conductanceLow, r.conductancePerFoot);
                 bounds.powerLow = std::max(bounds.powerLow, scaled);
             }
             if (shorter) tubeLow = std::max(tubeLow, r.tubePressureDrop);
@@ -424,6 +443,15 @@ private:
         const double allowedAir = c_.AllowedAirPressureDrop();
         const double allowedTube = c_.AllowedTubePressureDrop();
         decide(AdvisoryLimit::kCapacity, Up(capacityHigh) < required, Down(capacityLow) >= required);
+        if (((failed | passed) & Bit(AdvisoryLimit::kCapacity)) == 0 && !plane.rated.empty()) {
+            // Capacity = U x (bare area of a foot) x L x F LMTD, with F LMTD
+            // the cell's own and U bounded as it trends: down with L (the
+            // laminar tube side, the cooler air), up with V.
+            if (std::isnan(state.correctedDifference)) state.correctedDifference = c_.CorrectedDifference(bays_, cell);
+            const double scale = length * state.correctedDifference;
+            decide(AdvisoryLimit::kCapacity, !(scale > 0.0) || Up(conductanceHigh) * scale < required,
+                   Down(conductanceLow) * scale >= required);
+        }
         decide(AdvisoryLimit::kAirPressureDrop, Down(airLow) > allowedAir, Up(airHigh) <= allowedAir);
         const bool factorMet = c_.MeetsFactorLimit(bays_, cell);
         decide(AdvisoryLimit::kCorrectionFactor, !factorMet, factorMet);
@@ -436,25 +464,34 @@ private:
         return state.bounds;
     }
 
-    // True when the cell is acceptable, rating what it takes to tell: first a
-    // cell of its plane that bounds many (the longest, fastest), then the top
-    // of its column, then the cell itself.
-    bool Acceptable(long long index) {
+    // The cell to rate next to tell an unrated cell apart: while its
+    // capacity is open, one that bounds the capacity of many (the fastest of
+    // its column or the longest of its row, first as `rowFirst` says), else
+    // the cell itself.
+    long long Probe(long long index, bool rowFirst) const {
+        const CellState& state = cells_[index];
+        if (((state.failed | state.passed) & Bit(AdvisoryLimit::kCapacity)) == 0) {
+            const Cell cell = c_.CellOf(index);
+            Cell column = cell;
+            column.velocity = c_.Velocities() - 1;
+            Cell row = cell;
+            row.length = c_.Lengths() - 1;
+            for (const Cell& probe : rowFirst ? std::array<Cell, 2>{row, column} : std::array<Cell, 2>{column, row}) {
+                const long long at = c_.Index(probe);
+                if (cells_[at].rated < 0) return at;
+            }
+        }
+        return index;
+    }
+
+    // True when the cell is acceptable, rating what it takes to tell.
+    bool Acceptable(long long index, bool rowFirst) {
         for (;;) {
             Classify(index);
             const CellState& state = cells_[index];
             if (state.failed != 0) return false;
             if (state.rated >= 0) return true;
-            const Cell cell = c_.CellOf(index);
-            Cell probe = cell;
-            if (planes_[PlaneOf(index)].rated.empty()) {
-                probe.length = c_.Lengths() - 1;
-                probe.velocity = c_.Velocities() - 1;
-            } else if (!(state.passed & Bit(AdvisoryLimit::kCapacity))) {
-                probe.velocity = c_.Velocities() - 1;
-            }
-            const long long probeIndex = c_.Index(probe);
-            RateCell(cells_[probeIndex].rated >= 0 ? index : probeIndex);
+            RateCell(Probe(index, rowFirst));
         }
     }
 
@@ -469,7 +506,7 @@ private:
             for (std::size_t k = first; k < end; ++k) {
                 for (int v = 0; v < c_.Velocities(); ++v) {
                     const long long index = columns_[k].second * c_.Velocities() + v;
-                    if (!Acceptable(index)) continue;
+                    if (!Acceptable(index, false)) continue;
                     if (best < 0 || AreaFirst(RankAt(index), RankAt(best))) best = index;
                 }
             }
@@ -505,53 +542,44 @@ private:
             if (low > RankAt(best).power) break;
             const Bounds bounds = Classify(index);
             if (cells_[index].failed != 0 || bounds.powerLow > RankAt(best).power) continue;
-            if (Acceptable(index) && PowerFirst(RankAt(index), RankAt(best))) best = index;
+            if (Acceptable(index, true) && PowerFirst(RankAt(index), RankAt(best))) best = index;
         }
         return best;
     }
 
-    // Rates what tells the open cells apart on the limits that leave the
-    // binding limit open: the leader and every limit that could still
-    // overtake it. A capacity or F open is bounded by the fastest cell of its
-    // column, an air-side pressure drop by the shortest and longest cells of
-    // its row; a cell that its probes leave open is rated itself.
-    void Refine(const std::vector<long long>& open, AdvisoryLimit leader, const LimitCounts& low,
-                const LimitCounts& high) {
-        unsigned contested = 0;
-        for (int limit = 0; limit < kAdvisoryLimits; ++limit) {
-            const int lead = static_cast<int>(leader);
-            const bool overtakes = leader == AdvisoryLimit::kNone ||
-                                   (limit < lead ? high[limit] >= low[lead] : high[limit] > low[lead]);
-            if (limit == lead || overtakes) contested |= 1u << limit;
-        }
+    // Rates up to `batch` cells that tell the open cells apart on the
+    // contested limits (the leader and those that could still overtake it):
+    // for an open capacity the fastest cell of its column or the longest of
+    // its row, for an open air-side drop the shortest and the longest cell of
+    // its row, else the cell itself.
+    void Refine(const std::vector<long long>& open, unsigned contested, std::size_t batch) {
         std::vector<long long> probes;
         for (const long long index : open) {
             const CellState& state = cells_[index];
             const unsigned unknown = contested & kEveryLimit & ~(state.failed | state.passed);
             if (unknown == 0) continue;
-            const Cell cell = c_.CellOf(index);
-            std::vector<Cell> choices;
-            if (unknown & (Bit(AdvisoryLimit::kCapacity) | Bit(AdvisoryLimit::kCorrectionFactor))) {
-                choices.push_back({cell.width, cell.arrangement, cell.length, c_.Velocities() - 1});
-            }
-            if (unknown & Bit(AdvisoryLimit::kAirPressureDrop)) {
-                choices.push_back({cell.width, cell.arrangement, 0, cell.velocity});
-                choices.push_back({cell.width, cell.arrangement, c_.Lengths() - 1, cell.velocity});
-            }
-            long long probe = index;
-            for (const Cell& choice : choices) {
-                const long long at = c_.Index(choice);
-                if (cells_[at].rated < 0) {
-                    probe = at;
-                    break;
+            long long probe = Probe(index, false);
+            if (probe == index && (unknown & Bit(AdvisoryLimit::kAirPressureDrop))) {
+                const Cell cell = c_.CellOf(index);
+                for (const int length : {0, c_.Lengths() - 1}) {
+                    const long long at = c_.Index({cell.width, cell.arrangement, length, cell.velocity});
+                    if (cells_[at].rated < 0) {
+                        probe = at;
+                        break;
+                    }
                 }
             }
             probes.push_back(probe);
         }
         std::sort(probes.begin(), probes.end());
         probes.erase(std::unique(probes.begin(), probes.end()), probes.end());
+        if (probes.size() > batch) probes.resize(batch);
         for (const long long probe : probes) RateCell(probe);
     }
+
+    // Cells rated in the first round of refining a binding limit; each round
+    // rates twice as many as the one before.
+    static constexpr std::size_t kFirstBatch = 32;
 
     // The binding limit of the design at `index` in its order: the limit the
     // most of the cells before it fail. Counted from what is known, rating the
@@ -559,6 +587,7 @@ private:
     AdvisoryLimit Binding(long long design, bool area) {
         const Rank target = RankAt(design);
         const auto before = [&](const Rank& rank) { return area ? AreaFirst(rank, target) : PowerFirst(rank, target); };
+        std::size_t batch = kFirstBatch;
         for (;;) {
             LimitCounts low{}, high{};
             std::vector<long long> open;
@@ -610,7 +639,15 @@ private:
                 }
             }
             if (decided) return leader;
-            Refine(open, leader, low, high);
+            unsigned contested = 0;
+            for (int limit = 0; limit < kAdvisoryLimits; ++limit) {
+                const int lead = static_cast<int>(leader);
+                const bool overtakes = leader == AdvisoryLimit::kNone ||
+                                       (limit < lead ? high[limit] >= low[lead] : high[limit] > low[lead]);
+                if (limit == lead || overtakes) contested |= 1u << limit;
+            }
+            Refine(open, contested, batch);
+            batch *= 2;
         }
     }
 
