@@ -411,30 +411,43 @@ private:
         double tubeLow = -HUGE_VAL, tubeHigh = HUGE_VAL;
         Bounds bounds;
         const double length = c_.Grid().tubeLengths[cell.length];
+        const double velocity = c_.Grid().faceVelocities[cell.velocity];
         for (const std::int32_t k : plane.rated) {
             const Rated& r = ratedFigures_[k];
             const bool shorter = r.length <= cell.length;
             const bool longer = r.length >= cell.length;
             const bool slower = r.velocity <= cell.velocity;
             const bool faster = r.velocity >= cell.velocity;
-            const double scaled = r.power * (length / c_.Grid().tubeLengths[r.length]);
+            const double lengthRatio = length / c_.Grid().tubeLengths[r.length];
+            const double velocityRatio = velocity / c_.Grid().faceVelocities[r.velocity];
+            const double squared = velocityRatio * velocityRatio;
+            // Power / (L V) grows with V and falls with L (the volume flow is
+            // proportional to L V, the total pressure grows with V and falls
+            // with L); power / (L V^3) and the air-side drop / V^2 fall with
+            // both (the friction coefficient falls with Re, the air is denser).
+            const double byFlow = r.power * lengthRatio * velocityRatio;
+            const double byCube = byFlow * squared;
             if (longer && faster) {
                 capacityHigh = std::min(capacityHigh, r.capacity);
                 bounds.powerHigh = std::min(bounds.powerHigh, r.power);
+                airLow = std::max(airLow, r.airPressureDrop * squared);
+                bounds.powerLow = std::max(bounds.powerLow, byCube);
             }
             if (shorter && slower) {
                 capacityLow = std::max(capacityLow, r.capacity);
                 bounds.powerLow = std::max(bounds.powerLow, r.power);
+                airHigh = std::min(airHigh, r.airPressureDrop * squared);
+                bounds.powerHigh = std::min(bounds.powerHigh, byCube);
             }
             if (shorter && faster) {
                 airHigh = std::min(airHigh, r.airPressureDrop);
                 conductanceHigh = std::min(conductanceHigh, r.conductancePerFoot);
-                bounds.powerHigh = std::min(bounds.powerHigh, scaled);
+                bounds.powerHigh = std::min(bounds.powerHigh, byFlow);
             }
             if (longer && slower) {
                 airLow = std::max(airLow, r.airPressureDrop);
                 conductanceLow = std::max(conductanceLow, r.conductancePerFoot);
-                bounds.powerLow = std::max(bounds.powerLow, scaled);
+                bounds.powerLow = std::max(bounds.powerLow, byFlow);
             }
             if (shorter) tubeLow = std::max(tubeLow, r.tubePressureDrop);
             if (longer) tubeHigh = std::min(tubeHigh, r.tubePressureDrop);
@@ -589,64 +602,54 @@ private:
         const auto before = [&](const Rank& rank) { return area ? AreaFirst(rank, target) : PowerFirst(rank, target); };
         std::size_t batch = kFirstBatch;
         for (;;) {
-            LimitCounts low{}, high{};
-            std::vector<long long> open;
+            LimitCounts low{};
+            std::vector<long long> ahead;  // before the design
             for (long long index = 0; index < c_.CellCount(); ++index) {
                 const Bounds bounds = Classify(index);
                 const CellState& state = cells_[index];
-                if (state.rated >= 0) {
-                    if (before(RankAt(index))) {
-                        CountFailures(state.failed, low);
-                        CountFailures(state.failed, high);
-                    }
-                    continue;
-                }
-                const Cell cell = c_.CellOf(index);
-                const long long cellArea = bays_ * c_.BayAreaKey(cell.width, cell.arrangement, cell.length);
-                // The place in the order, from the area and the bounds of the power.
                 int place = 0;  // -1 before, 1 after, 0 open
-                const double power = target.power;
-                if (area) {
-                    place = cellArea < target.area ? -1 : cellArea > target.area ? 1 : 0;
-                    if (place == 0) place = bounds.powerHigh < power ? -1 : bounds.powerLow > power ? 1 : 0;
-                } else {
-                    place = bounds.powerHigh < power ? -1 : bounds.powerLow > power ? 1 : 0;
-                }
-                if (place == 0) {
-                    RateCell(index);
-                    if (before(RankAt(index))) {
-                        CountFailures(cells_[index].failed, low);
-                        CountFailures(cells_[index].failed, high);
+                if (state.rated < 0) {
+                    // From the area and the bounds of the power; a cell of
+                    // open place is rated.
+                    const Cell cell = c_.CellOf(index);
+                    const long long cellArea = bays_ * c_.BayAreaKey(cell.width, cell.arrangement, cell.length);
+                    if (area) place = cellArea < target.area ? -1 : cellArea > target.area ? 1 : 0;
+                    if (place == 0) {
+                        place = bounds.powerHigh < target.power ? -1 : bounds.powerLow > target.power ? 1 : 0;
                     }
-                    continue;
+                    if (place == 0) RateCell(index);
                 }
-                if (place > 0) continue;
-                CountFailures(state.failed, low);
-                CountFailures(kEveryLimit & ~state.passed, high);
-                if ((state.failed | state.passed) != kEveryLimit) open.push_back(index);
+                if (state.rated >= 0) place = before(RankAt(index)) ? -1 : 1;
+                if (place < 0) {
+                    CountFailures(state.failed, low);
+                    ahead.push_back(index);
+                }
             }
-            // Decided when the leader by the lower counts cannot be overtaken.
+            // The leader by the surely failed counts is the binding limit when
+            // no other limit can reach it: for each other limit, the least
+            // that the leader's count can exceed it by.
             const AdvisoryLimit leader = MostFailed(low);
-            bool decided = true;
-            if (leader == AdvisoryLimit::kNone) {
-                decided = std::all_of(high.begin(), high.end(), [](long long n) { return n == 0; });
-            } else {
+            if (leader == AdvisoryLimit::kNone && ahead.empty()) return leader;
+            unsigned contested = leader == AdvisoryLimit::kNone ? kEveryLimit : 0;
+            if (leader != AdvisoryLimit::kNone) {
                 const int lead = static_cast<int>(leader);
+                const unsigned leadBit = 1u << lead;
+                LimitCounts leadBy{};
+                for (const long long index : ahead) {
+                    const CellState& state = cells_[index];
+                    const int fails = (state.failed & leadBit) ? 1 : 0;
+                    for (int limit = 0; limit < kAdvisoryLimits; ++limit) {
+                        leadBy[limit] += fails - ((state.passed & (1u << limit)) ? 0 : 1);
+                    }
+                }
                 for (int limit = 0; limit < kAdvisoryLimits; ++limit) {
                     if (limit == lead) continue;
-                    const bool overtaken = limit < lead ? high[limit] >= low[lead] : high[limit] > low[lead];
-                    decided = decided && !overtaken;
+                    const bool holds = limit < lead ? leadBy[limit] > 0 : leadBy[limit] >= 0;
+                    if (!holds) contested |= (1u << limit) | leadBit;
                 }
+                if (contested == 0) return leader;
             }
-            if (decided) return leader;
-            unsigned contested = 0;
-            for (int limit = 0; limit < kAdvisoryLimits; ++limit) {
-                const int lead = static_cast<int>(leader);
-                const bool overtakes = leader == AdvisoryLimit::kNone ||
-                                       (limit < lead ? high[limit] >= low[lead] : high[limit] > low[lead]);
-                if (limit == lead || overtakes) contested |= 1u << limit;
-            }
-            Refine(open, contested, batch);
+            Refine(ahead, contested, batch);
             batch *= 2;
         }
     }
