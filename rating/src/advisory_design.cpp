@@ -91,7 +91,10 @@ public:
             for (int l = 0; l < Lengths(); ++l) fans_[w * Lengths() + l] = FewestFans(grid.bayWidths[w], grid.tubeLengths[l]);
         }
         for (const TubeArrangement& arrangement : grid.arrangements) {
-            factorLimits_.push_back(FactorLimitOf(RoetzelNicoleTableFor(arrangement.rows, arrangement.passes)));
+            const RoetzelNicoleTable* table = RoetzelNicoleTableFor(arrangement.rows, arrangement.passes);
+            const auto same = std::find_if(factorLimits_.begin(), factorLimits_.end(),
+                                           [table](const FactorLimit& limit) { return limit.table == table; });
+            factorLimits_.push_back(same != factorLimits_.end() ? *same : FactorLimitOf(table));
         }
     }
 
@@ -145,17 +148,30 @@ public:
     }
     double ProcessInletTemperature() const { return input_.design.process.inlet.temperature; }
 
-    // F LMTD (deg F) of the cell as the rating takes them into its capacity
-    // (an F that is not positive counts 0).
-    double CorrectedDifference(int bays, const Cell& cell) const {
+    // F LMTD (deg F) at an air outlet temperature as the rating takes them
+    // into its capacity (an F that is not positive counts 0).
+    double CorrectedDifference(double airOutlet, const RoetzelNicoleTable& table) const {
         const ProcessData& p = input_.design.process;
-        const double airOutlet = AirOutletTemperatureOf(bays, cell);
         const double factor = RoetzelNicoleCorrection(p.inlet.temperature, p.outlet.temperature,
-                                                      p.airInletTemperature, airOutlet,
-                                                      *factorLimits_[cell.arrangement].table);
+                                                      p.airInletTemperature, airOutlet, table);
         return (factor > 0.0 ? factor : 0.0) *
                LogMeanTemperatureDifference(p.inlet.temperature, p.outlet.temperature, p.airInletTemperature,
                                             airOutlet);
+    }
+
+    // Bounds of the cell's F LMTD: both fall as the air outlet temperature
+    // rises, so the values at the tabulated temperatures either side of it
+    // bound it (no upper bound below the first step, 0 below at the last).
+    std::pair<double, double> CorrectedDifferenceBounds(int bays, const Cell& cell) const {
+        const double airOutlet = AirOutletTemperatureOf(bays, cell);
+        const ProcessData& p = input_.design.process;
+        if (!(airOutlet < p.inlet.temperature)) return {0.0, 0.0};
+        const std::vector<double>& values = factorLimits_[cell.arrangement].correctedDifferences;
+        const double position =
+            (airOutlet - p.airInletTemperature) / (p.inlet.temperature - p.airInletTemperature) * kTabulated;
+        if (!(position >= 1.0)) return {values[1], HUGE_VAL};
+        const int k = std::min(static_cast<int>(position), kTabulated - 1);
+        return {k + 1 < kTabulated ? values[k + 1] : 0.0, values[k]};
     }
     double AllowedTubePressureDrop() const { return input_.design.options.allowedTubePressureDrop; }
     double AllowedAirPressureDrop() const { return input_.design.options.allowedAirPressureDrop; }
@@ -197,10 +213,14 @@ private:
     // (deg F) of it is computed as the rating computes it.
     static constexpr double kFactorBand = 0.01;
     static constexpr int kBisections = 64;
+    // F LMTD tabulated at kTabulated equal steps of the air outlet
+    // temperature from the air inlet to the process inlet.
+    static constexpr int kTabulated = 200;
     struct FactorLimit {
         const RoetzelNicoleTable* table = nullptr;
         double met = -HUGE_VAL;   // deg F, the highest air outlet known to meet the limit
         double failed = HUGE_VAL;  // deg F, the lowest known to fail it
+        std::vector<double> correctedDifferences;  // deg F, at step k for k = 0 .. kTabulated - 1
     };
 
     // The limit: the air leaves below the process inlet, F finite and at
@@ -220,6 +240,11 @@ private:
         FactorLimit limit;
         limit.table = table;
         const ProcessData& p = input_.design.process;
+        const double span = p.inlet.temperature - p.airInletTemperature;
+        limit.correctedDifferences.assign(kTabulated, 0.0);
+        for (int k = 1; table != nullptr && k < kTabulated; ++k) {
+            limit.correctedDifferences[k] = CorrectedDifference(p.airInletTemperature + span * k / kTabulated, *table);
+        }
         double met = p.airInletTemperature + kFactorBand;
         double failed = p.inlet.temperature;
         if (table == nullptr || !(met < failed) || !FactorMet(met, table)) {
@@ -348,7 +373,6 @@ private:
         std::int32_t rated = -1;  // into ratedFigures_
         std::int32_t seen = -1;   // the rated cells of its plane when last classified
         Bounds bounds;
-        double correctedDifference = std::nan("");  // F LMTD (deg F), once needed
     };
     struct Plane {
         std::vector<std::int32_t> rated;  // into ratedFigures_
@@ -376,7 +400,8 @@ private:
         state.passed = static_cast<std::uint8_t>(kEveryLimit & ~candidate.failedLimits);
         ratedFigures_.push_back({cell.length, cell.velocity, r.capacity, r.airPressureDrop, r.totalFanPower,
                                  r.tubePressureDrop, r.capacityRatio,
-                                 r.capacity / (candidate.tubeLength * c_.CorrectedDifference(bays_, cell))});
+                                 r.capacity / (candidate.tubeLength * (r.correctionFactor > 0.0 ? r.correctionFactor : 0.0) *
+                                               r.lmtd)});
         ranks_.push_back(RankOf(candidate, index));
         failures_.push_back(candidate.failedLimits);
         Plane& plane = planes_[PlaneOf(index)];
@@ -460,10 +485,9 @@ private:
             // Capacity = U x (bare area of a foot) x L x F LMTD, with F LMTD
             // the cell's own and U bounded as it trends: down with L (the
             // laminar tube side, the cooler air), up with V.
-            if (std::isnan(state.correctedDifference)) state.correctedDifference = c_.CorrectedDifference(bays_, cell);
-            const double scale = length * state.correctedDifference;
-            decide(AdvisoryLimit::kCapacity, !(scale > 0.0) || Up(conductanceHigh) * scale < required,
-                   Down(conductanceLow) * scale >= required);
+            const auto [least, most] = c_.CorrectedDifferenceBounds(bays_, cell);
+            decide(AdvisoryLimit::kCapacity, !(most > 0.0) || Up(conductanceHigh) * length * Up(most) < required,
+                   Down(conductanceLow) * length * Down(least) >= required);
         }
         decide(AdvisoryLimit::kAirPressureDrop, Down(airLow) > allowedAir, Up(airHigh) <= allowedAir);
         const bool factorMet = c_.MeetsFactorLimit(bays_, cell);
