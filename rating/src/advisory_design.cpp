@@ -100,9 +100,8 @@ public:
 
     // True when the cell meets the correction-factor limit: F of Roetzel and
     // Nicole at its air outlet temperature, as the rating takes it.
-    bool MeetsFactorLimit(int bays, const Cell& cell) const {
-        const double airOutlet = AirOutletTemperatureOf(bays, cell);
-        const FactorLimit& limit = factorLimits_[cell.arrangement];
+    bool MeetsFactorLimit(double airOutlet, int arrangement) const {
+        const FactorLimit& limit = factorLimits_[arrangement];
         if (airOutlet <= limit.met - kFactorBand) return true;
         if (airOutlet >= limit.failed + kFactorBand) return false;
         return FactorMet(airOutlet, limit.table);
@@ -162,11 +161,10 @@ public:
     // Bounds of the cell's F LMTD: both fall as the air outlet temperature
     // rises, so the values at the tabulated temperatures either side of it
     // bound it (no upper bound below the first step, 0 below at the last).
-    std::pair<double, double> CorrectedDifferenceBounds(int bays, const Cell& cell) const {
-        const double airOutlet = AirOutletTemperatureOf(bays, cell);
+    std::pair<double, double> CorrectedDifferenceBounds(double airOutlet, int arrangement) const {
         const ProcessData& p = input_.design.process;
         if (!(airOutlet < p.inlet.temperature)) return {0.0, 0.0};
-        const std::vector<double>& values = factorLimits_[cell.arrangement].correctedDifferences;
+        const std::vector<double>& values = factorLimits_[arrangement].correctedDifferences;
         const double position =
             (airOutlet - p.airInletTemperature) / (p.inlet.temperature - p.airInletTemperature) * kTabulated;
         if (!(position >= 1.0)) return {values[1], HUGE_VAL};
@@ -362,6 +360,8 @@ private:
         double tubePressureDrop;
         double capacityRatio;
         double conductancePerFoot;  // capacity / (L F LMTD): U times the bare area of a foot of tube
+        double perLength;           // 1 / L, 1/ft
+        double perVelocity;         // 1 / V, min/ft
     };
     struct Bounds {
         double powerLow = 0.0;
@@ -401,7 +401,8 @@ private:
         ratedFigures_.push_back({cell.length, cell.velocity, r.capacity, r.airPressureDrop, r.totalFanPower,
                                  r.tubePressureDrop, r.capacityRatio,
                                  r.capacity / (candidate.tubeLength * (r.correctionFactor > 0.0 ? r.correctionFactor : 0.0) *
-                                               r.lmtd)});
+                                               r.lmtd),
+                                 1.0 / candidate.tubeLength, 1.0 / candidate.faceVelocity});
         ranks_.push_back(RankOf(candidate, index));
         failures_.push_back(candidate.failedLimits);
         Plane& plane = planes_[PlaneOf(index)];
@@ -437,14 +438,15 @@ private:
         Bounds bounds;
         const double length = c_.Grid().tubeLengths[cell.length];
         const double velocity = c_.Grid().faceVelocities[cell.velocity];
+        const double airOutlet = c_.AirOutletTemperatureOf(bays_, cell);
         for (const std::int32_t k : plane.rated) {
             const Rated& r = ratedFigures_[k];
             const bool shorter = r.length <= cell.length;
             const bool longer = r.length >= cell.length;
             const bool slower = r.velocity <= cell.velocity;
             const bool faster = r.velocity >= cell.velocity;
-            const double lengthRatio = length / c_.Grid().tubeLengths[r.length];
-            const double velocityRatio = velocity / c_.Grid().faceVelocities[r.velocity];
+            const double lengthRatio = length * r.perLength;
+            const double velocityRatio = velocity * r.perVelocity;
             const double squared = velocityRatio * velocityRatio;
             // Power / (L V) grows with V and falls with L (the volume flow is
             // proportional to L V, the total pressure grows with V and falls
@@ -485,12 +487,12 @@ private:
             // Capacity = U x (bare area of a foot) x L x F LMTD, with F LMTD
             // the cell's own and U bounded as it trends: down with L (the
             // laminar tube side, the cooler air), up with V.
-            const auto [least, most] = c_.CorrectedDifferenceBounds(bays_, cell);
+            const auto [least, most] = c_.CorrectedDifferenceBounds(airOutlet, cell.arrangement);
             decide(AdvisoryLimit::kCapacity, !(most > 0.0) || Up(conductanceHigh) * length * Up(most) < required,
                    Down(conductanceLow) * length * Down(least) >= required);
         }
         decide(AdvisoryLimit::kAirPressureDrop, Down(airLow) > allowedAir, Up(airHigh) <= allowedAir);
-        const bool factorMet = c_.MeetsFactorLimit(bays_, cell);
+        const bool factorMet = c_.MeetsFactorLimit(airOutlet, cell.arrangement);
         decide(AdvisoryLimit::kCorrectionFactor, !factorMet, factorMet);
         if (!plane.rated.empty()) {
             decide(AdvisoryLimit::kTubePressureDrop, Down(tubeLow) > allowedTube, Up(tubeHigh) <= allowedTube);
@@ -629,6 +631,12 @@ private:
             LimitCounts low{};
             std::vector<long long> ahead;  // before the design
             for (long long index = 0; index < c_.CellCount(); ++index) {
+                // A cell of more area than the design comes after it in the
+                // least-area order, whatever its other figures.
+                if (area && cells_[index].rated < 0) {
+                    const Cell cell = c_.CellOf(index);
+                    if (bays_ * c_.BayAreaKey(cell.width, cell.arrangement, cell.length) > target.area) continue;
+                }
                 const Bounds bounds = Classify(index);
                 const CellState& state = cells_[index];
                 int place = 0;  // -1 before, 1 after, 0 open
