@@ -330,6 +330,13 @@ public:
             }
         }
         std::sort(columns_.begin(), columns_.end());
+        std::vector<int> rows;
+        for (const TubeArrangement& arrangement : c_.Grid().arrangements) {
+            const auto at = std::find(rows.begin(), rows.end(), arrangement.rows);
+            rowGroup_.push_back(static_cast<int>(at - rows.begin()));
+            if (at == rows.end()) rows.push_back(arrangement.rows);
+        }
+        rowCounts_ = static_cast<int>(rows.size());
     }
 
     AdvisoryResult Run() {
@@ -382,12 +389,17 @@ private:
         bays_ = bays;
         cells_.assign(static_cast<std::size_t>(c_.CellCount()), CellState());
         planes_.assign(static_cast<std::size_t>(c_.Widths()) * c_.Arrangements(), Plane());
+        airPlanes_.assign(static_cast<std::size_t>(c_.Widths()) * rowCounts_, Plane());
         ratedFigures_.clear();
         ranks_.clear();
         failures_.clear();
     }
 
     long long PlaneOf(long long cell) const { return cell / (static_cast<long long>(c_.Lengths()) * c_.Velocities()); }
+    long long AirPlaneOf(long long cell) const {
+        const long long plane = PlaneOf(cell);
+        return plane / c_.Arrangements() * rowCounts_ + rowGroup_[plane % c_.Arrangements()];
+    }
 
     void RateCell(long long index) {
         CellState& state = cells_[index];
@@ -407,6 +419,7 @@ private:
         failures_.push_back(candidate.failedLimits);
         Plane& plane = planes_[PlaneOf(index)];
         plane.rated.push_back(state.rated);
+        airPlanes_[AirPlaneOf(index)].rated.push_back(state.rated);
         plane.velocity = (candidate.failedLimits & Bit(AdvisoryLimit::kTubeVelocity)) ? 1 : 0;
     }
 
@@ -419,8 +432,10 @@ private:
             return {power, power};
         }
         const Plane& plane = planes_[PlaneOf(index)];
-        if (state.seen == static_cast<std::int32_t>(plane.rated.size())) return state.bounds;
-        state.seen = static_cast<std::int32_t>(plane.rated.size());
+        const Plane& airPlane = airPlanes_[AirPlaneOf(index)];
+        const auto seen = static_cast<std::int32_t>(plane.rated.size() + airPlane.rated.size());
+        if (state.seen == seen) return state.bounds;
+        state.seen = seen;
         const Cell cell = c_.CellOf(index);
         unsigned failed = 0;
         unsigned passed = 0;
@@ -445,39 +460,47 @@ private:
             const bool longer = r.length >= cell.length;
             const bool slower = r.velocity <= cell.velocity;
             const bool faster = r.velocity >= cell.velocity;
-            const double lengthRatio = length * r.perLength;
+            if (longer && faster) capacityHigh = std::min(capacityHigh, r.capacity);
+            if (shorter && slower) capacityLow = std::max(capacityLow, r.capacity);
+            if (shorter && faster) conductanceHigh = std::min(conductanceHigh, r.conductancePerFoot);
+            if (longer && slower) conductanceLow = std::max(conductanceLow, r.conductancePerFoot);
+            if (shorter) tubeLow = std::max(tubeLow, r.tubePressureDrop);
+            if (longer) tubeHigh = std::min(tubeHigh, r.tubePressureDrop);
+        }
+        // The air side does not depend on the passes: every rated cell of the
+        // same width and rows bounds the air-side drop and the power.
+        for (const std::int32_t k : airPlane.rated) {
+            const Rated& r = ratedFigures_[k];
+            const bool shorter = r.length <= cell.length;
+            const bool longer = r.length >= cell.length;
+            const bool slower = r.velocity <= cell.velocity;
+            const bool faster = r.velocity >= cell.velocity;
             const double velocityRatio = velocity * r.perVelocity;
             const double squared = velocityRatio * velocityRatio;
             // Power / (L V) grows with V and falls with L (the volume flow is
             // proportional to L V, the total pressure grows with V and falls
             // with L); power / (L V^3) and the air-side drop / V^2 fall with
             // both (the friction coefficient falls with Re, the air is denser).
-            const double byFlow = r.power * lengthRatio * velocityRatio;
+            const double byFlow = r.power * (length * r.perLength) * velocityRatio;
             const double byCube = byFlow * squared;
             if (longer && faster) {
-                capacityHigh = std::min(capacityHigh, r.capacity);
                 bounds.powerHigh = std::min(bounds.powerHigh, r.power);
                 airLow = std::max(airLow, r.airPressureDrop * squared);
                 bounds.powerLow = std::max(bounds.powerLow, byCube);
             }
             if (shorter && slower) {
-                capacityLow = std::max(capacityLow, r.capacity);
                 bounds.powerLow = std::max(bounds.powerLow, r.power);
                 airHigh = std::min(airHigh, r.airPressureDrop * squared);
                 bounds.powerHigh = std::min(bounds.powerHigh, byCube);
             }
             if (shorter && faster) {
                 airHigh = std::min(airHigh, r.airPressureDrop);
-                conductanceHigh = std::min(conductanceHigh, r.conductancePerFoot);
                 bounds.powerHigh = std::min(bounds.powerHigh, byFlow);
             }
             if (longer && slower) {
                 airLow = std::max(airLow, r.airPressureDrop);
-                conductanceLow = std::max(conductanceLow, r.conductancePerFoot);
                 bounds.powerLow = std::max(bounds.powerLow, byFlow);
             }
-            if (shorter) tubeLow = std::max(tubeLow, r.tubePressureDrop);
-            if (longer) tubeHigh = std::min(tubeHigh, r.tubePressureDrop);
         }
         const double required = c_.Required();
         const double allowedAir = c_.AllowedAirPressureDrop();
@@ -713,6 +736,9 @@ private:
     int bays_ = 0;
     std::vector<CellState> cells_;
     std::vector<Plane> planes_;
+    std::vector<Plane> airPlanes_;    // per width and number of rows
+    std::vector<int> rowGroup_;       // per arrangement: which of the grid's row counts
+    int rowCounts_ = 0;
     std::vector<Rated> ratedFigures_;
     std::vector<Rank> ranks_;
     std::vector<unsigned> failures_;
