@@ -284,6 +284,8 @@ TEST(CheckOptions, RefusesUnitsAndValuesThatDoNotFit) {
         {R"({"finConductivity": {"value": 0}})", "check.finConductivity: expected a conductivity above 0"},
         {R"({"fanEfficiency": {"value": 65, "units": "%"}})", "check.fanEfficiency: the units \"%\" do not fit"},
         {R"({"fanEfficiency": {"value": 1.5}})", "check.fanEfficiency: expected a fraction above 0 and at most 1"},
+        {R"({"tubeFouling": {"value": -1, "units": "H*M2*C/KCAL"}})",
+         "check.tubeFouling: expected a fouling resistance of at least 0"},
         // Finite as written, infinite once converted.
         {R"({"airFouling": {"value": 1e308, "units": "M2*K/W"}})",
          "check.airFouling: expected a fouling resistance of at least 0"},

@@ -193,7 +193,7 @@ std::string RenderCheckReport(const CallRecord& record, const rating::CheckOptio
          (c.motorPower > 0.0 ? "standard motor " + ShortText(c.motorPower, 6) + " hp"
                              : std::string("above the largest standard motor")) +
              " at drive efficiency " + ShortText(c.driveEfficiency, 4) + "; module: the power per fan given");
-    same("Fan shaft power, whole cooler", FixedText(c.totalFanPower, 2), "", "hp");
+    row("Fan shaft power, all fans", FixedText(c.totalFanPower / n, 2), FixedText(c.totalFanPower, 2), "", "hp");
     same("Fan diameter at 40 % coverage", FixedText(c.fanDiameter, 2), "", "ft");
     out += "  Findings:\n";
     if (c.findings.empty()) out += "    none\n";
