@@ -583,22 +583,18 @@ private:
     // The least-power acceptable cell, given an acceptable one: only a cell
     // whose power may be at most its power can come first.
     long long LeastPower(long long best) {
-        std::vector<std::pair<double, long long>> contenders;
-        for (long long index = 0; index < c_.CellCount(); ++index) {
-            const Bounds bounds = Classify(index);
-            if (cells_[index].failed != 0 || bounds.powerLow > RankAt(best).power) continue;
-            if (planes_[PlaneOf(index)].rated.empty()) {
-                // One cell bounds the power of every cell of the plane from
-                // below: the longest tube at the lowest velocity.
-                Cell probe = c_.CellOf(index);
-                probe.length = c_.Lengths() - 1;
-                probe.velocity = 0;
-                RateCell(c_.Index(probe));
-                --index;
-                continue;
-            }
-            contenders.push_back({bounds.powerLow, index});
+        // A first bound: the longest tube of each plane at the lowest
+        // velocity, often a low-power acceptable cell.
+        const long long planes = static_cast<long long>(c_.Widths()) * c_.Arrangements();
+        for (long long plane = 0; plane < planes; ++plane) {
+            const long long index = (plane * c_.Lengths() + c_.Lengths() - 1) * c_.Velocities();
+            RateCell(index);
+            if (cells_[index].failed == 0 && PowerFirst(RankAt(index), RankAt(best))) best = index;
         }
+        std::vector<std::pair<double, long long>> contenders;
+        ForEachAtMostPower(RankAt(best).power, [&](long long index, const Bounds& bounds) {
+            if (cells_[index].failed == 0) contenders.push_back({bounds.powerLow, index});
+        });
         std::sort(contenders.begin(), contenders.end());
         for (const auto& [low, index] : contenders) {
             if (low > RankAt(best).power) break;
@@ -607,6 +603,29 @@ private:
             if (Acceptable(index, true) && PowerFirst(RankAt(index), RankAt(best))) best = index;
         }
         return best;
+    }
+
+    // Visits, classified, every cell whose power may be at most `power`:
+    // along each row of a plane (one velocity, the lengths ascending) the
+    // power only grows, so the row ends at its first cell whose power is
+    // surely above. A plane that has no rated cell when it is reached gets
+    // one that bounds the power of all its cells from below, the longest
+    // tube at the lowest velocity.
+    template <class Visit>
+    void ForEachAtMostPower(double power, Visit visit) {
+        const long long planes = static_cast<long long>(c_.Widths()) * c_.Arrangements();
+        for (long long plane = 0; plane < planes; ++plane) {
+            const long long first = plane * c_.Lengths() * c_.Velocities();
+            if (planes_[plane].rated.empty()) RateCell(first + static_cast<long long>(c_.Lengths() - 1) * c_.Velocities());
+            for (int v = 0; v < c_.Velocities(); ++v) {
+                for (int l = 0; l < c_.Lengths(); ++l) {
+                    const long long index = first + static_cast<long long>(l) * c_.Velocities() + v;
+                    const Bounds bounds = Classify(index);
+                    if (bounds.powerLow > power) break;
+                    visit(index, bounds);
+                }
+            }
+        }
     }
 
     // Rates up to `batch` cells that tell the open cells apart on the
@@ -653,32 +672,38 @@ private:
         for (;;) {
             LimitCounts low{};
             std::vector<long long> ahead;  // before the design
-            for (long long index = 0; index < c_.CellCount(); ++index) {
-                // A cell of more area than the design comes after it in the
-                // least-area order, whatever its other figures.
-                if (area && cells_[index].rated < 0) {
-                    const Cell cell = c_.CellOf(index);
-                    if (bays_ * c_.BayAreaKey(cell.width, cell.arrangement, cell.length) > target.area) continue;
-                }
-                const Bounds bounds = Classify(index);
+            const auto place = [&](long long index, const Bounds& bounds) {
                 const CellState& state = cells_[index];
-                int place = 0;  // -1 before, 1 after, 0 open
+                int order = 0;  // -1 before, 1 after, 0 open
                 if (state.rated < 0) {
                     // From the area and the bounds of the power; a cell of
                     // open place is rated.
                     const Cell cell = c_.CellOf(index);
                     const long long cellArea = bays_ * c_.BayAreaKey(cell.width, cell.arrangement, cell.length);
-                    if (area) place = cellArea < target.area ? -1 : cellArea > target.area ? 1 : 0;
-                    if (place == 0) {
-                        place = bounds.powerHigh < target.power ? -1 : bounds.powerLow > target.power ? 1 : 0;
+                    if (area) order = cellArea < target.area ? -1 : cellArea > target.area ? 1 : 0;
+                    if (order == 0) {
+                        order = bounds.powerHigh < target.power ? -1 : bounds.powerLow > target.power ? 1 : 0;
                     }
-                    if (place == 0) RateCell(index);
+                    if (order == 0) RateCell(index);
                 }
-                if (state.rated >= 0) place = before(RankAt(index)) ? -1 : 1;
-                if (place < 0) {
+                if (state.rated >= 0) order = before(RankAt(index)) ? -1 : 1;
+                if (order < 0) {
                     CountFailures(state.failed, low);
                     ahead.push_back(index);
                 }
+            };
+            if (area) {
+                for (long long index = 0; index < c_.CellCount(); ++index) {
+                    // A cell of more area than the design comes after it,
+                    // whatever its other figures.
+                    if (cells_[index].rated < 0) {
+                        const Cell cell = c_.CellOf(index);
+                        if (bays_ * c_.BayAreaKey(cell.width, cell.arrangement, cell.length) > target.area) continue;
+                    }
+                    place(index, Classify(index));
+                }
+            } else {
+                ForEachAtMostPower(target.power, place);
             }
             // The leader by the surely failed counts is the binding limit when
             // no other limit can reach it: for each other limit, the least
