@@ -298,18 +298,23 @@ Rank RankOf(const AdvisoryCandidate& c, long long index) { return {c.areaKey, c.
 // the lengths and face velocities. Over a plane the check's figures follow
 // trends that its formulas make plain, and the search bounds an unrated cell
 // by the rated cells of its plane:
-// - capacity and F grow with L and with V: a longer tube has more area, more
-//   air (at one face velocity) cools the air less and widens the LMTD and F;
-//   a higher velocity raises the air film coefficient and the air flow. (The
-//   tube side changes with L only through the developing-flow term of
-//   laminar flow, Nu ~ (Di/L)^(1/3) at most, so U A still grows at least as
-//   L^(2/3).)
+// - capacity grows with L and with V: a longer tube has more area, more air
+//   (at one face velocity) cools the air less and widens the LMTD and F; a
+//   higher velocity raises the air film coefficient and the air flow. More
+//   closely, capacity = U x (bare area of a foot of tube) x L x F LMTD, with
+//   the cell's own F LMTD bounded from its table over the air outlet
+//   temperature (both fall as it rises), and U falling with L (the tube side
+//   through the developing-flow term of laminar flow, at most as L^(-1/3);
+//   the cooler air) and rising with V.
 // - the air-side pressure drop grows with V (the mass velocity) and falls
-//   with L (cooler, denser air of lower viscosity at the same mass velocity);
-// - the fan power grows with L and V, and power / L falls with L (the volume
-//   flow is proportional to L and the pressure drop falls);
+//   with L (cooler, denser air of lower viscosity at the same mass
+//   velocity), and drop / V^2 falls with both; power / (L V) grows with V
+//   and falls with L, power / (L V^3) falls with both. The air side does not
+//   depend on the passes, so the cells of every plane of the same width and
+//   rows bound these.
 // - the tube-side pressure drop grows with L and does not depend on V;
-// - the tube velocity against the erosional velocity depends on neither.
+// - the tube velocity against the erosional velocity depends on neither;
+// - F meets its limit below one air outlet temperature per table.
 // Every bound carries the relative margin kBoundMargin, far above the
 // rounding of the arithmetic; a cell that a bound does not decide is rated.
 // The plain enumeration on generated cases checks the result field by field.
@@ -378,7 +383,7 @@ private:
         std::uint8_t failed = 0;  // limits known to fail
         std::uint8_t passed = 0;  // limits known to pass
         std::int32_t rated = -1;  // into ratedFigures_
-        std::int32_t seen = -1;   // the rated cells of its plane when last classified
+        std::int32_t seen = -1;   // the rated cells of its plane and air plane when last classified
         Bounds bounds;
     };
     struct Plane {
