@@ -1,15 +1,17 @@
 #!/usr/bin/env bash
 # Builds the release preset and runs the sizing benchmarks: whole
-# DoAirCoolerSizing calls and one rating alone, on one core. Arguments go to
+# DoAirCoolerSizing calls and one rating alone, on one core; then the
+# advisory design of each shipped example. Arguments go to
 # the benchmark program, e.g. --benchmark_filter=WholeCall or
 # --benchmark_repetitions=5.
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
 aircooler_need_packages "${AIRCOOLER_BUILD_PACKAGES[@]}"
 aircooler_build release
-program=build/release/bench/sizing_benchmark
 # One core, the same one every run, when taskset is there.
+pin=()
 if command -v taskset >/dev/null 2>&1; then
-  exec taskset -c "${AIRCOOLER_BENCH_CPU:-0}" "$program" "$@"
+  pin=(taskset -c "${AIRCOOLER_BENCH_CPU:-0}")
 fi
-exec "$program" "$@"
+"${pin[@]}" build/release/bench/sizing_benchmark "$@"
+"${pin[@]}" build/release/bench/advisory_benchmark "$@"

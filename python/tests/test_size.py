@@ -22,6 +22,9 @@ def test_examples_agree_with_the_tool_exactly(path):
     assert outcome.report == expected_report
     assert outcome.notes == []
     assert outcome.report["check"]["capacityRatio"] > 0
+    # The advisory designs ride with the check: each carries its duty.
+    for design in outcome.report["advisory"].values():
+        assert design["capacityRatio"] >= 1.0 and design["bindingLimit"]
 
 
 def test_the_report_of_a_call_that_sized_nothing_says_why():
@@ -30,6 +33,7 @@ def test_the_report_of_a_call_that_sized_nothing_says_why():
     report = aircooler.size(path).report
     assert report == expected
     assert report["rating"] is None and report["check"] is None and report["checkNote"]
+    assert report["advisory"] is None and report["advisoryNote"]
 
 
 def test_every_form_of_a_case_gives_the_same_outcome():

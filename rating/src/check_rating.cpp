@@ -53,11 +53,8 @@ constexpr double kMostCapacityRatio = 1.5;
 constexpr double kAreaTolerance = 0.01;
 constexpr double kHighestFaceVelocity = 700.0;  // ft/min
 constexpr double kLowestFaceVelocity = 300.0;   // ft/min
-constexpr int kLeastFansPerBay = 2;
 constexpr double kLongestTube = 50.0;           // ft
 constexpr double kCorrectionFactorTolerance = 0.05;
-constexpr double kLowestCorrectionFactor = 0.8;
-constexpr int kMostFansPerBay = 3;
 constexpr double kMostRelativeRoughness = 0.05;  // e/D: the top of the Moody chart, Colebrook's range
 constexpr double kErosionalConstant = 100.0;  // C of API RP 14E, continuous service; ft/s (lb/ft3)^0.5
 
@@ -326,6 +323,8 @@ void AddFindings(const CheckInput& in, CheckResult& r) {
     }
 }
 
+}  // namespace
+
 // Tubes in one row of a bay, by the module's rule: n = ceil(W x 12 x 0.85 / p),
 // W the bay width in ft, p the tube pitch in in. A geometry that gives no
 // finite count of tubes (no pitch) has none, so the rating's figures come out
@@ -336,12 +335,21 @@ int TubesPerRow(const CoolerGeometry& g) {
     return static_cast<int>(count);
 }
 
-}  // namespace
-
 bool TubePassesRated(int rows, int passes) { return RoetzelNicoleTableFor(rows, passes) != nullptr; }
 
 double BundleFaceArea(double bayWidthFt, double tubeLengthFt) {
     return kBundleWidthFraction * bayWidthFt * tubeLengthFt;
+}
+
+// Standard air over the bundle face: V x 0.85 W L x 0.075 lb/ft3 x 60 min/h.
+double StandardAirFlow(double faceVelocityFtMin, double bayWidthFt, double tubeLengthFt) {
+    return faceVelocityFtMin * BundleFaceArea(bayWidthFt, tubeLengthFt) * kStandardAirDensity * kMinutesPerHour;
+}
+
+// The heat balance of the air, T_out = T_in + Q / (m cp), with the dry-air
+// cp of the rating in BTU/lb/F.
+double AirOutletTemperature(double airInletF, double dutyBtuH, double airFlowLbH) {
+    return airInletF + dutyBtuH / (airFlowLbH * (kDryAirHeatCapacity / kHeatCapacitySi));
 }
 
 // A fan of swept area pi d^2 / 4 = 0.40 A_face / fans: d = sqrt(4 x 0.40 A / (pi fans)).
@@ -466,7 +474,7 @@ std::string NotRated(const CheckInput& in) {
 
 }  // namespace
 
-CheckResult RateCheck(const CheckInput& in) {
+CheckResult RateCheckFigures(const CheckInput& in) {
     const CoolerGeometry& g = in.geometry;
     const ProcessData& p = in.process;
     const CheckOptions& o = in.options;
@@ -534,8 +542,12 @@ CheckResult RateCheck(const CheckInput& in) {
     const double capacity = service * areas.bare * bays * effectiveFactor * r.lmtd * kKelvinPerFahrenheitDegree;
     r.capacity = capacity / kWattsPerBtuPerHour;
     r.capacityRatio = capacity / (p.duty * kWattsPerBtuPerHour);
+    return r;
+}
 
-    AddFindings(in, r);
+CheckResult RateCheck(const CheckInput& in) {
+    CheckResult r = RateCheckFigures(in);
+    if (r.rated) AddFindings(in, r);
     return r;
 }
 

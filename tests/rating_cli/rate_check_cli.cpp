@@ -3,14 +3,23 @@
 // two ends) and prints the check figures as one JSON object, so that a
 // rating worked out from the formulas outside the code can be set against
 // them for any number of tube passes.
+//
+// With "advise.bays=N" it prints the advisory design of that cooler's tube,
+// fin and service instead, over the grid that "advise.widths",
+// "advise.arrangements" (RxP:RxP...), "advise.lengths" and
+// "advise.velocities" list (values joined by ':'), and the overdesign factor
+// "advise.overdesign".
+#include "rating/advisory_design.h"
 #include "rating/check_rating.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -59,20 +68,77 @@ bool Set(rating::CheckInput& in, const std::string& name, double v) {
     else if (name == "tubeFouling") in.options.tubeFouling = v;
     else if (name == "airFouling") in.options.airFouling = v;
     else if (name == "airPressure") in.options.airPressure = v;
+    else if (name == "allowedTubePressureDrop") in.options.allowedTubePressureDrop = v;
+    else if (name == "allowedAirPressureDrop") in.options.allowedAirPressureDrop = v;
     else return false;
     return true;
+}
+
+std::vector<double> Values(const std::string& list) {
+    std::vector<double> values;
+    for (std::size_t start = 0; start <= list.size();) {
+        const std::size_t end = std::min(list.find(':', start), list.size());
+        values.push_back(std::strtod(list.substr(start, end - start).c_str(), nullptr));
+        start = end + 1;
+    }
+    return values;
+}
+
+// An "advise." pair: the grid or the overdesign factor.
+bool SetAdvice(rating::AdvisoryGrid& grid, double& overdesign, const std::string& name, const std::string& text) {
+    if (name == "advise.bays") grid.mostBays = std::atoi(text.c_str());
+    else if (name == "advise.widths") grid.bayWidths = Values(text);
+    else if (name == "advise.lengths") grid.tubeLengths = Values(text);
+    else if (name == "advise.velocities") grid.faceVelocities = Values(text);
+    else if (name == "advise.overdesign") overdesign = std::strtod(text.c_str(), nullptr);
+    else if (name == "advise.arrangements") {
+        grid.arrangements.clear();
+        for (std::size_t start = 0; start <= text.size();) {
+            const std::size_t end = std::min(text.find(':', start), text.size());
+            const std::string pair = text.substr(start, end - start);
+            grid.arrangements.push_back({std::atoi(pair.c_str()), std::atoi(pair.c_str() + pair.find('x') + 1)});
+            start = end + 1;
+        }
+    } else return false;
+    return true;
+}
+
+void PrintDesign(const char* name, const rating::AdvisoryDesign& d) {
+    const rating::AdvisoryCandidate& c = d.design;
+    std::printf("\"%s\": {\"bays\": %d, \"width\": %.17g, \"rows\": %d, \"passes\": %d, \"length\": %.17g, "
+                "\"velocity\": %.17g, \"fans\": %d, \"binding\": \"%s\", \"capacityBtuH\": %.17g, "
+                "\"totalFanPowerHp\": %.17g}",
+                name, c.bays, c.bayWidth, c.tubeRows, c.tubePasses, c.tubeLength, c.faceVelocity, c.fansPerBay,
+                rating::AdvisoryLimitName(d.bindingLimit), c.check.capacity, c.check.totalFanPower);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     rating::CheckInput in;
+    rating::AdvisoryGrid grid;
+    double overdesign = 1.0;
     for (int i = 1; i < argc; ++i) {
         const char* equals = std::strchr(argv[i], '=');
-        if (equals == nullptr || !Set(in, std::string(argv[i], static_cast<std::size_t>(equals - argv[i])), std::strtod(equals + 1, nullptr))) {
+        const std::string name =
+            equals == nullptr ? "" : std::string(argv[i], static_cast<std::size_t>(equals - argv[i]));
+        if (equals != nullptr && SetAdvice(grid, overdesign, name, equals + 1)) continue;
+        if (equals == nullptr || !Set(in, name, std::strtod(equals + 1, nullptr))) {
             std::fprintf(stderr, "cannot read %s\n", argv[i]);
             return 2;
         }
+    }
+    if (grid.mostBays > 0) {
+        const rating::AdvisoryResult result = rating::SearchAdvisoryDesign({in, overdesign}, grid);
+        std::printf("{\"found\": %s", result.found ? "true" : "false");
+        if (result.found) {
+            std::printf(", ");
+            PrintDesign("leastArea", result.leastArea);
+            std::printf(", ");
+            PrintDesign("leastPower", result.leastPower);
+        }
+        std::printf("}\n");
+        return 0;
     }
     const rating::CheckResult r = rating::RateCheck(in);
     if (!r.rated) {

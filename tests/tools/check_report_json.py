@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Checks aircooler-size --report --json: one object per case that parses,
-holds every key of the check, and for the naphtha cooler the bare tube area
+holds every key of the check and of the advisory designs (each within the
+limits and first in its own order), and for the naphtha cooler the bare tube area
 of the returned tubes worked out here by hand, half the module's.
 
     check_report_json.py AIRCOOLER_SIZE NAPHTHA_COOLER.json OTHER_CASE.json... FAILED_CASE.json
@@ -18,6 +19,13 @@ CHECK_KEYS = [
     "lmtd", "capacityBtuH", "capacityRatio", "airPressureDropPa", "fanPowerHp", "motorHp", "fanDiameterFt",
     "tubeVelocityFtS", "tubePressureDropPsi", "findings", "tubePasses", "airRowFactor", "allowedTubePressureDropPsi",
     "erosionalVelocityFtS", "fanTotalPressurePa", "totalFanPowerHp", "driveEfficiency",
+]
+
+ADVISORY_KEYS = [
+    "numberOfBays", "bayWidthFt", "tubeLengthFt", "tubeRows", "tubePasses", "fansPerBay", "fanDiameterFt",
+    "faceVelocityFtMin", "airFlowLbH", "airOutletTemperatureF", "bareAreaFt2", "serviceU", "correctionFactor",
+    "capacityRatio", "airPressureDropPa", "fanPowerHp", "totalFanPowerHp", "motorHp", "tubeVelocityFtS",
+    "tubePressureDropPsi", "allowedTubePressureDropPsi", "bindingLimit",
 ]
 
 
@@ -64,10 +72,28 @@ def main():
     assert "undersized" in codes and "area-basis" in codes, codes
     assert naphtha_check["capacityRatio"] < 1.0
 
+    # The advisory designs: every key; each meets the limits, and each comes
+    # first in its own order (least area, least power).
+    for outcome in outcomes[:-1]:
+        advisory = outcome["advisory"]
+        area, power = advisory["leastArea"], advisory["leastPower"]
+        for design in (area, power):
+            missing = [key for key in ADVISORY_KEYS if key not in design]
+            assert not missing, missing
+            assert design["capacityRatio"] >= max(1.0, outcome["rating"]["overdesignFactor"]) * (1 - 1e-12), design
+            assert design["airPressureDropPa"] <= 250.0, design
+            assert design["tubePressureDropPsi"] <= design["allowedTubePressureDropPsi"], design
+            assert design["correctionFactor"] >= 0.8 and design["fansPerBay"] <= 3, design
+            assert design["bindingLimit"] in ("capacity", "tube-pressure-drop", "tube-velocity",
+                                              "air-pressure-drop", "correction-factor", "fans", "none"), design
+        assert area["bareAreaFt2"] <= power["bareAreaFt2"] * (1 + 1e-12), (area, power)
+        assert power["totalFanPowerHp"] <= area["totalFanPowerHp"], (area, power)
+
     # A call that sized nothing: no figures, and the reason.
     last = outcomes[-1]
     assert last["check"] is None and last["rating"] is None, last
     assert last["checkNote"].startswith("No design was checked: "), last["checkNote"]
+    assert last["advisory"] is None and last["advisoryNote"].startswith("No advisory design: "), last
     print("ok:", len(outcomes), "cases")
 
 

@@ -168,12 +168,37 @@ def check_case(tool, rsvg, work, case):
     check(any(r > 150 and g < 90 and b < 80 for r, g, b in pixels), "no dimension line in the image")
 
 
+def check_advisory(tool, work, case):
+    """--svg with --advisory draws the least-area advisory design, titled so."""
+    report = json.loads(subprocess.run([tool, "--report", "--json", case], capture_output=True, text=True).stdout)
+    design = report["advisory"]["leastArea"]
+    svg_path = os.path.join(work, os.path.basename(case) + ".advisory.svg")
+    run = subprocess.run([tool, "--svg", svg_path, "--advisory", case], capture_output=True, text=True)
+    check(run.returncode == 0, "--svg --advisory exited with %d: %s" % (run.returncode, run.stderr))
+    root = ElementTree.parse(svg_path).getroot()
+    texts = {t.get("id"): "".join(t.itertext()) for t in root.iter(SVG + "text") if t.get("id")}
+    headings = ["".join(t.itertext()) for t in root.iter(SVG + "text") if t.get("class") == "heading"]
+    check(headings[0].startswith("Advisory design (least area), plan view: "), headings[0])
+    bays, fans = design["numberOfBays"], design["fansPerBay"]
+    check(len([r for r in root.iter(SVG + "rect") if r.get("class") == "bay"]) == bays, "advisory bays")
+    check(len([c for c in root.iter(SVG + "circle") if c.get("class") == "fan"]) == bays * fans, "advisory fans")
+    # A metric project's sketch is dimensioned in m: 1 ft = 0.3048 m.
+    with open(case, encoding="utf-8") as source:
+        metric = json.load(source).get("metric", False)
+    unit, per_foot = ("m", 0.3048) if metric else ("ft", 1.0)
+    check(texts["dim-length"] == "%g %s" % (design["tubeLengthFt"] * per_foot, unit), texts["dim-length"])
+    check(texts["dim-width-1"] == "%g %s" % (design["bayWidthFt"] * per_foot, unit), texts["dim-width-1"])
+    check(texts["title-rows"] == "Tube rows: %d" % design["tubeRows"], texts["title-rows"])
+    check(texts["title-area"] == "Bare tube area: %.1f ft\u00b2" % design["bareAreaFt2"], texts["title-area"])
+
+
 def main(tool, rsvg, work, cases):
     os.makedirs(work, exist_ok=True)
     failures = 0
     for case in cases:
         try:
             check_case(tool, rsvg, work, case)
+            check_advisory(tool, work, case)
             print("%s: sketch agrees with the results and renders" % case)
         except (Failure, KeyError, ValueError, AttributeError) as problem:
             failures += 1

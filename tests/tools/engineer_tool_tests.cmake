@@ -57,7 +57,7 @@ aircooler_tool_test(ReportFollowsTheResults ARGS --report ../../../examples/naph
   CHECKS -DEXPECT_STATUS=0
          "-DSTDOUT_REGEX=\nResult: 1\n\nDesign rating\n  1 bay of 7 ft by 41 ft, 4 tube rows,.*\n  Tubes per row +29 +29\n")
 aircooler_tool_test(ReportOfACallThatFailed ARGS --report null-project.json
-  CHECKS -DEXPECT_STATUS=1 "-DSTDOUT_REGEX=Result: 0\nWhy: [^\n]*\n\nDesign rating\n  No design was rated: the call ended before the sizing ran\\.\n\nCheck rating\n.*  No design was checked: the call ended before the sizing ran\\.\n$")
+  CHECKS -DEXPECT_STATUS=1 "-DSTDOUT_REGEX=Result: 0\nWhy: [^\n]*\n\nDesign rating\n  No design was rated: the call ended before the sizing ran\\.\n\nCheck rating\n.*  No design was checked: the call ended before the sizing ran\\.\n\nAdvisory design\n.*  No advisory design: the call ended before the sizing ran\\.\n$")
 aircooler_tool_test(ReportExcludesCsv ARGS --report --csv null-project.json
   CHECKS -DEXPECT_STATUS=2 -DSTDOUT_EMPTY=1)
 aircooler_tool_test(ReportEndsWithTheCheckFindings ARGS --report ../../../examples/naphtha-cooler.json
@@ -182,3 +182,22 @@ foreach(check sweep symlink empty control outputs)
                    $<TARGET_FILE:aircooler-size> ${CMAKE_CURRENT_BINARY_DIR}/limits-${check}
                    ${PROJECT_SOURCE_DIR}/examples/naphtha-cooler.json ${check})
 endforeach()
+
+# The advisory design: the report's section with a binding limit for each
+# design, the JSON note of a case that no candidate meets (an allowed air-side
+# drop of 20 Pa, below what 300 ft/min gives on any bundle), --csv --advisory,
+# and --advisory without what it adds to.
+add_test(NAME Tool.AdvisoryDesignAgreesWithWorkedEnumeration
+         COMMAND Python3::Interpreter ${CMAKE_CURRENT_SOURCE_DIR}/tools/advisory_worked.py
+                 $<TARGET_FILE:rate_check_cli>)
+aircooler_tool_test(ReportEndsWithTheAdvisoryDesign ARGS --report ../../../examples/naphtha-cooler.json
+  CHECKS -DEXPECT_STATUS=0
+         "-DSTDOUT_REGEX=\n\nAdvisory design\n  Advice only: .*changes nothing that the module returns\\.\n  Quantity +Module +Least area +Least power +Units\n.*  Tube passes +1 +[0-9] +[0-9]\n.*\n  Least area: binding limit [a-z-]+ .*; here [^\n]+\n  Least power: binding limit [a-z-]+ [^\n]+\n$")
+aircooler_tool_test(AdvisoryNoteNamesTheClosestCandidate ARGS --report --json advisory-no-design.json
+  CHECKS -DEXPECT_STATUS=0 -DSTDOUT_LINES=1
+         "-DSTDOUT_REGEX=\"advisory\": null, \"advisoryNote\": \"No candidate of up to 20 bays meets every limit\\. The closest, 20 bays of [0-9.]+ ft by [0-9.]+ ft, [3-8] rows in [1-8] pass(es)?, [2-9] fans per bay, [0-9]+ ft/min \\(F [0-9.]+, capacity ratio [0-9.]+\\), fails [^\"]*air-pressure-drop: air-side pressure drop [0-9.]+ Pa against the allowed 20\\.0 Pa")
+aircooler_tool_test(CsvAdvisoryAddsTheLeastAreaDesign ARGS --csv --advisory null-project.json ../../../examples/naphtha-cooler.json
+  CHECKS -DEXPECT_STATUS=1 -DSTDOUT_LINES=3
+         "-DSTDOUT_REGEX=,advisory bays,advisory bay width,advisory tube length,advisory rows,advisory passes,advisory bare area,advisory total fan power\nnull-project\\.json,0,[^\n]*,,,,,,,\n[^\n]*naphtha-cooler\\.json,1,[^\n]*,[0-9]+,[0-9.]+,[0-9]+,[3-8],[1-8],[0-9.]+,[0-9.]+\n$")
+aircooler_tool_test(AdvisoryNeedsCsvOrSvg ARGS --advisory null-project.json
+  CHECKS -DEXPECT_STATUS=2 -DSTDOUT_EMPTY=1 "-DSTDERR_REGEX=--advisory needs --csv or --svg")

@@ -20,6 +20,7 @@
 #include "entry/sizing_call.h"
 #include "example_case.h"
 #include "notes/case_notes.h"
+#include "report/advisory_report.h"
 #include "plot/sweep_chart.h"
 #include "report/check_inputs.h"
 #include "report/check_report.h"
@@ -106,6 +107,7 @@ struct ToolOptions {
     bool report = false;
     bool counts = false;
     bool check = false;
+    bool advisory = false;
     bool strict = false;
     bool si = false;
     bool sketch = false;  // --svg given
@@ -150,6 +152,10 @@ std::optional<int> ParseCommandLine(int argc, char** argv, ToolOptions& options)
         ->needs(csvOption);
     app.add_flag("--check", options.check, "With --csv: add the check rating's main figures and finding codes")
         ->needs(csvOption);
+    CLI::Option* advisoryOption = app.add_flag(
+        "--advisory", options.advisory,
+        "With --csv: add the least-area advisory design's bays, width, length, rows, passes, bare area and fan "
+        "power; with --svg: draw that design instead of the module's");
     CLI::Option* svgOption =
         app.add_option("--svg", options.svgFile, "Write a plan-view sketch of the sized cooler (one case) to FILE")
             ->type_name("FILE");
@@ -185,6 +191,10 @@ std::optional<int> ParseCommandLine(int argc, char** argv, ToolOptions& options)
         return status == 0 ? 0 : kUsageError;
     }
     options.sketch = svgOption->count() > 0;
+    if (advisoryOption->count() > 0 && !options.csv && !options.sketch) {
+        PrintError("--advisory needs --csv or --svg");
+        return kUsageError;
+    }
     for (const auto& [flag, option, file] : {std::tuple{"--svg", svgOption, &options.svgFile},
                                              std::tuple{"--plot", plotOption, &options.plotFile}}) {
         if (EmptyFileName(argc, argv, flag, *option, *file)) {
@@ -256,6 +266,17 @@ casefile::CallOptions CallOptionsOf(const ToolOptions& options) {
     return call;
 }
 
+// The columns that --check and --advisory add to a CSV row.
+std::string ExtraCsvHeader(const ToolOptions& options, bool si) {
+    return (options.check ? tool::CheckCsvHeader(si) : "") + (options.advisory ? tool::AdvisoryCsvHeader(si) : "");
+}
+
+std::string ExtraCsvCells(const ToolOptions& options, const tool::CallRecord& record,
+                          const rating::CheckOptions& checkOptions, bool si) {
+    return (options.check ? tool::CheckCsvCells(record, checkOptions, si) : "") +
+           (options.advisory ? tool::AdvisoryCsvCells(tool::Advise(record, checkOptions), si) : "");
+}
+
 // --vary: the one case once per value of the range, as a table, CSV rows or
 // JSON lines, and the chart of --plot.
 int RunSweep(const ToolOptions& options, const tool::VaryRange& vary, const LoadedCases& loaded) {
@@ -284,14 +305,14 @@ int RunSweep(const ToolOptions& options, const tool::VaryRange& vary, const Load
     if (!options.strict) PrintNotes(loaded, 0);
     const std::string variedHeading = tool::VaryColumnHeading(vary, base);
     if (options.csv)
-        Print(casefile::CsvHeader(resultColumns, variedHeading, true, options.check ? tool::CheckCsvHeader(si) : ""));
+        Print(casefile::CsvHeader(resultColumns, variedHeading, true, ExtraCsvHeader(options, si)));
     else if (!options.json)
         Print(casefile::PrintableName(file) + "\n" + tool::StudyTableHeader(vary.text, si));
     tool::Progress progress = MakeProgress(values.size());
     tool::SweepChart chart{file, tool::VaryPlainName(vary), tool::VaryUnits(vary, base), si, {}};
     // The chart marks the values whose design U is the fallback, which only
     // the call's record tells.
-    const bool keepRecord = options.check || !options.plotFile.empty();
+    const bool keepRecord = options.check || options.advisory || !options.plotFile.empty();
     int status = kAllSized;
     for (std::size_t i = 0; i < values.size(); ++i) {
         if (i > 0 && !caseOfValue(i, variant, shown)) {
@@ -306,7 +327,7 @@ int RunSweep(const ToolOptions& options, const tool::VaryRange& vary, const Load
         if (options.json) Print(casefile::RenderJson(outcome));
         else if (options.csv)
             Print(casefile::RenderCsvRow(resultColumns, tool::VaryNumberText(values[i]), outcome, true,
-                                         options.check ? tool::CheckCsvCells(record, loaded.checkOptions[0], si) : ""));
+                                         ExtraCsvCells(options, record, loaded.checkOptions[0], si)));
         else Print(tool::StudyTableRow(vary.text, shown, outcome, si));
     }
     progress.Finish();
@@ -327,12 +348,10 @@ int RunBatch(const ToolOptions& options, const LoadedCases& loaded) {
     const bool csvSi = options.si || std::all_of(loaded.cases.begin(), loaded.cases.end(),
                                                  [](const casefile::Case& c) { return c.metric; });
     const std::vector<casefile::ResultColumn> resultColumns = tool::ModuleResultColumns(csvSi);
-    // The record is kept for the rating figures and for the sketch, which
-    // names a design U that is the fallback.
-    const bool checking = options.report || options.check || options.sketch;
-    if (options.csv)
-        Print(casefile::CsvHeader(resultColumns, "case", options.counts,
-                                  options.check ? tool::CheckCsvHeader(csvSi) : ""));
+    // The record is kept for the rating figures, the check and the advisory
+    // design, and for the sketch, which names a design U that is the fallback.
+    const bool checking = options.report || options.check || options.advisory || options.sketch;
+    if (options.csv) Print(casefile::CsvHeader(resultColumns, "case", options.counts, ExtraCsvHeader(options, csvSi)));
     tool::Progress progress = MakeProgress(loaded.cases.size());
     int status = kAllSized;
     for (std::size_t i = 0; i < loaded.cases.size(); ++i) {
@@ -349,16 +368,16 @@ int RunBatch(const ToolOptions& options, const LoadedCases& loaded) {
         } else if (options.json) {
             Print(casefile::RenderJson(outcome));
         } else if (options.csv) {
-            const std::string checkCells =
-                options.check ? tool::CheckCsvCells(record, loaded.checkOptions[i], csvSi) : "";
-            Print(casefile::RenderCsvRow(resultColumns, file, outcome, options.counts, checkCells));
+            Print(casefile::RenderCsvRow(resultColumns, file, outcome, options.counts,
+                                         ExtraCsvCells(options, record, loaded.checkOptions[i], csvSi)));
         } else {
             const casefile::TableNotes notes = tool::TableNotesOf(loaded.cases[i], loaded.notes[i], outcome);
             Print((i > 0 ? "\n" : "") + casefile::RenderTable(file, outcome, siView, &notes));
         }
         if (options.report && !options.json) {
             Print("\n" + tool::RenderDesignReport(record, siView) + "\n" +
-                  tool::RenderCheckReport(record, loaded.checkOptions[i], siView));
+                  tool::RenderCheckReport(record, loaded.checkOptions[i], siView) + "\n" +
+                  tool::RenderAdvisoryReport(tool::Advise(record, loaded.checkOptions[i]), siView));
         }
 
         if (options.sketch) {
@@ -366,7 +385,11 @@ int RunBatch(const ToolOptions& options, const LoadedCases& loaded) {
             design.si = siView;
             design.uFallback = tool::DesignUIsFallback(record);
             std::string problem;
-            if (!tool::DesignFromOutcome(file, outcome, design, problem)) {
+            const bool drawn = options.advisory
+                                   ? tool::AdvisorySketch(file, tool::Advise(record, loaded.checkOptions[i]), design,
+                                                          problem)
+                                   : tool::DesignFromOutcome(file, outcome, design, problem);
+            if (!drawn) {
                 PrintError(file + ": no sketch written: " + problem);
             } else if (!tool::WriteFileSafely(options.svgFile, tool::RenderCoolerSketch(design), problem)) {
                 PrintError("--svg: " + problem);

@@ -2,7 +2,9 @@
 
 #include "common/number_text.h"
 #include "report/check_inputs.h"
+#include "report/advisory_report.h"
 #include "report/design_report.h"
+#include "report/json_object.h"
 #include "report/report_table.h"
 #include "rating/correlations.h"
 
@@ -12,7 +14,6 @@
 namespace tool {
 namespace {
 
-// Shortest text that reads back as the same double; null when not finite.
 // How the tube-side coefficient of a regime was found.
 const char* TubeCoefficientBasis(rating::TubeRegime regime) {
     switch (regime) {
@@ -22,29 +23,6 @@ const char* TubeCoefficientBasis(rating::TubeRegime regime) {
     default: return "turbulent (Gnielinski)";
     }
 }
-
-std::string JsonNumber(double value) {
-    if (!std::isfinite(value)) return "null";
-    char buffer[64];
-    const std::to_chars_result written = std::to_chars(buffer, buffer + sizeof buffer, value);
-    return std::string(buffer, written.ptr);
-}
-
-// Writes "key": value pairs of one JSON object.
-class JsonObject {
-public:
-    JsonObject& Number(const char* key, double value) { return Raw(key, JsonNumber(value)); }
-    JsonObject& Count(const char* key, long long value) { return Raw(key, std::to_string(value)); }
-    JsonObject& Text(const char* key, const std::string& value) { return Raw(key, casefile::JsonString(value)); }
-    JsonObject& Raw(const char* key, const std::string& json) {
-        text_ += (text_.empty() ? "{" : ", ") + casefile::JsonString(key) + ": " + json;
-        return *this;
-    }
-    std::string Close() const { return text_.empty() ? "{}" : text_ + "}"; }
-
-private:
-    std::string text_;
-};
 
 std::string ModuleRatingJson(const CSizingExpert& r) {
     const long long bays = r.numberOfBays;
@@ -228,16 +206,18 @@ std::string RenderReportJson(const casefile::Outcome& outcome, const CallRecord&
     std::string out = casefile::RenderJson(outcome);  // "{...}\n"
     out.erase(out.size() - 2);
     const std::string why = WhyNoDesign(record);
+    const std::string advisory = AdvisoryJsonMembers(Advise(record, options));
     if (!why.empty()) {
         return out + ", \"rating\": null, \"check\": null, \"checkNote\": " +
-               casefile::JsonString("No design was checked: " + why + ".") + "}\n";
+               casefile::JsonString("No design was checked: " + why + ".") + advisory + "}\n";
     }
     const rating::CheckResult check = Check(*record, options);
     if (!check.rated) {
         return out + ", \"rating\": " + ModuleRatingJson(*record) + ", \"check\": null, \"checkNote\": " +
-               casefile::JsonString("The cooler was not checked: " + check.notRated + ".") + "}\n";
+               casefile::JsonString("The cooler was not checked: " + check.notRated + ".") + advisory + "}\n";
     }
-    return out + ", \"rating\": " + ModuleRatingJson(*record) + ", \"check\": " + CheckJson(check) + "}\n";
+    return out + ", \"rating\": " + ModuleRatingJson(*record) + ", \"check\": " + CheckJson(check) + advisory +
+           "}\n";
 }
 
 std::string CheckCsvHeader(bool si) {

@@ -21,7 +21,8 @@ std::string RenderCheckReport(const CallRecord& record, const rating::CheckOptio
 // One case of --report --json, on one line ended by a line feed: the four
 // lists as RenderJson writes them, then "rating" (the module's rating figures
 // of the report) and "check" (the check figures and findings), or both null
-// with the reason in "checkNote" when the call sized no design. Counts, areas,
+// with the reason in "checkNote" when the call sized no design; then
+// "advisory" (the two advisory designs), or null with "advisoryNote". Counts, areas,
 // flows, the conductance and the capacity are for the whole cooler unless the
 // key says per bay; numbers that are not finite are written null.
 std::string RenderReportJson(const casefile::Outcome& outcome, const CallRecord& record,

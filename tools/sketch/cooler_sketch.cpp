@@ -157,7 +157,7 @@ std::string RenderCoolerSketch(const SketchDesign& design) {
             std::to_string(kSketchHeight) + "\">\n");
     svg.Raw(kStyle);
     svg.Raw("  <rect width=\"100%\" height=\"100%\" fill=\"#ffffff\"/>\n");
-    svg.Text(30.0, 36.0, "heading", "", "Air cooler, plan view: " + casefile::CutText(design.caseName, kLongestHeadingName));
+    svg.Text(30.0, 36.0, "heading", "", design.heading + ", plan view: " + casefile::CutText(design.caseName, kLongestHeadingName));
 
     // The bays, their bundles and fans.
     const double fanRadius = SketchFanDiameter(design) * scale / 2.0;
@@ -220,7 +220,7 @@ std::string RenderCoolerSketch(const SketchDesign& design) {
         std::string text;
     };
     std::vector<TitleRow> rows = {
-        {"", "Air cooler"},
+        {"", design.heading},
         {"title-duty", "Duty: " + FixedText(design.duty, 0) + " BTU/h"},
         {"title-bays", "Bays: " + std::to_string(design.bays)},
         {"title-rows", "Tube rows: " + std::to_string(design.tubeRows)},

@@ -21,6 +21,7 @@ constexpr int kSketchHeight = 700;
 
 // What the sketch shows, in the units of the returned results.
 struct SketchDesign {
+    std::string heading = "Air cooler";  // what is drawn: the module's design, or an advisory one
     std::string caseName;
     double duty = 0.0;          // BTU/h, whole cooler
     int bays = 0;

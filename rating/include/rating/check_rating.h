@@ -94,6 +94,12 @@ struct CheckInput {
     CheckOptions options;
 };
 
+// Thresholds of the findings that the advisory design applies as limits too
+// (docs/method.md gives their sources).
+constexpr double kLowestCorrectionFactor = 0.8;
+constexpr int kLeastFansPerBay = 2;
+constexpr int kMostFansPerBay = 3;
+
 // One thing a reviewing engineer would flag: a fixed code and a sentence with
 // the numbers.
 struct Finding {
@@ -163,6 +169,18 @@ bool TubePassesRated(int rows, int passes);
 // (ft) over the tube length L (ft), 0.85 W L.
 double BundleFaceArea(double bayWidthFt, double tubeLengthFt);
 
+// Tubes in one row of a bay by the module's rule, ceil(W x 12 x 0.85 / p);
+// 0 for a geometry that gives no finite count.
+int TubesPerRow(const CoolerGeometry& geometry);
+
+// The air flow (lb/h) of one bay at face velocity V (ft/min of standard air,
+// 0.075 lb/ft3) over its bundle face.
+double StandardAirFlow(double faceVelocityFtMin, double bayWidthFt, double tubeLengthFt);
+
+// The air outlet temperature (deg F) of `airFlowLbH` lb/h of dry air taking
+// up `dutyBtuH` BTU/h from `airInletF`, with the check's dry-air cp.
+double AirOutletTemperature(double airInletF, double dutyBtuH, double airFlowLbH);
+
 // The diameter (ft) of a fan whose swept area is 40 % of the bundle face it
 // serves, `fansPerBay` fans to the bay (fewer than 1: one fan).
 double FanCoverageDiameter(double bayWidthFt, double tubeLengthFt, int fansPerBay);
@@ -170,5 +188,9 @@ double FanCoverageDiameter(double bayWidthFt, double tubeLengthFt, int fansPerBa
 // Rates the cooler. The geometry must be one that the module sized (at least
 // one bay, positive dimensions); the caller checks that.
 CheckResult RateCheck(const CheckInput& input);
+
+// The figures of RateCheck without the findings, for a search that rates
+// many candidates and reads only their numbers.
+CheckResult RateCheckFigures(const CheckInput& input);
 
 }  // namespace rating

@@ -1,0 +1,161 @@
+#!/usr/bin/env python3
+"""Checks the advisory design against one worked out here: a small grid of
+bays, widths, rows and passes, lengths and face velocities enumerated
+candidate by candidate, each rated by the formulas of check_rating_worked.py,
+with the air flow and air outlet temperature of its face velocity, its fans,
+the limits, the two orders and the binding limit written out below.
+
+    advisory_worked.py RATE_CHECK_CLI
+"""
+
+import json
+import math
+import os
+import subprocess
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import check_rating_worked as worked  # noqa: E402
+
+GRID = {"bays": 3, "widths": [8.0, 10.0, 12.0], "arrangements": [(3, 1), (4, 1), (3, 3), (4, 2), (4, 4)],
+        "lengths": [30.0, 40.0, 50.0], "velocities": [400.0, 550.0, 700.0]}
+CP_AIR = 1006.0 / (worked.BTU / worked.LB / worked.DEG)   # BTU/lb/F, the check's dry air
+LIMITS = ["capacity", "tube-pressure-drop", "tube-velocity", "air-pressure-drop", "correction-factor", "fans"]
+
+# The services of check_rating_worked (a partial condenser and a viscous
+# liquid cooler) with the allowed drops of each case here.
+CASES = [
+    ("viscous liquid cooler", 1.1, 10.0, 250.0),
+    ("viscous liquid cooler, 0.5 psi allowed", 1.1, 0.5, 250.0),
+    ("partial condenser", 1.0, 10.0, 250.0),
+    ("partial condenser, 60 Pa allowed", 1.0, 10.0, 60.0),
+]
+
+
+def fewest_fans(width, length):
+    """At least 2, each sweeping 40 % of its share of the 0.85 W L bundle face
+    within the bay width."""
+    fans = 2
+    while math.sqrt(4 * 0.4 * 0.85 * width * length / fans / math.pi) > width:
+        fans += 1
+    return fans
+
+
+def candidates(service, bays):
+    inlet, outlet, duty, air_in, _, _ = service
+    for wi, width in enumerate(GRID["widths"]):
+        for ai, (rows, passes) in enumerate(GRID["arrangements"]):
+            for li, length in enumerate(GRID["lengths"]):
+                for vi, velocity in enumerate(GRID["velocities"]):
+                    bay_air = velocity * 0.85 * width * length * 0.075 * 60   # lb/h
+                    air_out = air_in + duty / bays / (bay_air * CP_AIR)
+                    fans = fewest_fans(width, length)
+                    geometry = dict(worked.SERVICE_GEOMETRY, bays=bays, rows=rows, passes=passes, width=width,
+                                    length=length, fans=fans)
+                    index = ((wi * len(GRID["arrangements"]) + ai) * len(GRID["lengths"]) + li) * \
+                        len(GRID["velocities"]) + vi
+                    yield index, geometry, air_out
+
+
+def failed_limits(r, geometry, air_out, service, required, allowed_air):
+    inlet = service[0]
+    failed = set()
+    if not r["capacityBtuH"] >= required:
+        failed.add("capacity")
+    if not r["tubePressureDropPsi"] <= r["allowedTubePressureDropPsi"]:
+        failed.add("tube-pressure-drop")
+    if not r["inletTubeVelocityFtS"] <= r["erosionalVelocityFtS"]:
+        failed.add("tube-velocity")
+    if not r["airPressureDropPa"] <= allowed_air:
+        failed.add("air-pressure-drop")
+    if not (air_out < inlet["temperature"] and math.isfinite(r["correctionFactor"]) and r["correctionFactor"] >= 0.8):
+        failed.add("correction-factor")
+    if geometry["fans"] > 3:
+        failed.add("fans")
+    return failed
+
+
+def binding(rated, key, design):
+    """The limit most failed by the candidates before the design in its order,
+    ties in the order of LIMITS."""
+    counts = {limit: 0 for limit in LIMITS}
+    for candidate in rated:
+        if key(candidate) < key(design):
+            for limit in candidate["failed"]:
+                counts[limit] += 1
+    best = max(LIMITS, key=lambda limit: (counts[limit], -LIMITS.index(limit)))
+    return best if counts[best] > 0 else "none"
+
+
+def design_by_hand(service, overdesign, allowed_psi, allowed_air):
+    inlet, outlet, duty, air_in, _, _ = service
+    required = duty * max(1.0, overdesign)
+    for bays in range(1, GRID["bays"] + 1):
+        rated = []
+        for index, geometry, air_out in candidates(service, bays):
+            r = worked.rate(geometry, inlet, outlet, duty, air_in, air_out, allowed_psi=allowed_psi)
+            per_row = math.ceil(geometry["width"] * 12 * 0.85 / geometry["pitch"])
+            rated.append({"index": index, "geometry": geometry, "rating": r,
+                          "area": bays * per_row * geometry["rows"] * round(geometry["length"]),
+                          "power": r["totalFanPowerHp"],
+                          "failed": failed_limits(r, geometry, air_out, service, required, allowed_air)})
+        acceptable = [c for c in rated if not c["failed"]]
+        if not acceptable:
+            continue
+        designs = {}
+        for name, key in (("leastArea", lambda c: (c["area"], c["power"], c["index"])),
+                          ("leastPower", lambda c: (c["power"], c["area"], c["index"]))):
+            design = min(acceptable, key=key)
+            designs[name] = (design, binding(rated, key, design))
+        return designs
+    return None
+
+
+def main():
+    cli = sys.argv[1]
+    failures = []
+    for name, overdesign, allowed_psi, allowed_air in CASES:
+        service = worked.SERVICES[name.split(",")[0]]
+        inlet, outlet, duty, air_in, _, _ = service
+        expected = design_by_hand(service, overdesign, allowed_psi, allowed_air)
+        g = worked.SERVICE_GEOMETRY
+        args = [f"outsideDiameter={g['od']}", f"wallThickness={g['wall']}", f"tubePitch={g['pitch']}",
+                f"finsPerInch={g['fpi']}", f"finThickness={g['finThickness']}", f"finHeight={g['finHeight']}",
+                f"tubeConductivity={g['wallConductivity']}", f"duty={duty!r}", f"airInletTemperature={air_in}",
+                f"allowedTubePressureDrop={allowed_psi}", f"allowedAirPressureDrop={allowed_air}",
+                f"advise.bays={GRID['bays']}", "advise.widths=" + ":".join(map(str, GRID["widths"])),
+                "advise.arrangements=" + ":".join(f"{r}x{p}" for r, p in GRID["arrangements"]),
+                "advise.lengths=" + ":".join(map(str, GRID["lengths"])),
+                "advise.velocities=" + ":".join(map(str, GRID["velocities"])), f"advise.overdesign={overdesign}"]
+        for prefix, state in (("inlet", inlet), ("outlet", outlet)):
+            args += [f"{prefix}.{worked.CLI_NAMES[key]}={value!r}" for key, value in state.items()]
+        got = json.loads(subprocess.run([cli, *args], capture_output=True, text=True, check=True).stdout)
+        if (expected is None) != (not got["found"]):
+            failures.append(f"{name}: found {got['found']}, worked out {expected is not None}")
+            continue
+        if expected is None:
+            continue
+        for design_name, (design, limit) in expected.items():
+            tool = got[design_name]
+            g = design["geometry"]
+            hand = {"bays": g["bays"], "width": g["width"], "rows": g["rows"], "passes": g["passes"],
+                    "length": g["length"], "velocity": GRID["velocities"][design["index"] % len(GRID["velocities"])],
+                    "fans": g["fans"], "binding": limit}
+            for key, value in hand.items():
+                if tool[key] != value:
+                    failures.append(f"{name}: {design_name}: {key}: the search gives {tool[key]}, worked out {value}")
+            for key, value in (("capacityBtuH", design["rating"]["capacityBtuH"]),
+                               ("totalFanPowerHp", design["power"])):
+                if not math.isclose(tool[key], value, rel_tol=1e-9):
+                    failures.append(f"{name}: {design_name}: {key}: {tool[key]} against {value}")
+        print(f"{name}: least area {expected['leastArea'][0]['geometry']}, bound by {expected['leastArea'][1]}; "
+              f"least power bound by {expected['leastPower'][1]}")
+    for failure in failures:
+        print(failure)
+    if failures:
+        sys.exit(1)
+    print("ok:", len(CASES), "cases")
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,47 @@
+// The advisory design as the tool shows it: the report's "Advisory design"
+// section, the "advisory" members of --report --json, the columns of
+// --csv --advisory and the design that --svg --advisory draws. Each reads
+// the finished case record of one sizing call; a record without a checked
+// design gives the reason instead.
+#pragma once
+
+#include "rating/advisory_design.h"
+#include "rating/check_rating.h"
+#include "report/design_report.h"
+#include "sketch/cooler_sketch.h"
+
+#include <string>
+
+namespace tool {
+
+// The search for one record: its input, the check of the module's own
+// design, and the result; `why` says why there is none (no design sized, or
+// the check could not rate it).
+struct Advice {
+    std::string why;
+    rating::AdvisoryInput input;
+    rating::CheckResult moduleCheck;
+    rating::AdvisoryResult result;
+};
+Advice Advise(const CallRecord& record, const rating::CheckOptions& options);
+
+// The section after the check rating: a table of the module's design and the
+// two advisory designs side by side, then the limit that binds each.
+std::string RenderAdvisoryReport(const Advice& advice, bool si = false);
+
+// `, "advisory": {"leastArea": {...}, "leastPower": {...}}`, or
+// `, "advisory": null, "advisoryNote": "..."` when there is none.
+std::string AdvisoryJsonMembers(const Advice& advice);
+
+// The columns of --csv --advisory: the least-area design's bays, width,
+// length, rows, passes, bare area and total fan power (empty cells when
+// there is none), each cell starting with its comma; with `si` the lengths,
+// the area and the power in SI units, named in the header.
+std::string AdvisoryCsvHeader(bool si);
+std::string AdvisoryCsvCells(const Advice& advice, bool si);
+
+// The least-area design as the sketch draws it. False, with the reason, when
+// there is none.
+bool AdvisorySketch(const std::string& caseName, const Advice& advice, SketchDesign& design, std::string& why);
+
+}  // namespace tool

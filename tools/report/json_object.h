@@ -1,0 +1,37 @@
+// The JSON objects of the tool's own output (--report --json): numbers in
+// their shortest round-trip form, whatever the process locale.
+#pragma once
+
+#include "casefile/case_file.h"
+
+#include <charconv>
+#include <cmath>
+#include <string>
+
+namespace tool {
+
+// Shortest text that reads back as the same double; null when not finite.
+inline std::string JsonNumber(double value) {
+    if (!std::isfinite(value)) return "null";
+    char buffer[64];
+    const std::to_chars_result written = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return std::string(buffer, written.ptr);
+}
+
+// Writes "key": value pairs of one JSON object.
+class JsonObject {
+public:
+    JsonObject& Number(const char* key, double value) { return Raw(key, JsonNumber(value)); }
+    JsonObject& Count(const char* key, long long value) { return Raw(key, std::to_string(value)); }
+    JsonObject& Text(const char* key, const std::string& value) { return Raw(key, casefile::JsonString(value)); }
+    JsonObject& Raw(const char* key, const std::string& json) {
+        text_ += (text_.empty() ? "{" : ", ") + casefile::JsonString(key) + ": " + json;
+        return *this;
+    }
+    std::string Close() const { return text_.empty() ? "{}" : text_ + "}"; }
+
+private:
+    std::string text_;
+};
+
+}  // namespace tool
