@@ -90,13 +90,16 @@ bool NextLength(const LengthRange& range, double& length) {
 }
 
 // The air side of every working length tried at the current width, in the
-// order tried: the same for each row count. The working lengths lie between
-// 0 and maxTubeLength (210 ft at most), so the table holds them all; should
-// it not, it holds none and each candidate is rated with its own air side.
+// order tried: the same for each row count, each computed when a candidate
+// or a bound first needs it. The working lengths lie between 0 and
+// maxTubeLength (210 ft at most), so the table holds them all; should it
+// not, it holds none and each candidate is rated with its own air side.
 constexpr int kMostLengthsTabulated = 256;
 
 struct AirSideTable {
     int count = 0;
+    double length[kMostLengthsTabulated];  // working ft
+    bool computed[kMostLengthsTabulated];
     CSizingExpert::AirSide ofLength[kMostLengthsTabulated];
 };
 
@@ -142,32 +145,109 @@ struct EnumerationSize {
     double lastLength = 0.0;
 };
 
+// The working lengths tried at a width: how many, the first and the last.
+struct LengthsTried {
+    int count = 1;
+    double first = 0.0;
+    double last = 0.0;
+};
+
+LengthsTried LengthsOf(const CSizingExpert& record, const Enumerated& vary, double width) {
+    LengthsTried lengths;
+    lengths.first = lengths.last = record.tubeLength;
+    if (vary.length) {
+        const LengthRange range = LengthRangeFor(record, width);
+        lengths.first = lengths.last = range.lower;
+        while (NextLength(range, lengths.last)) ++lengths.count;
+    }
+    return lengths;
+}
+
 EnumerationSize SizeOf(const CSizingExpert& record, const Enumerated& vary) {
     EnumerationSize size;
     const RowsTried rows = RowsOf(record, vary);
     size.lastRows = rows.last;
     double width = vary.width ? record.minBayWidth : record.bayWidth;
     for (;;) {
-        long long lengths = 1;
-        double length = record.tubeLength;
-        if (vary.length) {
-            const LengthRange range = LengthRangeFor(record, width);
-            length = range.lower;
-            while (NextLength(range, length)) ++lengths;
-        }
-        size.candidates += rows.count * lengths;
+        const LengthsTried lengths = LengthsOf(record, vary, width);
+        size.candidates += static_cast<long long>(rows.count) * lengths.count;
         size.lastWidth = width;
-        size.lastLength = length;
+        size.lastLength = lengths.last;
         if (!vary.width || !NextWidth(record, width)) return size;
     }
 }
 
+// --- Widths and row counts that cannot fit ------------------------------------
+//
+// In a bay count that the bound above leaves, a width, or a row count of a
+// width, is skipped when a bound of its candidates' capacity ratios falls
+// short of the overdesign factor; its candidates are counted, not rated. The
+// bound takes the largest bare area (the deepest rows, the last working
+// length) and the largest design U, from the range of the calculated U. The
+// film coefficients fall as the free area for the air and the tubes per pass
+// grow, and U = 1 / (A/(h_o A_f eta) + A/(h_i A_i)) rises with both, so the
+// calculated U of a width lies between the one of its strongest films (air at
+// its first working length, tubes with the fewest rows) and that of its
+// weakest (the last length, the deepest rows). The design U is the
+// calculated one inside the window and its midpoint outside, so the bound
+// holds the midpoint only where the range leaves the window.
+//
+// The films of every width are found once, at the first bay count past the
+// first that is enumerated, and scaled to each later bay count by the ratio
+// of the first width's films at the two bay counts: the air coefficient is a
+// power of air flow over free area (Briggs-Young) and the tube coefficient
+// the bay's flows times a function of the tubes per pass (Dittus-Boelter,
+// and the homogeneous multiplier, which the bay count leaves alone), so the
+// ratio is the same for every width. These are not the rating's operations
+// in its order, so the bounds of the calculated U carry kScaledBoundMargin,
+// some 1e5 times the rounding of the few dozen operations involved. A
+// value that is not a finite positive number leaves every candidate rated.
+
+constexpr double kScaledBoundMargin = 1e-9;
+
+// Widths of the enumeration the plan holds: 1 to 30 ft in steps of 0.5 ft
+// are 59; a search of more widths skips no width.
+constexpr int kMostWidthsPlanned = 64;
+
+struct WidthPlan {
+    int tubesPerRow = 0;
+    LengthsTried lengths;
+    // Film coefficients at the plan's bay count, BTU/h/ft2/deg F: the air at
+    // the first and last lengths, the tubes for each row count tried.
+    double airFirstLength = 0.0;
+    double airLastLength = 0.0;
+    double tubeOfRows[kMostRowsSearched] = {};
+};
+
+struct WidthsPlan {
+    bool made = false;
+    int count = 0;  // 0: the plan is not usable
+    int fewestRows = 0;
+    RowsTried rows;
+    WidthPlan of[kMostWidthsPlanned];
+};
+
 // What the search of the later bay counts takes from the first: the bound's
-// area, and the enumeration's size once a bay count has been skipped.
+// area, the enumeration's size once a bay count has been skipped, and the
+// films of the widths.
 struct SkipPlan {
     std::optional<double> largestBareArea;
     std::optional<EnumerationSize> size;
+    WidthsPlan widths;
 };
+
+// The skipping of one bay count's enumeration: the plan (null when every
+// candidate is rated), the films of this bay count over those of the plan,
+// and whether a candidate went unrated.
+struct Pruning {
+    const WidthsPlan* plan = nullptr;
+    double airScale = 0.0;
+    double tubeScale = 0.0;
+    unsigned rowsThatMayFit = 0;  // of the current width
+    bool skipped = false;
+};
+
+bool FinitePositive(double value) { return value > 0.0 && std::isfinite(value); }
 
 }  // namespace
 
@@ -179,7 +259,8 @@ struct GeometrySearchSteps {
         record.PrepareAirSide();
         double length = vary.length ? range.lower : record.tubeLength;
         for (int count = 0; count < kMostLengthsTabulated; ++count) {
-            table.ofLength[count] = record.AirSideAt(length);
+            table.length[count] = length;
+            table.computed[count] = false;
             if (!vary.length || !NextLength(range, length)) {
                 table.count = count + 1;
                 return;
@@ -188,10 +269,19 @@ struct GeometrySearchSteps {
         table.count = 0;
     }
 
+    static const CSizingExpert::AirSide& AirSideOf(const CSizingExpert& record, AirSideTable& table, int index) {
+        if (!table.computed[index]) {
+            table.ofLength[index] = record.AirSideAt(table.length[index]);
+            table.computed[index] = true;
+        }
+        return table.ofLength[index];
+    }
+
     // Rates the candidate now in the record, the `index`-th length of its width,
     // and tests it.
-    static bool RateAndTest(CSizingExpert& record, const AirSideTable& table, int index) {
-        record.RateWithAirSide(index < table.count ? table.ofLength[index] : record.AirSideAt(record.tubeLength));
+    static bool RateAndTest(CSizingExpert& record, AirSideTable& table, int index) {
+        record.RateWithAirSide(index < table.count ? AirSideOf(record, table, index)
+                                                   : record.AirSideAt(record.tubeLength));
         return Fits(record);
     }
 
@@ -200,7 +290,9 @@ struct GeometrySearchSteps {
     // past the limit is never stored). The width prepares the tubes per row and
     // the air side, the row count the tube side, for the enumerations inside them.
     static bool TryLengths(CSizingExpert& record, const Enumerated& vary, const LengthRange& range,
-                           const AirSideTable& table) {
+                           AirSideTable& table, Pruning& pruning) {
+        if (pruning.plan != nullptr && table.count > 0)
+            return TryLengthsBetween(record, table, pruning, 0, table.count);
         if (!vary.length) return RateAndTest(record, table, 0);
         record.tubeLength = range.lower;
         for (int index = 0;; ++index) {
@@ -209,38 +301,222 @@ struct GeometrySearchSteps {
         }
     }
 
+    // The lengths from `first` up to `end` of the table, with the tube side of
+    // the row count computed: skipped when their bound falls short, else each
+    // half in turn, down to single candidates, which are rated.
+    static bool TryLengthsBetween(CSizingExpert& record, AirSideTable& table, Pruning& pruning, int first,
+                                  int end) {
+        if (end - first == 1) {
+            record.tubeLength = table.length[first];
+            return RateAndTest(record, table, first);
+        }
+        const double tube = record.meanTubeCoefficient;
+        if (FilmsFallShort(record, AirSideOf(record, table, first).coefficient, tube,
+                           AirSideOf(record, table, end - 1).coefficient, tube, record.tubeRows,
+                           record.tubesPerRow, table.length[end - 1])) {
+            Skip(record, pruning, end - first);
+            return false;
+        }
+        const int middle = first + (end - first) / 2;
+        return TryLengthsBetween(record, table, pruning, first, middle) ||
+               TryLengthsBetween(record, table, pruning, middle, end);
+    }
+
     static bool TryLengthsOfRows(CSizingExpert& record, const Enumerated& vary, const LengthRange& range,
-                                 const AirSideTable& table) {
+                                 AirSideTable& table, Pruning& pruning, const WidthPlan* width) {
+        if (width != nullptr && ((pruning.rowsThatMayFit >> (record.tubeRows - pruning.plan->fewestRows)) & 1u) == 0) {
+            Skip(record, pruning, width->lengths.count);
+            return false;
+        }
         record.ComputeTubeSideCoefficient();
-        return TryLengths(record, vary, range, table);
+        return TryLengths(record, vary, range, table, pruning);
     }
 
     static bool TryRows(CSizingExpert& record, const Enumerated& vary, const LengthRange& range,
-                        const AirSideTable& table) {
-        if (!vary.rows) return TryLengthsOfRows(record, vary, range, table);
+                        AirSideTable& table, Pruning& pruning, const WidthPlan* width) {
+        if (!vary.rows) return TryLengthsOfRows(record, vary, range, table, pruning, width);
         record.tubeRows = record.minTubeRows;
         for (;;) {
-            if (TryLengthsOfRows(record, vary, range, table)) return true;
+            if (TryLengthsOfRows(record, vary, range, table, pruning, width)) return true;
             if (!NextRows(record.tubeRows)) return false;
         }
     }
 
-    static bool TryRowsOfWidth(CSizingExpert& record, const Enumerated& vary, AirSideTable& table) {
+    // The `index`-th width of the enumeration, now in the record.
+    static bool TryRowsOfWidth(CSizingExpert& record, const Enumerated& vary, AirSideTable& table,
+                               Pruning& pruning, int index) {
+        const WidthPlan* width = nullptr;
+        if (pruning.plan != nullptr && index < pruning.plan->count) {
+            width = &pruning.plan->of[index];
+            pruning.rowsThatMayFit = RowsThatMayFit(record, pruning, *width);
+            if (pruning.rowsThatMayFit == 0) {
+                Skip(record, pruning, static_cast<long long>(pruning.plan->rows.count) * width->lengths.count);
+                return false;
+            }
+        }
         LengthRange range;
         if (vary.length) range = LengthRangeFor(record, record.bayWidth);
         record.ComputeTubesPerRow();
         TabulateAirSide(record, vary, range, table);
-        return TryRows(record, vary, range, table);
+        return TryRows(record, vary, range, table, pruning, width);
     }
 
-    static bool TryWidths(CSizingExpert& record, const Enumerated& vary) {
+    static bool TryWidths(CSizingExpert& record, const Enumerated& vary, Pruning& pruning) {
         AirSideTable table;
-        if (!vary.width) return TryRowsOfWidth(record, vary, table);
+        if (!vary.width) return TryRowsOfWidth(record, vary, table, pruning, 0);
         record.bayWidth = record.minBayWidth;
-        for (;;) {
-            if (TryRowsOfWidth(record, vary, table)) return true;
+        for (int index = 0;; ++index) {
+            if (TryRowsOfWidth(record, vary, table, pruning, index)) return true;
             if (!NextWidth(record, record.bayWidth)) return false;
         }
+    }
+
+    // Candidates left unrated are counted as rated.
+    static void Skip(CSizingExpert& record, Pruning& pruning, long long candidates) {
+        record.ratedCandidates += static_cast<int>(candidates);
+        pruning.skipped = true;
+    }
+
+    // The film coefficients (BTU/h/ft2/deg F) of a width of `tubesPerRow` at a
+    // working length, and with a row count; each leaves in the record what the
+    // rating's steps write, which the next rating writes again.
+    static double AirCoefficientAt(CSizingExpert& record, int tubesPerRow, double workingLength) {
+        record.tubesPerRow = tubesPerRow;
+        return record.AirSideAt(workingLength).coefficient;
+    }
+
+    static double TubeCoefficientAt(CSizingExpert& record, int tubesPerRow, int rows) {
+        record.tubesPerRow = tubesPerRow;
+        record.tubeRows = rows;
+        record.ComputeTubeSideCoefficient();
+        return record.meanTubeCoefficient;
+    }
+
+    // The films of every width of the enumeration at the current bay count.
+    // The plan is unusable (count 0) when a film, a length, the tubes per row
+    // or a factor of U is not a finite positive number, or the widths are too
+    // many.
+    static void MakeWidthsPlan(CSizingExpert& record, const Enumerated& vary, WidthsPlan& plan) {
+        plan.made = true;
+        plan.count = 0;
+        if (!(FinitePositive(record.finEfficiency) && FinitePositive(record.areaRatio) &&
+              FinitePositive(record.tubeInsideDiameter) && FinitePositive(record.tubeOutsideDiameter)))
+            return;
+        const int givenRows = record.tubeRows;
+        plan.rows = RowsOf(record, vary);
+        plan.fewestRows = vary.rows ? record.minTubeRows : record.tubeRows;
+        if (plan.rows.count > kMostRowsSearched) return;
+        record.PrepareAirSide();
+        bool usable = true;
+        int count = 0;
+        double width = vary.width ? record.minBayWidth : record.bayWidth;
+        for (;;) {
+            if (count == kMostWidthsPlanned) {
+                usable = false;
+                break;
+            }
+            WidthPlan& planned = plan.of[count++];
+            planned.tubesPerRow = record.TubesPerRowOf(width);
+            planned.lengths = LengthsOf(record, vary, width);
+            planned.airFirstLength = AirCoefficientAt(record, planned.tubesPerRow, planned.lengths.first);
+            planned.airLastLength = AirCoefficientAt(record, planned.tubesPerRow, planned.lengths.last);
+            usable = usable && planned.tubesPerRow > 0 && FinitePositive(planned.lengths.first) &&
+                     FinitePositive(planned.airFirstLength) && FinitePositive(planned.airLastLength);
+            for (int i = 0; i < plan.rows.count; ++i) {
+                planned.tubeOfRows[i] = TubeCoefficientAt(record, planned.tubesPerRow, plan.fewestRows + i);
+                usable = usable && FinitePositive(planned.tubeOfRows[i]);
+            }
+            if (!vary.width || !NextWidth(record, width)) break;
+        }
+        record.tubeRows = givenRows;
+        if (usable) plan.count = count;
+    }
+
+    // The pruning of the current bay count: the films of the first width at
+    // this bay count over those of the plan. None (every candidate rated)
+    // when a ratio is not a finite positive number.
+    static Pruning PruningOf(CSizingExpert& record, const WidthsPlan& plan) {
+        Pruning pruning;
+        if (plan.count == 0) return pruning;
+        const WidthPlan& first = plan.of[0];
+        const int givenRows = record.tubeRows;
+        record.PrepareAirSide();
+        pruning.airScale =
+            AirCoefficientAt(record, first.tubesPerRow, first.lengths.first) / first.airFirstLength;
+        pruning.tubeScale = TubeCoefficientAt(record, first.tubesPerRow, plan.fewestRows) / first.tubeOfRows[0];
+        record.tubeRows = givenRows;
+        if (FinitePositive(pruning.airScale) && FinitePositive(pruning.tubeScale)) pruning.plan = &plan;
+        return pruning;
+    }
+
+    // The calculated U (BTU/h/ft2/deg F) of two film coefficients, as the
+    // rating combines them, on the areas of a unit working length.
+    static double CalculatedUOf(const CSizingExpert& record, double air, double tube) {
+        const double inside = record.TubeSurface(record.tubeInsideDiameter, 1.0);
+        return record.ConductanceOf(air, tube, record.areaRatio * inside, inside) /
+               record.TubeSurface(record.tubeOutsideDiameter, 1.0);
+    }
+
+    // True when no candidate with a design U of at most `u` and a bare area
+    // (ft2 on the working length) of at most `area` can reach the overdesign
+    // factor. False whenever the bound is not a finite positive number.
+    static bool BoundFallsShort(const CSizingExpert& record, double u, double area) {
+        if (!(u > 0.0 && record.correctedLmtd > 0.0 && record.duty > 0.0 && area > 0.0)) return false;
+        const double bound = record.CapacityOf(u, area) / record.duty;
+        return std::isfinite(bound) && bound * (1.0 + kBoundMargin) < record.overdesignFactor;
+    }
+
+    // The bound of the candidates of `rows` rows of `tubesPerRow` up to the
+    // working length `longest`, whose calculated U lies between that of the
+    // strongest films and that of the weakest. Their design U is at most the
+    // given one; else at most the larger of the window's midpoint and the
+    // highest calculated U the window holds, or that U alone when the whole
+    // range lies inside the window (the weakest films, needed only then).
+    static bool FilmsFallShort(const CSizingExpert& record, double strongestAir, double strongestTube,
+                               double weakestAir, double weakestTube, int rows, int tubesPerRow, double longest) {
+        const double area =
+            record.TubeSurface(record.tubeOutsideDiameter, static_cast<double>(rows * tubesPerRow) * longest);
+        if (record.specifiedU > kNotGiven) return BoundFallsShort(record, record.specifiedU, area);
+        const double high = CalculatedUOf(record, strongestAir, strongestTube) * (1.0 + kScaledBoundMargin);
+        if (!FinitePositive(high)) return false;
+        const double inWindow = std::min(high, record.uUpperLimit);
+        const double midpoint = record.WindowMidpoint();
+        if (BoundFallsShort(record, std::max(midpoint, inWindow), area)) return true;
+        if (!(midpoint > inWindow) || high > record.uUpperLimit) return false;
+        const double low = CalculatedUOf(record, weakestAir, weakestTube) * (1.0 - kScaledBoundMargin);
+        return FinitePositive(low) && low <= high && low >= record.uLowerLimit &&
+               BoundFallsShort(record, inWindow, area);
+    }
+
+    // The bound of a row count of a planned width, or of all of them, from
+    // the plan's films scaled to the current bay count.
+    static bool RowsCannotFit(const CSizingExpert& record, const Pruning& pruning, const WidthPlan& width,
+                              int rows) {
+        const double tube = width.tubeOfRows[rows - pruning.plan->fewestRows] * pruning.tubeScale;
+        return FilmsFallShort(record, width.airFirstLength * pruning.airScale, tube,
+                              width.airLastLength * pruning.airScale, tube, rows, width.tubesPerRow,
+                              width.lengths.last);
+    }
+
+    // Bit i set: the (i+1)-th row count tried may fit. None when the films of
+    // the fewest rows (the strongest tube side) on the area of the deepest
+    // rows fall short, which spares the bound of each row count in the many
+    // widths far from a fit.
+    static unsigned RowsThatMayFit(const CSizingExpert& record, const Pruning& pruning, const WidthPlan& width) {
+        const RowsTried& rows = pruning.plan->rows;
+        if (rows.count > 1) {
+            const double strongestTube = width.tubeOfRows[0] * pruning.tubeScale;
+            const double weakestTube = width.tubeOfRows[rows.count - 1] * pruning.tubeScale;
+            if (FilmsFallShort(record, width.airFirstLength * pruning.airScale, strongestTube,
+                               width.airLastLength * pruning.airScale, weakestTube, rows.last, width.tubesPerRow,
+                               width.lengths.last))
+                return 0;
+        }
+        unsigned mayFit = 0;
+        for (int i = 0; i < pruning.plan->rows.count; ++i) {
+            if (!RowsCannotFit(record, pruning, width, pruning.plan->fewestRows + i)) mayFit |= 1u << i;
+        }
+        return mayFit;
     }
 
     // The largest bare area (ft2 on the working length) of any candidate of the
@@ -268,11 +544,7 @@ struct GeometrySearchSteps {
     // True when no candidate of the current bay count can reach the overdesign
     // factor. False whenever the bound is not a finite positive number.
     static bool CannotFit(const CSizingExpert& record, double largestBareArea) {
-        const double highestU = record.HighestDesignU();
-        if (!(highestU > 0.0 && record.correctedLmtd > 0.0 && record.duty > 0.0 && largestBareArea > 0.0))
-            return false;
-        const double bound = record.CapacityOf(highestU, largestBareArea) / record.duty;
-        return std::isfinite(bound) && bound * (1.0 + kBoundMargin) < record.overdesignFactor;
+        return BoundFallsShort(record, record.HighestDesignU(), largestBareArea);
     }
 
     // Leaves the record as the whole enumeration of a bay count without a fit
@@ -303,15 +575,29 @@ struct GeometrySearchSteps {
         const Enumerated vary{record.bayWidth <= kNotGiven, record.tubeRows == 0, record.tubeLength <= kNotGiven};
 
         // A search that is followed candidate by candidate rates every one.
+        Pruning pruning;
         if (record.candidateObserver == nullptr) {
             if (!plan.largestBareArea) plan.largestBareArea = LargestBareArea(record, vary);
             if (CannotFit(record, *plan.largestBareArea)) {
-                if (!plan.size) plan.size = SizeOf(record, vary);
-                RateLastCandidate(record, *plan.size);
+                EndWithoutFit(record, vary, plan);
                 return CSizingExpert::SearchOutcome::kNoFit;
             }
+            // A first bay count that fits costs no plan.
+            if (!plan.widths.made && record.numberOfBays > 1) MakeWidthsPlan(record, vary, plan.widths);
+            if (plan.widths.made) pruning = PruningOf(record, plan.widths);
         }
-        return TryWidths(record, vary) ? CSizingExpert::SearchOutcome::kFits : CSizingExpert::SearchOutcome::kNoFit;
+        const int ratedBefore = record.ratedCandidates;
+        if (TryWidths(record, vary, pruning)) return CSizingExpert::SearchOutcome::kFits;
+        if (pruning.skipped) {
+            record.ratedCandidates = ratedBefore;
+            EndWithoutFit(record, vary, plan);
+        }
+        return CSizingExpert::SearchOutcome::kNoFit;
+    }
+
+    static void EndWithoutFit(CSizingExpert& record, const Enumerated& vary, SkipPlan& plan) {
+        if (!plan.size) plan.size = SizeOf(record, vary);
+        RateLastCandidate(record, *plan.size);
     }
 };
 

@@ -145,9 +145,10 @@ aircooler_tool_test(VaryTakesOneCase ARGS --vary DUTY=1:2:1 ../../../examples
 aircooler_tool_test(VaryRowOfAFailedSizing ARGS --vary DUTY=0:1e6:1e6 ../../../examples/naphtha-cooler.json
   CHECKS -DEXPECT_STATUS=1 "-DSTDOUT_REGEX=\n0 BTU/H +0 +- +- +- +- +- +- +- +0 +1\n1000000 BTU/H +1 +1 ")
 
-# Progress: 10000 sizings of a large cooler (each searching many candidates)
-# take more than a second. With standard error a pipe nothing is printed
-# there; under a terminal (script(1) gives one) the progress line is drawn.
+# Progress: 10000 sizings of a large cooler. With standard error a pipe
+# nothing is printed there; under a terminal (script(1) gives one) the
+# progress line is drawn, once the study has run for a second: 10000 coolers
+# of 37 to 80 bays take about two.
 set(long_study --vary DUTY=50e6:149.99e6:1e4 ${CMAKE_CURRENT_SOURCE_DIR}/reference/cases/large-cooler.json)
 aircooler_tool_test(NoProgressWhenStandardErrorIsNotATerminal ARGS ${long_study}
   CHECKS -DEXPECT_STATUS=0 -DSTDERR_LINES=0 "-DSTDOUT_REGEX=\n149990000 BTU/H +1 ")
@@ -155,7 +156,7 @@ find_program(SCRIPT_COMMAND script)
 if(SCRIPT_COMMAND)
   add_test(NAME Tool.ProgressOnATerminal
            COMMAND ${SCRIPT_COMMAND} -qec
-                   "$<TARGET_FILE:aircooler-size> --vary DUTY=50e6:149.99e6:1e4 ${CMAKE_CURRENT_SOURCE_DIR}/reference/cases/large-cooler.json >/dev/null"
+                   "$<TARGET_FILE:aircooler-size> --vary DUTY=25e9:37.9999e9:1.3e6 ${PROJECT_SOURCE_DIR}/bench/cases/hundred-bays.json >/dev/null"
                    /dev/null)
   set_tests_properties(Tool.ProgressOnATerminal PROPERTIES
                        PASS_REGULAR_EXPRESSION "\raircooler-size: [0-9]+/10000 [0-9]+ BTU/H")
