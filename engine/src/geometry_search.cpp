@@ -217,6 +217,8 @@ struct WidthPlan {
     double airFirstLength = 0.0;
     double airLastLength = 0.0;
     double tubeOfRows[kMostRowsSearched] = {};
+    // The bare area (ft2) of each row count tried at the last length.
+    double largestArea[kMostRowsSearched] = {};
 };
 
 struct WidthsPlan {
@@ -238,11 +240,15 @@ struct SkipPlan {
 
 // The skipping of one bay count's enumeration: the plan (null when every
 // candidate is rated), the films of this bay count over those of the plan,
-// and whether a candidate went unrated.
+// the areas (ft2) of a unit working length, and whether a candidate went
+// unrated.
 struct Pruning {
     const WidthsPlan* plan = nullptr;
     double airScale = 0.0;
     double tubeScale = 0.0;
+    double insideOfUnitLength = 0.0;
+    double finnedOfUnitLength = 0.0;
+    double bareOfUnitLength = 0.0;
     unsigned rowsThatMayFit = 0;  // of the current width
     bool skipped = false;
 };
@@ -311,9 +317,10 @@ struct GeometrySearchSteps {
             return RateAndTest(record, table, first);
         }
         const double tube = record.meanTubeCoefficient;
-        if (FilmsFallShort(record, AirSideOf(record, table, first).coefficient, tube,
-                           AirSideOf(record, table, end - 1).coefficient, tube, record.tubeRows,
-                           record.tubesPerRow, table.length[end - 1])) {
+        const double tubes = static_cast<double>(record.tubeRows * record.tubesPerRow);
+        const double area = record.TubeSurface(record.tubeOutsideDiameter, tubes * table.length[end - 1]);
+        if (FilmsFallShort(record, pruning, AirSideOf(record, table, first).coefficient, tube,
+                           AirSideOf(record, table, end - 1).coefficient, tube, area)) {
             Skip(record, pruning, end - first);
             return false;
         }
@@ -423,7 +430,10 @@ struct GeometrySearchSteps {
             usable = usable && planned.tubesPerRow > 0 && FinitePositive(planned.lengths.first) &&
                      FinitePositive(planned.airFirstLength) && FinitePositive(planned.airLastLength);
             for (int i = 0; i < plan.rows.count; ++i) {
-                planned.tubeOfRows[i] = TubeCoefficientAt(record, planned.tubesPerRow, plan.fewestRows + i);
+                const int rows = plan.fewestRows + i;
+                planned.tubeOfRows[i] = TubeCoefficientAt(record, planned.tubesPerRow, rows);
+                planned.largestArea[i] = record.TubeSurface(
+                    record.tubeOutsideDiameter, static_cast<double>(rows * planned.tubesPerRow) * planned.lengths.last);
                 usable = usable && FinitePositive(planned.tubeOfRows[i]);
             }
             if (!vary.width || !NextWidth(record, width)) break;
@@ -445,16 +455,18 @@ struct GeometrySearchSteps {
             AirCoefficientAt(record, first.tubesPerRow, first.lengths.first) / first.airFirstLength;
         pruning.tubeScale = TubeCoefficientAt(record, first.tubesPerRow, plan.fewestRows) / first.tubeOfRows[0];
         record.tubeRows = givenRows;
+        pruning.insideOfUnitLength = record.TubeSurface(record.tubeInsideDiameter, 1.0);
+        pruning.finnedOfUnitLength = record.areaRatio * pruning.insideOfUnitLength;
+        pruning.bareOfUnitLength = record.TubeSurface(record.tubeOutsideDiameter, 1.0);
         if (FinitePositive(pruning.airScale) && FinitePositive(pruning.tubeScale)) pruning.plan = &plan;
         return pruning;
     }
 
     // The calculated U (BTU/h/ft2/deg F) of two film coefficients, as the
     // rating combines them, on the areas of a unit working length.
-    static double CalculatedUOf(const CSizingExpert& record, double air, double tube) {
-        const double inside = record.TubeSurface(record.tubeInsideDiameter, 1.0);
-        return record.ConductanceOf(air, tube, record.areaRatio * inside, inside) /
-               record.TubeSurface(record.tubeOutsideDiameter, 1.0);
+    static double CalculatedUOf(const CSizingExpert& record, const Pruning& pruning, double air, double tube) {
+        return record.ConductanceOf(air, tube, pruning.finnedOfUnitLength, pruning.insideOfUnitLength) /
+               pruning.bareOfUnitLength;
     }
 
     // True when no candidate with a design U of at most `u` and a bare area
@@ -466,36 +478,33 @@ struct GeometrySearchSteps {
         return std::isfinite(bound) && bound * (1.0 + kBoundMargin) < record.overdesignFactor;
     }
 
-    // The bound of the candidates of `rows` rows of `tubesPerRow` up to the
-    // working length `longest`, whose calculated U lies between that of the
-    // strongest films and that of the weakest. Their design U is at most the
+    // The bound of candidates of a bare area (ft2 on the working length) of at
+    // most `area`, whose calculated U lies between that of the strongest films
+    // and that of the weakest. Their design U is at most the
     // given one; else at most the larger of the window's midpoint and the
     // highest calculated U the window holds, or that U alone when the whole
     // range lies inside the window (the weakest films, needed only then).
-    static bool FilmsFallShort(const CSizingExpert& record, double strongestAir, double strongestTube,
-                               double weakestAir, double weakestTube, int rows, int tubesPerRow, double longest) {
-        const double area =
-            record.TubeSurface(record.tubeOutsideDiameter, static_cast<double>(rows * tubesPerRow) * longest);
+    static bool FilmsFallShort(const CSizingExpert& record, const Pruning& pruning, double strongestAir,
+                               double strongestTube, double weakestAir, double weakestTube, double area) {
         if (record.specifiedU > kNotGiven) return BoundFallsShort(record, record.specifiedU, area);
-        const double high = CalculatedUOf(record, strongestAir, strongestTube) * (1.0 + kScaledBoundMargin);
+        const double high = CalculatedUOf(record, pruning, strongestAir, strongestTube) * (1.0 + kScaledBoundMargin);
         if (!FinitePositive(high)) return false;
         const double inWindow = std::min(high, record.uUpperLimit);
         const double midpoint = record.WindowMidpoint();
         if (BoundFallsShort(record, std::max(midpoint, inWindow), area)) return true;
         if (!(midpoint > inWindow) || high > record.uUpperLimit) return false;
-        const double low = CalculatedUOf(record, weakestAir, weakestTube) * (1.0 - kScaledBoundMargin);
+        const double low = CalculatedUOf(record, pruning, weakestAir, weakestTube) * (1.0 - kScaledBoundMargin);
         return FinitePositive(low) && low <= high && low >= record.uLowerLimit &&
                BoundFallsShort(record, inWindow, area);
     }
 
-    // The bound of a row count of a planned width, or of all of them, from
-    // the plan's films scaled to the current bay count.
+    // The bound of the `index`-th row count of a planned width, from the
+    // plan's films scaled to the current bay count.
     static bool RowsCannotFit(const CSizingExpert& record, const Pruning& pruning, const WidthPlan& width,
-                              int rows) {
-        const double tube = width.tubeOfRows[rows - pruning.plan->fewestRows] * pruning.tubeScale;
-        return FilmsFallShort(record, width.airFirstLength * pruning.airScale, tube,
-                              width.airLastLength * pruning.airScale, tube, rows, width.tubesPerRow,
-                              width.lengths.last);
+                              int index) {
+        const double tube = width.tubeOfRows[index] * pruning.tubeScale;
+        return FilmsFallShort(record, pruning, width.airFirstLength * pruning.airScale, tube,
+                              width.airLastLength * pruning.airScale, tube, width.largestArea[index]);
     }
 
     // Bit i set: the (i+1)-th row count tried may fit. None when the films of
@@ -503,18 +512,15 @@ struct GeometrySearchSteps {
     // rows fall short, which spares the bound of each row count in the many
     // widths far from a fit.
     static unsigned RowsThatMayFit(const CSizingExpert& record, const Pruning& pruning, const WidthPlan& width) {
-        const RowsTried& rows = pruning.plan->rows;
-        if (rows.count > 1) {
-            const double strongestTube = width.tubeOfRows[0] * pruning.tubeScale;
-            const double weakestTube = width.tubeOfRows[rows.count - 1] * pruning.tubeScale;
-            if (FilmsFallShort(record, width.airFirstLength * pruning.airScale, strongestTube,
-                               width.airLastLength * pruning.airScale, weakestTube, rows.last, width.tubesPerRow,
-                               width.lengths.last))
-                return 0;
-        }
+        const int count = pruning.plan->rows.count;
+        if (count > 1 &&
+            FilmsFallShort(record, pruning, width.airFirstLength * pruning.airScale,
+                           width.tubeOfRows[0] * pruning.tubeScale, width.airLastLength * pruning.airScale,
+                           width.tubeOfRows[count - 1] * pruning.tubeScale, width.largestArea[count - 1]))
+            return 0;
         unsigned mayFit = 0;
-        for (int i = 0; i < pruning.plan->rows.count; ++i) {
-            if (!RowsCannotFit(record, pruning, width, pruning.plan->fewestRows + i)) mayFit |= 1u << i;
+        for (int i = 0; i < count; ++i) {
+            if (!RowsCannotFit(record, pruning, width, i)) mayFit |= 1u << i;
         }
         return mayFit;
     }
