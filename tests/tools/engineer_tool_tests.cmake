@@ -171,3 +171,12 @@ foreach(check sweep symlink empty control)
                    $<TARGET_FILE:aircooler-size> ${CMAKE_CURRENT_BINARY_DIR}/limits-${check}
                    ${PROJECT_SOURCE_DIR}/examples/naphtha-cooler.json ${check})
 endforeach()
+
+# A batch on eight threads prints what one thread prints, byte for byte, and
+# a bad file still stops it before anything is sized.
+foreach(check same bad)
+  add_test(NAME Tool.Jobs.${check}
+           COMMAND Python3::Interpreter ${CMAKE_CURRENT_SOURCE_DIR}/tools/check_jobs.py
+                   $<TARGET_FILE:aircooler-size> ${CMAKE_CURRENT_BINARY_DIR}/jobs-${check}
+                   ${PROJECT_SOURCE_DIR}/examples/naphtha-cooler.json ${check})
+endforeach()
