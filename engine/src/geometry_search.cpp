@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <cstdint>
 #include <optional>
 
 namespace {
@@ -177,11 +178,13 @@ EnumerationSize SizeOf(const CSizingExpert& record, const Enumerated& vary) {
     }
 }
 
-// --- Widths and row counts that cannot fit ------------------------------------
+// --- Widths, row counts and lengths that cannot fit ---------------------------
 //
-// In a bay count that the bound above leaves, a width, or a row count of a
-// width, is skipped when a bound of its candidates' capacity ratios falls
-// short of the overdesign factor; its candidates are counted, not rated. The
+// In a bay count that the bound above leaves, a width, a row count of a
+// width, a block of its lengths or a run of lengths within a block is skipped
+// when a bound of its candidates' capacity ratios falls short of the
+// overdesign factor; its candidates are counted, not rated. A run that does
+// not fall short is halved, down to single candidates, which are rated. The
 // bound takes the largest bare area (the deepest rows, the last working
 // length) and the largest design U, from the range of the calculated U. The
 // film coefficients fall as the free area for the air and the tubes per pass
@@ -209,6 +212,11 @@ constexpr double kScaledBoundMargin = 1e-9;
 // are 59; a search of more widths skips no width.
 constexpr int kMostWidthsPlanned = 64;
 
+// The lengths of a width are also bounded in blocks, kLengthBlocks runs of
+// about equal length (empty when the width has fewer lengths), each from the
+// air film of its first length and of the next block's first length.
+constexpr int kLengthBlocks = 8;
+
 struct WidthPlan {
     int tubesPerRow = 0;
     LengthsTried lengths;
@@ -219,6 +227,12 @@ struct WidthPlan {
     double tubeOfRows[kMostRowsSearched] = {};
     // The bare area (ft2) of each row count tried at the last length.
     double largestArea[kMostRowsSearched] = {};
+    // The blocks: the index of each block's first length (blockFirst[b + 1]
+    // ends block b), the air film there, and each row count's bare area at the
+    // block's last length.
+    int blockFirst[kLengthBlocks + 1] = {};
+    double blockAir[kLengthBlocks + 1] = {};
+    double blockArea[kMostRowsSearched][kLengthBlocks] = {};
 };
 
 struct WidthsPlan {
@@ -249,7 +263,7 @@ struct Pruning {
     double insideOfUnitLength = 0.0;
     double finnedOfUnitLength = 0.0;
     double bareOfUnitLength = 0.0;
-    unsigned rowsThatMayFit = 0;  // of the current width
+    std::uint32_t mayFit = 0;  // of the current width: bit kLengthBlocks * row index + block
     bool skipped = false;
 };
 
@@ -296,15 +310,30 @@ struct GeometrySearchSteps {
     // past the limit is never stored). The width prepares the tubes per row and
     // the air side, the row count the tube side, for the enumerations inside them.
     static bool TryLengths(CSizingExpert& record, const Enumerated& vary, const LengthRange& range,
-                           AirSideTable& table, Pruning& pruning) {
-        if (pruning.plan != nullptr && table.count > 0)
-            return TryLengthsBetween(record, table, pruning, 0, table.count);
+                           AirSideTable& table, Pruning& pruning, const WidthPlan* width) {
+        if (width != nullptr && table.count == width->lengths.count) return TryBlocks(record, table, pruning, *width);
         if (!vary.length) return RateAndTest(record, table, 0);
         record.tubeLength = range.lower;
         for (int index = 0;; ++index) {
             if (RateAndTest(record, table, index)) return true;
             if (!NextLength(range, record.tubeLength)) return false;
         }
+    }
+
+    // The blocks of lengths of a planned width, each that may fit in turn.
+    static bool TryBlocks(CSizingExpert& record, AirSideTable& table, Pruning& pruning, const WidthPlan& width) {
+        const std::uint32_t mayFit = BlocksOfRows(pruning, record.tubeRows);
+        for (int b = 0; b < kLengthBlocks; ++b) {
+            const int first = width.blockFirst[b];
+            const int end = width.blockFirst[b + 1];
+            if (first == end) continue;
+            if (((mayFit >> b) & 1u) == 0) {
+                Skip(record, pruning, end - first);
+            } else if (TryLengthsBetween(record, table, pruning, first, end)) {
+                return true;
+            }
+        }
+        return false;
     }
 
     // The lengths from `first` up to `end` of the table, with the tube side of
@@ -317,8 +346,7 @@ struct GeometrySearchSteps {
             return RateAndTest(record, table, first);
         }
         const double tube = record.meanTubeCoefficient;
-        const double tubes = static_cast<double>(record.tubeRows * record.tubesPerRow);
-        const double area = record.TubeSurface(record.tubeOutsideDiameter, tubes * table.length[end - 1]);
+        const double area = AreaOf(record, record.tubeRows, record.tubesPerRow, table.length[end - 1]);
         if (FilmsFallShort(record, pruning, AirSideOf(record, table, first).coefficient, tube,
                            AirSideOf(record, table, end - 1).coefficient, tube, area)) {
             Skip(record, pruning, end - first);
@@ -331,12 +359,12 @@ struct GeometrySearchSteps {
 
     static bool TryLengthsOfRows(CSizingExpert& record, const Enumerated& vary, const LengthRange& range,
                                  AirSideTable& table, Pruning& pruning, const WidthPlan* width) {
-        if (width != nullptr && ((pruning.rowsThatMayFit >> (record.tubeRows - pruning.plan->fewestRows)) & 1u) == 0) {
+        if (width != nullptr && BlocksOfRows(pruning, record.tubeRows) == 0) {
             Skip(record, pruning, width->lengths.count);
             return false;
         }
         record.ComputeTubeSideCoefficient();
-        return TryLengths(record, vary, range, table, pruning);
+        return TryLengths(record, vary, range, table, pruning, width);
     }
 
     static bool TryRows(CSizingExpert& record, const Enumerated& vary, const LengthRange& range,
@@ -355,8 +383,8 @@ struct GeometrySearchSteps {
         const WidthPlan* width = nullptr;
         if (pruning.plan != nullptr && index < pruning.plan->count) {
             width = &pruning.plan->of[index];
-            pruning.rowsThatMayFit = RowsThatMayFit(record, pruning, *width);
-            if (pruning.rowsThatMayFit == 0) {
+            pruning.mayFit = BlocksThatMayFit(record, pruning, *width);
+            if (pruning.mayFit == 0) {
                 Skip(record, pruning, static_cast<long long>(pruning.plan->rows.count) * width->lengths.count);
                 return false;
             }
@@ -429,17 +457,50 @@ struct GeometrySearchSteps {
             planned.airLastLength = AirCoefficientAt(record, planned.tubesPerRow, planned.lengths.last);
             usable = usable && planned.tubesPerRow > 0 && FinitePositive(planned.lengths.first) &&
                      FinitePositive(planned.airFirstLength) && FinitePositive(planned.airLastLength);
+            double blockLast[kLengthBlocks] = {};
+            PlanBlocks(record, vary, width, planned, blockLast);
             for (int i = 0; i < plan.rows.count; ++i) {
                 const int rows = plan.fewestRows + i;
                 planned.tubeOfRows[i] = TubeCoefficientAt(record, planned.tubesPerRow, rows);
-                planned.largestArea[i] = record.TubeSurface(
-                    record.tubeOutsideDiameter, static_cast<double>(rows * planned.tubesPerRow) * planned.lengths.last);
+                planned.largestArea[i] = AreaOf(record, rows, planned.tubesPerRow, planned.lengths.last);
+                for (int b = 0; b < kLengthBlocks; ++b)
+                    planned.blockArea[i][b] = AreaOf(record, rows, planned.tubesPerRow, blockLast[b]);
                 usable = usable && FinitePositive(planned.tubeOfRows[i]);
             }
+            for (int b = 0; b <= kLengthBlocks; ++b) usable = usable && FinitePositive(planned.blockAir[b]);
             if (!vary.width || !NextWidth(record, width)) break;
         }
         record.tubeRows = givenRows;
         if (usable) plan.count = count;
+    }
+
+    // The bare area (ft2) of `rows` rows of `tubesPerRow` tubes of a working length.
+    static double AreaOf(const CSizingExpert& record, int rows, int tubesPerRow, double workingLength) {
+        return record.TubeSurface(record.tubeOutsideDiameter, static_cast<double>(rows * tubesPerRow) * workingLength);
+    }
+
+    // The blocks of a planned width: block b holds the lengths from index
+    // count * b / kLengthBlocks up to the next block's first; the air film at
+    // each first length (past the last block, the last length's), and each
+    // block's last length in `blockLast`.
+    static void PlanBlocks(CSizingExpert& record, const Enumerated& vary, double width, WidthPlan& planned,
+                           double (&blockLast)[kLengthBlocks]) {
+        const int count = planned.lengths.count;
+        for (int b = 0; b <= kLengthBlocks; ++b) planned.blockFirst[b] = count * b / kLengthBlocks;
+        const LengthRange range = vary.length ? LengthRangeFor(record, width) : LengthRange{};
+        double length = planned.lengths.first;
+        int block = 0;
+        for (int index = 0; index < count; ++index) {
+            while (block < kLengthBlocks && planned.blockFirst[block] == index) {
+                planned.blockAir[block] = AirCoefficientAt(record, planned.tubesPerRow, length);
+                ++block;
+            }
+            for (int b = 0; b < kLengthBlocks; ++b) {
+                if (planned.blockFirst[b + 1] - 1 == index) blockLast[b] = length;
+            }
+            if (index + 1 < count) NextLength(range, length);
+        }
+        planned.blockAir[kLengthBlocks] = planned.airLastLength;
     }
 
     // The pruning of the current bay count: the films of the first width at
@@ -498,31 +559,41 @@ struct GeometrySearchSteps {
                BoundFallsShort(record, inWindow, area);
     }
 
-    // The bound of the `index`-th row count of a planned width, from the
-    // plan's films scaled to the current bay count.
-    static bool RowsCannotFit(const CSizingExpert& record, const Pruning& pruning, const WidthPlan& width,
-                              int index) {
-        const double tube = width.tubeOfRows[index] * pruning.tubeScale;
-        return FilmsFallShort(record, pruning, width.airFirstLength * pruning.airScale, tube,
-                              width.airLastLength * pruning.airScale, tube, width.largestArea[index]);
-    }
-
-    // Bit i set: the (i+1)-th row count tried may fit. None when the films of
-    // the fewest rows (the strongest tube side) on the area of the deepest
-    // rows fall short, which spares the bound of each row count in the many
-    // widths far from a fit.
-    static unsigned RowsThatMayFit(const CSizingExpert& record, const Pruning& pruning, const WidthPlan& width) {
+    // The blocks of lengths of the current width that may fit, for each row
+    // count: bit kLengthBlocks * i + b for block b of the (i+1)-th row count.
+    // None when the films of the fewest rows (the strongest tube side) on the
+    // area of the deepest rows fall short, which spares the bounds of each row
+    // count in the many widths far from a fit; a row count whose whole bound
+    // falls short has no block that may fit.
+    static std::uint32_t BlocksThatMayFit(const CSizingExpert& record, const Pruning& pruning,
+                                          const WidthPlan& width) {
         const int count = pruning.plan->rows.count;
+        const double air = pruning.airScale;
         if (count > 1 &&
-            FilmsFallShort(record, pruning, width.airFirstLength * pruning.airScale,
-                           width.tubeOfRows[0] * pruning.tubeScale, width.airLastLength * pruning.airScale,
-                           width.tubeOfRows[count - 1] * pruning.tubeScale, width.largestArea[count - 1]))
+            FilmsFallShort(record, pruning, width.airFirstLength * air, width.tubeOfRows[0] * pruning.tubeScale,
+                           width.airLastLength * air, width.tubeOfRows[count - 1] * pruning.tubeScale,
+                           width.largestArea[count - 1]))
             return 0;
-        unsigned mayFit = 0;
+        std::uint32_t mayFit = 0;
         for (int i = 0; i < count; ++i) {
-            if (!RowsCannotFit(record, pruning, width, i)) mayFit |= 1u << i;
+            const double tube = width.tubeOfRows[i] * pruning.tubeScale;
+            if (FilmsFallShort(record, pruning, width.airFirstLength * air, tube, width.airLastLength * air, tube,
+                               width.largestArea[i]))
+                continue;
+            for (int b = 0; b < kLengthBlocks; ++b) {
+                if (width.blockFirst[b] == width.blockFirst[b + 1]) continue;
+                if (!FilmsFallShort(record, pruning, width.blockAir[b] * air, tube, width.blockAir[b + 1] * air, tube,
+                                    width.blockArea[i][b]))
+                    mayFit |= std::uint32_t{1} << (kLengthBlocks * i + b);
+            }
         }
         return mayFit;
+    }
+
+    // The blocks of the current row count that may fit (bit b: block b).
+    static std::uint32_t BlocksOfRows(const Pruning& pruning, int rows) {
+        const int shift = kLengthBlocks * (rows - pruning.plan->fewestRows);
+        return (pruning.mayFit >> shift) & ((std::uint32_t{1} << kLengthBlocks) - 1);
     }
 
     // The largest bare area (ft2 on the working length) of any candidate of the
