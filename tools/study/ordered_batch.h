@@ -83,7 +83,9 @@ void RunInOrder(std::size_t total, unsigned threads, Work work, Emit emit) {
             stopped = !goOn;
             anyWaiting = threadsWaiting > 0;
         }
-        if (anyWaiting) slotFree.notify_all();
+        // One slot is free: one thread may start; all of them when stopping.
+        if (anyWaiting && goOn) slotFree.notify_one();
+        if (anyWaiting && !goOn) slotFree.notify_all();
         if (!goOn) break;
     }
     for (std::thread& thread : pool) thread.join();

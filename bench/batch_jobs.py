@@ -1,0 +1,64 @@
+#!/usr/bin/env python3
+"""Times a folder batch of aircooler-size on one thread and on every
+processor, with the peak memory of each run, and writes the folder with
+generate_cases.py's cases (the naphtha cooler at random duties).
+
+    bench/batch_jobs.py [--cases N] [--jobs N] [--runs N] [--folder DIR] [AIRCOOLER_SIZE]
+
+Defaults: 10,000 cases, --jobs the number of processors, the median of 3
+runs, the folder under /tmp, build/release/tools/aircooler-size. The folder
+is written once and kept; the output (--csv) goes to /dev/null.
+"""
+
+import argparse
+import os
+import statistics
+import subprocess
+import sys
+import time
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+sys.path.insert(0, os.path.join(ROOT, "bench"))
+import generate_cases  # noqa: E402
+
+
+def timed_run(command):
+    """Seconds and peak resident memory (MiB) of one run of the command."""
+    start = time.perf_counter()
+    process = subprocess.Popen(command, stdout=subprocess.DEVNULL)
+    _, status, usage = os.wait4(process.pid, 0)
+    seconds = time.perf_counter() - start
+    code = os.waitstatus_to_exitcode(status)
+    if code not in (0, 1):  # 1: some case found no design
+        sys.exit(f"{' '.join(command)} exited with {code}")
+    return seconds, usage.ru_maxrss / 1024.0
+
+
+def measure(tool, folder, jobs, runs):
+    results = [timed_run([tool, "--csv", "--jobs", str(jobs), folder]) for _ in range(runs)]
+    return statistics.median(r[0] for r in results), max(r[1] for r in results)
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("--cases", type=int, default=10000)
+    parser.add_argument("--jobs", type=int, default=os.cpu_count() or 1)
+    parser.add_argument("--runs", type=int, default=3)
+    parser.add_argument("--folder")
+    parser.add_argument("tool", nargs="?", default=os.path.join(ROOT, "build", "release", "tools", "aircooler-size"))
+    arguments = parser.parse_args()
+    folder = arguments.folder or f"/tmp/aircooler-batch-{arguments.cases}"
+    if not os.path.isdir(folder) or len(os.listdir(folder)) != arguments.cases:
+        generate_cases.write_folder(folder, arguments.cases)
+
+    one, one_memory = measure(arguments.tool, folder, 1, arguments.runs)
+    many, many_memory = measure(arguments.tool, folder, arguments.jobs, arguments.runs)
+    print(f"{arguments.cases} cases in {folder}")
+    print(f"--jobs 1:  {one:8.2f} s  {arguments.cases / one:9.0f} cases/s  peak {one_memory:6.1f} MiB")
+    print(f"--jobs {arguments.jobs:<2}: {many:8.2f} s  {arguments.cases / many:9.0f} cases/s  peak {many_memory:6.1f} MiB")
+    print(f"speed-up:  {one / many:8.2f}")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
