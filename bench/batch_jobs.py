@@ -51,12 +51,13 @@ def main():
     if not os.path.isdir(folder) or len(os.listdir(folder)) != arguments.cases:
         generate_cases.write_folder(folder, arguments.cases)
 
-    one, one_memory = measure(arguments.tool, folder, 1, arguments.runs)
-    many, many_memory = measure(arguments.tool, folder, arguments.jobs, arguments.runs)
     print(f"{arguments.cases} cases in {folder}")
-    print(f"--jobs 1:  {one:8.2f} s  {arguments.cases / one:9.0f} cases/s  peak {one_memory:6.1f} MiB")
-    print(f"--jobs {arguments.jobs:<2}: {many:8.2f} s  {arguments.cases / many:9.0f} cases/s  peak {many_memory:6.1f} MiB")
-    print(f"speed-up:  {one / many:8.2f}")
+    seconds = {}
+    for jobs in (1, arguments.jobs):
+        seconds[jobs], memory = measure(arguments.tool, folder, jobs, arguments.runs)
+        label = f"--jobs {jobs}:"
+        print(f"{label:11} {seconds[jobs]:8.2f} s {arguments.cases / seconds[jobs]:9.0f} cases/s  peak {memory:6.1f} MiB")
+    print(f"speed-up:   {seconds[1] / seconds[arguments.jobs]:8.2f}")
     return 0
 
 
