@@ -258,20 +258,21 @@ FileCheck CheckFile(const std::string& file, const ToolOptions& options) {
 // first each file that cannot be read, then each whose check rating's options
 // cannot be used, in the order of the files. False, with each problem
 // printed, when any file cannot be used.
-bool CheckFiles(const std::vector<std::string>& files, const ToolOptions& options, CheckedFiles& checked) {
-    checked.files = files;
-    checked.noted.assign(files.size(), false);
+bool CheckFiles(std::vector<std::string> files, const ToolOptions& options, CheckedFiles& checked) {
+    checked.files = std::move(files);
+    const std::vector<std::string>& names = checked.files;
+    checked.noted.assign(names.size(), false);
     bool allRead = true;
     std::string optionProblems;
-    const auto check = [&](std::size_t i) { return CheckFile(files[i], options); };
+    const auto check = [&](std::size_t i) { return CheckFile(names[i], options); };
     const auto note = [&](std::size_t i, const FileCheck& found) {
         if (!found.readProblem.empty()) {
-            PrintError(files[i] + ": " + found.readProblem);
+            PrintError(names[i] + ": " + found.readProblem);
             allRead = false;
             return true;
         }
         if (!found.optionProblem.empty()) {
-            optionProblems += ErrorLine(files[i] + ": " + found.optionProblem);
+            optionProblems += ErrorLine(names[i] + ": " + found.optionProblem);
             allRead = false;
         }
         checked.noted[i] = found.noted;
@@ -279,7 +280,7 @@ bool CheckFiles(const std::vector<std::string>& files, const ToolOptions& option
         checked.callApplyFlags[found.callApplyFlag] = true;
         return true;
     };
-    tool::RunInOrder<FileCheck>(files.size(), JobThreads(options, files.size()), check, note);
+    tool::RunInOrder<FileCheck>(names.size(), JobThreads(options, names.size()), check, note);
     std::fputs(optionProblems.c_str(), stderr);
     return allRead;
 }
@@ -522,15 +523,16 @@ int main(int argc, char** argv) {
     }
 
     CheckedFiles checked;
-    if (!CheckFiles(caseFiles, options, checked)) return kUsageError;
+    if (!CheckFiles(std::move(caseFiles), options, checked)) return kUsageError;
     // Under --strict a case with a note is not sized.
     if (options.strict && AnyCaseNoted(checked)) return kUsageError;
     if (!sweep) return RunBatch(options, checked);
+    const std::string& file = checked.files[0];
     ReadCase read;
-    if (!ReadCaseFile(caseFiles[0], read, problem)) {
-        PrintError(caseFiles[0] + ": " + problem);
+    if (!ReadCaseFile(file, read, problem)) {
+        PrintError(file + ": " + problem);
         return kUsageError;
     }
     read.notes = tool::CaseNotes(read.sizingCase);
-    return RunSweep(options, vary, caseFiles[0], read);
+    return RunSweep(options, vary, file, read);
 }
