@@ -15,6 +15,7 @@ import os
 import statistics
 import subprocess
 import sys
+import tempfile
 import time
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
@@ -23,15 +24,18 @@ import generate_cases  # noqa: E402
 
 
 def timed_run(command):
-    """Seconds and peak resident memory (MiB) of one run of the command."""
-    start = time.perf_counter()
-    process = subprocess.Popen(command, stdout=subprocess.DEVNULL)
-    _, status, usage = os.wait4(process.pid, 0)
-    seconds = time.perf_counter() - start
-    code = os.waitstatus_to_exitcode(status)
+    """Seconds and peak resident memory (MiB) of one run of the command. The
+    peak is GNU time's (Debian's package time): a child forked from this
+    script would count the script's own memory as its peak."""
+    with tempfile.NamedTemporaryFile("r") as peak:
+        start = time.perf_counter()
+        code = subprocess.run(["/usr/bin/time", "-q", "-f", "%M", "-o", peak.name] + command,
+                              stdout=subprocess.DEVNULL).returncode
+        seconds = time.perf_counter() - start
+        kib = int(peak.read().split()[-1])
     if code not in (0, 1):  # 1: some case found no design
         sys.exit(f"{' '.join(command)} exited with {code}")
-    return seconds, usage.ru_maxrss / 1024.0
+    return seconds, kib / 1024.0
 
 
 def measure(tool, folder, jobs, runs):

@@ -246,10 +246,25 @@ struct WidthsPlan {
 // What the search of the later bay counts takes from the first: the bound's
 // area, the enumeration's size once a bay count has been skipped, and the
 // films of the widths.
+// A width ruled out at one bay count stays ruled out at the next ones, up to
+// a bay count found from its bound: with the window's midpoint always
+// allowed, the largest design U it can have falls as its films weaken with
+// the bay's flows, so its capacity bound C = U A F LMTD (BTU/h) does not
+// grow, while the bay's duty falls as 1/n; the ratio C n / total duty reaches
+// the overdesign factor at no fewer bays than factor x total duty / C. This
+// holds while the films of the bay count are no stronger than those the bound
+// was found with, which is checked at each bay count.
+struct WidthOutlook {
+    double fitsFromBays = 0.0;  // bays; 0: no outlook
+    double airScale = 0.0;      // the films' scales when it was found
+    double tubeScale = 0.0;
+};
+
 struct SkipPlan {
     std::optional<double> largestBareArea;
     std::optional<EnumerationSize> size;
     WidthsPlan widths;
+    WidthOutlook outlook[kMostWidthsPlanned];
 };
 
 // The skipping of one bay count's enumeration: the plan (null when every
@@ -258,6 +273,7 @@ struct SkipPlan {
 // unrated.
 struct Pruning {
     const WidthsPlan* plan = nullptr;
+    WidthOutlook* outlook = nullptr;  // of each planned width
     double airScale = 0.0;
     double tubeScale = 0.0;
     double insideOfUnitLength = 0.0;
@@ -383,8 +399,12 @@ struct GeometrySearchSteps {
         const WidthPlan* width = nullptr;
         if (pruning.plan != nullptr && index < pruning.plan->count) {
             width = &pruning.plan->of[index];
-            pruning.mayFit = BlocksThatMayFit(record, pruning, *width);
+            WidthOutlook& outlook = pruning.outlook[index];
+            const bool ruledOut = record.numberOfBays < outlook.fitsFromBays &&
+                                  pruning.airScale <= outlook.airScale && pruning.tubeScale <= outlook.tubeScale;
+            pruning.mayFit = ruledOut ? 0 : BlocksThatMayFit(record, pruning, *width);
             if (pruning.mayFit == 0) {
+                if (!ruledOut) outlook = OutlookOf(record, pruning, *width);
                 Skip(record, pruning, static_cast<long long>(pruning.plan->rows.count) * width->lengths.count);
                 return false;
             }
@@ -559,6 +579,28 @@ struct GeometrySearchSteps {
                BoundFallsShort(record, inWindow, area);
     }
 
+    // The outlook of a planned width at the current bay count (see
+    // WidthOutlook): none when its bound is not a finite positive number.
+    static WidthOutlook OutlookOf(const CSizingExpert& record, const Pruning& pruning, const WidthPlan& width) {
+        WidthOutlook outlook;
+        const int deepest = pruning.plan->rows.count - 1;
+        double u = record.specifiedU;
+        if (!(u > kNotGiven)) {
+            const double high = CalculatedUOf(record, pruning, width.airFirstLength * pruning.airScale,
+                                              width.tubeOfRows[0] * pruning.tubeScale) *
+                                (1.0 + kScaledBoundMargin);
+            u = std::max(record.WindowMidpoint(), std::min(high, record.uUpperLimit));
+        }
+        const double capacity = record.CapacityOf(u, width.largestArea[deepest]);
+        const double fitsFromBays =
+            record.overdesignFactor * record.totalDuty / capacity * (1.0 - kScaledBoundMargin);
+        if (!(FinitePositive(u) && FinitePositive(capacity) && FinitePositive(fitsFromBays))) return outlook;
+        outlook.fitsFromBays = fitsFromBays;
+        outlook.airScale = pruning.airScale;
+        outlook.tubeScale = pruning.tubeScale;
+        return outlook;
+    }
+
     // The blocks of lengths of the current width that may fit, for each row
     // count: bit kLengthBlocks * i + b for block b of the (i+1)-th row count.
     // None when the films of the fewest rows (the strongest tube side) on the
@@ -662,6 +704,7 @@ struct GeometrySearchSteps {
             // A first bay count that fits costs no plan.
             if (!plan.widths.made && record.numberOfBays > 1) MakeWidthsPlan(record, vary, plan.widths);
             if (plan.widths.made) pruning = PruningOf(record, plan.widths);
+            pruning.outlook = plan.outlook;
         }
         const int ratedBefore = record.ratedCandidates;
         if (TryWidths(record, vary, pruning)) return CSizingExpert::SearchOutcome::kFits;
