@@ -11,9 +11,10 @@
 // For the engineer it also writes a report of the accepted design's rating
 // (--report), a plan-view sketch of the cooler (--svg), and runs batch
 // studies: folders and patterns of case files, on several threads (--jobs),
-// and one case over a range of one input (--vary). Everything but --report calls the module itself; the
-// report needs the finished case record, which the module's own code path
-// (RunSizingCall, linked into this program) hands to callers in the process.
+// and one case over a range of one input (--vary). Everything but --report
+// calls the module itself; the report needs the finished case record, which
+// the module's own code path (RunSizingCall, linked into this program) hands
+// to callers in the process.
 #include "casefile/case_file.h"
 #include "common/safe_file.h"
 #include "entry/do_air_cooler_sizing.h"
