@@ -60,7 +60,8 @@ def main():
     for jobs in (1, arguments.jobs):
         seconds[jobs], memory = measure(arguments.tool, folder, jobs, arguments.runs)
         label = f"--jobs {jobs}:"
-        print(f"{label:11} {seconds[jobs]:8.2f} s {arguments.cases / seconds[jobs]:9.0f} cases/s  peak {memory:6.1f} MiB")
+        rate = arguments.cases / seconds[jobs]
+        print(f"{label:11} {seconds[jobs]:8.2f} s {rate:9.0f} cases/s  peak {memory:6.1f} MiB")
     print(f"speed-up:   {seconds[1] / seconds[arguments.jobs]:8.2f}")
     return 0
 
