@@ -35,6 +35,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <thread>
@@ -394,6 +395,11 @@ struct BatchPlan {
     bool checking = false;
 };
 
+// The check rating (--report, --check) runs on one thread at a time: its fin
+// efficiency takes modified Bessel functions, whose library code calls lgamma,
+// which writes the C library's one signgam.
+std::mutex gCheckRatingLock;
+
 // Reads case `i` again and sizes it; with `notesAtOnce` its notes go to
 // standard error before the call (one thread, so they precede the module's
 // own messages), else they are handed back.
@@ -414,6 +420,8 @@ SizedCase SizeCase(const BatchPlan& plan, const std::string& file, std::size_t i
     sized.result = outcome.result;
     // The module answers in English units; a metric project sees SI beside them.
     const bool siView = options.si || read.sizingCase.metric;
+    std::unique_lock<std::mutex> checkRating(gCheckRatingLock, std::defer_lock);
+    if (plan.checking) checkRating.lock();
     if (options.json && options.report) {
         sized.output = tool::RenderReportJson(outcome, record, read.checkOptions);
     } else if (options.json) {
@@ -428,6 +436,7 @@ SizedCase SizeCase(const BatchPlan& plan, const std::string& file, std::size_t i
         sized.output += "\n" + tool::RenderDesignReport(record, siView) + "\n" +
                         tool::RenderCheckReport(record, read.checkOptions, siView);
     }
+    if (checkRating.owns_lock()) checkRating.unlock();
     if (options.sketch) {
         tool::SketchDesign design;
         design.si = siView;
