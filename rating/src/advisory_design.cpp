@@ -123,6 +123,7 @@ public:
         required_ = input.design.process.duty * std::max(1.0, input.overdesignFactor);
         const int widths = Widths();
         tubesPerRow_.resize(widths);
+        for (const double length : grid.tubeLengths) wholeLengths_.push_back(std::llround(length));
         fans_.resize(static_cast<std::size_t>(widths) * Lengths());
         for (int w = 0; w < widths; ++w) {
             CoolerGeometry geometry = input.design.geometry;
@@ -180,7 +181,7 @@ public:
     // Tubes per bay x tube length (ft) of one bay: the area key over the bays.
     long long BayAreaKey(int width, int arrangement, int length) const {
         return static_cast<long long>(tubesPerRow_[width]) * grid_.arrangements[arrangement].rows *
-               std::llround(grid_.tubeLengths[length]);
+               wholeLengths_[length];
     }
     int FansPerBay(int width, int length) const { return fans_[width * Lengths() + length]; }
     double AirOutletTemperatureOf(int bays, const Cell& c) const {
@@ -387,6 +388,7 @@ private:
     const AdvisoryGrid& grid_;
     double required_ = 0.0;
     std::vector<int> tubesPerRow_;  // per width
+    std::vector<long long> wholeLengths_;  // ft, per length, rounded as the area key takes it
     std::vector<int> fans_;         // per width and length
     mutable std::vector<FactorSteps> factorSteps_;  // per table, filled as cells need them
     std::vector<int> stepsOf_;                      // per arrangement, into factorSteps_
@@ -494,8 +496,10 @@ private:
         double capacityRatio;
         double conductance;         // BTU/h/F, service U x bare area: capacity / (F LMTD)
         bool powerRisesWithLength;  // along longer tubes at its face velocity
-        double perLength;           // 1 / L, 1/ft
-        double perVelocity;         // 1 / V, min/ft
+        double conductancePerLength;  // U A / L
+        double powerPerFlow;          // power / (L V)
+        double powerPerCube;          // power / (L V^3)
+        double airPerSquare;          // air-side drop / V^2
     };
     struct Bounds {
         double powerLow = 0.0;
@@ -509,7 +513,7 @@ private:
         Bounds bounds;
     };
     struct Plane {
-        std::vector<std::int32_t> rated;  // into ratedFigures_
+        std::vector<Rated> rated;
         int velocity = -1;                // -1 unknown, else 1 when the tube velocity fails
     };
     void Start(int bays) {
@@ -517,9 +521,25 @@ private:
         cells_.assign(static_cast<std::size_t>(c_.CellCount()), CellState());
         planes_.assign(static_cast<std::size_t>(c_.Widths()) * c_.Arrangements(), Plane());
         airPlanes_.assign(static_cast<std::size_t>(c_.Widths()) * rowCounts_, Plane());
+        airOutlets_.clear();
+        for (int w = 0; w < c_.Widths(); ++w) {
+            for (int l = 0; l < c_.Lengths(); ++l) {
+                for (int v = 0; v < c_.Velocities(); ++v) airOutlets_.push_back(c_.AirOutletTemperatureOf(bays, {w, 0, l, v}));
+            }
+        }
         ratedFigures_.clear();
         ranks_.clear();
         failures_.clear();
+    }
+
+    // The air outlet temperature of a cell (deg F), from the table of the
+    // bay count over width, length and velocity.
+    double AirOutletAt(long long cell) const {
+        const long long velocity = cell % c_.Velocities();
+        const long long rest = cell / c_.Velocities();
+        const long long length = rest % c_.Lengths();
+        const long long width = rest / c_.Lengths() / c_.Arrangements();
+        return airOutlets_[(width * c_.Lengths() + length) * c_.Velocities() + velocity];
     }
 
     long long PlaneOf(long long cell) const { return cell / (static_cast<long long>(c_.Lengths()) * c_.Velocities()); }
@@ -537,15 +557,19 @@ private:
         state.rated = static_cast<std::int32_t>(ratedFigures_.size());
         state.failed = static_cast<std::uint8_t>(candidate.failedLimits);
         state.passed = static_cast<std::uint8_t>(kEveryLimit & ~candidate.failedLimits);
+        const double length = candidate.tubeLength;
+        const double velocity = candidate.faceVelocity;
+        const double conductance = r.serviceU * r.bareArea;
+        const double perFlow = r.totalFanPower / (length * velocity);
         ratedFigures_.push_back({cell.length, cell.velocity, r.airPressureDrop, r.totalFanPower, r.tubePressureDrop,
-                                 r.capacityRatio, r.serviceU * r.bareArea,
-                                 c_.PowerRisesWithLength(candidate.airOutletTemperature), 1.0 / candidate.tubeLength,
-                                 1.0 / candidate.faceVelocity});
+                                 r.capacityRatio, conductance, c_.PowerRisesWithLength(candidate.airOutletTemperature),
+                                 conductance / length, perFlow, perFlow / (velocity * velocity),
+                                 r.airPressureDrop / (velocity * velocity)});
         ranks_.push_back(RankOf(candidate, index));
         failures_.push_back(candidate.failedLimits);
         Plane& plane = planes_[PlaneOf(index)];
-        plane.rated.push_back(state.rated);
-        airPlanes_[AirPlaneOf(index)].rated.push_back(state.rated);
+        plane.rated.push_back(ratedFigures_.back());
+        airPlanes_[AirPlaneOf(index)].rated.push_back(ratedFigures_.back());
         plane.velocity = (candidate.failedLimits & Bit(AdvisoryLimit::kTubeVelocity)) ? 1 : 0;
     }
 
@@ -578,10 +602,12 @@ private:
         Bounds bounds;
         const double length = c_.Grid().tubeLengths[cell.length];
         const double velocity = c_.Grid().faceVelocities[cell.velocity];
-        const double airOutlet = c_.AirOutletTemperatureOf(bays_, cell);
+        const double airOutlet = AirOutletAt(index);
         const bool powerRises = c_.PowerRisesWithLength(airOutlet);
-        for (const std::int32_t k : plane.rated) {
-            const Rated& r = ratedFigures_[k];
+        const double flow = length * velocity;      // L V
+        const double cube = flow * velocity * velocity;  // L V^3
+        const double square = velocity * velocity;
+        for (const Rated& r : plane.rated) {
             const bool shorter = r.length <= cell.length;
             const bool longer = r.length >= cell.length;
             const bool slower = r.velocity <= cell.velocity;
@@ -589,31 +615,29 @@ private:
             // U A grows with L and with V; U A / L falls with L.
             if (longer && faster) conductanceHigh = std::min(conductanceHigh, r.conductance);
             if (shorter && slower) conductanceLow = std::max(conductanceLow, r.conductance);
-            if (shorter && faster) conductanceHigh = std::min(conductanceHigh, r.conductance * length * r.perLength);
-            if (longer && slower) conductanceLow = std::max(conductanceLow, r.conductance * length * r.perLength);
+            if (shorter && faster) conductanceHigh = std::min(conductanceHigh, r.conductancePerLength * length);
+            if (longer && slower) conductanceLow = std::max(conductanceLow, r.conductancePerLength * length);
             if (shorter) tubeLow = std::max(tubeLow, r.tubePressureDrop);
             if (longer) tubeHigh = std::min(tubeHigh, r.tubePressureDrop);
         }
         // The air side does not depend on the passes: every rated cell of the
         // same width and rows bounds the air-side drop and the power.
-        for (const std::int32_t k : airPlane.rated) {
-            const Rated& r = ratedFigures_[k];
+        for (const Rated& r : airPlane.rated) {
             const bool shorter = r.length <= cell.length;
             const bool longer = r.length >= cell.length;
             const bool slower = r.velocity <= cell.velocity;
             const bool faster = r.velocity >= cell.velocity;
-            const double velocityRatio = velocity * r.perVelocity;
-            const double squared = velocityRatio * velocityRatio;
-            const double byFlow = r.power * (length * r.perLength) * velocityRatio;  // power / (L V) kept
-            const double byCube = byFlow * squared;                                 // power / (L V^3) kept
+            const double byFlow = r.powerPerFlow * flow;  // power / (L V) kept
+            const double byCube = r.powerPerCube * cube;  // power / (L V^3) kept
+            const double bySquare = r.airPerSquare * square;  // drop / V^2 kept
             if (longer && faster) {
                 if (powerRises) bounds.powerHigh = std::min(bounds.powerHigh, r.power);
-                airLow = std::max(airLow, r.airPressureDrop * squared);
+                airLow = std::max(airLow, bySquare);
                 bounds.powerLow = std::max(bounds.powerLow, byCube);
             }
             if (shorter && slower) {
                 if (r.powerRisesWithLength) bounds.powerLow = std::max(bounds.powerLow, r.power);
-                airHigh = std::min(airHigh, r.airPressureDrop * squared);
+                airHigh = std::min(airHigh, bySquare);
                 bounds.powerHigh = std::min(bounds.powerHigh, byCube);
             }
             if (shorter && faster) {
@@ -744,7 +768,7 @@ private:
                     const long long index = first + static_cast<long long>(l) * c_.Velocities() + v;
                     const Bounds bounds = Classify(index);
                     if (bounds.powerLow > power &&
-                        c_.PowerRisesWithLength(c_.AirOutletTemperatureOf(bays_, c_.CellOf(index))))
+                        c_.PowerRisesWithLength(AirOutletAt(index)))
                         break;
                     if (bounds.powerLow > power) continue;
                     visit(index, bounds);
@@ -885,6 +909,7 @@ private:
     std::vector<std::pair<long long, long long>> columns_;  // (area key of one bay, plane x lengths + length)
     int bays_ = 0;
     std::vector<CellState> cells_;
+    std::vector<double> airOutlets_;  // deg F, per width, length and velocity
     std::vector<Plane> planes_;
     std::vector<Plane> airPlanes_;    // per width and number of rows
     std::vector<int> rowGroup_;       // per arrangement: which of the grid's row counts
