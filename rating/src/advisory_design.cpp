@@ -122,6 +122,7 @@ public:
     Candidates(const AdvisoryInput& input, const AdvisoryGrid& grid) : input_(input), grid_(grid) {
         required_ = input.design.process.duty * std::max(1.0, input.overdesignFactor);
         const int widths = Widths();
+        stepsPerDegree_ = kSteps / (input.design.process.inlet.temperature - input.design.process.airInletTemperature);
         tubesPerRow_.resize(widths);
         for (const double length : grid.tubeLengths) wholeLengths_.push_back(std::llround(length));
         fans_.resize(static_cast<std::size_t>(widths) * Lengths());
@@ -283,9 +284,7 @@ private:
     // The step of an air outlet temperature, none outside the steps or where
     // it tells nothing.
     const FactorStep* StepOf(double airOutlet, FactorSteps& steps) const {
-        const ProcessData& p = input_.design.process;
-        const double position =
-            (airOutlet - p.airInletTemperature) / (p.inlet.temperature - p.airInletTemperature) * kSteps;
+        const double position = (airOutlet - input_.design.process.airInletTemperature) * stepsPerDegree_;
         if (!steps.usable || !(position >= 0.0 && position < kSteps)) return nullptr;
         const int k = static_cast<int>(position);
         if (steps.stepKnown[k] == 0) {
@@ -390,6 +389,7 @@ private:
     std::vector<int> tubesPerRow_;  // per width
     std::vector<long long> wholeLengths_;  // ft, per length, rounded as the area key takes it
     std::vector<int> fans_;         // per width and length
+    double stepsPerDegree_ = 0.0;  // steps of the air outlet temperature per deg F
     mutable std::vector<FactorSteps> factorSteps_;  // per table, filled as cells need them
     std::vector<int> stepsOf_;                      // per arrangement, into factorSteps_
 };
@@ -534,18 +534,13 @@ private:
 
     // The air outlet temperature of a cell (deg F), from the table of the
     // bay count over width, length and velocity.
-    double AirOutletAt(long long cell) const {
-        const long long velocity = cell % c_.Velocities();
-        const long long rest = cell / c_.Velocities();
-        const long long length = rest % c_.Lengths();
-        const long long width = rest / c_.Lengths() / c_.Arrangements();
-        return airOutlets_[(width * c_.Lengths() + length) * c_.Velocities() + velocity];
+    double AirOutletAt(const Cell& c) const {
+        return airOutlets_[(static_cast<long long>(c.width) * c_.Lengths() + c.length) * c_.Velocities() + c.velocity];
     }
 
-    long long PlaneOf(long long cell) const { return cell / (static_cast<long long>(c_.Lengths()) * c_.Velocities()); }
-    long long AirPlaneOf(long long cell) const {
-        const long long plane = PlaneOf(cell);
-        return plane / c_.Arrangements() * rowCounts_ + rowGroup_[plane % c_.Arrangements()];
+    long long PlaneOf(const Cell& c) const { return static_cast<long long>(c.width) * c_.Arrangements() + c.arrangement; }
+    long long AirPlaneOf(const Cell& c) const {
+        return static_cast<long long>(c.width) * rowCounts_ + rowGroup_[c.arrangement];
     }
 
     void RateCell(long long index) {
@@ -567,9 +562,9 @@ private:
                                  r.airPressureDrop / (velocity * velocity)});
         ranks_.push_back(RankOf(candidate, index));
         failures_.push_back(candidate.failedLimits);
-        Plane& plane = planes_[PlaneOf(index)];
+        Plane& plane = planes_[PlaneOf(cell)];
         plane.rated.push_back(ratedFigures_.back());
-        airPlanes_[AirPlaneOf(index)].rated.push_back(ratedFigures_.back());
+        airPlanes_[AirPlaneOf(cell)].rated.push_back(ratedFigures_.back());
         plane.velocity = (candidate.failedLimits & Bit(AdvisoryLimit::kTubeVelocity)) ? 1 : 0;
     }
 
@@ -581,12 +576,12 @@ private:
             const double power = ranks_[state.rated].power;
             return {power, power};
         }
-        const Plane& plane = planes_[PlaneOf(index)];
-        const Plane& airPlane = airPlanes_[AirPlaneOf(index)];
+        const Cell cell = c_.CellOf(index);
+        const Plane& plane = planes_[PlaneOf(cell)];
+        const Plane& airPlane = airPlanes_[AirPlaneOf(cell)];
         const auto seen = static_cast<std::int32_t>(plane.rated.size() + airPlane.rated.size());
         if (state.seen == seen) return state.bounds;
         state.seen = seen;
-        const Cell cell = c_.CellOf(index);
         unsigned failed = 0;
         unsigned passed = 0;
         const auto decide = [&](AdvisoryLimit limit, bool fails, bool meets) {
@@ -602,7 +597,7 @@ private:
         Bounds bounds;
         const double length = c_.Grid().tubeLengths[cell.length];
         const double velocity = c_.Grid().faceVelocities[cell.velocity];
-        const double airOutlet = AirOutletAt(index);
+        const double airOutlet = AirOutletAt(cell);
         const bool powerRises = c_.PowerRisesWithLength(airOutlet);
         const double flow = length * velocity;      // L V
         const double cube = flow * velocity * velocity;  // L V^3
@@ -768,7 +763,7 @@ private:
                     const long long index = first + static_cast<long long>(l) * c_.Velocities() + v;
                     const Bounds bounds = Classify(index);
                     if (bounds.powerLow > power &&
-                        c_.PowerRisesWithLength(AirOutletAt(index)))
+                        c_.PowerRisesWithLength(AirOutletAt(c_.CellOf(index))))
                         break;
                     if (bounds.powerLow > power) continue;
                     visit(index, bounds);
