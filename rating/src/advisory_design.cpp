@@ -147,7 +147,7 @@ public:
     // limit, else computed as the rating computes it.
     bool MeetsFactorLimit(double airOutlet, int arrangement) const {
         FactorSteps& steps = factorSteps_[stepsOf_[arrangement]];
-        const FactorStep* step = StepOf(airOutlet, steps);
+        const FactorStep* step = EndsNearlyEqual(airOutlet) ? nullptr : StepOf(airOutlet, steps);
         if (step != nullptr && Down(step->factor.low) >= kLowestCorrectionFactor) return true;
         if (step != nullptr && Up(step->factor.high) < kLowestCorrectionFactor) return false;
         return FactorMet(airOutlet, steps.table);
@@ -196,17 +196,12 @@ public:
     // Bounds of the cell's F LMTD (deg F, an F that is not positive counts
     // 0, as the rating takes it into its capacity): the enclosure over its
     // step of the air outlet temperature; none where the step does not tell
-    // (the rating's own LMTD loses its digits to cancellation where the two
-    // end differences nearly agree), 0 at and above the process inlet.
+    // or the end differences nearly agree, 0 at and above the process inlet.
     Interval CorrectedDifferenceBounds(double airOutlet, int arrangement) const {
         const ProcessData& p = input_.design.process;
         if (!(airOutlet < p.inlet.temperature)) return {0.0, 0.0};
         const FactorStep* step = StepOf(airOutlet, factorSteps_[stepsOf_[arrangement]]);
-        const double hotEnd = p.inlet.temperature - airOutlet;
-        const double coldEnd = p.outlet.temperature - p.airInletTemperature;
-        if (step == nullptr || !(std::fabs(hotEnd - coldEnd) > kNearlyEqualEnds * std::fabs(coldEnd))) {
-            return {0.0, HUGE_VAL};
-        }
+        if (step == nullptr || EndsNearlyEqual(airOutlet)) return {0.0, HUGE_VAL};
         return step->correctedDifference;
     }
 
@@ -270,6 +265,7 @@ private:
         double lmtd = 0.0;        // deg F
         double complement = 0.0;  // 1 - r
         double angle = 0.0;       // 2 arctan R, radians
+        bool nearlyEqualEnds = false;
     };
     // The steps of one table, each computed when a cell first falls in it.
     struct FactorSteps {
@@ -280,6 +276,16 @@ private:
         std::vector<FactorStep> steps;
         std::vector<std::int8_t> stepKnown;  // 0 not yet, 1 known, -1 tells nothing
     };
+
+    // True when the LMTD's two end differences at this air outlet
+    // temperature nearly agree: there the rating's LMTD, and its F through
+    // r, lose digits to cancellation, and neither is bounded from a step.
+    bool EndsNearlyEqual(double airOutlet) const {
+        const ProcessData& p = input_.design.process;
+        const double hotEnd = p.inlet.temperature - airOutlet;
+        const double coldEnd = p.outlet.temperature - p.airInletTemperature;
+        return !(std::fabs(hotEnd - coldEnd) > kNearlyEqualEnds * std::fabs(coldEnd));
+    }
 
     // The step of an air outlet temperature, none outside the steps or where
     // it tells nothing.
@@ -332,7 +338,8 @@ private:
                                                       p.airInletTemperature, t, *steps.table),
                               lmtd, 1.0 - lmtd / span,
                               2.0 * std::atan((p.inlet.temperature - p.outlet.temperature) /
-                                              (t - p.airInletTemperature))};
+                                              (t - p.airInletTemperature)),
+                              EndsNearlyEqual(t)};
             steps.nodeKnown[k] = true;
         }
         return steps.nodes[k];
@@ -346,7 +353,8 @@ private:
     // T_ci) does too. F itself is a fitted sum that need not be monotone: it
     // lies within half its most change over the step (FactorChangeWithin)
     // of the mean of its values at the two ends, widened by kFactorRounding.
-    // LMTD lies between its ends' values.
+    // LMTD lies between its ends' values. A step with an end where the
+    // LMTD's end differences nearly agree tells nothing.
     bool FactorStepOf(FactorSteps& steps, int k, FactorStep& step) const {
         const Node low = NodeOf(steps, k);
         const Node& high = NodeOf(steps, k + 1);
@@ -358,7 +366,7 @@ private:
         step.correctedDifference = {std::max(step.factor.low, 0.0) * high.lmtd,
                                     std::max(step.factor.high, 0.0) * low.lmtd};
         return std::isfinite(step.factor.low) && std::isfinite(step.factor.high) && std::isfinite(low.lmtd) &&
-               std::isfinite(high.lmtd);
+               std::isfinite(high.lmtd) && !low.nearlyEqualEnds && !high.nearlyEqualEnds;
     }
 
     // The fewest fans, at least 2, whose 40 % coverage diameter is within the
