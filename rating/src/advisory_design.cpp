@@ -76,13 +76,55 @@ bool Closer(unsigned failedA, double ratioA, long long indexA, unsigned failedB,
     return indexA < indexB;
 }
 
+// Every bound of the fast search carries the relative margin kBoundMargin,
+// far above the rounding of the arithmetic behind the bounded figure.
+constexpr double kBoundMargin = 1e-6;
+
+double Down(double x) { return x - kBoundMargin * std::fabs(x); }
+double Up(double x) { return x + kBoundMargin * std::fabs(x); }
+
+// Absolute widening of an enclosure of F: the rounding of its sum of 16
+// terms, each below 1 in size, is some 1e-15.
+constexpr double kFactorRounding = 1e-9;
+
+// A closed interval of the reals, low <= high.
+struct Interval {
+    double low = 0.0;
+    double high = 0.0;
+};
+
+// The most that Roetzel and Nicole's F (the fit of RoetzelNicoleCorrection)
+// can change between two points of one step of the air outlet temperature.
+// F = 1 - sum a[k][i] p^k sin(i theta), p = 1 - r, theta = 2 arctan R, k and
+// i from 1 to 4. Over the step p lies in [0, p_most] (0 <= LMTD <= T_hi -
+// T_ci) and, by the mean value theorem,
+//     |dF| <= sum |a| k p_most^(k-1) |dp| + sum |a| i p_most^k |d theta|,
+// with |dp| and |d theta| at most their changes over the step, since p and
+// theta are monotone in the air outlet temperature.
+double FactorChangeWithin(const RoetzelNicoleTable& a, double mostComplement, double complementChange,
+                          double angleChange) {
+    double byComplement = 0.0;
+    double byAngle = 0.0;
+    double power = 1.0;  // p_most^(k-1)
+    for (int k = 0; k < 4; ++k) {
+        for (int i = 0; i < 4; ++i) {
+            byComplement += std::fabs(a[k][i]) * (k + 1) * power;
+            byAngle += std::fabs(a[k][i]) * (i + 1) * power * mostComplement;
+        }
+        power *= mostComplement;
+    }
+    return byComplement * complementChange + byAngle * angleChange;
+}
+
 // The grid and the rating of its candidates, shared by both searches.
 class Candidates {
 public:
     Candidates(const AdvisoryInput& input, const AdvisoryGrid& grid) : input_(input), grid_(grid) {
         required_ = input.design.process.duty * std::max(1.0, input.overdesignFactor);
         const int widths = Widths();
+        stepsPerDegree_ = kSteps / (input.design.process.inlet.temperature - input.design.process.airInletTemperature);
         tubesPerRow_.resize(widths);
+        for (const double length : grid.tubeLengths) wholeLengths_.push_back(std::llround(length));
         fans_.resize(static_cast<std::size_t>(widths) * Lengths());
         for (int w = 0; w < widths; ++w) {
             CoolerGeometry geometry = input.design.geometry;
@@ -92,19 +134,23 @@ public:
         }
         for (const TubeArrangement& arrangement : grid.arrangements) {
             const RoetzelNicoleTable* table = RoetzelNicoleTableFor(arrangement.rows, arrangement.passes);
-            const auto same = std::find_if(factorLimits_.begin(), factorLimits_.end(),
-                                           [table](const FactorLimit& limit) { return limit.table == table; });
-            factorLimits_.push_back(same != factorLimits_.end() ? *same : FactorLimitOf(table));
+            const auto same = std::find_if(factorSteps_.begin(), factorSteps_.end(),
+                                           [table](const FactorSteps& steps) { return steps.table == table; });
+            stepsOf_.push_back(static_cast<int>(same - factorSteps_.begin()));
+            if (same == factorSteps_.end()) factorSteps_.push_back(FactorStepsOf(table));
         }
     }
 
     // True when the cell meets the correction-factor limit: F of Roetzel and
-    // Nicole at its air outlet temperature, as the rating takes it.
+    // Nicole at its air outlet temperature, as the rating takes it. Decided
+    // by the enclosure of F over the cell's step where it lies clear of the
+    // limit, else computed as the rating computes it.
     bool MeetsFactorLimit(double airOutlet, int arrangement) const {
-        const FactorLimit& limit = factorLimits_[arrangement];
-        if (airOutlet <= limit.met - kFactorBand) return true;
-        if (airOutlet >= limit.failed + kFactorBand) return false;
-        return FactorMet(airOutlet, limit.table);
+        FactorSteps& steps = factorSteps_[stepsOf_[arrangement]];
+        const FactorStep* step = EndsNearlyEqual(airOutlet) ? nullptr : StepOf(airOutlet, steps);
+        if (step != nullptr && Down(step->factor.low) >= kLowestCorrectionFactor) return true;
+        if (step != nullptr && Up(step->factor.high) < kLowestCorrectionFactor) return false;
+        return FactorMet(airOutlet, steps.table);
     }
 
     int Widths() const { return static_cast<int>(grid_.bayWidths.size()); }
@@ -136,7 +182,7 @@ public:
     // Tubes per bay x tube length (ft) of one bay: the area key over the bays.
     long long BayAreaKey(int width, int arrangement, int length) const {
         return static_cast<long long>(tubesPerRow_[width]) * grid_.arrangements[arrangement].rows *
-               std::llround(grid_.tubeLengths[length]);
+               wholeLengths_[length];
     }
     int FansPerBay(int width, int length) const { return fans_[width * Lengths() + length]; }
     double AirOutletTemperatureOf(int bays, const Cell& c) const {
@@ -147,29 +193,23 @@ public:
     }
     double ProcessInletTemperature() const { return input_.design.process.inlet.temperature; }
 
-    // F LMTD (deg F) at an air outlet temperature as the rating takes them
-    // into its capacity (an F that is not positive counts 0).
-    double CorrectedDifference(double airOutlet, const RoetzelNicoleTable& table) const {
-        const ProcessData& p = input_.design.process;
-        const double factor = RoetzelNicoleCorrection(p.inlet.temperature, p.outlet.temperature,
-                                                      p.airInletTemperature, airOutlet, table);
-        return (factor > 0.0 ? factor : 0.0) *
-               LogMeanTemperatureDifference(p.inlet.temperature, p.outlet.temperature, p.airInletTemperature,
-                                            airOutlet);
-    }
-
-    // Bounds of the cell's F LMTD: both fall as the air outlet temperature
-    // rises, so the values at the tabulated temperatures either side of it
-    // bound it (no upper bound below the first step, 0 below at the last).
-    std::pair<double, double> CorrectedDifferenceBounds(double airOutlet, int arrangement) const {
+    // Bounds of the cell's F LMTD (deg F, an F that is not positive counts
+    // 0, as the rating takes it into its capacity): the enclosure over its
+    // step of the air outlet temperature; none where the step does not tell
+    // or the end differences nearly agree, 0 at and above the process inlet.
+    Interval CorrectedDifferenceBounds(double airOutlet, int arrangement) const {
         const ProcessData& p = input_.design.process;
         if (!(airOutlet < p.inlet.temperature)) return {0.0, 0.0};
-        const std::vector<double>& values = factorLimits_[arrangement].correctedDifferences;
-        const double position =
-            (airOutlet - p.airInletTemperature) / (p.inlet.temperature - p.airInletTemperature) * kTabulated;
-        if (!(position >= 1.0)) return {values[1], HUGE_VAL};
-        const int k = std::min(static_cast<int>(position), kTabulated - 1);
-        return {k + 1 < kTabulated ? values[k + 1] : 0.0, values[k]};
+        const FactorStep* step = StepOf(airOutlet, factorSteps_[stepsOf_[arrangement]]);
+        if (step == nullptr || EndsNearlyEqual(airOutlet)) return {0.0, HUGE_VAL};
+        return step->correctedDifference;
+    }
+
+    // True when, from this cell on along longer tubes at its face velocity,
+    // the fan power only grows with L (FastSearch's comment gives why).
+    bool PowerRisesWithLength(double airOutlet) const {
+        const double airInlet = input_.design.process.airInletTemperature;
+        return airOutlet - airInlet <= kMostAirRiseForPower * (airInlet + kRankineAtZeroFahrenheit);
     }
     double AllowedTubePressureDrop() const { return input_.design.options.allowedTubePressureDrop; }
     double AllowedAirPressureDrop() const { return input_.design.options.allowedAirPressureDrop; }
@@ -204,22 +244,61 @@ public:
     }
 
 private:
-    // F falls as the air outlet temperature rises towards the process inlet
-    // (the air warms more, the temperatures cross further), so each table
-    // has one air outlet temperature below which F meets its limit and above
-    // which it fails. It is found by bisection; a cell within kFactorBand
-    // (deg F) of it is computed as the rating computes it.
-    static constexpr double kFactorBand = 0.01;
-    static constexpr int kBisections = 64;
-    // F LMTD tabulated at kTabulated equal steps of the air outlet
-    // temperature from the air inlet to the process inlet.
-    static constexpr int kTabulated = 200;
-    struct FactorLimit {
-        const RoetzelNicoleTable* table = nullptr;
-        double met = -HUGE_VAL;   // deg F, the highest air outlet known to meet the limit
-        double failed = HUGE_VAL;  // deg F, the lowest known to fail it
-        std::vector<double> correctedDifferences;  // deg F, at step k for k = 0 .. kTabulated - 1
+    // The steps of the air outlet temperature, kSteps equal ones from the
+    // air inlet to the process inlet. The rounding of a cell's place in them
+    // (some 1e-13 of a step) changes F by far less than kFactorRounding.
+    static constexpr int kSteps = 2000;
+    // Relative difference of the LMTD's end differences below which its
+    // value is not bounded from the step.
+    static constexpr double kNearlyEqualEnds = 1e-3;
+    // Air rise (deg F) over the absolute air inlet temperature (deg R) up to
+    // which the fan power grows with the tube length.
+    static constexpr double kMostAirRiseForPower = 2.0;
+    static constexpr double kRankineAtZeroFahrenheit = 459.67;
+    struct FactorStep {
+        Interval factor;                // F over the step
+        Interval correctedDifference;   // deg F, max(F, 0) LMTD over the step
     };
+    // The values at the ends of the steps.
+    struct Node {
+        double factor = 0.0;
+        double lmtd = 0.0;        // deg F
+        double complement = 0.0;  // 1 - r
+        double angle = 0.0;       // 2 arctan R, radians
+        bool nearlyEqualEnds = false;
+    };
+    // The steps of one table, each computed when a cell first falls in it.
+    struct FactorSteps {
+        const RoetzelNicoleTable* table = nullptr;
+        bool usable = false;  // false: no step tells anything
+        std::vector<Node> nodes;
+        std::vector<bool> nodeKnown;
+        std::vector<FactorStep> steps;
+        std::vector<std::int8_t> stepKnown;  // 0 not yet, 1 known, -1 tells nothing
+    };
+
+    // True when the LMTD's two end differences at this air outlet
+    // temperature nearly agree: there the rating's LMTD, and its F through
+    // r, lose digits to cancellation, and neither is bounded from a step.
+    bool EndsNearlyEqual(double airOutlet) const {
+        const ProcessData& p = input_.design.process;
+        const double hotEnd = p.inlet.temperature - airOutlet;
+        const double coldEnd = p.outlet.temperature - p.airInletTemperature;
+        return !(std::fabs(hotEnd - coldEnd) > kNearlyEqualEnds * std::fabs(coldEnd));
+    }
+
+    // The step of an air outlet temperature, none outside the steps or where
+    // it tells nothing.
+    const FactorStep* StepOf(double airOutlet, FactorSteps& steps) const {
+        const double position = (airOutlet - input_.design.process.airInletTemperature) * stepsPerDegree_;
+        if (!steps.usable || !(position >= 0.0 && position < kSteps)) return nullptr;
+        const int k = static_cast<int>(position);
+        if (steps.stepKnown[k] == 0) {
+            steps.stepKnown[k] = -1;
+            if (FactorStepOf(steps, k, steps.steps[k])) steps.stepKnown[k] = 1;
+        }
+        return steps.stepKnown[k] > 0 ? &steps.steps[k] : nullptr;
+    }
 
     // The limit: the air leaves below the process inlet, F finite and at
     // least 0.8.
@@ -234,29 +313,60 @@ private:
                                                                    p.airInletTemperature, airOutlet, *table));
     }
 
-    FactorLimit FactorLimitOf(const RoetzelNicoleTable* table) const {
-        FactorLimit limit;
-        limit.table = table;
+    FactorSteps FactorStepsOf(const RoetzelNicoleTable* table) const {
+        FactorSteps steps;
+        steps.table = table;
         const ProcessData& p = input_.design.process;
-        const double span = p.inlet.temperature - p.airInletTemperature;
-        limit.correctedDifferences.assign(kTabulated, 0.0);
-        for (int k = 1; table != nullptr && k < kTabulated; ++k) {
-            limit.correctedDifferences[k] = CorrectedDifference(p.airInletTemperature + span * k / kTabulated, *table);
+        steps.usable = table != nullptr && p.inlet.temperature > p.airInletTemperature &&
+                       p.inlet.temperature > p.outlet.temperature;
+        if (!steps.usable) return steps;
+        steps.nodes.resize(kSteps + 1);
+        steps.nodeKnown.assign(kSteps + 1, false);
+        steps.steps.resize(kSteps);
+        steps.stepKnown.assign(kSteps, 0);
+        return steps;
+    }
+
+    const Node& NodeOf(FactorSteps& steps, int k) const {
+        if (!steps.nodeKnown[k]) {
+            const ProcessData& p = input_.design.process;
+            const double span = p.inlet.temperature - p.airInletTemperature;
+            const double t = k == kSteps ? p.inlet.temperature : p.airInletTemperature + span * k / kSteps;
+            const double lmtd =
+                LogMeanTemperatureDifference(p.inlet.temperature, p.outlet.temperature, p.airInletTemperature, t);
+            steps.nodes[k] = {RoetzelNicoleCorrection(p.inlet.temperature, p.outlet.temperature,
+                                                      p.airInletTemperature, t, *steps.table),
+                              lmtd, 1.0 - lmtd / span,
+                              2.0 * std::atan((p.inlet.temperature - p.outlet.temperature) /
+                                              (t - p.airInletTemperature)),
+                              EndsNearlyEqual(t)};
+            steps.nodeKnown[k] = true;
         }
-        double met = p.airInletTemperature + kFactorBand;
-        double failed = p.inlet.temperature;
-        if (table == nullptr || !(met < failed) || !FactorMet(met, table)) {
-            limit.failed = -HUGE_VAL;  // every cell computed
-            limit.met = HUGE_VAL;
-            return limit;
-        }
-        for (int step = 0; step < kBisections; ++step) {
-            const double middle = (met + failed) / 2.0;
-            (FactorMet(middle, table) ? met : failed) = middle;
-        }
-        limit.met = met;
-        limit.failed = failed;
-        return limit;
+        return steps.nodes[k];
+    }
+
+    // F and F LMTD enclosed over step k; false when the enclosure is not
+    // finite. Over a step of the air outlet temperature t (below the process
+    // inlet) the two arguments of Roetzel and Nicole's fit are monotone in t:
+    // R = (T_hi - T_ho)/(t - T_ci) keeps its sign and falls in size, and
+    // LMTD falls as t rises (both end differences do), so r = LMTD / (T_hi -
+    // T_ci) does too. F itself is a fitted sum that need not be monotone: it
+    // lies within half its most change over the step (FactorChangeWithin)
+    // of the mean of its values at the two ends, widened by kFactorRounding.
+    // LMTD lies between its ends' values. A step with an end where the
+    // LMTD's end differences nearly agree tells nothing.
+    bool FactorStepOf(FactorSteps& steps, int k, FactorStep& step) const {
+        const Node low = NodeOf(steps, k);
+        const Node& high = NodeOf(steps, k + 1);
+        const double change = FactorChangeWithin(*steps.table, std::max(low.complement, high.complement),
+                                                 std::fabs(high.complement - low.complement),
+                                                 std::fabs(high.angle - low.angle));
+        const double middle = (low.factor + high.factor) / 2.0;
+        step.factor = {middle - change / 2.0 - kFactorRounding, middle + change / 2.0 + kFactorRounding};
+        step.correctedDifference = {std::max(step.factor.low, 0.0) * high.lmtd,
+                                    std::max(step.factor.high, 0.0) * low.lmtd};
+        return std::isfinite(step.factor.low) && std::isfinite(step.factor.high) && std::isfinite(low.lmtd) &&
+               std::isfinite(high.lmtd) && !low.nearlyEqualEnds && !high.nearlyEqualEnds;
     }
 
     // The fewest fans, at least 2, whose 40 % coverage diameter is within the
@@ -285,8 +395,11 @@ private:
     const AdvisoryGrid& grid_;
     double required_ = 0.0;
     std::vector<int> tubesPerRow_;  // per width
+    std::vector<long long> wholeLengths_;  // ft, per length, rounded as the area key takes it
     std::vector<int> fans_;         // per width and length
-    std::vector<FactorLimit> factorLimits_;  // per arrangement
+    double stepsPerDegree_ = 0.0;  // steps of the air outlet temperature per deg F
+    mutable std::vector<FactorSteps> factorSteps_;  // per table, filled as cells need them
+    std::vector<int> stepsOf_;                      // per arrangement, into factorSteps_
 };
 
 Rank RankOf(const AdvisoryCandidate& c, long long index) { return {c.areaKey, c.check.totalFanPower, index}; }
@@ -295,33 +408,52 @@ Rank RankOf(const AdvisoryCandidate& c, long long index) { return {c.areaKey, c.
 // The fast search.
 //
 // Within one bay count, a plane is one width and arrangement; its cells are
-// the lengths and face velocities. Over a plane the check's figures follow
-// trends that its formulas make plain, and the search bounds an unrated cell
-// by the rated cells of its plane:
-// - capacity grows with L and with V: a longer tube has more area, more air
-//   (at one face velocity) cools the air less and widens the LMTD and F; a
-//   higher velocity raises the air film coefficient and the air flow. More
-//   closely, capacity = U x (bare area of a foot of tube) x L x F LMTD, with
-//   the cell's own F LMTD bounded from its table over the air outlet
-//   temperature (both fall as it rises), and U falling with L (the tube side
-//   through the developing-flow term of laminar flow, at most as L^(-1/3);
-//   the cooler air) and rising with V.
-// - the air-side pressure drop grows with V (the mass velocity) and falls
-//   with L (cooler, denser air of lower viscosity at the same mass
-//   velocity), and drop / V^2 falls with both; power / (L V) grows with V
-//   and falls with L, power / (L V^3) falls with both. The air side does not
-//   depend on the passes, so the cells of every plane of the same width and
-//   rows bound these.
-// - the tube-side pressure drop grows with L and does not depend on V;
-// - the tube velocity against the erosional velocity depends on neither;
-// - F meets its limit below one air outlet temperature per table.
-// Every bound carries the relative margin kBoundMargin, far above the
-// rounding of the arithmetic; a cell that a bound does not decide is rated.
-// The plain enumeration on generated cases checks the result field by field.
-constexpr double kBoundMargin = 1e-6;
-
-double Down(double x) { return x - kBoundMargin * std::fabs(x); }
-double Up(double x) { return x + kBoundMargin * std::fabs(x); }
+// the lengths L and face velocities V. The search bounds an unrated cell by
+// the rated cells of its plane, through quantities that the check's formulas
+// make monotone in L and in V. Over a plane the tube count, the tube-side
+// mass flux and so the tube Reynolds number, regime and velocity are fixed;
+// at one V the air mass velocity G in the minimum flow area is fixed too
+// (the air flow and the flow area are both proportional to L), and the air
+// rise dT = (Q/B) / (m cp) falls as L or V grows, as does the mean air
+// temperature T_m (K). With x = (dT/2) / T_m, which lies in (0, 1):
+// - Air film coefficient. Briggs and Young with Sutherland's air, h ~ G^0.681
+//   k^(2/3) mu^(-0.348), so d ln h / d ln T_m = (2/3) a_k - 0.348 a_mu with
+//   a = 1.5 - T/(T + S) and a_k >= a_mu: between 0.19 and 0.48 at any
+//   temperature. So h falls with L (the cooler air), and d ln h / d ln G >=
+//   0.681 - 0.48 x > 0: h grows with V. The row factor is fixed by the
+//   plane; the fin's h eta grows with h.
+// - Tube side. Nu does not depend on V. Laminar and transitional Nu fall
+//   with L through Re Pr Di/L, yet L Nu_lam grows with L (with z = 1.615
+//   (Re Pr Di/L)^(1/3) - 0.7, d(L Nu)/dL > 0 reduces to 49.37 + (2/3) z^3 -
+//   0.233 z^2 > 0, true for z >= -0.7); turbulent Nu is fixed. Two-phase: the
+//   Boyko-Kruzhilin coefficient is fixed and the gas-phase resistance Z/h_g
+//   behaves as the one-phase one.
+// - So U (wall, fouling fixed) grows with V and falls with L, while U A, a
+//   sum of resistances each over L falling with L (L h_air grows as d ln
+//   (L h) / d ln L >= 1 - 0.48 x), grows with L and V. The capacity is U A x
+//   max(F, 0) LMTD with F LMTD enclosed over the cell's step of the air
+//   outlet temperature (Candidates::CorrectedDifferenceBounds); F is not
+//   assumed monotone.
+// - Air-side drop, ESDU: dP = G^2 R T_m / (2 p) (K_acc + N c Re^-0.242), Re
+//   ~ G / mu(T_m). At one V it falls with L (T_m and K fall); dP / V^2 falls
+//   with V and with L; d ln dP / d ln G >= 2 - x - 0.242 (1 + 1.5 x) > 0, so
+//   dP grows with V. The air side does not depend on the passes, so the
+//   cells of every plane of the same width and rows bound it.
+// - Fan power = B m / (rho_in eta) (dP + rho_in v_f^2 / 2), with v_f = m /
+//   (rho_in 0.40 A_face) proportional to V whatever the fans: power / (L V)
+//   grows with V and falls with L, power / (L V^3) falls with both. The
+//   power itself grows with V; it grows with L where d ln (L dP) / d ln L
+//   >= (T_in - 0.363 dT / 2) / T_m > 0 (L T_m = L T_in + a constant), that
+//   is while dT is below 5.5 times the absolute air inlet temperature: the
+//   search takes it so up to kMostAirRiseForPower times, and dT only falls
+//   along longer tubes.
+// - The tube-side drop is friction over n L plus fixed pass losses: it grows
+//   with L and does not depend on V. The tube velocity against the
+//   erosional velocity depends on neither.
+// - F against its limit is decided by its enclosure over the cell's step of
+//   the air outlet temperature, else computed.
+// A cell that a bound does not decide is rated. The plain enumeration on
+// generated cases checks the result field by field.
 
 class FastSearch {
 public:
@@ -366,14 +498,16 @@ private:
     struct Rated {
         int length;
         int velocity;
-        double capacity;
         double airPressureDrop;
         double power;
         double tubePressureDrop;
         double capacityRatio;
-        double conductancePerFoot;  // capacity / (L F LMTD): U times the bare area of a foot of tube
-        double perLength;           // 1 / L, 1/ft
-        double perVelocity;         // 1 / V, min/ft
+        double conductance;         // BTU/h/F, service U x bare area: capacity / (F LMTD)
+        bool powerRisesWithLength;  // along longer tubes at its face velocity
+        double conductancePerLength;  // U A / L
+        double powerPerFlow;          // power / (L V)
+        double powerPerCube;          // power / (L V^3)
+        double airPerSquare;          // air-side drop / V^2
     };
     struct Bounds {
         double powerLow = 0.0;
@@ -387,7 +521,7 @@ private:
         Bounds bounds;
     };
     struct Plane {
-        std::vector<std::int32_t> rated;  // into ratedFigures_
+        std::vector<Rated> rated;
         int velocity = -1;                // -1 unknown, else 1 when the tube velocity fails
     };
     void Start(int bays) {
@@ -395,15 +529,26 @@ private:
         cells_.assign(static_cast<std::size_t>(c_.CellCount()), CellState());
         planes_.assign(static_cast<std::size_t>(c_.Widths()) * c_.Arrangements(), Plane());
         airPlanes_.assign(static_cast<std::size_t>(c_.Widths()) * rowCounts_, Plane());
+        airOutlets_.clear();
+        for (int w = 0; w < c_.Widths(); ++w) {
+            for (int l = 0; l < c_.Lengths(); ++l) {
+                for (int v = 0; v < c_.Velocities(); ++v) airOutlets_.push_back(c_.AirOutletTemperatureOf(bays, {w, 0, l, v}));
+            }
+        }
         ratedFigures_.clear();
         ranks_.clear();
         failures_.clear();
     }
 
-    long long PlaneOf(long long cell) const { return cell / (static_cast<long long>(c_.Lengths()) * c_.Velocities()); }
-    long long AirPlaneOf(long long cell) const {
-        const long long plane = PlaneOf(cell);
-        return plane / c_.Arrangements() * rowCounts_ + rowGroup_[plane % c_.Arrangements()];
+    // The air outlet temperature of a cell (deg F), from the table of the
+    // bay count over width, length and velocity.
+    double AirOutletAt(const Cell& c) const {
+        return airOutlets_[(static_cast<long long>(c.width) * c_.Lengths() + c.length) * c_.Velocities() + c.velocity];
+    }
+
+    long long PlaneOf(const Cell& c) const { return static_cast<long long>(c.width) * c_.Arrangements() + c.arrangement; }
+    long long AirPlaneOf(const Cell& c) const {
+        return static_cast<long long>(c.width) * rowCounts_ + rowGroup_[c.arrangement];
     }
 
     void RateCell(long long index) {
@@ -415,16 +560,19 @@ private:
         state.rated = static_cast<std::int32_t>(ratedFigures_.size());
         state.failed = static_cast<std::uint8_t>(candidate.failedLimits);
         state.passed = static_cast<std::uint8_t>(kEveryLimit & ~candidate.failedLimits);
-        ratedFigures_.push_back({cell.length, cell.velocity, r.capacity, r.airPressureDrop, r.totalFanPower,
-                                 r.tubePressureDrop, r.capacityRatio,
-                                 r.capacity / (candidate.tubeLength * (r.correctionFactor > 0.0 ? r.correctionFactor : 0.0) *
-                                               r.lmtd),
-                                 1.0 / candidate.tubeLength, 1.0 / candidate.faceVelocity});
+        const double length = candidate.tubeLength;
+        const double velocity = candidate.faceVelocity;
+        const double conductance = r.serviceU * r.bareArea;
+        const double perFlow = r.totalFanPower / (length * velocity);
+        ratedFigures_.push_back({cell.length, cell.velocity, r.airPressureDrop, r.totalFanPower, r.tubePressureDrop,
+                                 r.capacityRatio, conductance, c_.PowerRisesWithLength(candidate.airOutletTemperature),
+                                 conductance / length, perFlow, perFlow / (velocity * velocity),
+                                 r.airPressureDrop / (velocity * velocity)});
         ranks_.push_back(RankOf(candidate, index));
         failures_.push_back(candidate.failedLimits);
-        Plane& plane = planes_[PlaneOf(index)];
-        plane.rated.push_back(state.rated);
-        airPlanes_[AirPlaneOf(index)].rated.push_back(state.rated);
+        Plane& plane = planes_[PlaneOf(cell)];
+        plane.rated.push_back(ratedFigures_.back());
+        airPlanes_[AirPlaneOf(cell)].rated.push_back(ratedFigures_.back());
         plane.velocity = (candidate.failedLimits & Bit(AdvisoryLimit::kTubeVelocity)) ? 1 : 0;
     }
 
@@ -436,12 +584,12 @@ private:
             const double power = ranks_[state.rated].power;
             return {power, power};
         }
-        const Plane& plane = planes_[PlaneOf(index)];
-        const Plane& airPlane = airPlanes_[AirPlaneOf(index)];
+        const Cell cell = c_.CellOf(index);
+        const Plane& plane = planes_[PlaneOf(cell)];
+        const Plane& airPlane = airPlanes_[AirPlaneOf(cell)];
         const auto seen = static_cast<std::int32_t>(plane.rated.size() + airPlane.rated.size());
         if (state.seen == seen) return state.bounds;
         state.seen = seen;
-        const Cell cell = c_.CellOf(index);
         unsigned failed = 0;
         unsigned passed = 0;
         const auto decide = [&](AdvisoryLimit limit, bool fails, bool meets) {
@@ -451,51 +599,48 @@ private:
         decide(AdvisoryLimit::kFans, c_.FansPerBay(cell.width, cell.length) > kMostFansPerBay, true);
         if (plane.velocity >= 0) decide(AdvisoryLimit::kTubeVelocity, plane.velocity == 1, plane.velocity == 0);
 
-        double capacityLow = -HUGE_VAL, capacityHigh = HUGE_VAL;
-        double conductanceLow = -HUGE_VAL, conductanceHigh = HUGE_VAL;
+        double conductanceLow = -HUGE_VAL, conductanceHigh = HUGE_VAL;  // BTU/h/F
         double airLow = -HUGE_VAL, airHigh = HUGE_VAL;
         double tubeLow = -HUGE_VAL, tubeHigh = HUGE_VAL;
         Bounds bounds;
         const double length = c_.Grid().tubeLengths[cell.length];
         const double velocity = c_.Grid().faceVelocities[cell.velocity];
-        const double airOutlet = c_.AirOutletTemperatureOf(bays_, cell);
-        for (const std::int32_t k : plane.rated) {
-            const Rated& r = ratedFigures_[k];
+        const double airOutlet = AirOutletAt(cell);
+        const bool powerRises = c_.PowerRisesWithLength(airOutlet);
+        const double flow = length * velocity;      // L V
+        const double cube = flow * velocity * velocity;  // L V^3
+        const double square = velocity * velocity;
+        for (const Rated& r : plane.rated) {
             const bool shorter = r.length <= cell.length;
             const bool longer = r.length >= cell.length;
             const bool slower = r.velocity <= cell.velocity;
             const bool faster = r.velocity >= cell.velocity;
-            if (longer && faster) capacityHigh = std::min(capacityHigh, r.capacity);
-            if (shorter && slower) capacityLow = std::max(capacityLow, r.capacity);
-            if (shorter && faster) conductanceHigh = std::min(conductanceHigh, r.conductancePerFoot);
-            if (longer && slower) conductanceLow = std::max(conductanceLow, r.conductancePerFoot);
+            // U A grows with L and with V; U A / L falls with L.
+            if (longer && faster) conductanceHigh = std::min(conductanceHigh, r.conductance);
+            if (shorter && slower) conductanceLow = std::max(conductanceLow, r.conductance);
+            if (shorter && faster) conductanceHigh = std::min(conductanceHigh, r.conductancePerLength * length);
+            if (longer && slower) conductanceLow = std::max(conductanceLow, r.conductancePerLength * length);
             if (shorter) tubeLow = std::max(tubeLow, r.tubePressureDrop);
             if (longer) tubeHigh = std::min(tubeHigh, r.tubePressureDrop);
         }
         // The air side does not depend on the passes: every rated cell of the
         // same width and rows bounds the air-side drop and the power.
-        for (const std::int32_t k : airPlane.rated) {
-            const Rated& r = ratedFigures_[k];
+        for (const Rated& r : airPlane.rated) {
             const bool shorter = r.length <= cell.length;
             const bool longer = r.length >= cell.length;
             const bool slower = r.velocity <= cell.velocity;
             const bool faster = r.velocity >= cell.velocity;
-            const double velocityRatio = velocity * r.perVelocity;
-            const double squared = velocityRatio * velocityRatio;
-            // Power / (L V) grows with V and falls with L (the volume flow is
-            // proportional to L V, the total pressure grows with V and falls
-            // with L); power / (L V^3) and the air-side drop / V^2 fall with
-            // both (the friction coefficient falls with Re, the air is denser).
-            const double byFlow = r.power * (length * r.perLength) * velocityRatio;
-            const double byCube = byFlow * squared;
+            const double byFlow = r.powerPerFlow * flow;  // power / (L V) kept
+            const double byCube = r.powerPerCube * cube;  // power / (L V^3) kept
+            const double bySquare = r.airPerSquare * square;  // drop / V^2 kept
             if (longer && faster) {
-                bounds.powerHigh = std::min(bounds.powerHigh, r.power);
-                airLow = std::max(airLow, r.airPressureDrop * squared);
+                if (powerRises) bounds.powerHigh = std::min(bounds.powerHigh, r.power);
+                airLow = std::max(airLow, bySquare);
                 bounds.powerLow = std::max(bounds.powerLow, byCube);
             }
             if (shorter && slower) {
-                bounds.powerLow = std::max(bounds.powerLow, r.power);
-                airHigh = std::min(airHigh, r.airPressureDrop * squared);
+                if (r.powerRisesWithLength) bounds.powerLow = std::max(bounds.powerLow, r.power);
+                airHigh = std::min(airHigh, bySquare);
                 bounds.powerHigh = std::min(bounds.powerHigh, byCube);
             }
             if (shorter && faster) {
@@ -510,14 +655,13 @@ private:
         const double required = c_.Required();
         const double allowedAir = c_.AllowedAirPressureDrop();
         const double allowedTube = c_.AllowedTubePressureDrop();
-        decide(AdvisoryLimit::kCapacity, Up(capacityHigh) < required, Down(capacityLow) >= required);
-        if (((failed | passed) & Bit(AdvisoryLimit::kCapacity)) == 0 && !plane.rated.empty()) {
-            // Capacity = U x (bare area of a foot) x L x F LMTD, with F LMTD
-            // the cell's own and U bounded as it trends: down with L (the
-            // laminar tube side, the cooler air), up with V.
-            const auto [least, most] = c_.CorrectedDifferenceBounds(airOutlet, cell.arrangement);
-            decide(AdvisoryLimit::kCapacity, !(most > 0.0) || Up(conductanceHigh) * length * Up(most) < required,
-                   Down(conductanceLow) * length * Down(least) >= required);
+        if (!plane.rated.empty()) {
+            // Capacity = U A x max(F, 0) LMTD, each factor bounded.
+            const Interval corrected = c_.CorrectedDifferenceBounds(airOutlet, cell.arrangement);
+            decide(AdvisoryLimit::kCapacity,
+                   (!(corrected.high > 0.0) && required > 0.0) ||
+                       Up(conductanceHigh) * Up(corrected.high) < required,
+                   Down(conductanceLow) * Down(corrected.low) >= required);
         }
         decide(AdvisoryLimit::kAirPressureDrop, Down(airLow) > allowedAir, Up(airHigh) <= allowedAir);
         const bool factorMet = c_.MeetsFactorLimit(airOutlet, cell.arrangement);
@@ -612,8 +756,8 @@ private:
 
     // Visits, classified, every cell whose power may be at most `power`:
     // along each row of a plane (one velocity, the lengths ascending) the
-    // power only grows, so the row ends at its first cell whose power is
-    // surely above. A plane that has no rated cell when it is reached gets
+    // power grows from a cell whose air rise allows it on, so the row ends at
+    // the first such cell whose power is surely above. A plane that has no rated cell when it is reached gets
     // one that bounds the power of all its cells from below, the longest
     // tube at the lowest velocity.
     template <class Visit>
@@ -626,7 +770,10 @@ private:
                 for (int l = 0; l < c_.Lengths(); ++l) {
                     const long long index = first + static_cast<long long>(l) * c_.Velocities() + v;
                     const Bounds bounds = Classify(index);
-                    if (bounds.powerLow > power) break;
+                    if (bounds.powerLow > power &&
+                        c_.PowerRisesWithLength(AirOutletAt(c_.CellOf(index))))
+                        break;
+                    if (bounds.powerLow > power) continue;
                     visit(index, bounds);
                 }
             }
@@ -765,6 +912,7 @@ private:
     std::vector<std::pair<long long, long long>> columns_;  // (area key of one bay, plane x lengths + length)
     int bays_ = 0;
     std::vector<CellState> cells_;
+    std::vector<double> airOutlets_;  // deg F, per width, length and velocity
     std::vector<Plane> planes_;
     std::vector<Plane> airPlanes_;    // per width and number of rows
     std::vector<int> rowGroup_;       // per arrangement: which of the grid's row counts

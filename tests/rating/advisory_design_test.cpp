@@ -2,6 +2,7 @@
 // generated services, and the limits that bind on services built to show
 // each one.
 #include "rating/advisory_design.h"
+#include "rating/correlations.h"
 
 #include <gtest/gtest.h>
 
@@ -191,6 +192,108 @@ TEST(AdvisoryDesign, PrunedSearchEqualsPlainEnumerationOnTheWholeGrid) {
         const rating::AdvisoryInput in = Generated(random, service);
         SCOPED_TRACE(static_cast<int>(service));
         ExpectSameResult(rating::SearchAdvisoryDesign(in), rating::EnumerateAdvisoryDesign(in));
+    }
+}
+
+// Services built to sit where a trend of the check could break, each drawn
+// from a generated one of its kind: viscous liquids whose tube side is
+// laminar or transitional over the widths and arrangements; a close approach
+// of the process outlet to the air inlet (F near 0.8 within the grid); a
+// process inlet little above the air, so that the air outlet nears it; a
+// partial condenser with a close approach; a hot gas whose air rises by more
+// than twice its absolute inlet temperature on the smallest coolers.
+enum class Edge { kViscous, kCloseApproach, kWarmInlet, kCloseCondenser, kHotGas };
+
+rating::AdvisoryInput EdgeService(std::mt19937_64& random, Edge edge) {
+    const Service kinds[] = {Service::kLiquid, Service::kLiquid, Service::kLiquid, Service::kPartialCondenser,
+                             Service::kVapour};
+    rating::AdvisoryInput in = Generated(random, kinds[static_cast<int>(edge)]);
+    rating::ProcessData& p = in.design.process;
+    const double heatCapacity = (p.inlet.liquidHeatCapacity + p.outlet.liquidHeatCapacity) / 2.0;
+    const auto liquidDuty = [&p, heatCapacity] {
+        p.duty = p.inlet.liquidFlow * heatCapacity * (p.inlet.temperature - p.outlet.temperature);
+    };
+    switch (edge) {
+    case Edge::kViscous:
+        p.inlet.liquidFlow = p.outlet.liquidFlow = Uniform(random, 20000.0, 120000.0);
+        p.inlet.liquidViscosity = Uniform(random, 5.0, 40.0);
+        p.outlet.liquidViscosity = p.inlet.liquidViscosity * Uniform(random, 1.0, 2.0);
+        liquidDuty();
+        break;
+    case Edge::kCloseApproach:
+        p.outlet.temperature = p.airInletTemperature + Uniform(random, 8.0, 20.0);
+        liquidDuty();
+        break;
+    case Edge::kWarmInlet:
+        p.inlet.temperature = p.airInletTemperature + Uniform(random, 25.0, 40.0);
+        p.outlet.temperature = p.inlet.temperature - Uniform(random, 5.0, 15.0);
+        liquidDuty();
+        break;
+    case Edge::kCloseCondenser:
+        p.outlet.temperature = p.airInletTemperature + Uniform(random, 10.0, 20.0);
+        break;
+    case Edge::kHotGas: {
+        const double flow = p.inlet.vapourFlow;
+        const double cp = (p.inlet.vapourHeatCapacity + p.outlet.vapourHeatCapacity) / 2.0;
+        p.inlet.temperature = p.airInletTemperature + Uniform(random, 1300.0, 1500.0);
+        p.outlet.temperature = p.airInletTemperature + Uniform(random, 100.0, 300.0);
+        p.duty = flow * cp * (p.inlet.temperature - p.outlet.temperature);
+        break;
+    }
+    }
+    return in;
+}
+
+// The shortest and longest tubes, the lowest and highest velocities, every
+// arrangement.
+rating::AdvisoryGrid EdgeGrid() {
+    rating::AdvisoryGrid grid = rating::StandardAdvisoryGrid();
+    grid.mostBays = 4;
+    grid.bayWidths = {4.0, 9.5, 16.0};
+    grid.tubeLengths = {10, 11, 12, 30, 48, 49, 50};
+    grid.faceVelocities = {300, 350, 650, 700};
+    return grid;
+}
+
+TEST(AdvisoryDesign, PrunedSearchEqualsPlainEnumerationAtTheEdgesOfTheTrends) {
+    std::mt19937_64 random(4711);
+    const rating::AdvisoryGrid grid = EdgeGrid();
+    for (const Edge edge : {Edge::kViscous, Edge::kCloseApproach, Edge::kWarmInlet, Edge::kCloseCondenser,
+                            Edge::kHotGas}) {
+        std::set<rating::TubeRegime> regimes;
+        int lowFactor = 0;
+        for (int n = 0; n < 30; ++n) {
+            const rating::AdvisoryInput in = EdgeService(random, edge);
+            SCOPED_TRACE("edge " + std::to_string(static_cast<int>(edge)) + ", case " + std::to_string(n));
+            const rating::AdvisoryResult plain = rating::EnumerateAdvisoryDesign(in, grid);
+            ExpectSameResult(rating::SearchAdvisoryDesign(in, grid), plain);
+            const rating::AdvisoryCandidate& shown = plain.found ? plain.leastArea.design : plain.closest;
+            regimes.insert(shown.check.tubeRegime);
+            // F of one pass in 4 rows at the least air flow of a bay in the
+            // grid, and at the most.
+            const rating::ProcessData& p = in.design.process;
+            const auto factorAt = [&p, &grid](double airFlow, int bays) {
+                return rating::RoetzelNicoleCorrection(
+                    p.inlet.temperature, p.outlet.temperature, p.airInletTemperature,
+                    rating::AirOutletTemperature(p.airInletTemperature, p.duty / bays, airFlow),
+                    *rating::RoetzelNicoleTableFor(4, 1));
+            };
+            const double least = rating::StandardAirFlow(grid.faceVelocities.front(), grid.bayWidths.front(),
+                                                         grid.tubeLengths.front());
+            const double most = rating::StandardAirFlow(grid.faceVelocities.back(), grid.bayWidths.back(),
+                                                        grid.tubeLengths.back());
+            if (!(factorAt(least, 1) >= 0.8) && factorAt(most, grid.mostBays) >= 0.8) ++lowFactor;
+        }
+        // The edge is reached: laminar and transitional designs among the
+        // viscous services; with a close approach, F crosses 0.8 within the
+        // grid in most services.
+        if (edge == Edge::kViscous) {
+            EXPECT_EQ(regimes.count(rating::TubeRegime::kLaminar), 1u);
+            EXPECT_EQ(regimes.count(rating::TubeRegime::kTransitional), 1u);
+        }
+        if (edge == Edge::kCloseApproach) {
+            EXPECT_GT(lowFactor, 15);
+        }
     }
 }
 
