@@ -243,11 +243,10 @@ void AddFindings(const CheckInput& in, CheckResult& r) {
              "The face velocity of " + Fixed(r.faceVelocity, 0) + " ft/min of standard air is below " +
                  Fixed(kLowestFaceVelocity, 0) + " ft/min.");
     }
-    if (!(r.airReynolds >= kBriggsYoungLowestReynolds && r.airReynolds <= kBriggsYoungHighestReynolds)) {
+    if (!kBriggsYoungDataRange.Holds(r.airReynolds)) {
         Flag(r, "air-reynolds-range",
              "The air Reynolds number of " + Fixed(r.airReynolds, 0) + " lies outside the " +
-                 Fixed(kBriggsYoungLowestReynolds, 0) + " to " + Fixed(kBriggsYoungHighestReynolds, 0) +
-                 " of the Briggs and Young data.");
+                 RangeText(kBriggsYoungDataRange) + " of the Briggs and Young data.");
     }
     if (r.tubeReynolds < kLaminarLimit) {
         Flag(r, "tube-laminar",
@@ -277,11 +276,10 @@ void AddFindings(const CheckInput& in, CheckResult& r) {
              "The air-side pressure drop of " + Fixed(r.airPressureDrop, 1) + " Pa is above the allowed " +
                  Fixed(in.options.allowedAirPressureDrop, 1) + " Pa.");
     }
-    if (!(r.airReynolds >= kEsduLowestReynolds && r.airReynolds <= kEsduHighestReynolds)) {
+    if (!kEsduDataRange.Holds(r.airReynolds)) {
         Flag(r, "air-pressure-drop-range",
              "The air Reynolds number of " + Fixed(r.airReynolds, 0) + " lies outside the " +
-                 Fixed(kEsduLowestReynolds, 0) + " to " + Fixed(kEsduHighestReynolds, 0) +
-                 " of the ESDU high-fin pressure-drop data.");
+                 RangeText(kEsduDataRange) + " of the ESDU high-fin pressure-drop data.");
     }
     if (!(r.correctionFactor >= kLowestCorrectionFactor)) {
         Flag(r, "correction-factor-low",
@@ -324,6 +322,8 @@ void AddFindings(const CheckInput& in, CheckResult& r) {
 }
 
 }  // namespace
+
+std::string RangeText(const ReynoldsRange& range) { return Fixed(range.lowest, 0) + " to " + Fixed(range.highest, 0); }
 
 // Tubes in one row of a bay, by the module's rule: n = ceil(W x 12 x 0.85 / p),
 // W the bay width in ft, p the tube pitch in in. A geometry that gives no
