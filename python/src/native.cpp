@@ -15,9 +15,9 @@
 // An outcome keeps its lists and its finished case record; each is rendered
 // as JSON only when Python first reads it.
 #include "casefile/case_file.h"
+#include "casefile/record_run.h"
 #include "common/number_text.h"
 #include "entry/input_catalogue.h"
-#include "entry/sizing_call.h"
 #include "example_case.h"
 #include "host/cvx_utilities.h"
 #include "notes/case_notes.h"
@@ -647,13 +647,8 @@ SizedCase Size(const ReadCase& sizingCase) {
         ~Leaving() { gate.Leave(); }
     } leaving{gate};
     tool::CallRecord record;
-    const auto keepingRecord = [&record](CvxProject* project, CStrList* names, CStrList* values, CStrList* warnings,
-                                         CStrList* errors, int showMessages) {
-        SizingCallResult call = RunSizingCall(project, names, values, warnings, errors, showMessages);
-        record = std::move(call.record);
-        return call.result;
-    };
-    const casefile::Outcome outcome = casefile::RunCase(sizingCase.inputs, keepingRecord, casefile::CallOptions());
+    const casefile::Outcome outcome =
+        casefile::RunCaseKeepingRecord(sizingCase.inputs, casefile::CallOptions(), record);
     return SizedCase(outcome, std::move(notes), std::move(record), sizingCase.checkOptions);
 }
 

@@ -12,13 +12,14 @@
 TEST(Acceptance, CountEdges) {
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const double inf = std::numeric_limits<double>::infinity();
-    struct Case { double number; int count; };
-    const Case kCases[] = {{nan, 0}, {-3.0, 0}, {0.0, 0}, {0.999, 0}, {1.0, 1}, {4.9, 4},
-                           {2147483647.9, INT_MAX}, {2147483648.0, INT_MAX}, {inf, INT_MAX}};
+    struct Case { double number; bool given; int count; };
+    const Case kCases[] = {{nan, false, 0},          {-3.0, false, 0},          {0.0, false, 0},
+                           {0.999, true, 0},         {1.0, true, 1},            {4.9, true, 4},
+                           {2147483646.9, true, 2147483646}, {2147483648.0, true, INT_MAX}, {inf, true, INT_MAX}};
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.number);
         EXPECT_EQ(entry::CountOf(c.number), c.count);
-        EXPECT_EQ(entry::IsGivenNumber(c.number), c.number > 0.0);
+        EXPECT_EQ(entry::IsGivenNumber(c.number), c.given);
     }
 }
 
