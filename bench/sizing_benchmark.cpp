@@ -47,6 +47,14 @@ const WholeCall kWholeCalls[] = {
     // (d) 1e12 BTU/h: every candidate of every bay count up to the bound of 100.
     {"WholeCall/NoDesignWithin100Bays", "bench/cases/no-design-within-100-bays.json", 0, 100, kNoDesign,
      benchmark::kMillisecond},
+    // (f) 4300 times the naphtha cooler's duty and flow: the fit lies at the
+    // last bay count searched.
+    {"WholeCall/NothingGivenHundredBays", "bench/cases/hundred-bays.json", 1, 100, nullptr,
+     benchmark::kMicrosecond},
+    // (g) 4350 times: no fit within 100 bays, by a margin of a few per cent
+    // (the bound of the whole bay count does not rule them out).
+    {"WholeCall/JustFailsAt100Bays", "bench/cases/just-fails-at-100-bays.json", 0, 100, kNoDesign,
+     benchmark::kMicrosecond},
     // (e) a bare tube area given without applyFlag: checks and LMTD only, and
     // the message that the area must be left blank for a sizing.
     {"WholeCall/BareAreaMode", "bench/cases/bare-area.json", 1, 0, kBareAreaMessage, benchmark::kMicrosecond},

@@ -18,7 +18,8 @@ passed+=("the release build and its ctest suite")
 # interpreter, which the extension is built for) and compare it with the tool.
 PYTHONPATH="$PWD/build/release/python" /usr/bin/python3 -m pytest -q -p no:cacheprovider python/tests
 passed+=("the Python package's tests")
-# The sizing calls made from several threads at once, under ThreadSanitizer:
+# The sizing calls made from several threads at once, and a batch of the tool
+# on eight threads, under ThreadSanitizer:
 # any data race fails the run.
 export TSAN_OPTIONS=${TSAN_OPTIONS:-halt_on_error=1:second_deadlock_stack=1}
 aircooler_build tsan

@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <cstdint>
 #include <optional>
 
 namespace {
@@ -90,13 +91,16 @@ bool NextLength(const LengthRange& range, double& length) {
 }
 
 // The air side of every working length tried at the current width, in the
-// order tried: the same for each row count. The working lengths lie between
-// 0 and maxTubeLength (210 ft at most), so the table holds them all; should
-// it not, it holds none and each candidate is rated with its own air side.
+// order tried: the same for each row count, each computed when a candidate
+// or a bound first needs it. The working lengths lie between 0 and
+// maxTubeLength (210 ft at most), so the table holds them all; should it
+// not, it holds none and each candidate is rated with its own air side.
 constexpr int kMostLengthsTabulated = 256;
 
 struct AirSideTable {
     int count = 0;
+    double length[kMostLengthsTabulated];  // working ft
+    bool computed[kMostLengthsTabulated];
     CSizingExpert::AirSide ofLength[kMostLengthsTabulated];
 };
 
@@ -142,32 +146,144 @@ struct EnumerationSize {
     double lastLength = 0.0;
 };
 
+// The working lengths tried at a width: how many, the first and the last.
+struct LengthsTried {
+    int count = 1;
+    double first = 0.0;
+    double last = 0.0;
+};
+
+LengthsTried LengthsOf(const CSizingExpert& record, const Enumerated& vary, double width) {
+    LengthsTried lengths;
+    lengths.first = lengths.last = record.tubeLength;
+    if (vary.length) {
+        const LengthRange range = LengthRangeFor(record, width);
+        lengths.first = lengths.last = range.lower;
+        while (NextLength(range, lengths.last)) ++lengths.count;
+    }
+    return lengths;
+}
+
 EnumerationSize SizeOf(const CSizingExpert& record, const Enumerated& vary) {
     EnumerationSize size;
     const RowsTried rows = RowsOf(record, vary);
     size.lastRows = rows.last;
     double width = vary.width ? record.minBayWidth : record.bayWidth;
     for (;;) {
-        long long lengths = 1;
-        double length = record.tubeLength;
-        if (vary.length) {
-            const LengthRange range = LengthRangeFor(record, width);
-            length = range.lower;
-            while (NextLength(range, length)) ++lengths;
-        }
-        size.candidates += rows.count * lengths;
+        const LengthsTried lengths = LengthsOf(record, vary, width);
+        size.candidates += static_cast<long long>(rows.count) * lengths.count;
         size.lastWidth = width;
-        size.lastLength = length;
+        size.lastLength = lengths.last;
         if (!vary.width || !NextWidth(record, width)) return size;
     }
 }
 
+// --- Widths, row counts and lengths that cannot fit ---------------------------
+//
+// In a bay count that the bound above leaves, a width, a row count of a
+// width, a block of its lengths or a run of lengths within a block is skipped
+// when a bound of its candidates' capacity ratios falls short of the
+// overdesign factor; its candidates are counted, not rated. A run that does
+// not fall short is halved, down to single candidates, which are rated. The
+// bound takes the largest bare area (the deepest rows, the last working
+// length) and the largest design U, from the range of the calculated U. The
+// film coefficients fall as the free area for the air and the tubes per pass
+// grow, and U = 1 / (A/(h_o A_f eta) + A/(h_i A_i)) rises with both, so the
+// calculated U of a width lies between the one of its strongest films (air at
+// its first working length, tubes with the fewest rows) and that of its
+// weakest (the last length, the deepest rows). The design U is the
+// calculated one inside the window and its midpoint outside, so the bound
+// holds the midpoint only where the range leaves the window.
+//
+// The films of every width are found once, at the first bay count past the
+// first that is enumerated, and scaled to each later bay count by the ratio
+// of the first width's films at the two bay counts: the air coefficient is a
+// power of air flow over free area (Briggs-Young) and the tube coefficient
+// the bay's flows times a function of the tubes per pass (Dittus-Boelter,
+// and the homogeneous multiplier, which the bay count leaves alone), so the
+// ratio is the same for every width. These are not the rating's operations
+// in its order, so the bounds of the calculated U carry kScaledBoundMargin,
+// some 1e5 times the rounding of the few dozen operations involved. A
+// value that is not a finite positive number leaves every candidate rated.
+
+constexpr double kScaledBoundMargin = 1e-9;
+
+// Widths of the enumeration the plan holds: 1 to 30 ft in steps of 0.5 ft
+// are 59; a search of more widths skips no width.
+constexpr int kMostWidthsPlanned = 64;
+
+// The lengths of a width are also bounded in blocks, kLengthBlocks runs of
+// about equal length (empty when the width has fewer lengths), each from the
+// air film of its first length and of the next block's first length.
+constexpr int kLengthBlocks = 8;
+
+struct WidthPlan {
+    int tubesPerRow = 0;
+    LengthsTried lengths;
+    // Film coefficients at the plan's bay count, BTU/h/ft2/deg F: the air at
+    // the first and last lengths, the tubes for each row count tried.
+    double airFirstLength = 0.0;
+    double airLastLength = 0.0;
+    double tubeOfRows[kMostRowsSearched] = {};
+    // The bare area (ft2) of each row count tried at the last length.
+    double largestArea[kMostRowsSearched] = {};
+    // The blocks: the index of each block's first length (blockFirst[b + 1]
+    // ends block b), the air film there, and each row count's bare area at the
+    // block's last length.
+    int blockFirst[kLengthBlocks + 1] = {};
+    double blockAir[kLengthBlocks + 1] = {};
+    double blockArea[kMostRowsSearched][kLengthBlocks] = {};
+};
+
+struct WidthsPlan {
+    bool made = false;
+    int count = 0;  // 0: the plan is not usable
+    int fewestRows = 0;
+    RowsTried rows;
+    WidthPlan of[kMostWidthsPlanned];
+};
+
 // What the search of the later bay counts takes from the first: the bound's
-// area, and the enumeration's size once a bay count has been skipped.
+// area, the enumeration's size once a bay count has been skipped, and the
+// films of the widths.
+// A width ruled out at one bay count stays ruled out at the next ones, up to
+// a bay count found from its bound: with the window's midpoint always
+// allowed, the largest design U it can have falls as its films weaken with
+// the bay's flows, so its capacity bound C = U A F LMTD (BTU/h) does not
+// grow, while the bay's duty falls as 1/n; the ratio C n / total duty reaches
+// the overdesign factor at no fewer bays than factor x total duty / C. This
+// holds while the films of the bay count are no stronger than those the bound
+// was found with, which is checked at each bay count.
+struct WidthOutlook {
+    double fitsFromBays = 0.0;  // bays; 0: no outlook
+    double airScale = 0.0;      // the films' scales when it was found
+    double tubeScale = 0.0;
+};
+
 struct SkipPlan {
     std::optional<double> largestBareArea;
     std::optional<EnumerationSize> size;
+    WidthsPlan widths;
+    WidthOutlook outlook[kMostWidthsPlanned];
 };
+
+// The skipping of one bay count's enumeration: the plan (null when every
+// candidate is rated), the films of this bay count over those of the plan,
+// the areas (ft2) of a unit working length, and whether a candidate went
+// unrated.
+struct Pruning {
+    const WidthsPlan* plan = nullptr;
+    WidthOutlook* outlook = nullptr;  // of each planned width
+    double airScale = 0.0;
+    double tubeScale = 0.0;
+    double insideOfUnitLength = 0.0;
+    double finnedOfUnitLength = 0.0;
+    double bareOfUnitLength = 0.0;
+    std::uint32_t mayFit = 0;  // of the current width: bit kLengthBlocks * row index + block
+    bool skipped = false;
+};
+
+bool FinitePositive(double value) { return value > 0.0 && std::isfinite(value); }
 
 }  // namespace
 
@@ -179,7 +295,8 @@ struct GeometrySearchSteps {
         record.PrepareAirSide();
         double length = vary.length ? range.lower : record.tubeLength;
         for (int count = 0; count < kMostLengthsTabulated; ++count) {
-            table.ofLength[count] = record.AirSideAt(length);
+            table.length[count] = length;
+            table.computed[count] = false;
             if (!vary.length || !NextLength(range, length)) {
                 table.count = count + 1;
                 return;
@@ -188,10 +305,19 @@ struct GeometrySearchSteps {
         table.count = 0;
     }
 
+    static const CSizingExpert::AirSide& AirSideOf(const CSizingExpert& record, AirSideTable& table, int index) {
+        if (!table.computed[index]) {
+            table.ofLength[index] = record.AirSideAt(table.length[index]);
+            table.computed[index] = true;
+        }
+        return table.ofLength[index];
+    }
+
     // Rates the candidate now in the record, the `index`-th length of its width,
     // and tests it.
-    static bool RateAndTest(CSizingExpert& record, const AirSideTable& table, int index) {
-        record.RateWithAirSide(index < table.count ? table.ofLength[index] : record.AirSideAt(record.tubeLength));
+    static bool RateAndTest(CSizingExpert& record, AirSideTable& table, int index) {
+        record.RateWithAirSide(index < table.count ? AirSideOf(record, table, index)
+                                                   : record.AirSideAt(record.tubeLength));
         return Fits(record);
     }
 
@@ -200,7 +326,8 @@ struct GeometrySearchSteps {
     // past the limit is never stored). The width prepares the tubes per row and
     // the air side, the row count the tube side, for the enumerations inside them.
     static bool TryLengths(CSizingExpert& record, const Enumerated& vary, const LengthRange& range,
-                           const AirSideTable& table) {
+                           AirSideTable& table, Pruning& pruning, const WidthPlan* width) {
+        if (width != nullptr && table.count == width->lengths.count) return TryBlocks(record, table, pruning, *width);
         if (!vary.length) return RateAndTest(record, table, 0);
         record.tubeLength = range.lower;
         for (int index = 0;; ++index) {
@@ -209,38 +336,306 @@ struct GeometrySearchSteps {
         }
     }
 
+    // The blocks of lengths of a planned width, each that may fit in turn.
+    static bool TryBlocks(CSizingExpert& record, AirSideTable& table, Pruning& pruning, const WidthPlan& width) {
+        const std::uint32_t mayFit = BlocksOfRows(pruning, record.tubeRows);
+        for (int b = 0; b < kLengthBlocks; ++b) {
+            const int first = width.blockFirst[b];
+            const int end = width.blockFirst[b + 1];
+            if (first == end) continue;
+            if (((mayFit >> b) & 1u) == 0) {
+                Skip(record, pruning, end - first);
+            } else if (TryLengthsBetween(record, table, pruning, first, end)) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    // The lengths from `first` up to `end` of the table, with the tube side of
+    // the row count computed: skipped when their bound falls short, else each
+    // half in turn, down to single candidates, which are rated.
+    static bool TryLengthsBetween(CSizingExpert& record, AirSideTable& table, Pruning& pruning, int first,
+                                  int end) {
+        if (end - first == 1) {
+            record.tubeLength = table.length[first];
+            return RateAndTest(record, table, first);
+        }
+        const double tube = record.meanTubeCoefficient;
+        const double area = AreaOf(record, record.tubeRows, record.tubesPerRow, table.length[end - 1]);
+        if (FilmsFallShort(record, pruning, AirSideOf(record, table, first).coefficient, tube,
+                           AirSideOf(record, table, end - 1).coefficient, tube, area)) {
+            Skip(record, pruning, end - first);
+            return false;
+        }
+        const int middle = first + (end - first) / 2;
+        return TryLengthsBetween(record, table, pruning, first, middle) ||
+               TryLengthsBetween(record, table, pruning, middle, end);
+    }
+
     static bool TryLengthsOfRows(CSizingExpert& record, const Enumerated& vary, const LengthRange& range,
-                                 const AirSideTable& table) {
+                                 AirSideTable& table, Pruning& pruning, const WidthPlan* width) {
+        if (width != nullptr && BlocksOfRows(pruning, record.tubeRows) == 0) {
+            Skip(record, pruning, width->lengths.count);
+            return false;
+        }
         record.ComputeTubeSideCoefficient();
-        return TryLengths(record, vary, range, table);
+        return TryLengths(record, vary, range, table, pruning, width);
     }
 
     static bool TryRows(CSizingExpert& record, const Enumerated& vary, const LengthRange& range,
-                        const AirSideTable& table) {
-        if (!vary.rows) return TryLengthsOfRows(record, vary, range, table);
+                        AirSideTable& table, Pruning& pruning, const WidthPlan* width) {
+        if (!vary.rows) return TryLengthsOfRows(record, vary, range, table, pruning, width);
         record.tubeRows = record.minTubeRows;
         for (;;) {
-            if (TryLengthsOfRows(record, vary, range, table)) return true;
+            if (TryLengthsOfRows(record, vary, range, table, pruning, width)) return true;
             if (!NextRows(record.tubeRows)) return false;
         }
     }
 
-    static bool TryRowsOfWidth(CSizingExpert& record, const Enumerated& vary, AirSideTable& table) {
+    // The `index`-th width of the enumeration, now in the record.
+    static bool TryRowsOfWidth(CSizingExpert& record, const Enumerated& vary, AirSideTable& table,
+                               Pruning& pruning, int index) {
+        const WidthPlan* width = nullptr;
+        if (pruning.plan != nullptr && index < pruning.plan->count) {
+            width = &pruning.plan->of[index];
+            WidthOutlook& outlook = pruning.outlook[index];
+            const bool ruledOut = record.numberOfBays < outlook.fitsFromBays &&
+                                  pruning.airScale <= outlook.airScale && pruning.tubeScale <= outlook.tubeScale;
+            pruning.mayFit = ruledOut ? 0 : BlocksThatMayFit(record, pruning, *width);
+            if (pruning.mayFit == 0) {
+                if (!ruledOut) outlook = OutlookOf(record, pruning, *width);
+                Skip(record, pruning, static_cast<long long>(pruning.plan->rows.count) * width->lengths.count);
+                return false;
+            }
+        }
         LengthRange range;
         if (vary.length) range = LengthRangeFor(record, record.bayWidth);
         record.ComputeTubesPerRow();
         TabulateAirSide(record, vary, range, table);
-        return TryRows(record, vary, range, table);
+        return TryRows(record, vary, range, table, pruning, width);
     }
 
-    static bool TryWidths(CSizingExpert& record, const Enumerated& vary) {
+    static bool TryWidths(CSizingExpert& record, const Enumerated& vary, Pruning& pruning) {
         AirSideTable table;
-        if (!vary.width) return TryRowsOfWidth(record, vary, table);
+        if (!vary.width) return TryRowsOfWidth(record, vary, table, pruning, 0);
         record.bayWidth = record.minBayWidth;
-        for (;;) {
-            if (TryRowsOfWidth(record, vary, table)) return true;
+        for (int index = 0;; ++index) {
+            if (TryRowsOfWidth(record, vary, table, pruning, index)) return true;
             if (!NextWidth(record, record.bayWidth)) return false;
         }
+    }
+
+    // Candidates left unrated are counted as rated.
+    static void Skip(CSizingExpert& record, Pruning& pruning, long long candidates) {
+        record.ratedCandidates += static_cast<int>(candidates);
+        pruning.skipped = true;
+    }
+
+    // The film coefficients (BTU/h/ft2/deg F) of a width of `tubesPerRow` at a
+    // working length, and with a row count; each leaves in the record what the
+    // rating's steps write, which the next rating writes again.
+    static double AirCoefficientAt(CSizingExpert& record, int tubesPerRow, double workingLength) {
+        record.tubesPerRow = tubesPerRow;
+        return record.AirSideAt(workingLength).coefficient;
+    }
+
+    static double TubeCoefficientAt(CSizingExpert& record, int tubesPerRow, int rows) {
+        record.tubesPerRow = tubesPerRow;
+        record.tubeRows = rows;
+        record.ComputeTubeSideCoefficient();
+        return record.meanTubeCoefficient;
+    }
+
+    // The films of every width of the enumeration at the current bay count.
+    // The plan is unusable (count 0) when a film, a length, the tubes per row
+    // or a factor of U is not a finite positive number, or the widths are too
+    // many.
+    static void MakeWidthsPlan(CSizingExpert& record, const Enumerated& vary, WidthsPlan& plan) {
+        plan.made = true;
+        plan.count = 0;
+        if (!(FinitePositive(record.finEfficiency) && FinitePositive(record.areaRatio) &&
+              FinitePositive(record.tubeInsideDiameter) && FinitePositive(record.tubeOutsideDiameter)))
+            return;
+        const int givenRows = record.tubeRows;
+        plan.rows = RowsOf(record, vary);
+        plan.fewestRows = vary.rows ? record.minTubeRows : record.tubeRows;
+        if (plan.rows.count > kMostRowsSearched) return;
+        record.PrepareAirSide();
+        bool usable = true;
+        int count = 0;
+        double width = vary.width ? record.minBayWidth : record.bayWidth;
+        for (;;) {
+            if (count == kMostWidthsPlanned) {
+                usable = false;
+                break;
+            }
+            WidthPlan& planned = plan.of[count++];
+            planned.tubesPerRow = record.TubesPerRowOf(width);
+            planned.lengths = LengthsOf(record, vary, width);
+            planned.airFirstLength = AirCoefficientAt(record, planned.tubesPerRow, planned.lengths.first);
+            planned.airLastLength = AirCoefficientAt(record, planned.tubesPerRow, planned.lengths.last);
+            usable = usable && planned.tubesPerRow > 0 && FinitePositive(planned.lengths.first) &&
+                     FinitePositive(planned.airFirstLength) && FinitePositive(planned.airLastLength);
+            double blockLast[kLengthBlocks] = {};
+            PlanBlocks(record, vary, width, planned, blockLast);
+            for (int i = 0; i < plan.rows.count; ++i) {
+                const int rows = plan.fewestRows + i;
+                planned.tubeOfRows[i] = TubeCoefficientAt(record, planned.tubesPerRow, rows);
+                planned.largestArea[i] = AreaOf(record, rows, planned.tubesPerRow, planned.lengths.last);
+                for (int b = 0; b < kLengthBlocks; ++b)
+                    planned.blockArea[i][b] = AreaOf(record, rows, planned.tubesPerRow, blockLast[b]);
+                usable = usable && FinitePositive(planned.tubeOfRows[i]);
+            }
+            for (int b = 0; b <= kLengthBlocks; ++b) usable = usable && FinitePositive(planned.blockAir[b]);
+            if (!vary.width || !NextWidth(record, width)) break;
+        }
+        record.tubeRows = givenRows;
+        if (usable) plan.count = count;
+    }
+
+    // The bare area (ft2) of `rows` rows of `tubesPerRow` tubes of a working length.
+    static double AreaOf(const CSizingExpert& record, int rows, int tubesPerRow, double workingLength) {
+        return record.TubeSurface(record.tubeOutsideDiameter, static_cast<double>(rows * tubesPerRow) * workingLength);
+    }
+
+    // The blocks of a planned width: block b holds the lengths from index
+    // count * b / kLengthBlocks up to the next block's first; the air film at
+    // each first length (past the last block, the last length's), and each
+    // block's last length in `blockLast`.
+    static void PlanBlocks(CSizingExpert& record, const Enumerated& vary, double width, WidthPlan& planned,
+                           double (&blockLast)[kLengthBlocks]) {
+        const int count = planned.lengths.count;
+        for (int b = 0; b <= kLengthBlocks; ++b) planned.blockFirst[b] = count * b / kLengthBlocks;
+        const LengthRange range = vary.length ? LengthRangeFor(record, width) : LengthRange{};
+        double length = planned.lengths.first;
+        int block = 0;
+        for (int index = 0; index < count; ++index) {
+            while (block < kLengthBlocks && planned.blockFirst[block] == index) {
+                planned.blockAir[block] = AirCoefficientAt(record, planned.tubesPerRow, length);
+                ++block;
+            }
+            for (int b = 0; b < kLengthBlocks; ++b) {
+                if (planned.blockFirst[b + 1] - 1 == index) blockLast[b] = length;
+            }
+            if (index + 1 < count) NextLength(range, length);
+        }
+        planned.blockAir[kLengthBlocks] = planned.airLastLength;
+    }
+
+    // The pruning of the current bay count: the films of the first width at
+    // this bay count over those of the plan. None (every candidate rated)
+    // when a ratio is not a finite positive number.
+    static Pruning PruningOf(CSizingExpert& record, const WidthsPlan& plan) {
+        Pruning pruning;
+        if (plan.count == 0) return pruning;
+        const WidthPlan& first = plan.of[0];
+        const int givenRows = record.tubeRows;
+        record.PrepareAirSide();
+        pruning.airScale =
+            AirCoefficientAt(record, first.tubesPerRow, first.lengths.first) / first.airFirstLength;
+        pruning.tubeScale = TubeCoefficientAt(record, first.tubesPerRow, plan.fewestRows) / first.tubeOfRows[0];
+        record.tubeRows = givenRows;
+        pruning.insideOfUnitLength = record.TubeSurface(record.tubeInsideDiameter, 1.0);
+        pruning.finnedOfUnitLength = record.areaRatio * pruning.insideOfUnitLength;
+        pruning.bareOfUnitLength = record.TubeSurface(record.tubeOutsideDiameter, 1.0);
+        if (FinitePositive(pruning.airScale) && FinitePositive(pruning.tubeScale)) pruning.plan = &plan;
+        return pruning;
+    }
+
+    // The calculated U (BTU/h/ft2/deg F) of two film coefficients, as the
+    // rating combines them, on the areas of a unit working length.
+    static double CalculatedUOf(const CSizingExpert& record, const Pruning& pruning, double air, double tube) {
+        return record.ConductanceOf(air, tube, pruning.finnedOfUnitLength, pruning.insideOfUnitLength) /
+               pruning.bareOfUnitLength;
+    }
+
+    // True when no candidate with a design U of at most `u` and a bare area
+    // (ft2 on the working length) of at most `area` can reach the overdesign
+    // factor. False whenever the bound is not a finite positive number.
+    static bool BoundFallsShort(const CSizingExpert& record, double u, double area) {
+        if (!(u > 0.0 && record.correctedLmtd > 0.0 && record.duty > 0.0 && area > 0.0)) return false;
+        const double bound = record.CapacityOf(u, area) / record.duty;
+        return std::isfinite(bound) && bound * (1.0 + kBoundMargin) < record.overdesignFactor;
+    }
+
+    // The bound of candidates of a bare area (ft2 on the working length) of at
+    // most `area`, whose calculated U lies between that of the strongest films
+    // and that of the weakest. Their design U is at most the
+    // given one; else at most the larger of the window's midpoint and the
+    // highest calculated U the window holds, or that U alone when the whole
+    // range lies inside the window (the weakest films, needed only then).
+    static bool FilmsFallShort(const CSizingExpert& record, const Pruning& pruning, double strongestAir,
+                               double strongestTube, double weakestAir, double weakestTube, double area) {
+        if (record.specifiedU > kNotGiven) return BoundFallsShort(record, record.specifiedU, area);
+        const double high = CalculatedUOf(record, pruning, strongestAir, strongestTube) * (1.0 + kScaledBoundMargin);
+        if (!FinitePositive(high)) return false;
+        const double inWindow = std::min(high, record.uUpperLimit);
+        const double midpoint = record.WindowMidpoint();
+        if (BoundFallsShort(record, std::max(midpoint, inWindow), area)) return true;
+        if (!(midpoint > inWindow) || high > record.uUpperLimit) return false;
+        const double low = CalculatedUOf(record, pruning, weakestAir, weakestTube) * (1.0 - kScaledBoundMargin);
+        return FinitePositive(low) && low <= high && low >= record.uLowerLimit &&
+               BoundFallsShort(record, inWindow, area);
+    }
+
+    // The outlook of a planned width at the current bay count (see
+    // WidthOutlook): none when its bound is not a finite positive number.
+    static WidthOutlook OutlookOf(const CSizingExpert& record, const Pruning& pruning, const WidthPlan& width) {
+        WidthOutlook outlook;
+        const int deepest = pruning.plan->rows.count - 1;
+        double u = record.specifiedU;
+        if (!(u > kNotGiven)) {
+            const double high = CalculatedUOf(record, pruning, width.airFirstLength * pruning.airScale,
+                                              width.tubeOfRows[0] * pruning.tubeScale) *
+                                (1.0 + kScaledBoundMargin);
+            u = std::max(record.WindowMidpoint(), std::min(high, record.uUpperLimit));
+        }
+        const double capacity = record.CapacityOf(u, width.largestArea[deepest]);
+        const double fitsFromBays =
+            record.overdesignFactor * record.totalDuty / capacity * (1.0 - kScaledBoundMargin);
+        if (!(FinitePositive(u) && FinitePositive(capacity) && FinitePositive(fitsFromBays))) return outlook;
+        outlook.fitsFromBays = fitsFromBays;
+        outlook.airScale = pruning.airScale;
+        outlook.tubeScale = pruning.tubeScale;
+        return outlook;
+    }
+
+    // The blocks of lengths of the current width that may fit, for each row
+    // count: bit kLengthBlocks * i + b for block b of the (i+1)-th row count.
+    // None when the films of the fewest rows (the strongest tube side) on the
+    // area of the deepest rows fall short, which spares the bounds of each row
+    // count in the many widths far from a fit; a row count whose whole bound
+    // falls short has no block that may fit.
+    static std::uint32_t BlocksThatMayFit(const CSizingExpert& record, const Pruning& pruning,
+                                          const WidthPlan& width) {
+        const int count = pruning.plan->rows.count;
+        const double air = pruning.airScale;
+        if (count > 1 &&
+            FilmsFallShort(record, pruning, width.airFirstLength * air, width.tubeOfRows[0] * pruning.tubeScale,
+                           width.airLastLength * air, width.tubeOfRows[count - 1] * pruning.tubeScale,
+                           width.largestArea[count - 1]))
+            return 0;
+        std::uint32_t mayFit = 0;
+        for (int i = 0; i < count; ++i) {
+            const double tube = width.tubeOfRows[i] * pruning.tubeScale;
+            if (FilmsFallShort(record, pruning, width.airFirstLength * air, tube, width.airLastLength * air, tube,
+                               width.largestArea[i]))
+                continue;
+            for (int b = 0; b < kLengthBlocks; ++b) {
+                if (width.blockFirst[b] == width.blockFirst[b + 1]) continue;
+                if (!FilmsFallShort(record, pruning, width.blockAir[b] * air, tube, width.blockAir[b + 1] * air, tube,
+                                    width.blockArea[i][b]))
+                    mayFit |= std::uint32_t{1} << (kLengthBlocks * i + b);
+            }
+        }
+        return mayFit;
+    }
+
+    // The blocks of the current row count that may fit (bit b: block b).
+    static std::uint32_t BlocksOfRows(const Pruning& pruning, int rows) {
+        const int shift = kLengthBlocks * (rows - pruning.plan->fewestRows);
+        return (pruning.mayFit >> shift) & ((std::uint32_t{1} << kLengthBlocks) - 1);
     }
 
     // The largest bare area (ft2 on the working length) of any candidate of the
@@ -268,11 +663,7 @@ struct GeometrySearchSteps {
     // True when no candidate of the current bay count can reach the overdesign
     // factor. False whenever the bound is not a finite positive number.
     static bool CannotFit(const CSizingExpert& record, double largestBareArea) {
-        const double highestU = record.HighestDesignU();
-        if (!(highestU > 0.0 && record.correctedLmtd > 0.0 && record.duty > 0.0 && largestBareArea > 0.0))
-            return false;
-        const double bound = record.CapacityOf(highestU, largestBareArea) / record.duty;
-        return std::isfinite(bound) && bound * (1.0 + kBoundMargin) < record.overdesignFactor;
+        return BoundFallsShort(record, record.HighestDesignU(), largestBareArea);
     }
 
     // Leaves the record as the whole enumeration of a bay count without a fit
@@ -303,15 +694,30 @@ struct GeometrySearchSteps {
         const Enumerated vary{record.bayWidth <= kNotGiven, record.tubeRows == 0, record.tubeLength <= kNotGiven};
 
         // A search that is followed candidate by candidate rates every one.
+        Pruning pruning;
         if (record.candidateObserver == nullptr) {
             if (!plan.largestBareArea) plan.largestBareArea = LargestBareArea(record, vary);
             if (CannotFit(record, *plan.largestBareArea)) {
-                if (!plan.size) plan.size = SizeOf(record, vary);
-                RateLastCandidate(record, *plan.size);
+                EndWithoutFit(record, vary, plan);
                 return CSizingExpert::SearchOutcome::kNoFit;
             }
+            // A first bay count that fits costs no plan.
+            if (!plan.widths.made && record.numberOfBays > 1) MakeWidthsPlan(record, vary, plan.widths);
+            if (plan.widths.made) pruning = PruningOf(record, plan.widths);
+            pruning.outlook = plan.outlook;
         }
-        return TryWidths(record, vary) ? CSizingExpert::SearchOutcome::kFits : CSizingExpert::SearchOutcome::kNoFit;
+        const int ratedBefore = record.ratedCandidates;
+        if (TryWidths(record, vary, pruning)) return CSizingExpert::SearchOutcome::kFits;
+        if (pruning.skipped) {
+            record.ratedCandidates = ratedBefore;
+            EndWithoutFit(record, vary, plan);
+        }
+        return CSizingExpert::SearchOutcome::kNoFit;
+    }
+
+    static void EndWithoutFit(CSizingExpert& record, const Enumerated& vary, SkipPlan& plan) {
+        if (!plan.size) plan.size = SizeOf(record, vary);
+        RateLastCandidate(record, *plan.size);
     }
 };
 

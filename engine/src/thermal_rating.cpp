@@ -126,11 +126,17 @@ void CSizingExpert::ComputeOverallCoefficient() {
 // The conductance, the calculated and the design coefficient from the two film
 // coefficients and the areas (the last step of ComputeOverallCoefficient).
 void CSizingExpert::CombineFilmCoefficients() {
-    const double airResistance = 1.0 / (airCoefficient * finnedArea * finEfficiency);  // h degF/BTU
-    const double tubeResistance = 1.0 / (meanTubeCoefficient * insideArea);             // h degF/BTU
-    conductance = 1.0 / (airResistance + tubeResistance);                              // BTU/h/degF
-    calculatedU = conductance / bareTubeArea;                                          // BTU/h/ft2/degF
+    conductance = ConductanceOf(airCoefficient, meanTubeCoefficient, finnedArea, insideArea);  // BTU/h/degF
+    calculatedU = conductance / bareTubeArea;                                                  // BTU/h/ft2/degF
     designU = DesignUOf(calculatedU);
+}
+
+// UA (BTU/h/deg F) of the air and tube film coefficients (BTU/h/ft2/deg F) on
+// the finned and inside areas (ft2), with the fin efficiency of the sizing.
+double CSizingExpert::ConductanceOf(double air, double tube, double finned, double inside) const {
+    const double airResistance = 1.0 / (air * finned * finEfficiency);  // h degF/BTU
+    const double tubeResistance = 1.0 / (tube * inside);                // h degF/BTU
+    return 1.0 / (airResistance + tubeResistance);
 }
 
 // The design coefficient for a calculated one (both BTU/h/ft2/deg F): the
@@ -148,7 +154,7 @@ double CSizingExpert::DesignUOf(double calculated) const {
     const DesignUBasis basis = DesignUBasisOf(calculated);
     if (basis == DesignUBasis::kCalculated) return calculated;
     if (basis == DesignUBasis::kGiven) return specifiedU;
-    if (basis == DesignUBasis::kMidpoint) return (uLowerLimit + uUpperLimit) / 2.0;
+    if (basis == DesignUBasis::kMidpoint) return WindowMidpoint();
     return std::numeric_limits<double>::quiet_NaN();
 }
 
@@ -157,10 +163,14 @@ double CSizingExpert::DesignUOf(double calculated) const {
 // its midpoint (not a number when a limit is not one).
 double CSizingExpert::HighestDesignU() const {
     if (specifiedU > kNotGiven) return specifiedU;
-    const double midpoint = (uLowerLimit + uUpperLimit) / 2.0;
+    const double midpoint = WindowMidpoint();
     if (std::isnan(midpoint)) return midpoint;
     return uUpperLimit > midpoint ? uUpperLimit : midpoint;
 }
+
+// The midpoint of the window [uLowerLimit, uUpperLimit] (BTU/h/ft2/deg F), the
+// design coefficient of a calculated one outside it.
+double CSizingExpert::WindowMidpoint() const { return (uLowerLimit + uUpperLimit) / 2.0; }
 
 // The air-side film coefficient of the candidate in the record (see AirSideAt).
 void CSizingExpert::ComputeAirSideCoefficient() {

@@ -68,21 +68,21 @@ void CvxProject::SetCriterion(const char* category, const char* name, double val
 }
 
 bool CvxProject::HasStream(const char* name, unsigned classCode) const {
-    return name != nullptr && streams_.count(StreamKey(name, classCode)) != 0;
+    return name != nullptr && streams_.count(std::pair<std::string_view, unsigned>(name, classCode)) != 0;
 }
 
 const CvxPropertyValue* CvxProject::FindStreamProperty(const char* name, unsigned classCode,
                                                        const char* property) const {
     if (name == nullptr || property == nullptr) return nullptr;
-    const auto stream = streams_.find(StreamKey(name, classCode));
+    const auto stream = streams_.find(std::pair<std::string_view, unsigned>(name, classCode));
     if (stream == streams_.end()) return nullptr;
-    const auto found = stream->second.find(property);
+    const auto found = stream->second.find(std::string_view(property));
     return found != stream->second.end() ? &found->second : nullptr;
 }
 
 const CvxPropertyValue* CvxProject::FindCriterion(const char* category, const char* name) const {
     if (category == nullptr || name == nullptr) return nullptr;
-    const auto found = criteria_.find(CriterionKey(category, name));
+    const auto found = criteria_.find(std::pair<std::string_view, std::string_view>(category, name));
     return found != criteria_.end() ? &found->second : nullptr;
 }
 

@@ -23,6 +23,7 @@
 #include "text_internal.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <string>
 
@@ -148,50 +149,121 @@ const PartSpelling kPartSpellings[] = {
     {"HR", "H"}, {"DEGF", "DEG F"}, {"DEGC", "DEG C"}, {"DEGR", "DEG R"},
 };
 
-// The normal text with each part between "/" that is another spelling
-// replaced by the table's: "LB/FT/HR" as "LB/FT/H", "DEGF" as "DEG F".
-std::string TableSpelling(const std::string& normal) {
-    std::string spelled;
-    std::size_t begin = 0;
-    while (true) {
-        const std::size_t end = normal.find('/', begin);
-        const std::string part = normal.substr(begin, end == std::string::npos ? std::string::npos : end - begin);
-        const char* meant = part.c_str();
-        for (const PartSpelling& spelling : kPartSpellings) {
-            if (part == spelling.written) meant = spelling.meant;
-        }
-        spelled += meant;
-        if (end == std::string::npos) return spelled;
-        spelled += '/';
-        begin = end + 1;
-    }
-}
+// A text in normal form: trimmed, every run of inner white space one space,
+// ASCII letters in upper case. No text that names a unit is longer than
+// kLongestNormalText ("KCAL/HR/M2/DEG C" has 16 characters); a longer one is
+// only marked as such.
+constexpr std::size_t kLongestNormalText = 31;
 
-// The text trimmed, with every run of inner white space made one space and
-// ASCII letters in upper case.
-std::string Normalise(const char* text) {
-    std::string normal;
+struct NormalText {
+    char text[kLongestNormalText + 1] = {};
+    std::size_t length = 0;
+    bool tooLong = false;
+};
+
+NormalText Normalise(const char* text) {
+    NormalText normal;
     bool pendingSpace = false;
     for (const char* c = text; *c != '\0'; ++c) {
         if (cvx_text::IsSpace(*c)) {
-            pendingSpace = !normal.empty();
+            pendingSpace = normal.length > 0;
             continue;
         }
-        if (pendingSpace) normal.push_back(' ');
+        const std::size_t needed = pendingSpace ? 2 : 1;
+        if (normal.length + needed > kLongestNormalText) {
+            normal.tooLong = true;
+            return normal;
+        }
+        if (pendingSpace) normal.text[normal.length++] = ' ';
         pendingSpace = false;
-        normal.push_back(cvx_text::ToUpper(*c));
+        normal.text[normal.length++] = cvx_text::ToUpper(*c);
     }
+    normal.text[normal.length] = '\0';
     return normal;
 }
 
-const Unit* FindUnit(const std::string& normal) {
-    const std::string spelled = TableSpelling(normal);
-    for (const Unit& unit : kUnits) {
-        for (const char* text : unit.texts) {
-            if (text != nullptr && spelled == text) return &unit;
+// Every normal text that names a unit, in an open-addressing hash table built
+// once: each text of the table with each part between "/" in each of its
+// spellings ("LB/FT/H" also as "LB/FT/HR"; "BTU/H/SF/DEG F" in four ways).
+// A text found under two units names the first, in the order of kUnits.
+class UnitIndex {
+public:
+    UnitIndex() {
+        for (const Unit& unit : kUnits) {
+            for (const char* text : unit.texts) {
+                if (text != nullptr) AddSpellings(text, "", &unit);
+            }
         }
     }
-    return nullptr;
+
+    const Unit* Find(const NormalText& normal) const {
+        if (normal.tooLong) return nullptr;
+        for (std::size_t i = Hash(normal.text, normal.length);; i = (i + 1) % kSlots) {
+            const Slot& slot = slots_[i];
+            if (slot.unit == nullptr) return nullptr;
+            if (slot.length == normal.length && std::memcmp(slot.text, normal.text, normal.length) == 0)
+                return slot.unit;
+        }
+    }
+
+private:
+    // Over twice the texts indexed, so that a probe meets a free slot soon.
+    static constexpr std::size_t kSlots = 512;
+
+    struct Slot {
+        char text[kLongestNormalText + 1];
+        std::size_t length;
+        const Unit* unit;
+    };
+
+    // FNV-1a of the text, as a slot.
+    static std::size_t Hash(const char* text, std::size_t length) {
+        std::uint64_t hash = 14695981039346656037ull;
+        for (std::size_t i = 0; i < length; ++i) {
+            hash ^= static_cast<unsigned char>(text[i]);
+            hash *= 1099511628211ull;
+        }
+        return static_cast<std::size_t>(hash % kSlots);
+    }
+
+    // `done` (the spellings of the parts before `rest`) followed by each
+    // spelling of the next part of `rest`, and so on to the last part.
+    void AddSpellings(const char* rest, const std::string& done, const Unit* unit) {
+        const char* slash = std::strchr(rest, '/');
+        const std::string part = slash == nullptr ? std::string(rest) : std::string(rest, slash);
+        const auto add = [&](const std::string& spelled) {
+            if (slash == nullptr) Add(done + spelled, unit);
+            else AddSpellings(slash + 1, done + spelled + "/", unit);
+        };
+        add(part);
+        for (const PartSpelling& spelling : kPartSpellings) {
+            if (part == spelling.meant) add(spelling.written);
+        }
+    }
+
+    void Add(const std::string& text, const Unit* unit) {
+        if (text.size() > kLongestNormalText) return;
+        for (std::size_t i = Hash(text.data(), text.size());; i = (i + 1) % kSlots) {
+            Slot& slot = slots_[i];
+            if (slot.unit != nullptr && slot.length == text.size() &&
+                std::memcmp(slot.text, text.data(), text.size()) == 0)
+                return;  // the first unit keeps it
+            if (slot.unit == nullptr) {
+                std::memcpy(slot.text, text.data(), text.size());
+                slot.text[text.size()] = '\0';
+                slot.length = text.size();
+                slot.unit = unit;
+                return;
+            }
+        }
+    }
+
+    Slot slots_[kSlots] = {};
+};
+
+const Unit* FindUnit(const NormalText& normal) {
+    static const UnitIndex index;
+    return index.Find(normal);
 }
 
 }  // namespace
@@ -199,7 +271,7 @@ const Unit* FindUnit(const std::string& normal) {
 int units_adjust(const char* fromUnits, const char* toUnits, const double* input, double* output, char* unitsBuffer,
                  const char* /*option*/, const char* /*mode*/) {
     if (fromUnits == nullptr || toUnits == nullptr) return kUnitsUnknown;
-    const std::string toNormal = Normalise(toUnits);
+    const NormalText toNormal = Normalise(toUnits);
     const Unit* from = FindUnit(Normalise(fromUnits));
     const Unit* to = FindUnit(toNormal);
     if (from == nullptr || to == nullptr) return kUnitsUnknown;
@@ -211,12 +283,7 @@ int units_adjust(const char* fromUnits, const char* toUnits, const double* input
     } else {
         *output = (*input + from->offset) * (from->factor / to->factor) - to->offset;
     }
-    if (unitsBuffer != nullptr) {
-        constexpr std::size_t kBufferSize = 256;
-        const std::size_t length = toNormal.size() < kBufferSize ? toNormal.size() : kBufferSize - 1;
-        std::memcpy(unitsBuffer, toNormal.data(), length);
-        unitsBuffer[length] = '\0';
-    }
+    if (unitsBuffer != nullptr) std::memcpy(unitsBuffer, toNormal.text, toNormal.length + 1);  // a known text fits
     return kUnitsConverted;
 }
 

@@ -179,6 +179,11 @@ class Outcome:
                                      for key, number, units in json.loads(self._sized.values())}
             elif name == "report":
                 self._cache[name] = json.loads(self._sized.report())
+            elif name == "check_report":
+                # The report without the advisory design, whose search costs
+                # far more than the rest: what the check and a table read.
+                self._cache[name] = self._cache["report"] if "report" in self._cache else \
+                    json.loads(self._sized.check_report())
             elif name in ("design", "design_english"):
                 design = _design(self.values, si=name == "design") if self.result == 1 else None
                 self._cache[name] = design
@@ -196,7 +201,7 @@ class Outcome:
     @property
     def check(self):
         """The check rating's figures and findings, or None for a call that sized no design."""
-        return _record("Check", self.report.get("check"))
+        return _record("Check", self._read("check_report").get("check"))
 
     @property
     def advisory(self):
@@ -277,7 +282,7 @@ def table(outcomes: Iterable[Outcome]) -> List[dict]:
         if outcome.result == 1:
             for name, (number, units) in outcome.values.items():
                 row[_column(name, units)] = number
-            check = outcome.report.get("check")
+            check = outcome._read("check_report").get("check")
             if check:
                 for name, figure in check.items():
                     if name == "findings":

@@ -1098,6 +1098,12 @@ PYBIND11_MODULE(_native, module) {
             return py::bytes(Rendered(sized, [](const SizedCase& one) {
                 return tool::RenderReportJson(one.Outcome(), one.record(), one.options());
             }));
+        })
+        .def("check_report", [](const SizedCase& sized) {
+            return py::bytes(Rendered(sized, [](const SizedCase& one) {
+                return tool::RenderReportJson(one.Outcome(), one.record(), one.options(),
+                                              tool::AdvisoryPart::kLeftOut);
+            }));
         });
 
     module.def("parse", [](const py::bytes& text) { return ReadOne({std::nullopt, false, text}); }, py::arg("text"),

@@ -19,6 +19,11 @@ def test_examples_agree_with_the_tool_exactly(path):
     outcome = aircooler.size(path)
     assert outcome.result == 1
     assert as_tool_object(outcome) == expected
+    # The check, read before the report, is the report's (without its search
+    # for the advisory designs).
+    checked = {key: value for key, value in expected_report.items() if not key.startswith("advisory")}
+    assert outcome._read("check_report") == checked
+    assert outcome.check.capacity_ratio == expected_report["check"]["capacityRatio"]
     assert outcome.report == expected_report
     assert outcome.notes == []
     assert outcome.report["check"]["capacityRatio"] > 0

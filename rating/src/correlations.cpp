@@ -3,11 +3,15 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <mutex>
 
 namespace rating {
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
+
+// Guards the library's modified Bessel functions (see KernKrausFinEfficiency).
+std::mutex gBesselLock;
 
 // Dry air: specific gas constant (J/(kg K)) and the reference points of Sutherland's law (White, Viscous Fluid Flow,
 // 3rd ed., table 1-2 and 1-3).
@@ -140,6 +144,10 @@ double KernKrausFinEfficiency(double tubeDiameter, double finDiameter, double fi
     const double re = finDiameter / 2.0;
     const double leading = 2.0 * ro / (m * (re * re - ro * ro));
     if (!(m * re <= kLargestBesselArgument)) return leading * (1.0 + 1.0 / (2.0 * m * ro));
+    // The library's Bessel functions call lgamma, which writes the C
+    // library's one signgam: one thread at a time, so that ratings may run in
+    // parallel.
+    const std::lock_guard<std::mutex> bessel(gBesselLock);
     const double numerator = std::cyl_bessel_i(1.0, m * re) * std::cyl_bessel_k(1.0, m * ro) -
                              std::cyl_bessel_k(1.0, m * re) * std::cyl_bessel_i(1.0, m * ro);
     const double denominator = std::cyl_bessel_i(0.0, m * ro) * std::cyl_bessel_k(1.0, m * re) +

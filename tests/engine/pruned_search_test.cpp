@@ -1,8 +1,8 @@
-// The search skips a bay count whose every candidate is shown by a bound not
-// to fit. The skip must change nothing: over a few hundred generated cases
-// the finished record of a whole sizing is compared, field by field and bit
-// by bit, with the record of the same sizing followed by an observer, which
-// rates every candidate of every bay count.
+// The search skips a bay count, a width, a row count or a run of lengths
+// whose every candidate is shown by a bound not to fit. The skip must change
+// nothing: over generated cases the finished record of a whole sizing is
+// compared, field by field and bit by bit, with the record of the same sizing
+// followed by an observer, which rates every candidate of every bay count.
 #include "engine/loaded_case.h"
 #include "engine/sizing_expert.h"
 
@@ -159,6 +159,22 @@ std::string Describe(const Generated& g) {
     return text.str();
 }
 
+// Sizes the case twice, pruned and followed, and expects the same record;
+// the followed record is handed back.
+void ExpectSameRecordPrunedAndFollowed(const Generated& g, CSizingExpert& followed) {
+    SCOPED_TRACE(Describe(g));
+    CSizingExpert pruned(g.metric);
+    Load(pruned, g.in);
+    pruned.RunSizing();
+
+    Load(followed, g.in);
+    long long ratings = 0;
+    RunFollowed(followed, CountRating, &ratings);
+
+    EXPECT_EQ(Differences(pruned, followed), std::vector<std::string>{});
+    EXPECT_EQ(followed.ratedCandidates, ratings);  // the followed search rated every one it counted
+}
+
 TEST(PrunedSearch, SameRecordAsTheSearchThatRatesEveryCandidate) {
     constexpr int kCases = 300;
     std::mt19937 random(20261222u);
@@ -167,18 +183,8 @@ TEST(PrunedSearch, SameRecordAsTheSearchThatRatesEveryCandidate) {
     int noDesign = 0;
     for (int i = 0; i < kCases; ++i) {
         const Generated g = Generate(random);
-        SCOPED_TRACE(Describe(g));
-        CSizingExpert pruned(g.metric);
-        Load(pruned, g.in);
-        pruned.RunSizing();
-
         CSizingExpert followed(g.metric);
-        Load(followed, g.in);
-        long long ratings = 0;
-        RunFollowed(followed, CountRating, &ratings);
-
-        EXPECT_EQ(Differences(pruned, followed), std::vector<std::string>{});
-        EXPECT_EQ(followed.ratedCandidates, ratings);  // the followed search rated every one it counted
+        ExpectSameRecordPrunedAndFollowed(g, followed);
         if (followed.status == 1) ++sized;
         if (followed.status == 1 && followed.numberOfBays > 1) ++severalBays;
         if (followed.numberOfBays == kMostBays && followed.status == 0) ++noDesign;
@@ -190,6 +196,58 @@ TEST(PrunedSearch, SameRecordAsTheSearchThatRatesEveryCandidate) {
     EXPECT_GT(noDesign, kCases / 20);
 }
 
+// True when the pruned sizing of the case at the duty (BTU/h) fits.
+bool FitsAtDuty(Generated g, double duty) {
+    g.in.design.duty = duty;
+    CSizingExpert record(g.metric);
+    Load(record, g.in);
+    record.RunSizing();
+    return record.status == 1;
+}
+
+// The duty at which the case stops fitting, as two neighbouring doubles: the
+// largest found that fits and the smallest that does not (bisection, in
+// ratios while they are far apart). False when the case does not fit at the
+// lowest duty or still fits at the highest.
+bool DutyEdge(const Generated& g, double& fits, double& fails) {
+    fits = 1e4;
+    fails = 1e15;
+    if (!FitsAtDuty(g, fits) || FitsAtDuty(g, fails)) return false;
+    for (;;) {
+        const double middle = fails / fits > 1.5 ? std::sqrt(fits * fails) : fits + (fails - fits) / 2.0;
+        if (middle <= fits || middle >= fails) return true;
+        (FitsAtDuty(g, middle) ? fits : fails) = middle;
+    }
+}
+
+// The duties where the bounds are nearest the ratios: at the edge of the bay
+// limit (or of whatever first stops the case fitting), the last duty that
+// fits and the first that does not, and a duty from 45 to 100 per cent of
+// the edge, whose fit lies at about 50 to 100 bays.
+TEST(PrunedSearch, SameRecordAtTheEdgeOfTheBayLimit) {
+    constexpr int kCases = 24;
+    std::mt19937 random(20261225u);
+    std::uniform_real_distribution<double> share(0.45, 1.0);
+    int fitsAtFiftyOrMore = 0;
+    int failsAtTheLimit = 0;
+    for (int i = 0; i < kCases; ++i) {
+        Generated g = Generate(random);
+        double fits = 0.0;
+        double fails = 0.0;
+        if (!DutyEdge(g, fits, fails)) continue;
+        for (const double duty : {fits, fails, fits * share(random)}) {
+            g.in.design.duty = duty;
+            CSizingExpert followed(g.metric);
+            ExpectSameRecordPrunedAndFollowed(g, followed);
+            if (followed.status == 1 && followed.numberOfBays >= 50) ++fitsAtFiftyOrMore;
+            if (followed.status == 0 && followed.numberOfBays == kMostBays &&
+                TextsOf(followed.errors) == OneOrNone("No practical air cooler design was found with up to 100 bays"))
+                ++failsAtTheLimit;
+        }
+    }
+    EXPECT_GT(fitsAtFiftyOrMore, kCases / 2);
+    EXPECT_GT(failsAtTheLimit, kCases / 3);
+}
 
 // Each rating's capacity ratio and calculated coefficient, in the order rated.
 struct Ratings {
@@ -264,6 +322,67 @@ TEST(PrunedSearch, SameRecordWhenTheBoundEqualsTheRatio) {
         EXPECT_EQ(followed.status, 1);
         EXPECT_EQ(followed.numberOfBays, 2);
         EXPECT_EQ(Differences(pruned, followed), std::vector<std::string>{});
+    }
+}
+
+// The highest capacity ratio rated at each bay count.
+struct HighestRatios {
+    double ofBays[kMostBays + 1] = {};
+};
+
+void RecordHighestRatio(const CSizingExpert& record, void* context) {
+    double& highest = static_cast<HighestRatios*>(context)->ofBays[record.numberOfBays];
+    if (record.capacityRatio > highest) highest = record.capacityRatio;
+}
+
+// The same for the bounds of widths, row counts and runs of lengths: the
+// overdesign factor is set to the highest ratio of any candidate of 60 bays,
+// so that the sizing must end at 60 bays on that candidate (the ratio rises
+// with the bay count). A bound one ulp below the ratio would skip the
+// candidate and end at 61.
+//   - given U, nothing of the geometry given: the bound of a run of lengths
+//     ending at that candidate is its ratio to the bit;
+//   - calculated U (inside the window: a well-conducting liquid and a large
+//     air flow), the tube length given: each width and row count holds one
+//     candidate, whose bound is its own coefficient scaled from the plan's bay
+//     count, within the margin of the ratio;
+//   - calculated U, nothing given: the bounds of the runs of lengths.
+struct EdgeCandidateCase {
+    const char* name;
+    double specifiedU;  // BTU/h/ft2/deg F; 0: calculated
+    double tubeLength;  // ft; 0: enumerated
+};
+const EdgeCandidateCase kEdgeCandidateCases[] = {
+    {"given U, nothing given", 60.0, 0.0},
+    {"calculated U, length given", 0.0, 30.0},
+    {"calculated U, nothing given", 0.0, 0.0},
+};
+
+TEST(PrunedSearch, SameRecordWhenTheFactorIsTheBestRatioOfABayCount) {
+    constexpr int kBays = 60;
+    for (const EdgeCandidateCase& c : kEdgeCandidateCases) {
+        SCOPED_TRACE(c.name);
+        Generated g;
+        g.in.design.specifiedU = c.specifiedU;
+        g.in.design.tubeLength = c.tubeLength;
+        g.in.design.duty = 5.0e8;  // BTU/h
+        g.in.inlet = LiquidEnd(1.0e6, 300.0);
+        g.in.outlet = LiquidEnd(1.0e6, 150.0);
+        g.in.inlet.liquidConductivity = g.in.outlet.liquidConductivity = 0.4;
+        g.in.airOutletTemperature = 105.0;
+        g.in.design.overdesignFactor = 1e9;
+
+        CSizingExpert first(0);
+        Load(first, g.in);
+        HighestRatios highest;
+        RunFollowed(first, RecordHighestRatio, &highest);
+        ASSERT_GT(highest.ofBays[kBays], highest.ofBays[kBays - 1]);
+
+        g.in.design.overdesignFactor = highest.ofBays[kBays];
+        CSizingExpert followed(0);
+        ExpectSameRecordPrunedAndFollowed(g, followed);
+        EXPECT_EQ(followed.status, 1);
+        EXPECT_EQ(followed.numberOfBays, kBays);
     }
 }
 

@@ -6,7 +6,11 @@
 
 #include <cmath>
 #include <cstring>
+#include <iterator>
+#include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -247,6 +251,141 @@ TEST(UnitsAdjust, NonFiniteValuesPassThrough) {
     EXPECT_TRUE(std::isnan(output));
     EXPECT_EQ(units_adjust("DEG C", "DEG F", &negativeInfinity, &output, nullptr, "", "b"), kUnitsConverted);
     EXPECT_EQ(output, -HUGE_VAL);
+}
+
+// --- The lookup table against the scan it replaced --------------------------
+//
+// The reference reads a text as the scan of the table did: the text made
+// normal (trimmed, inner white space one space, upper case), each part
+// between "/" that is another spelling replaced by the table's, and the
+// result compared with the texts of the table. Two texts that the reference
+// reads as table texts must convert as those table texts do, bit for bit, and
+// the units buffer must receive the normal text; a text it does not read must
+// stay unknown.
+
+std::string ScanNormal(const std::string& text) {
+    std::string normal;
+    bool pendingSpace = false;
+    for (const char c : text) {
+        if (c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f') {
+            pendingSpace = !normal.empty();
+            continue;
+        }
+        if (pendingSpace) normal.push_back(' ');
+        pendingSpace = false;
+        normal.push_back(c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c);
+    }
+    return normal;
+}
+
+std::vector<std::string> Parts(const std::string& text) {
+    std::vector<std::string> parts;
+    std::size_t begin = 0;
+    for (std::size_t slash; (slash = text.find('/', begin)) != std::string::npos; begin = slash + 1)
+        parts.push_back(text.substr(begin, slash - begin));
+    parts.push_back(text.substr(begin));
+    return parts;
+}
+
+// The other spellings of a part, as written and as the table writes it.
+const std::pair<const char*, const char*> kScanSpellings[] = {
+    {"HR", "H"}, {"DEGF", "DEG F"}, {"DEGC", "DEG C"}, {"DEGR", "DEG R"}};
+
+std::string ScanTableText(const std::string& text) {
+    std::string spelled;
+    const std::vector<std::string> parts = Parts(ScanNormal(text));
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        std::string meant = parts[i];
+        for (const auto& [written, table] : kScanSpellings)
+            if (parts[i] == written) meant = table;
+        spelled += (i > 0 ? "/" : "") + meant;
+    }
+    return spelled;
+}
+
+// Every text of the table.
+const char* const kTableTexts[] = {
+    "BTU/H", "MMBTU/H", "W", "KW", "MW", "KCAL/H", "GJ/H", "HP", "FEET", "FT", "INCHES", "IN", "M", "CM",
+    "MM", "SF", "FT2", "SQ FT", "M2", "BTU/H/SF/DEG F", "W/M2/K", "KCAL/H/M2/DEG C", "BTU/H/FT/DEG F",
+    "W/M/K", "KCAL/H/M/DEG C", "LB/H", "KG/H", "KG/S", "T/H", "DEG F", "DEG C", "K", "DEG R", "PSI",
+    "PSIA", "KPA", "BAR", "MPA", "PA", "PCF", "LB/FT3", "KG/M3", "LB/FT/H", "CP", "PA*S", "MPA*S",
+    "BTU/LB/DEG F", "KJ/KG/K", "J/KG/K", "KCAL/KG/DEG C",
+};
+
+// The texts tried for one table text: each part in each of its spellings,
+// then the table text in lower case, padded with white space, with its
+// inner spaces doubled, and with spaces around its slashes (not read).
+std::vector<std::string> WrittenForms(const std::string& table) {
+    std::vector<std::string> forms{""};
+    for (const std::string& part : Parts(table)) {
+        std::vector<std::string> spellings{part};
+        for (const auto& [written, meant] : kScanSpellings)
+            if (part == meant) spellings.emplace_back(written);
+        std::vector<std::string> longer;
+        for (const std::string& form : forms)
+            for (const std::string& spelling : spellings)
+                longer.push_back(form.empty() ? spelling : form + "/" + spelling);
+        forms = longer;
+    }
+    std::string lower;
+    for (const char c : table) lower.push_back(c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c);
+    forms.push_back(lower);
+    forms.push_back(" \t" + table + "\n ");
+    std::string doubled;
+    std::string spaced;
+    for (const char c : table) {
+        doubled += c == ' ' ? std::string("  ") : std::string(1, c);
+        spaced += c == '/' ? std::string(" / ") : std::string(1, c);
+    }
+    forms.push_back(doubled);
+    forms.push_back(spaced);
+    return forms;
+}
+
+TEST(UnitsLookup, ConvertsEveryTextAndSpellingAsTheScanOfTheTable) {
+    std::vector<std::string> texts;
+    for (const char* table : kTableTexts)
+        for (const std::string& form : WrittenForms(table)) texts.push_back(form);
+    for (const char* unknown : {"", "H", "HR", "DEGF/H", "BTU/HRS", "KCAL/HR/M2/DEG C/X", "W/M2/K "})
+        texts.emplace_back(unknown);
+    texts.push_back(std::string(300, 'K'));
+
+    const std::set<std::string> tableTexts(std::begin(kTableTexts), std::end(kTableTexts));
+    const auto readsAsTable = [&](const std::string& text) { return tableTexts.count(ScanTableText(text)) > 0; };
+    const double inputs[] = {1.0, -40.0, 123.456, 1e-300};
+    int converted = 0;
+    for (const std::string& from : texts) {
+        SCOPED_TRACE("from \"" + from + "\"");
+        const std::string fromTable = ScanTableText(from);
+        ASSERT_EQ(units_kind(from.c_str()) != nullptr, readsAsTable(from));
+        if (readsAsTable(from)) {
+            EXPECT_STREQ(units_kind(from.c_str()), units_kind(fromTable.c_str()));
+        }
+        for (const std::string& to : texts) {
+            SCOPED_TRACE("to \"" + to + "\"");
+            const std::string toTable = ScanTableText(to);
+            for (const double input : inputs) {
+                double output = -7.0;
+                char buffer[256] = "untouched";
+                const int status = units_adjust(from.c_str(), to.c_str(), &input, &output, buffer, "", "b");
+                if (!readsAsTable(from) || !readsAsTable(to)) {
+                    ASSERT_EQ(status, kUnitsUnknown);
+                    ASSERT_EQ(output, -7.0);
+                    continue;
+                }
+                double expected = -7.0;
+                const int expectedStatus =
+                    units_adjust(fromTable.c_str(), toTable.c_str(), &input, &expected, nullptr, "", "b");
+                ASSERT_EQ(status, expectedStatus);
+                ASSERT_EQ(std::memcmp(&output, &expected, sizeof output), 0);
+                if (status == kUnitsConverted) {
+                    ASSERT_STREQ(buffer, ScanNormal(to).c_str());
+                    ++converted;
+                }
+            }
+        }
+    }
+    EXPECT_GT(converted, 10000);  // the pairs of one kind were reached
 }
 
 }  // namespace

@@ -201,3 +201,11 @@ aircooler_tool_test(CsvAdvisoryAddsTheLeastAreaDesign ARGS --csv --advisory null
          "-DSTDOUT_REGEX=,advisory bays,advisory bay width,advisory tube length,advisory rows,advisory passes,advisory bare area,advisory total fan power\nnull-project\\.json,0,[^\n]*,,,,,,,\n[^\n]*naphtha-cooler\\.json,1,[^\n]*,[0-9]+,[0-9.]+,[0-9]+,[3-8],[1-8],[0-9.]+,[0-9.]+\n$")
 aircooler_tool_test(AdvisoryNeedsCsvOrSvg ARGS --advisory null-project.json
   CHECKS -DEXPECT_STATUS=2 -DSTDOUT_EMPTY=1 "-DSTDERR_REGEX=--advisory needs --csv or --svg")
+# A batch on eight threads prints what one thread prints, byte for byte, and
+# a bad file still stops it before anything is sized.
+foreach(check same bad)
+  add_test(NAME Tool.Jobs.${check}
+           COMMAND Python3::Interpreter ${CMAKE_CURRENT_SOURCE_DIR}/tools/check_jobs.py
+                   $<TARGET_FILE:aircooler-size> ${CMAKE_CURRENT_BINARY_DIR}/jobs-${check}
+                   ${PROJECT_SOURCE_DIR}/examples/naphtha-cooler.json ${check})
+endforeach()

@@ -10,28 +10,30 @@
 //
 // For the engineer it also writes a report of the accepted design's rating
 // (--report), a plan-view sketch of the cooler (--svg), and runs batch
-// studies: folders and patterns of case files, and one case over a range of
-// one input (--vary). Everything but --report calls the module itself; the
-// report needs the finished case record, which the module's own code path
-// (RunSizingCall, linked into this program) hands to callers in the process.
+// studies: folders and patterns of case files, on several threads (--jobs),
+// and one case over a range of one input (--vary). Everything but --report
+// calls the module itself; the report needs the finished case record, which
+// the module's own code path (RunSizingCall, linked into this program) hands
+// to callers in the process.
 #include "casefile/case_file.h"
 #include "casefile/record_run.h"
 #include "common/safe_file.h"
 #include "entry/do_air_cooler_sizing.h"
+#include "host/cvx_utilities.h"
 #include "example_case.h"
 #include "notes/case_notes.h"
-#include "report/advisory_report.h"
 #include "plot/sweep_chart.h"
+#include "report/advisory_report.h"
 #include "report/check_inputs.h"
 #include "report/check_report.h"
 #include "report/design_report.h"
 #include "sketch/cooler_sketch.h"
 #include "study/batch_study.h"
+#include "study/ordered_batch.h"
 
 #include <CLI/CLI.hpp>
 #include <unistd.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cerrno>
 #include <cstdio>
@@ -39,6 +41,7 @@
 #include <cstring>
 #include <optional>
 #include <string>
+#include <thread>
 #include <tuple>
 #include <type_traits>
 #include <utility>
@@ -50,23 +53,28 @@ constexpr int kAllSized = 0;
 constexpr int kCallReturnedZero = 1;
 constexpr int kUsageError = 2;
 
+// The most threads --jobs may ask for.
+constexpr unsigned kMostJobs = 1024;
+
 static_assert(std::is_same_v<casefile::SizingFunction, decltype(&DoAirCoolerSizing)>,
               "the case-file library calls DoAirCoolerSizing through a pointer of its type");
 
 // A message on standard error, one line. It may quote a case file's name or
 // its texts, so control bytes are written as \xHH: a terminal must not take
 // them for commands.
-void PrintError(const std::string& text) {
-    std::fputs(("aircooler-size: " + casefile::PrintableName(text) + "\n").c_str(), stderr);
-}
+std::string ErrorLine(const std::string& text) { return "aircooler-size: " + casefile::PrintableName(text) + "\n"; }
+
+void PrintError(const std::string& text) { std::fputs(ErrorLine(text).c_str(), stderr); }
 
 // Everything on standard output goes out here, flushed at once. A write that
 // fails (a full disk, a closed pipe) ends the run with exit 2, so that cut
-// output never passes for a whole one.
+// output never passes for a whole one; at once, since the threads of a batch
+// may still be sizing.
 void Print(const std::string& text) {
     if (std::fwrite(text.data(), 1, text.size(), stdout) == text.size() && std::fflush(stdout) == 0) return;
     PrintError(std::string("cannot write the standard output (") + std::strerror(errno) + ")");
-    std::exit(kUsageError);
+    std::fflush(stderr);
+    std::_Exit(kUsageError);
 }
 
 // Sizes one case; when `keep` is set through the module's own code path,
@@ -104,6 +112,7 @@ struct ToolOptions {
     bool strict = false;
     bool si = false;
     bool sketch = false;  // --svg given
+    unsigned jobs = 0;    // --jobs; 0: not given
     std::string svgFile;
     std::string varyOption;
     std::string plotFile;
@@ -170,6 +179,11 @@ std::optional<int> ParseCommandLine(int argc, char** argv, ToolOptions& options)
                  "and report, instead of them in --csv, --vary's table, --plot and --svg (not with --json)")
         ->excludes(jsonOption);
     app.add_flag("--strict", options.strict, "Refuse a case with any case note (exit 2, nothing sized)");
+    app.add_option("--jobs", options.jobs,
+                   "Size the cases of a batch on N threads, printed in the same order (default: one per processor)")
+        ->type_name("N")
+        ->check(CLI::Range(1u, kMostJobs))
+        ->excludes(varyOption);
     CLI::Option* exampleOption = app.add_flag("--example", options.example, "Print a sample case file and exit");
     app.set_version_flag("--version", std::string("aircooler-size ") + AIRCOOLER_VERSION);
     CLI::Option* filesOption =
@@ -198,56 +212,117 @@ std::optional<int> ParseCommandLine(int argc, char** argv, ToolOptions& options)
     return std::nullopt;
 }
 
-// The case files of a run, read, with what the tool knows of each before it
-// is sized.
-struct LoadedCases {
-    std::vector<std::string> files;
-    std::vector<casefile::Case> cases;
-    std::vector<rating::CheckOptions> checkOptions;
-    std::vector<std::vector<tool::CaseNote>> notes;
+// One case file read, with what the tool knows of it before it is sized.
+struct ReadCase {
+    casefile::Case sizingCase;
+    rating::CheckOptions checkOptions;
+    std::vector<tool::CaseNote> notes;
 };
 
-// Reads every file before anything is sized, so that a bad file among many
-// stops the run before it prints half a result; the check rating's options
-// (and their units) are read the same way. False, with each problem printed,
-// when any file cannot be used.
-bool LoadCases(const std::vector<std::string>& files, LoadedCases& loaded) {
-    loaded.files = files;
-    loaded.cases.assign(files.size(), casefile::Case());
-    loaded.checkOptions.assign(files.size(), rating::CheckOptions());
-    bool allRead = true;
-    for (std::size_t i = 0; i < files.size(); ++i) {
-        std::string problem;
-        if (!casefile::LoadCaseFile(files[i], loaded.cases[i], problem)) {
-            PrintError(files[i] + ": " + problem);
-            allRead = false;
-        }
-    }
-    for (std::size_t i = 0; i < files.size(); ++i) {
-        std::string problem;
-        if (!tool::ReadCheckOptions(loaded.cases[i], loaded.checkOptions[i], problem)) {
-            PrintError(files[i] + ": " + problem);
-            allRead = false;
-        }
-    }
-    if (!allRead) return false;
-    // What the module will not read as the case means.
-    loaded.notes.resize(files.size());
-    for (std::size_t i = 0; i < files.size(); ++i) loaded.notes[i] = tool::CaseNotes(loaded.cases[i]);
-    return true;
+// Reads a case file and the check rating's options (and their units); false,
+// with the problem, when either cannot be used.
+bool ReadCaseFile(const std::string& file, ReadCase& read, std::string& problem) {
+    read = ReadCase();
+    return casefile::LoadCaseFile(file, read.sizingCase, problem) &&
+           tool::ReadCheckOptions(read.sizingCase, read.checkOptions, problem);
 }
 
-void PrintNotes(const LoadedCases& loaded, std::size_t i) {
-    for (const tool::CaseNote& note : loaded.notes[i]) PrintError(tool::NoteLine(loaded.files[i], note));
+// The threads for `cases` cases: --jobs, else one per processor, and no more
+// than the cases.
+unsigned JobThreads(const ToolOptions& options, std::size_t cases) {
+    unsigned threads = options.jobs != 0 ? options.jobs : std::thread::hardware_concurrency();
+    if (threads == 0) threads = 1;
+    if (threads > cases) threads = static_cast<unsigned>(cases);
+    return threads;
+}
+
+// What checking every file of a run keeps: not the cases, so that memory does
+// not grow with their number, but what decides how the batch may run.
+struct CheckedFiles {
+    std::vector<std::string> files;
+    std::vector<bool> noted;           // under --strict: the case has a case note
+    bool anyCallPrints = false;        // a call prints the module's messages
+    bool callApplyFlags[2] = {};       // the host applyFlag values the calls need
+    bool allMetric = true;             // every case is a metric project
+};
+
+// What checking one file found.
+struct FileCheck {
+    std::string readProblem;    // the file cannot be read
+    std::string optionProblem;  // its check rating's options cannot be used
+    bool noted = false;
+    bool callPrints = false;
+    bool callApplyFlag = false;
+    bool metric = false;
+};
+
+FileCheck CheckFile(const std::string& file, const ToolOptions& options) {
+    FileCheck check;
+    ReadCase read;
+    if (!casefile::LoadCaseFile(file, read.sizingCase, check.readProblem)) return check;
+    tool::ReadCheckOptions(read.sizingCase, read.checkOptions, check.optionProblem);
+    if (options.strict) check.noted = !tool::CaseNotes(read.sizingCase).empty();
+    check.callPrints = (options.showMessages ? 1 : read.sizingCase.showMessages) == 1;
+    check.callApplyFlag = options.apply || read.sizingCase.applyFlag;
+    check.metric = read.sizingCase.metric;
+    return check;
+}
+
+// Reads every file before anything is sized (on the threads of --jobs), so
+// that a bad file among many stops the run before it prints half a result:
+// first each file that cannot be read, then each whose check rating's options
+// cannot be used, in the order of the files. False, with each problem
+// printed, when any file cannot be used.
+bool CheckFiles(std::vector<std::string> files, const ToolOptions& options, CheckedFiles& checked) {
+    checked.files = std::move(files);
+    const std::vector<std::string>& names = checked.files;
+    checked.noted.assign(names.size(), false);
+    bool allRead = true;
+    std::string optionProblems;
+    const auto check = [&](std::size_t i) { return CheckFile(names[i], options); };
+    const auto note = [&](std::size_t i, const FileCheck& found) {
+        if (!found.readProblem.empty()) {
+            PrintError(names[i] + ": " + found.readProblem);
+            allRead = false;
+            return true;
+        }
+        if (!found.optionProblem.empty()) {
+            optionProblems += ErrorLine(names[i] + ": " + found.optionProblem);
+            allRead = false;
+        }
+        checked.noted[i] = found.noted;
+        checked.anyCallPrints = checked.anyCallPrints || found.callPrints;
+        checked.callApplyFlags[found.callApplyFlag] = true;
+        checked.allMetric = checked.allMetric && found.metric;
+        return true;
+    };
+    tool::RunInOrder<FileCheck>(names.size(), JobThreads(options, names.size()), check, note);
+    std::fputs(optionProblems.c_str(), stderr);
+    return allRead;
+}
+
+// The note lines of a case, for standard error.
+std::string NoteLines(const std::string& file, const std::vector<tool::CaseNote>& notes) {
+    std::string lines;
+    for (const tool::CaseNote& note : notes) lines += ErrorLine(tool::NoteLine(file, note));
+    return lines;
 }
 
 // Under --strict every case's notes are printed before anything is sized;
-// true when any case has one, so that none is sized.
-bool AnyCaseNoted(const LoadedCases& loaded) {
+// true when any case has one, so that none is sized. The noted files are
+// read again for their notes.
+bool AnyCaseNoted(const CheckedFiles& checked) {
     bool noted = false;
-    for (std::size_t i = 0; i < loaded.cases.size(); ++i) {
-        PrintNotes(loaded, i);
-        noted = noted || !loaded.notes[i].empty();
+    for (std::size_t i = 0; i < checked.files.size(); ++i) {
+        if (!checked.noted[i]) continue;
+        ReadCase read;
+        std::string problem;
+        if (!ReadCaseFile(checked.files[i], read, problem)) {
+            PrintError(checked.files[i] + ": " + problem);
+        } else {
+            std::fputs(NoteLines(checked.files[i], tool::CaseNotes(read.sizingCase)).c_str(), stderr);
+        }
+        noted = true;
     }
     return noted;
 }
@@ -272,9 +347,8 @@ std::string ExtraCsvCells(const ToolOptions& options, const tool::CallRecord& re
 
 // --vary: the one case once per value of the range, as a table, CSV rows or
 // JSON lines, and the chart of --plot.
-int RunSweep(const ToolOptions& options, const tool::VaryRange& vary, const LoadedCases& loaded) {
-    const casefile::Case& base = loaded.cases[0];
-    const std::string& file = loaded.files[0];
+int RunSweep(const ToolOptions& options, const tool::VaryRange& vary, const std::string& file, const ReadCase& read) {
+    const casefile::Case& base = read.sizingCase;
     const casefile::CallOptions callOptions = CallOptionsOf(options);
     // The module answers in English units; a metric project sees SI.
     const bool si = options.si || base.metric;
@@ -295,7 +369,7 @@ int RunSweep(const ToolOptions& options, const tool::VaryRange& vary, const Load
         PrintError(file + ": " + problem);
         return kUsageError;
     }
-    if (!options.strict) PrintNotes(loaded, 0);
+    if (!options.strict) std::fputs(NoteLines(file, read.notes).c_str(), stderr);
     const std::string variedHeading = tool::VaryColumnHeading(vary, base);
     if (options.csv)
         Print(casefile::CsvHeader(resultColumns, variedHeading, true, ExtraCsvHeader(options, si)));
@@ -320,7 +394,7 @@ int RunSweep(const ToolOptions& options, const tool::VaryRange& vary, const Load
         if (options.json) Print(casefile::RenderJson(outcome));
         else if (options.csv)
             Print(casefile::RenderCsvRow(resultColumns, tool::VaryNumberText(values[i]), outcome, true,
-                                         ExtraCsvCells(options, record, loaded.checkOptions[0], si)));
+                                         ExtraCsvCells(options, record, read.checkOptions, si)));
         else Print(tool::StudyTableRow(vary.text, shown, outcome, si));
     }
     progress.Finish();
@@ -332,65 +406,130 @@ int RunSweep(const ToolOptions& options, const tool::VaryRange& vary, const Load
     return status;
 }
 
-// A batch: every case once, as a table (with the reports), CSV rows or JSON
-// lines, and the sketch of --svg.
-int RunBatch(const ToolOptions& options, const LoadedCases& loaded) {
-    const casefile::CallOptions callOptions = CallOptionsOf(options);
-    // One header for the whole CSV: in SI units with --si, or when every case
-    // is a metric project.
-    const bool csvSi = options.si || std::all_of(loaded.cases.begin(), loaded.cases.end(),
-                                                 [](const casefile::Case& c) { return c.metric; });
-    const std::vector<casefile::ResultColumn> resultColumns = tool::ModuleResultColumns(csvSi);
-    // The record is kept for the rating figures, the check and the advisory
-    // design, and for the sketch, which names a design U that is the fallback.
-    const bool checking = options.report || options.check || options.advisory || options.sketch;
-    if (options.csv) Print(casefile::CsvHeader(resultColumns, "case", options.counts, ExtraCsvHeader(options, csvSi)));
-    tool::Progress progress = MakeProgress(loaded.cases.size());
-    int status = kAllSized;
-    for (std::size_t i = 0; i < loaded.cases.size(); ++i) {
-        const std::string& file = loaded.files[i];
-        if (!options.strict) PrintNotes(loaded, i);
-        std::optional<CSizingExpert> record;
-        const casefile::Outcome outcome = RunCase(loaded.cases[i], checking, callOptions, record);
-        if (outcome.result != 1) status = kCallReturnedZero;
-        progress.Done(i + 1, file);
-        // The module answers in English units; a metric project sees SI beside them.
-        const bool siView = options.si || loaded.cases[i].metric;
-        if (options.json && options.report) {
-            Print(tool::RenderReportJson(outcome, record, loaded.checkOptions[i]));
-        } else if (options.json) {
-            Print(casefile::RenderJson(outcome));
-        } else if (options.csv) {
-            Print(casefile::RenderCsvRow(resultColumns, file, outcome, options.counts,
-                                         ExtraCsvCells(options, record, loaded.checkOptions[i], csvSi)));
-        } else {
-            const casefile::TableNotes notes = tool::TableNotesOf(loaded.cases[i], loaded.notes[i], outcome);
-            Print((i > 0 ? "\n" : "") + casefile::RenderTable(file, outcome, siView, &notes));
-        }
-        if (options.report && !options.json) {
-            Print("\n" + tool::RenderDesignReport(record, siView) + "\n" +
-                  tool::RenderCheckReport(record, loaded.checkOptions[i], siView) + "\n" +
-                  tool::RenderAdvisoryReport(tool::Advise(record, loaded.checkOptions[i]), siView));
-        }
+// One case of a batch, sized: what it prints, in the order printed.
+struct SizedCase {
+    std::string problem;  // the file could not be read again; nothing else is set
+    std::string notes;    // for standard error, before the outcome
+    int result = 0;
+    std::string output;   // for standard output
+    std::string sketch;   // --svg: the sketch, or empty when none is drawn
+    std::string sketchProblem;
+};
 
-        if (options.sketch) {
-            tool::SketchDesign design;
-            design.si = siView;
-            design.uFallback = tool::DesignUIsFallback(record);
-            std::string problem;
-            const bool drawn = options.advisory
-                                   ? tool::AdvisorySketch(file, tool::Advise(record, loaded.checkOptions[i]), design,
-                                                          problem)
-                                   : tool::DesignFromOutcome(file, outcome, design, problem);
-            if (!drawn) {
-                PrintError(file + ": no sketch written: " + problem);
-            } else if (!tool::WriteFileSafely(options.svgFile, tool::RenderCoolerSketch(design), problem)) {
-                PrintError("--svg: " + problem);
-                return kUsageError;
-            }
+// How the cases of a batch are run: the call's options, the result columns
+// (one header for the whole CSV: in SI units with --si, or when every case is
+// a metric project) and whether the record is kept: for the rating figures,
+// the check and the advisory design, and for the sketch, which names a design
+// U that is the fallback.
+struct BatchPlan {
+    const ToolOptions& options;
+    casefile::CallOptions callOptions;
+    bool csvSi = false;
+    std::vector<casefile::ResultColumn> resultColumns;
+    bool checking = false;
+};
+
+// Reads case `i` again and sizes it; with `notesAtOnce` its notes go to
+// standard error before the call (one thread, so they precede the module's
+// own messages), else they are handed back.
+SizedCase SizeCase(const BatchPlan& plan, const std::string& file, std::size_t i, bool notesAtOnce) {
+    const ToolOptions& options = plan.options;
+    SizedCase sized;
+    ReadCase read;
+    if (!ReadCaseFile(file, read, sized.problem)) return sized;
+    const std::vector<tool::CaseNote> caseNotes = tool::CaseNotes(read.sizingCase);
+    if (!options.strict) {
+        sized.notes = NoteLines(file, caseNotes);
+        if (notesAtOnce) {
+            std::fputs(sized.notes.c_str(), stderr);
+            sized.notes.clear();
         }
     }
-    progress.Finish();
+    std::optional<CSizingExpert> record;
+    const casefile::Outcome outcome = RunCase(read.sizingCase, plan.checking, plan.callOptions, record);
+    sized.result = outcome.result;
+    // The module answers in English units; a metric project sees SI beside them.
+    const bool siView = options.si || read.sizingCase.metric;
+    if (options.json && options.report) {
+        sized.output = tool::RenderReportJson(outcome, record, read.checkOptions);
+    } else if (options.json) {
+        sized.output = casefile::RenderJson(outcome);
+    } else if (options.csv) {
+        sized.output = casefile::RenderCsvRow(plan.resultColumns, file, outcome, options.counts,
+                                              ExtraCsvCells(options, record, read.checkOptions, plan.csvSi));
+    } else {
+        const casefile::TableNotes notes = tool::TableNotesOf(read.sizingCase, caseNotes, outcome);
+        sized.output = (i > 0 ? "\n" : "") + casefile::RenderTable(file, outcome, siView, &notes);
+    }
+    if (options.report && !options.json) {
+        sized.output += "\n" + tool::RenderDesignReport(record, siView) + "\n" +
+                        tool::RenderCheckReport(record, read.checkOptions, siView) + "\n" +
+                        tool::RenderAdvisoryReport(tool::Advise(record, read.checkOptions), siView);
+    }
+    if (options.sketch) {
+        tool::SketchDesign design;
+        design.si = siView;
+        design.uFallback = tool::DesignUIsFallback(record);
+        const bool drawn = options.advisory ? tool::AdvisorySketch(file, tool::Advise(record, read.checkOptions),
+                                                                   design, sized.sketchProblem)
+                                            : tool::DesignFromOutcome(file, outcome, design, sized.sketchProblem);
+        if (drawn) sized.sketch = tool::RenderCoolerSketch(design);
+    }
+    return sized;
+}
+
+// The threads of a batch: as JobThreads gives, but one when a call prints the module's messages (they go to
+// standard error as they come, and must come in the order of the cases), or
+// when the calls need different values of the host's applyFlag, which the
+// host holds for all threads at once.
+unsigned BatchThreads(const ToolOptions& options, const CheckedFiles& checked) {
+    if (checked.anyCallPrints || (checked.callApplyFlags[0] && checked.callApplyFlags[1])) return 1;
+    return JobThreads(options, checked.files.size());
+}
+
+// A batch: every case once, as a table (with the reports), CSV rows or JSON
+// lines, and the sketch of --svg. Each file is read again when its turn
+// comes; the outcomes are printed in the order of the files.
+int RunBatch(const ToolOptions& options, const CheckedFiles& checked) {
+    const bool csvSi = options.si || checked.allMetric;
+    BatchPlan plan{options, CallOptionsOf(options), csvSi, tool::ModuleResultColumns(csvSi),
+                   options.report || options.check || options.advisory || options.sketch};
+    if (options.csv)
+        Print(casefile::CsvHeader(plan.resultColumns, "case", options.counts, ExtraCsvHeader(options, csvSi)));
+    const unsigned threads = BatchThreads(options, checked);
+    // Every call needs the same applyFlag when there are threads: the host
+    // holds it for the batch, so that no call writes it.
+    const bool hostApplyFlag = applyFlag;
+    if (threads > 1) applyFlag = checked.callApplyFlags[1];
+    tool::Progress progress = MakeProgress(checked.files.size());
+    int status = kAllSized;
+    const auto size = [&](std::size_t i) { return SizeCase(plan, checked.files[i], i, threads == 1); };
+    const auto print = [&](std::size_t i, const SizedCase& sized) {
+        const std::string& file = checked.files[i];
+        if (!sized.problem.empty()) {
+            PrintError(file + ": " + sized.problem);
+            status = kUsageError;
+            return false;
+        }
+        std::fputs(sized.notes.c_str(), stderr);
+        if (sized.result != 1) status = kCallReturnedZero;
+        progress.Done(i + 1, file);
+        Print(sized.output);
+        if (options.sketch) {
+            std::string problem;
+            if (sized.sketch.empty()) {
+                PrintError(file + ": no sketch written: " + sized.sketchProblem);
+            } else if (!tool::WriteFileSafely(options.svgFile, sized.sketch, problem)) {
+                PrintError("--svg: " + problem);
+                status = kUsageError;
+                return false;
+            }
+        }
+        return true;
+    };
+    tool::RunInOrder<SizedCase>(checked.files.size(), threads, size, print);
+    applyFlag = hostApplyFlag;
+    if (status != kUsageError) progress.Finish();
     return status;
 }
 
@@ -434,9 +573,17 @@ int main(int argc, char** argv) {
         return kUsageError;
     }
 
-    LoadedCases loaded;
-    if (!LoadCases(caseFiles, loaded)) return kUsageError;
+    CheckedFiles checked;
+    if (!CheckFiles(std::move(caseFiles), options, checked)) return kUsageError;
     // Under --strict a case with a note is not sized.
-    if (options.strict && AnyCaseNoted(loaded)) return kUsageError;
-    return sweep ? RunSweep(options, vary, loaded) : RunBatch(options, loaded);
+    if (options.strict && AnyCaseNoted(checked)) return kUsageError;
+    if (!sweep) return RunBatch(options, checked);
+    const std::string& file = checked.files[0];
+    ReadCase read;
+    if (!ReadCaseFile(file, read, problem)) {
+        PrintError(file + ": " + problem);
+        return kUsageError;
+    }
+    read.notes = tool::CaseNotes(read.sizingCase);
+    return RunSweep(options, vary, file, read);
 }

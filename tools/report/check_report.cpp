@@ -200,11 +200,12 @@ std::string RenderCheckReport(const CallRecord& record, const rating::CheckOptio
 }
 
 std::string RenderReportJson(const casefile::Outcome& outcome, const CallRecord& record,
-                             const rating::CheckOptions& options) {
+                             const rating::CheckOptions& options, AdvisoryPart part) {
     std::string out = casefile::RenderJson(outcome);  // "{...}\n"
     out.erase(out.size() - 2);
     const std::string why = WhyNoDesign(record);
-    const std::string advisory = AdvisoryJsonMembers(Advise(record, options));
+    const std::string advisory =
+        part == AdvisoryPart::kIncluded ? AdvisoryJsonMembers(Advise(record, options)) : std::string();
     if (!why.empty()) {
         return out + ", \"rating\": null, \"check\": null, \"checkNote\": " +
                casefile::JsonString("No design was checked: " + why + ".") + advisory + "}\n";

@@ -22,11 +22,15 @@ std::string RenderCheckReport(const CallRecord& record, const rating::CheckOptio
 // lists as RenderJson writes them, then "rating" (the module's rating figures
 // of the report) and "check" (the check figures and findings), or both null
 // with the reason in "checkNote" when the call sized no design; then
-// "advisory" (the two advisory designs), or null with "advisoryNote". Counts, areas,
-// flows, the conductance and the capacity are for the whole cooler unless the
-// key says per bay; numbers that are not finite are written null.
+// "advisory" (the two advisory designs), or null with "advisoryNote", unless
+// `advisory` leaves them out (its search costs far more than the rest, and a
+// study's table wants only the check). Counts, areas, flows, the conductance
+// and the capacity are for the whole cooler unless the key says per bay;
+// numbers that are not finite are written null.
+enum class AdvisoryPart { kIncluded, kLeftOut };
 std::string RenderReportJson(const casefile::Outcome& outcome, const CallRecord& record,
-                             const rating::CheckOptions& options);
+                             const rating::CheckOptions& options,
+                             AdvisoryPart advisory = AdvisoryPart::kIncluded);
 
 // The check columns of a CSV row: a header text and the cells, each starting
 // with its comma (empty cells for a call that sized no design). The figures

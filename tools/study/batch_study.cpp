@@ -12,6 +12,7 @@
 #include <charconv>
 #include <cmath>
 #include <filesystem>
+#include <iterator>
 #include <system_error>
 #include <type_traits>
 
@@ -165,7 +166,7 @@ bool ExpandCaseArguments(const std::vector<std::string>& arguments, std::vector<
                 return false;
             }
             std::sort(found.begin(), found.end());
-            files.insert(files.end(), found.begin(), found.end());
+            files.insert(files.end(), std::make_move_iterator(found.begin()), std::make_move_iterator(found.end()));
         } else if (HasWildcard(argument) && !fs::exists(argument, failure)) {
             glob_t matches{};
             const int status = glob(argument.c_str(), 0, nullptr, &matches);  // sorted by glob

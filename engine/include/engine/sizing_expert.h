@@ -357,9 +357,10 @@ public:
     double tubeSideFactorsFrom[4] = {};       // the four process Prandtl numbers, inlet first
 
     // Rating bookkeeping: how many candidates have been rated in this sizing
-    // (by RateDesign or by the search's stages; a bay count that the search
-    // shows cannot fit counts all of its candidates, though it rates only its
-    // last), and an optional function called with the record after each
+    // (by RateDesign or by the search's stages; the candidates that the
+    // search shows by a bound cannot fit are counted, though not rated, and a
+    // bay count left without a fit ends with its last candidate rated), and an
+    // optional function called with the record after each
     // rating (for tools and tests that follow the search, which then rates
     // every candidate; null: none).
     using CandidateObserver = void (*)(const CSizingExpert& record, void* context);
@@ -390,8 +391,10 @@ private:
     AirSide AirSideAt(double workingLength) const;
     void ComputeTubeSideCoefficient();
     void CombineFilmCoefficients();
+    double ConductanceOf(double air, double tube, double finned, double inside) const;
     double DesignUOf(double calculated) const;
     double HighestDesignU() const;
+    double WindowMidpoint() const;
     void ComputeCapacity();
     double CapacityOf(double u, double area) const;
     void RateWithAirSide(const AirSide& air);

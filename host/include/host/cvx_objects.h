@@ -14,6 +14,7 @@
 #include <cstddef>
 #include <map>
 #include <string>
+#include <string_view>
 #include <utility>
 
 class CvxProject;
@@ -77,14 +78,26 @@ public:
 
 private:
     using StreamKey = std::pair<std::string, unsigned>;
-    using Properties = std::map<std::string, CvxPropertyValue>;
     using CriterionKey = std::pair<std::string, std::string>;
+
+    // Orders the keys of two parts, a text and a second part, as std::pair
+    // does, for a stored key and a looked-up one of views alike, so that a
+    // lookup builds no string.
+    struct KeyLess {
+        using is_transparent = void;
+        template <typename A, typename B>
+        bool operator()(const A& a, const B& b) const {
+            const int order = std::string_view(a.first).compare(std::string_view(b.first));
+            return order != 0 ? order < 0 : a.second < b.second;
+        }
+    };
+    using Properties = std::map<std::string, CvxPropertyValue, std::less<>>;
 
     bool valid_ = true;
     bool metric_ = false;
     bool configurationValid_ = true;
-    std::map<StreamKey, Properties> streams_;
-    std::map<CriterionKey, CvxPropertyValue> criteria_;
+    std::map<StreamKey, Properties, KeyLess> streams_;
+    std::map<CriterionKey, CvxPropertyValue, KeyLess> criteria_;
 };
 
 // Services of the host's hub library.
