@@ -1,6 +1,7 @@
 #include "rating/check_rating.h"
 
 #include "rating/correlations.h"
+#include "units/exact_units.h"
 
 #include <charconv>
 #include <cmath>
@@ -12,18 +13,20 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 
-// Units: exact definitions (NIST SP 811), the BTU of the International Table.
-constexpr double kMetresPerFoot = 0.3048;
-constexpr double kInchesPerFoot = 12.0;
+// Units: the exact definitions (units/exact_units.h). The inch is taken as
+// the foot over 12, which as a double differs from 0.0254 in its last bit:
+// the rating's figures have always been computed with it.
+using units::kInchesPerFoot;
+using units::kJoulesPerBtu;
+using units::kKelvinPerFahrenheitDegree;
+using units::kKilogramsPerPound;
+using units::kMetresPerFoot;
+using units::kMinutesPerHour;
+using units::kRankineAtZeroFahrenheit;
+using units::kSecondsPerHour;
+using units::kWattsPerHorsepower;
 constexpr double kMetresPerInch = kMetresPerFoot / kInchesPerFoot;
-constexpr double kKilogramsPerPound = 0.45359237;
-constexpr double kSecondsPerHour = 3600.0;
-constexpr double kMinutesPerHour = 60.0;
-constexpr double kJoulesPerBtu = 1055.05585262;
-constexpr double kKelvinPerFahrenheitDegree = 5.0 / 9.0;
-constexpr double kRankineAtZeroFahrenheit = 459.67;
-constexpr double kWattsPerHorsepower = 745.69987158227022;
-constexpr double kPascalsPerPsi = 6894.757293168361;
+constexpr double kPascalsPerPsi = units::kNewtonsPerPoundForce / (units::kMetresPerInch * units::kMetresPerInch);
 constexpr double kSquareMetresPerSquareFoot = kMetresPerFoot * kMetresPerFoot;
 constexpr double kKilogramsPerSecondPerPoundPerHour = kKilogramsPerPound / kSecondsPerHour;
 constexpr double kWattsPerBtuPerHour = kJoulesPerBtu / kSecondsPerHour;
