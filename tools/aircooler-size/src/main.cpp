@@ -17,6 +17,7 @@
 // to callers in the process.
 #include "casefile/case_file.h"
 #include "casefile/record_run.h"
+#include "command_line/progress.h"
 #include "common/safe_file.h"
 #include "entry/do_air_cooler_sizing.h"
 #include "host/cvx_utilities.h"
