@@ -309,10 +309,25 @@ double CSizingExpert::TubeSideCoefficientFromFactors(double liquidViscosity, dou
 // This form takes the factor Pr^0.4 of the sizing.
 double CSizingExpert::SinglePhaseCoefficientFromFactor(double viscosity, double conductivity,
                                                        double prandtlFactor) {
-    tubeReynolds = tubeMassFlux * (tubeInsideDiameter / kInchesPerFoot) / viscosity;
+    tubeReynolds = TubeReynoldsOf(viscosity);
     tubeNusselt = 0.023 * std::pow(tubeReynolds, 0.8) * prandtlFactor;
     tubeCoefficient = tubeNusselt * conductivity / (tubeInsideDiameter / kInchesPerFoot);
     return tubeCoefficient;
+}
+
+double CSizingExpert::TubeReynoldsOf(double viscosity) const {
+    return tubeMassFlux * (tubeInsideDiameter / kInchesPerFoot) / viscosity;
+}
+
+EndPhase CSizingExpert::PhaseAtEnd(const StreamState& end) const { return PhaseOf(end.vaporFlow / processFlow); }
+
+double CSizingExpert::TubeReynoldsAtEnd(const StreamState& end) const {
+    return TubeReynoldsOf(PhaseAtEnd(end) == EndPhase::kVapor ? end.vaporViscosity : end.liquidViscosity);
+}
+
+double CSizingExpert::FaceMassVelocity() const {
+    const double bundleWidth = bayWidth * bundleWidthFraction;  // ft, one bay
+    return (airFlow / numberOfBays) / (bundleWidth * tubeLength);
 }
 
 // Two-phase flow in a tube by the homogeneous density multiplier: the

@@ -12,6 +12,7 @@
 // with a count, plain or factor value are not converted.
 #include "design_parameters.h"
 
+#include "entry/acceptance.h"
 #include "entry/input_catalogue.h"
 #include "host/cvx_utilities.h"
 
@@ -62,15 +63,19 @@ constexpr double kNoOverdesign = 1.0;
 // 2^31: the first whole number beyond a 32-bit signed count.
 constexpr double kCountLimit = 2147483648.0;
 
+}  // namespace
+
+bool entry::IsGivenNumber(double number) { return number > 0.0; }
+
 // A count truncated toward zero. NaN is not greater than 0 and gives 0; a
 // number at or beyond 2^31, infinity included, gives the largest count.
-int CountOf(double number) {
-    if (!(number > 0.0)) return 0;
+int entry::CountOf(double number) {
+    if (!IsGivenNumber(number)) return 0;
     if (number >= kCountLimit) return INT_MAX;
     return static_cast<int>(number);
 }
 
-}  // namespace
+bool entry::KeepsValue(double value) { return std::isfinite(value); }
 
 std::vector<entry::DesignInput> entry::DesignInputs() {
     std::vector<DesignInput> inputs;
@@ -97,22 +102,22 @@ void DesignParameterReader::Read(const CvxStrListPair& parameters, CvxString& va
         const bool usable = slot.IsValid() != 0 && (slot.HasUnits() == 0 || CopyIntoTextBuffer(units, slot.Units()));
         if (usable) {
             const double number = slot.IsNumber() != 0 ? slot.Number() : 0.0;
-            if (number > 0.0) {
+            if (entry::IsGivenNumber(number)) {
                 switch (key.rule) {
                     case Rule::kConverted: {
                         // A conversion that fails leaves 0: not given.
                         double converted = 0.0;
                         if (units[0] != '\0')
                             units_adjust(units, key.targetUnits, &number, &converted, adjustedUnits, "", "b");
-                        if (std::isfinite(converted)) values.*key.real = converted;
+                        if (entry::KeepsValue(converted)) values.*key.real = converted;
                         break;
                     }
                     case Rule::kCount:
-                        values.*key.count = CountOf(number);
+                        values.*key.count = entry::CountOf(number);
                         break;
                     case Rule::kPlain:
                     case Rule::kFactor:
-                        if (std::isfinite(number)) values.*key.real = number;
+                        if (entry::KeepsValue(number)) values.*key.real = number;
                         break;
                 }
             }

@@ -1,12 +1,18 @@
 #include "text_buffer.h"
 
+#include "entry/acceptance.h"
+
 #include <cstring>
+
+std::size_t entry::LongestText() { return kTextBufferSize - 1; }
+
+bool entry::TextFits(std::size_t length) { return length <= LongestText(); }
 
 bool CopyIntoTextBuffer(TextBuffer& buffer, const char* text) {
     buffer[0] = '\0';
     if (text == nullptr) return true;
     const std::size_t length = std::strlen(text);
-    if (length > kTextBufferSize - 1) return false;
+    if (!entry::TextFits(length)) return false;
     std::memcpy(buffer, text, length + 1);
     return true;
 }

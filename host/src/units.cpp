@@ -3,12 +3,8 @@
 // Every unit is held as its factor to the SI unit of its kind (and, for the
 // absolute temperatures, an offset added first):
 //     SI value = (value + offset) * factor
-// The factors are built from the exact definitions of the base units, so no
-// rounded constant enters:
-//     1 ft = 0.3048 m, 1 in = 0.0254 m, 1 lb = 0.45359237 kg,
-//     1 BTU (IT) = 1055.05585262 J, 1 kcal (IT) = 4186.8 J,
-//     1 hp (mechanical) = 745.69987158227022 W, 1 lbf = 4.4482216152605 N,
-//     1 h = 3600 s,
+// The factors are built from the exact definitions of the base units
+// (units/exact_units.h), so no rounded constant enters:
 //     K = (deg F + 459.67) * 5/9, deg C = K - 273.15, deg R = deg F + 459.67.
 // A temperature inside a compound unit (BTU/H/SF/DEG F) is a temperature
 // difference: 1 deg F = 1 deg R = 5/9 K, 1 deg C = 1 K.
@@ -21,6 +17,7 @@
 
 #include "project_internal.h"
 #include "text_internal.h"
+#include "units/exact_units.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -29,17 +26,18 @@
 
 namespace {
 
-constexpr double kFoot = 0.3048;               // m
-constexpr double kInch = 0.0254;               // m
-constexpr double kPound = 0.45359237;          // kg
-constexpr double kBtu = 1055.05585262;         // J
-constexpr double kKilocalorie = 4186.8;        // J
-constexpr double kHorsepower = 745.69987158227022;  // W
-constexpr double kPoundForce = 4.4482216152605;     // N
-constexpr double kHour = 3600.0;               // s
-constexpr double kRankine = 5.0 / 9.0;         // K per deg F (or deg R) of difference
-constexpr double kFahrenheitToRankine = 459.67;    // deg R at 0 deg F
-constexpr double kCelsiusToKelvin = 273.15;        // K at 0 deg C
+// The exact definitions (units/exact_units.h) under the table's short names.
+constexpr double kFoot = units::kMetresPerFoot;               // m
+constexpr double kInch = units::kMetresPerInch;               // m
+constexpr double kPound = units::kKilogramsPerPound;          // kg
+constexpr double kBtu = units::kJoulesPerBtu;                 // J
+constexpr double kKilocalorie = units::kJoulesPerKilocalorie; // J
+constexpr double kHorsepower = units::kWattsPerHorsepower;    // W
+constexpr double kPoundForce = units::kNewtonsPerPoundForce;  // N
+constexpr double kHour = units::kSecondsPerHour;              // s
+constexpr double kRankine = units::kKelvinPerFahrenheitDegree;          // K per deg F (or deg R) of difference
+constexpr double kFahrenheitToRankine = units::kRankineAtZeroFahrenheit;  // deg R at 0 deg F
+constexpr double kCelsiusToKelvin = units::kKelvinAtZeroCelsius;          // K at 0 deg C
 
 enum class Kind {
     kHeatRate,      // W

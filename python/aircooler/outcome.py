@@ -56,6 +56,19 @@ _COUNTS = {field.name for field in dataclasses.fields(Design) if field.type is i
 _LMTD = "lmtd"
 
 
+# The number at the start of a value text that is not finite ("inf FEET"),
+# as the extension reads it: JSON carries it as null.
+_NOT_FINITE = re.compile(r"\s*\+?(-?(?:inf(?:inity)?|nan))", re.IGNORECASE)
+
+
+def _number(number, text):
+    """A returned number; one the extension sends as null is read again from its value text."""
+    if number is not None:
+        return float(number)
+    match = _NOT_FINITE.match(text)
+    return float(match.group(1)) if match else float("nan")
+
+
 def _design(values, si):
     """The Design of an outcome's values, or None when one of the 19 is missing."""
     numbers = {}
@@ -159,7 +172,10 @@ class Outcome:
             if name in ("parameters", "warnings", "errors"):
                 self._lists()
             elif name == "values":
-                self._cache[name] = {key: (float(number), units)
+                texts = {}
+                for key, text in self.parameters:
+                    texts.setdefault(key, text)
+                self._cache[name] = {key: (_number(number, texts[key]), units)
                                      for key, number, units in json.loads(self._sized.values())}
             elif name == "report":
                 self._cache[name] = json.loads(self._sized.report())

@@ -15,9 +15,9 @@
 // An outcome keeps its lists and its finished case record; each is rendered
 // as JSON only when Python first reads it.
 #include "casefile/case_file.h"
+#include "casefile/record_run.h"
 #include "common/number_text.h"
 #include "entry/input_catalogue.h"
-#include "entry/sizing_call.h"
 #include "example_case.h"
 #include "host/cvx_utilities.h"
 #include "notes/case_notes.h"
@@ -170,13 +170,6 @@ bool ReadFile(const std::string& path, ReadCase& sizingCase, std::string& error)
 
 // ---- A dict written as the reader's text --------------------------------
 
-// The shortest text that reads back to the same double.
-std::string ShortestNumber(double value) {
-    char text[32];
-    const std::to_chars_result written = std::to_chars(text, text + sizeof text, value);
-    return std::string(text, written.ptr);
-}
-
 // Writes a Python value as JSON text, from the Python objects themselves. A
 // value that JSON cannot hold, or that the case text could not carry, is
 // refused with its key path ("the case" for the case itself, then
@@ -266,7 +259,7 @@ private:
             PyErr_Clear();
             return Fail("the whole number is out of range (beyond 1.8e308)");
         }
-        *text_ += ShortestNumber(nearest);
+        *text_ += casefile::JsonNumber(nearest);  // finite: the conversion did not fail
         return true;
     }
 
@@ -278,7 +271,7 @@ private:
         }
         // A float stays a float to the reader ("3305.0", not "3305"), which
         // takes only a whole number for a count or a class code.
-        const std::string written = ShortestNumber(number);
+        const std::string written = casefile::JsonNumber(number);
         *text_ += written;
         if (written.find_first_of(".e") == std::string::npos) *text_ += ".0";
         return true;
@@ -647,28 +640,16 @@ SizedCase Size(const ReadCase& sizingCase) {
         ~Leaving() { gate.Leave(); }
     } leaving{gate};
     tool::CallRecord record;
-    const auto keepingRecord = [&record](CvxProject* project, CStrList* names, CStrList* values, CStrList* warnings,
-                                         CStrList* errors, int showMessages) {
-        SizingCallResult call = RunSizingCall(project, names, values, warnings, errors, showMessages);
-        record = std::move(call.record);
-        return call.result;
-    };
-    const casefile::Outcome outcome = casefile::RunCase(sizingCase.inputs, keepingRecord, casefile::CallOptions());
+    const casefile::Outcome outcome =
+        casefile::RunCaseKeepingRecord(sizingCase.inputs, casefile::CallOptions(), record);
     return SizedCase(outcome, std::move(notes), std::move(record), sizingCase.checkOptions);
-}
-
-// A number as JSON that Python's json module reads back to the same double:
-// the shortest text that round-trips, and NaN or Infinity for a value that
-// is not finite (which a value text may hold, as in "inf FEET").
-std::string JsonNumber(double value) {
-    if (std::isnan(value)) return "NaN";
-    if (std::isinf(value)) return value > 0 ? "Infinity" : "-Infinity";
-    return ShortestNumber(value);
 }
 
 // [[name, number, units], ...]: each returned parameter whose value text
 // starts with a number, read as the tool reads a result; a name that occurs
-// twice counts once, at its first entry, as the host's lookup reads it.
+// twice counts once, at its first entry, as the host's lookup reads it. A
+// number that is not finite (a value text may hold "inf FEET") is null, and
+// the package reads it again from the value text.
 std::string ValuesJson(const casefile::Outcome& outcome) {
     std::string out = "[";
     std::set<std::string> seen;
@@ -677,7 +658,7 @@ std::string ValuesJson(const casefile::Outcome& outcome) {
         std::string units;
         if (!seen.insert(name).second || !tool::ReadLeadingNumber(text, value, units)) continue;
         if (out.size() > 1) out += ", ";
-        out += "[" + casefile::JsonString(name) + ", " + JsonNumber(value) + ", " + casefile::JsonString(units) + "]";
+        out += "[" + casefile::JsonString(name) + ", " + casefile::JsonNumber(value) + ", " + casefile::JsonString(units) + "]";
     }
     return out + "]";
 }
@@ -861,7 +842,9 @@ std::vector<SizedCase> Vary(const ReadCase& sizingCase, const std::string& name,
                               " values; a study takes at most that many");
     }
     for (const double value : values) {
-        if (!std::isfinite(value)) throw py::value_error("vary: the value " + JsonNumber(value) + " is not finite");
+        if (!std::isfinite(value)) throw py::value_error(std::string("vary: the value ") +
+                                  (std::isnan(value) ? "NaN" : value > 0 ? "Infinity" : "-Infinity") +
+                                  " is not finite");
     }
     if (!values.empty()) {
         casefile::Case variant = sizingCase.inputs;
@@ -1037,13 +1020,13 @@ std::string CatalogueJson() {
     };
     const auto property = [](const entry::StreamInput& input) {
         return "{\"name\": " + JsonText(input.name) + ", \"units\": " + JsonText(input.units) + ", \"kind\": " +
-               KindJson(input.units) + ", \"inletDefault\": " + JsonNumber(input.inletDefault) +
-               ", \"outletDefault\": " + JsonNumber(input.outletDefault) + "}";
+               KindJson(input.units) + ", \"inletDefault\": " + casefile::JsonNumber(input.inletDefault) +
+               ", \"outletDefault\": " + casefile::JsonNumber(input.outletDefault) + "}";
     };
     const auto criterion = [](const entry::CriterionInput& input) {
         return "{\"category\": " + JsonText(input.category) + ", \"name\": " + JsonText(input.name) +
                ", \"units\": " + JsonText(input.units) + ", \"kind\": " + KindJson(input.units) +
-               ", \"default\": " + JsonNumber(input.defaultValue) + "}";
+               ", \"default\": " + casefile::JsonNumber(input.defaultValue) + "}";
     };
     const auto result = [](const entry::ResultOutput& output) {
         return "{\"key\": " + JsonText(output.key) + ", \"units\": " + JsonText(output.units) + "}";

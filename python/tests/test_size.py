@@ -68,12 +68,13 @@ def test_values_read_each_returned_number_and_its_units():
         ["CpTubeLength", "  +12.5 FEET  "],
         ["CpNumberTubeRows", "4"],
         ["CpBayWidth", "inf\nFEET"],
+        ["CpTubePitch", " +-Infinity IN"],           # sent as null by the extension, read again from the text
         ["CpFinPitch", "1e999"],                  # beyond a double: not a number
     ]}
     outcome = aircooler.size(case)
     assert outcome.result == 0
     assert outcome.values == {"DUTY": (2e6, "BTU/H"), "CpTubeLength": (12.5, "FEET"), "CpNumberTubeRows": (4.0, ""),
-                              "CpBayWidth": (math.inf, "FEET")}
+                              "CpBayWidth": (math.inf, "FEET"), "CpTubePitch": (-math.inf, "IN")}
 
 
 def test_values_of_a_sizing_are_its_texts_as_numbers():

@@ -27,7 +27,7 @@ pytestmark = pytest.mark.skipif(
     reason="Chromium is not installed: apt-get install chromium chromium-driver python3-selenium to run the page's "
            "browser test")
 
-# The tool's sketch is this many pixels wide (tools/sketch/cooler_sketch.h).
+# The tool's sketch is this many pixels wide (tools/sketch/include/sketch/cooler_sketch.h).
 SKETCH_WIDTH = 1000
 WAIT_SECONDS = 20
 

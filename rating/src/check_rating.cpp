@@ -1,6 +1,7 @@
 #include "rating/check_rating.h"
 
 #include "rating/correlations.h"
+#include "units/exact_units.h"
 
 #include <charconv>
 #include <cmath>
@@ -12,18 +13,20 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 
-// Units: exact definitions (NIST SP 811), the BTU of the International Table.
-constexpr double kMetresPerFoot = 0.3048;
-constexpr double kInchesPerFoot = 12.0;
+// Units: the exact definitions (units/exact_units.h). The inch is taken as
+// the foot over 12, which as a double differs from 0.0254 in its last bit:
+// the rating's figures have always been computed with it.
+using units::kInchesPerFoot;
+using units::kJoulesPerBtu;
+using units::kKelvinPerFahrenheitDegree;
+using units::kKilogramsPerPound;
+using units::kMetresPerFoot;
+using units::kMinutesPerHour;
+using units::kRankineAtZeroFahrenheit;
+using units::kSecondsPerHour;
+using units::kWattsPerHorsepower;
 constexpr double kMetresPerInch = kMetresPerFoot / kInchesPerFoot;
-constexpr double kKilogramsPerPound = 0.45359237;
-constexpr double kSecondsPerHour = 3600.0;
-constexpr double kMinutesPerHour = 60.0;
-constexpr double kJoulesPerBtu = 1055.05585262;
-constexpr double kKelvinPerFahrenheitDegree = 5.0 / 9.0;
-constexpr double kRankineAtZeroFahrenheit = 459.67;
-constexpr double kWattsPerHorsepower = 745.69987158227022;
-constexpr double kPascalsPerPsi = 6894.757293168361;
+constexpr double kPascalsPerPsi = units::kNewtonsPerPoundForce / (units::kMetresPerInch * units::kMetresPerInch);
 constexpr double kSquareMetresPerSquareFoot = kMetresPerFoot * kMetresPerFoot;
 constexpr double kKilogramsPerSecondPerPoundPerHour = kKilogramsPerPound / kSecondsPerHour;
 constexpr double kWattsPerBtuPerHour = kJoulesPerBtu / kSecondsPerHour;
@@ -243,11 +246,10 @@ void AddFindings(const CheckInput& in, CheckResult& r) {
              "The face velocity of " + Fixed(r.faceVelocity, 0) + " ft/min of standard air is below " +
                  Fixed(kLowestFaceVelocity, 0) + " ft/min.");
     }
-    if (!(r.airReynolds >= kBriggsYoungLowestReynolds && r.airReynolds <= kBriggsYoungHighestReynolds)) {
+    if (!kBriggsYoungDataRange.Holds(r.airReynolds)) {
         Flag(r, "air-reynolds-range",
              "The air Reynolds number of " + Fixed(r.airReynolds, 0) + " lies outside the " +
-                 Fixed(kBriggsYoungLowestReynolds, 0) + " to " + Fixed(kBriggsYoungHighestReynolds, 0) +
-                 " of the Briggs and Young data.");
+                 RangeText(kBriggsYoungDataRange) + " of the Briggs and Young data.");
     }
     if (r.tubeReynolds < kLaminarLimit) {
         Flag(r, "tube-laminar",
@@ -277,11 +279,10 @@ void AddFindings(const CheckInput& in, CheckResult& r) {
              "The air-side pressure drop of " + Fixed(r.airPressureDrop, 1) + " Pa is above the allowed " +
                  Fixed(in.options.allowedAirPressureDrop, 1) + " Pa.");
     }
-    if (!(r.airReynolds >= kEsduLowestReynolds && r.airReynolds <= kEsduHighestReynolds)) {
+    if (!kEsduDataRange.Holds(r.airReynolds)) {
         Flag(r, "air-pressure-drop-range",
              "The air Reynolds number of " + Fixed(r.airReynolds, 0) + " lies outside the " +
-                 Fixed(kEsduLowestReynolds, 0) + " to " + Fixed(kEsduHighestReynolds, 0) +
-                 " of the ESDU high-fin pressure-drop data.");
+                 RangeText(kEsduDataRange) + " of the ESDU high-fin pressure-drop data.");
     }
     if (!(r.correctionFactor >= kLowestCorrectionFactor)) {
         Flag(r, "correction-factor-low",
@@ -324,6 +325,8 @@ void AddFindings(const CheckInput& in, CheckResult& r) {
 }
 
 }  // namespace
+
+std::string RangeText(const ReynoldsRange& range) { return Fixed(range.lowest, 0) + " to " + Fixed(range.highest, 0); }
 
 // Tubes in one row of a bay, by the module's rule: n = ceil(W x 12 x 0.85 / p),
 // W the bay width in ft, p the tube pitch in in. A geometry that gives no

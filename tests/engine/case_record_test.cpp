@@ -1,37 +1,9 @@
-// The case record: limits by units system, zero start, loading and reporting.
+// The case record's errors and warnings. (Its limits by units system are
+// shown where they act, in the geometry standardisation and search tests; its
+// fixed values of the rating in the worked candidate of the thermal rating.)
 #include "engine/sizing_expert.h"
 
 #include <gtest/gtest.h>
-
-TEST(CaseRecord, LimitsFollowTheUnitsSystem) {
-    const CSizingExpert english(0);
-    EXPECT_DOUBLE_EQ(english.maxBayWidth, 30.0);
-    EXPECT_DOUBLE_EQ(english.maxTubeLength, 210.0);
-    const CSizingExpert metric(1);
-    EXPECT_DOUBLE_EQ(metric.maxBayWidth, 29.52);
-    EXPECT_DOUBLE_EQ(metric.maxTubeLength, 7.0 * 29.52);
-    for (const CSizingExpert* record : {&english, &metric}) {
-        EXPECT_DOUBLE_EQ(record->minBayWidth, 1.0);
-        EXPECT_DOUBLE_EQ(record->minTubeLength, 1.0);
-        EXPECT_EQ(record->minTubeRows, 1);
-        EXPECT_EQ(record->maxTubeRows, 13);
-        EXPECT_EQ(record->lengthFactor, 2);
-        EXPECT_DOUBLE_EQ(record->pi, 3.141592654);
-        EXPECT_DOUBLE_EQ(record->bundleWidthFraction, 0.85);
-    }
-}
-
-TEST(CaseRecord, FieldsNotSetByTheConstructorStartAtZero) {
-    const CSizingExpert record(0);
-    EXPECT_EQ(record.fansPerBay, 0);
-    EXPECT_EQ(record.designU, 0.0);
-    EXPECT_EQ(record.lmtd, 0.0);
-    EXPECT_EQ(record.status, 0);
-    EXPECT_EQ(record.showMessages, 0);
-    EXPECT_EQ(record.processFlow, 0.0);
-    EXPECT_EQ(record.tubeInsideDiameter, 0.0);
-    EXPECT_STREQ(record.inletStreamName, "");
-}
 
 TEST(CaseRecord, ErrorStopsTheRunWarningDoesNot) {
     CSizingExpert record(0);

@@ -140,7 +140,7 @@ TEST(ThermalRating, TubeCountAndFreeFlowArea) {
     ExpectClose(record.totalTubeLength, 6560.0);
     ExpectClose(record.insideArea, 3.141592654 * 0.93 / 12.0 * 6560.0);
     ExpectClose(record.bareTubeArea, 3.141592654 / 12.0 * 6560.0);
-    ExpectClose(record.finnedArea, record.areaRatio * record.insideArea);
+    ExpectClose(record.finnedArea, 40562.935351509);  // 25.396505376344 (the fixture's fins) x 1597.1857053 ft2
 
     record.ComputeAirSideCoefficient();
     ExpectClose(record.tubeGap, 0.125);

@@ -2,10 +2,13 @@
 # program, and aircooler-size itself run on case files (tools/cases) through
 # run_tool.cmake, which checks the exit status, standard error and output.
 find_package(nlohmann_json 3.9 CONFIG REQUIRED)
-aircooler_test_program(tools_tests tools aircooler_casefile aircooler nlohmann_json::nlohmann_json)
-target_include_directories(tools_tests PRIVATE ${PROJECT_SOURCE_DIR}/entry/include)
+# One test file per library: casefile (casefile_test, case_reader_limits_test,
+# record_run_test), notes, report, sketch, plot (sweep_chart_test), study,
+# common (safe_file_test) and the command line (progress_test).
+aircooler_test_program(tools_tests tools aircooler aircooler_casefile_record aircooler_command_line aircooler_notes
+                       aircooler_plot aircooler_report aircooler_sketch aircooler_study aircooler_tool_common
+                       nlohmann_json::nlohmann_json)
 target_compile_definitions(tools_tests PRIVATE AIRCOOLER_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
-target_link_libraries(tools_tests PRIVATE aircooler_tooling aircooler_entry)
 
 # aircooler_tool_test(NAME ARGS arguments... CHECKS -DCHECK=value...)
 function(aircooler_tool_test name)

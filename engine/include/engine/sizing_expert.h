@@ -169,6 +169,18 @@ public:
     void DefaultFinEfficiency();
     // Where the design coefficient for a calculated one comes from.
     DesignUBasis DesignUBasisOf(double calculated) const;
+    // The phase in which the rating takes one end of the tubes: PhaseOf the
+    // end's vapour flow over the bay's mean total flow.
+    EndPhase PhaseAtEnd(const StreamState& end) const;
+    // Tube-side Reynolds number Re = G d_i / mu of the rated candidate's mass
+    // flux G (lb/h/ft2) on the inside diameter d_i (ft), for a viscosity mu
+    // (lb/ft/h); at one end, with the vapour's viscosity at an all-vapour end
+    // and the liquid's otherwise (a two-phase end is rated on its liquid).
+    double TubeReynoldsOf(double viscosity) const;
+    double TubeReynoldsAtEnd(const StreamState& end) const;
+    // Air face mass velocity of the rated candidate, lb/h/ft2: one bay's air
+    // flow over the face of its bundle (bundle width x tube length, ft).
+    double FaceMassVelocity() const;
     static double Power(double x, int n);
 
     // The rating in stages, each computing what depends on one part of the

@@ -10,6 +10,8 @@
 // h ft2 F/BTU); the rating works in SI inside and converts at this boundary.
 #pragma once
 
+#include "rating/correlations.h"
+
 #include <string>
 #include <vector>
 
@@ -184,6 +186,9 @@ double AirOutletTemperature(double airInletF, double dutyBtuH, double airFlowLbH
 // The diameter (ft) of a fan whose swept area is 40 % of the bundle face it
 // serves, `fansPerBay` fans to the bay (fewer than 1: one fan).
 double FanCoverageDiameter(double bayWidthFt, double tubeLengthFt, int fansPerBay);
+
+// A range as its texts say it, "1100 to 18000" (whole numbers).
+std::string RangeText(const ReynoldsRange& range);
 
 // Rates the cooler. The geometry must be one that the module sized (at least
 // one bay, positive dimensions); the caller checks that.

@@ -5,6 +5,14 @@
 
 namespace rating {
 
+// A range of Reynolds numbers, both ends inside; a number that is not one lies
+// outside every range.
+struct ReynoldsRange {
+    double lowest = 0.0;
+    double highest = 0.0;
+    constexpr bool Holds(double reynolds) const { return reynolds >= lowest && reynolds <= highest; }
+};
+
 // Outside areas and free-flow area of a bank of circular finned tubes, all
 // tubes alike, on a staggered layout.
 struct FinnedTubeBank {
@@ -35,9 +43,13 @@ double DryAirDensity(double temperature, double pressure);  // kg/m3
 double DryAirViscosity(double temperature);     // Pa s
 double DryAirConductivity(double temperature);  // W/(m K)
 
-// The Reynolds numbers of the Briggs and Young data (their stated range).
-constexpr double kBriggsYoungLowestReynolds = 1100.0;
-constexpr double kBriggsYoungHighestReynolds = 18000.0;
+// Two ranges of the Briggs and Young correlation, each named for what it is:
+// the range the method states for the correlation, 1000 to 8000 (held against
+// the module's air Reynolds number, taken as the module takes it), and the
+// range of the data it was fitted to, 1100 to 18000 (held against the check
+// rating's own air Reynolds number). Sources as BriggsYoungCoefficient.
+constexpr ReynoldsRange kBriggsYoungStatedRange{1000.0, 8000.0};
+constexpr ReynoldsRange kBriggsYoungDataRange{1100.0, 18000.0};
 
 // Air-side film coefficient of the bank (W/(m2 K), on its total outside area)
 // for `airFlow` kg/s crossing it.
@@ -58,8 +70,7 @@ double KernKrausFinEfficiency(double tubeDiameter, double finDiameter, double fi
 double BareTubeBasisCoefficient(double filmCoefficient, double finEfficiency, const BankAreas& areas);
 
 // The air Reynolds numbers of the ESDU high-fin pressure-drop data.
-constexpr double kEsduLowestReynolds = 5000.0;
-constexpr double kEsduHighestReynolds = 50000.0;
+constexpr ReynoldsRange kEsduDataRange{5000.0, 50000.0};
 
 // Air-side pressure drop of the bundle (Pa).
 double EsduHighFinPressureDrop(double airFlow, double minimumFlowArea, double areaIncrease, double contractionRatio,

@@ -188,6 +188,13 @@ std::string JsonString(const std::string& text) {
     return out;
 }
 
+std::string JsonNumber(double value) {
+    if (!std::isfinite(value)) return "null";
+    char buffer[32];
+    const std::to_chars_result written = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return std::string(buffer, written.ptr);
+}
+
 std::string CutText(const std::string& text, std::size_t most) {
     if (text.size() <= most) return text;
     std::size_t cut = most;

@@ -1,15 +1,13 @@
 // SI views of the module's results. The module works and answers in English
 // units whatever the project's units; a metric user also wants the SI value.
-// Every factor is built from exact definitions:
-//     1 ft = 0.3048 m, 1 in = 0.0254 m, 1 lb = 0.45359237 kg (exact by
-//     definition), 1 BTU (IT) = 1055.05585262 J, 1 h = 3600 s,
-//     1 hp (mechanical, 550 ft lbf/s) = 745.69987158227022 W,
-//     1 lbf = 4.4482216152605 N (so 1 psi = 6.894757 kPa),
-//     a temperature difference of 1 deg F = 5/9 K.
+// Every factor is built from the exact definitions of units/exact_units.h
+// (1 psi = 1 lbf/in2 = 6.894757 kPa, a temperature difference of 1 deg F =
+// 5/9 K).
 // So 1 BTU/h = 0.29307107017 W and 1 BTU/h/ft2/deg F = 5.6782633411 W/m2/K.
 #include "casefile/case_file.h"
 
 #include "host/cvx_objects.h"
+#include "units/exact_units.h"
 
 #include <charconv>
 #include <cmath>
@@ -18,15 +16,15 @@
 namespace casefile {
 namespace {
 
-constexpr double kMetresPerFoot = 0.3048;
-constexpr double kMetresPerInch = 0.0254;
-constexpr double kKilogramsPerPound = 0.45359237;
-constexpr double kJoulesPerBtu = 1055.05585262;
-constexpr double kSecondsPerHour = 3600.0;
-constexpr double kWattsPerHorsepower = 745.69987158227022;
-constexpr double kKelvinPerFahrenheitDegree = 5.0 / 9.0;  // of a temperature difference
-constexpr double kNewtonsPerPoundForce = 4.4482216152605;   // 0.45359237 kg x 9.80665 m/s2
-constexpr double kSecondsPerMinute = 60.0;
+using units::kJoulesPerBtu;
+using units::kKelvinPerFahrenheitDegree;  // of a temperature difference
+using units::kKilogramsPerPound;
+using units::kMetresPerFoot;
+using units::kMetresPerInch;
+using units::kNewtonsPerPoundForce;
+using units::kSecondsPerHour;
+using units::kSecondsPerMinute;
+using units::kWattsPerHorsepower;
 
 constexpr double kWattsPerBtuPerHour = kJoulesPerBtu / kSecondsPerHour;
 constexpr double kSquareMetresPerSquareFoot = kMetresPerFoot * kMetresPerFoot;

@@ -112,6 +112,11 @@ std::string RenderJson(const Outcome& outcome);
 // its texts.
 std::string JsonString(const std::string& text);
 
+// One number as JSON: the shortest text that reads back as the same double,
+// whatever the process locale; null for a value that is not finite (JSON has
+// no NaN or infinity). Every JSON number the tools write goes through it.
+std::string JsonNumber(double value);
+
 // A case file's name as the table and the CSV show it: every control byte
 // (0x00 to 0x1F and 0x7F) written as \xHH, so that a name cannot move the
 // terminal's cursor or break a CSV row.

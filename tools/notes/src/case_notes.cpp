@@ -3,6 +3,7 @@
 #include "notes/suggestions.h"
 
 #include "common/number_text.h"
+#include "entry/acceptance.h"
 #include "entry/input_catalogue.h"
 
 #include "host/cvx_objects.h"
@@ -20,9 +21,6 @@ namespace {
 // error "The duty must be greater than zero to size an air cooler".
 constexpr char kDutyKey[] = "DUTY";
 constexpr char kNoDuty[] = "without a duty the module sizes nothing and the call returns 0";
-
-// The module keeps a stream name or a units text in 255 bytes and a terminator.
-constexpr std::size_t kLongestText = 255;
 
 // A name or text of the case as a note shows it, cut to this many bytes so
 // that no note quotes a megabyte.
@@ -72,16 +70,19 @@ std::string UnitsProblem(const std::string& units, const char* target) {
 std::string NotFiniteProblem(double value, const std::string& units, const char* target) {
     double converted = 0.0;
     if (units_adjust(units.c_str(), target, &value, &converted, nullptr, "", "b") != kUnitsConverted ||
-        std::isfinite(converted))
+        entry::KeepsValue(converted))
         return "";
     return "the value " + WithUnits(value, Shown(units).c_str()) + " is not a finite number in " + target;
 }
 
-// A units text that the module cannot hold: it keeps 255 bytes and a
-// terminator, and a longer text is not read at all. Empty when it fits.
+// "longer than 255 bytes": a text beyond what the module keeps.
+std::string LongerThanKept() { return "longer than " + std::to_string(entry::LongestText()) + " bytes"; }
+
+// A units text that the module cannot hold (entry::TextFits): a longer text
+// is not read at all. Empty when it fits.
 std::string UnitsTooLong(const std::string& units) {
-    if (units.size() <= kLongestText) return "";
-    return "the units text is longer than 255 bytes, more than the module keeps";
+    if (entry::TextFits(units.size())) return "";
+    return "the units text is " + LongerThanKept() + ", more than the module keeps";
 }
 
 // What is wrong with a value given in `units`, its units text or its size;
@@ -90,6 +91,14 @@ std::string ValueProblem(double value, const std::string& units, const char* tar
     if (const std::string tooLong = UnitsTooLong(units); !tooLong.empty()) return tooLong;
     const std::string problem = UnitsProblem(units, target);
     return problem.empty() ? NotFiniteProblem(value, units, target) : problem;
+}
+
+// The module's units of a stream property of its catalogue ("LB/H" for a flow).
+std::string ModuleUnitsOf(const char* property) {
+    for (const entry::StreamInput& input : entry::StreamInputs()) {
+        if (std::string(property) == input.name) return input.units;
+    }
+    return "";
 }
 
 class NoteTaker {
@@ -164,17 +173,17 @@ private:
             return;
         }
         const double number = slot.Number();
-        if (!(number > 0.0)) {
+        if (!entry::IsGivenNumber(number)) {
             note("the value " + NumberText(number) + " is not a positive number" + instead);
             return;
         }
         if (input.rule == entry::DesignRule::kCount) {
             // A count beyond 2^31, infinity included, is clamped, not refused.
-            if (number < 1.0) note("the count " + NumberText(number) + " truncates to 0" + instead);
+            if (entry::CountOf(number) == 0) note("the count " + NumberText(number) + " truncates to 0" + instead);
             return;
         }
         if (input.rule != entry::DesignRule::kConverted) {
-            if (!std::isfinite(number)) note("the value is not a finite number" + instead);
+            if (!entry::KeepsValue(number)) note("the value is not a finite number" + instead);
             return;
         }
         const std::string units = slot.HasUnits() != 0 ? slot.Units() : "";
@@ -202,8 +211,8 @@ private:
             return std::nullopt;
         }
         const std::string path = std::string("parameters.") + key;
-        if (name->size() > kLongestText) {
-            Note(path, "the stream name is longer than 255 bytes; the module cannot use it and the call returns 0",
+        if (!entry::TextFits(name->size())) {
+            Note(path, "the stream name is " + LongerThanKept() + "; the module cannot use it and the call returns 0",
                  true);
             return std::nullopt;
         }
@@ -245,10 +254,11 @@ private:
 
     // A flow as the module reads it: only with units the host converts.
     double ReadFlow(std::size_t stream, const char* property) const {
+        const std::string units = ModuleUnitsOf(property);
         for (const auto& [name, quantity] : case_.streams[stream].properties) {
             double flow = 0.0;
             if (name == property &&
-                units_adjust(quantity.units.c_str(), "LB/H", &quantity.value, &flow, nullptr, "", "b") ==
+                units_adjust(quantity.units.c_str(), units.c_str(), &quantity.value, &flow, nullptr, "", "b") ==
                     kUnitsConverted)
                 return flow;
         }
@@ -295,8 +305,9 @@ private:
         };
         if (!isGiven("LIQUID MASS FLOW") && !isGiven("VAPOR MASS FLOW"))
             Note(path,
-                 "neither LIQUID MASS FLOW nor VAPOR MASS FLOW is given; the module takes no flow (0 LB/H), and "
-                 "without a flow at both ends it sizes nothing: the call returns 0",
+                 "neither LIQUID MASS FLOW nor VAPOR MASS FLOW is given; the module takes no flow (0 " +
+                     ModuleUnitsOf("LIQUID MASS FLOW") +
+                     "), and without a flow at both ends it sizes nothing: the call returns 0",
                  true);
         for (const entry::StreamInput& input : inputs) {
             if (Needed(input.name, liquid, vapour) && !isGiven(input.name))

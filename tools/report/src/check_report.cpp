@@ -25,34 +25,34 @@ const char* TubeCoefficientBasis(rating::TubeRegime regime) {
 }
 
 std::string ModuleRatingJson(const CSizingExpert& r) {
-    const long long bays = r.numberOfBays;
+    const ModuleRating m = ModuleRatingOf(r);
     JsonObject o;
-    o.Count("bays", bays)
-        .Count("tubesPerRow", r.tubesPerRow)
-        .Count("tubesPerBay", r.totalTubes)
-        .Number("bayWidthFt", r.bayWidth)
-        .Number("bundleWidthFt", r.bayWidth * r.bundleWidthFraction)
+    o.Count("bays", m.bays)
+        .Count("tubesPerRow", m.tubesPerRow[0])
+        .Count("tubesPerBay", m.tubes[0])
+        .Number("bayWidthFt", m.bayWidth.perBay)
+        .Number("bundleWidthFt", m.bundleWidth.perBay)
         .Number("tubeLengthFt", r.tubeLength)
-        .Number("dutyBtuH", r.duty)
-        .Number("airFlowLbH", r.airFlow)
-        .Number("bareAreaFt2", r.bareTubeArea)
-        .Number("finnedAreaFt2", r.finnedArea * bays)
-        .Number("insideAreaFt2", r.insideArea * bays)
-        .Number("conductanceBtuHF", r.conductance * bays)
-        .Number("capacityBtuH", r.capacity * bays)
-        .Number("faceMassVelocity", FaceMassVelocity(r))
+        .Number("dutyBtuH", m.duty.cooler)
+        .Number("airFlowLbH", m.airFlow.cooler)
+        .Number("bareAreaFt2", m.bareArea.cooler)
+        .Number("finnedAreaFt2", m.finnedArea.cooler)
+        .Number("insideAreaFt2", m.insideArea.cooler)
+        .Number("conductanceBtuHF", m.conductance.cooler)
+        .Number("capacityBtuH", m.capacity.cooler)
+        .Number("faceMassVelocity", m.faceMassVelocity)
         .Number("airMassVelocity", r.airMassVelocity)
         .Number("airReynolds", r.airReynolds)
         .Number("airFilmCoefficient", r.airCoefficient)
         .Number("finEfficiency", r.finEfficiency)
-        .Number("inletTubeReynolds", TubeReynoldsAtEnd(r, r.inlet))
-        .Number("outletTubeReynolds", TubeReynoldsAtEnd(r, r.outlet))
+        .Number("inletTubeReynolds", m.inletTubeReynolds)
+        .Number("outletTubeReynolds", m.outletTubeReynolds)
         .Number("inletTubeCoefficient", r.inletTubeCoefficient)
         .Number("outletTubeCoefficient", r.outletTubeCoefficient)
         .Number("tubeCoefficient", r.meanTubeCoefficient)
         .Number("calculatedU", r.calculatedU)
         .Number("designU", r.designU)
-        .Text("designUBasis", DesignUBasis(r))
+        .Text("designUBasis", m.designUBasis)
         .Number("lmtd", r.lmtd)
         .Number("correctionFactor", r.correctionFactor)
         .Number("correctedLmtd", r.correctedLmtd)
@@ -149,9 +149,8 @@ std::string RenderCheckReport(const CallRecord& record, const rating::CheckOptio
     same("Face velocity of standard air", FixedText(c.faceVelocity, 0), "", "ft/min",
          "over the bundle face, 0.85 x bay width x tube length");
     same("Air Reynolds number", FixedText(c.airReynolds, 0), FixedText(r.airReynolds, 0), "",
-         c.airReynolds >= rating::kBriggsYoungLowestReynolds && c.airReynolds <= rating::kBriggsYoungHighestReynolds
-             ? "inside the 1100 to 18000 of the Briggs and Young data"
-             : "outside the 1100 to 18000 of the Briggs and Young data");
+         (rating::kBriggsYoungDataRange.Holds(c.airReynolds) ? "inside the " : "outside the ") +
+             rating::RangeText(rating::kBriggsYoungDataRange) + " of the Briggs and Young data");
     same("Tube-row factor (ESDU)", FixedText(c.airRowFactor, 2), "", "", "1 from four rows");
     same("Air-side film coefficient", FixedText(c.airFilmCoefficient, 3), FixedText(r.airCoefficient, 3),
          "BTU/h/ft2/F", "on the total outside area, row factor included");
@@ -184,9 +183,8 @@ std::string RenderCheckReport(const CallRecord& record, const rating::CheckOptio
         "service U x bare area x F x LMTD");
     same("Capacity ratio (capacity / duty)", FixedText(c.capacityRatio, 4), FixedText(r.capacityRatio, 4), "");
     same("Air-side pressure drop (ESDU)", FixedText(c.airPressureDrop, 1), "", "Pa",
-         c.airReynolds >= rating::kEsduLowestReynolds && c.airReynolds <= rating::kEsduHighestReynolds
-             ? "inside the 5000 to 50000 of the ESDU data"
-             : "outside the 5000 to 50000 of the ESDU data");
+         (rating::kEsduDataRange.Holds(c.airReynolds) ? "inside the " : "outside the ") +
+             rating::RangeText(rating::kEsduDataRange) + " of the ESDU data");
     same("Fan total pressure", FixedText(c.fanTotalPressure, 1), "", "Pa",
          "the bundle's drop and the velocity pressure at the fan");
     same("Fan shaft power, per fan", FixedText(c.fanPower, 2), ShortText(r.powerPerFan, 6), "hp",

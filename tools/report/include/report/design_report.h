@@ -37,15 +37,36 @@ std::string WhyNoDesign(const CallRecord& record);
 // given), by the rating's own rule (DesignUBasisOf).
 bool DesignUIsFallback(const CallRecord& record);
 
-// Figures of the module's rating that the record does not hold as fields.
-// Tube-side Reynolds number at one end, as the rating takes it: the whole
-// mass flux through the tubes of one pass, on the inside diameter, with the
-// viscosity of the vapour at an all-vapour end and of the liquid otherwise.
-double TubeReynoldsAtEnd(const CSizingExpert& record, const StreamState& end);
-// Air face mass velocity, lb/h/ft2: one bay's air flow over the face of its
-// bundle (bundle width x tube length).
-double FaceMassVelocity(const CSizingExpert& record);
-// Which overall coefficient the design took, and why.
-std::string DesignUBasis(const CSizingExpert& record);
+// The figures of the module's rating, computed once from the record for every
+// rendering of them (the report's table and its JSON): each quantity that
+// differs between one bay and the cooler with both values, the ones the
+// record does not hold as fields by the engine's own functions.
+struct BayAndCooler {
+    double perBay = 0.0;
+    double cooler = 0.0;
+};
+struct ModuleRating {
+    int bays = 0;
+    long long tubesPerRow[2] = {};  // per bay, cooler
+    long long tubes[2] = {};        // per bay, cooler
+    BayAndCooler bayWidth;          // ft
+    BayAndCooler bundleWidth;       // ft
+    BayAndCooler duty;              // BTU/h
+    BayAndCooler airFlow;           // lb/h
+    BayAndCooler bareArea;          // ft2
+    BayAndCooler finnedArea;        // ft2
+    BayAndCooler insideArea;        // ft2
+    BayAndCooler conductance;       // BTU/h/F
+    BayAndCooler capacity;          // BTU/h
+    double faceMassVelocity = 0.0;  // lb/h/ft2, CSizingExpert::FaceMassVelocity
+    EndPhase inletPhase = EndPhase::kLiquid;
+    EndPhase outletPhase = EndPhase::kLiquid;
+    double inletTubeReynolds = 0.0;   // CSizingExpert::TubeReynoldsAtEnd
+    double outletTubeReynolds = 0.0;
+    std::string designUBasis;         // which overall coefficient the design took, and why
+};
+
+// The figures of a record that holds a rated design (WhyNoDesign is empty).
+ModuleRating ModuleRatingOf(const CSizingExpert& record);
 
 }  // namespace tool

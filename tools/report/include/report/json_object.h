@@ -4,19 +4,11 @@
 
 #include "casefile/case_file.h"
 
-#include <charconv>
-#include <cmath>
 #include <string>
 
 namespace tool {
 
-// Shortest text that reads back as the same double; null when not finite.
-inline std::string JsonNumber(double value) {
-    if (!std::isfinite(value)) return "null";
-    char buffer[64];
-    const std::to_chars_result written = std::to_chars(buffer, buffer + sizeof buffer, value);
-    return std::string(buffer, written.ptr);
-}
+using casefile::JsonNumber;
 
 // Writes "key": value pairs of one JSON object.
 class JsonObject {

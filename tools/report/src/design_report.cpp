@@ -2,6 +2,7 @@
 
 #include "common/number_text.h"
 #include "report/report_table.h"
+#include "rating/check_rating.h"
 
 #include <cmath>
 #include <string>
@@ -10,13 +11,9 @@
 namespace tool {
 namespace {
 
-// Stated range of the Briggs and Young correlation (air side) and the lower
-// end of the fully turbulent range of the Dittus-Boelter equation (tube side).
-constexpr double kBriggsYoungLowestReynolds = 1000.0;
-constexpr double kBriggsYoungHighestReynolds = 8000.0;
-constexpr double kDittusBoelterLowestReynolds = 10000.0;
-
-constexpr double kInchesPerFoot = 12.0;
+// The lower end of the fully turbulent range of the Dittus-Boelter equation
+// (tube side); the air side is held against the range Briggs and Young state.
+constexpr rating::ReynoldsRange kDittusBoelterTurbulentRange{10000.0, INFINITY};
 
 // A quantity with a value per bay and one for the cooler; one that is the
 // same in every bay and for the cooler.
@@ -32,9 +29,6 @@ void Same(ReportTable& table, const char* label, const std::string& value, const
 
 std::string Count(long long value) { return std::to_string(value); }
 
-// The phase in which the rating takes one end of the tubes.
-EndPhase PhaseAtEnd(const CSizingExpert& r, const StreamState& end) { return PhaseOf(end.vaporFlow / r.processFlow); }
-
 std::string PhaseName(EndPhase phase) {
     switch (phase) {
         case EndPhase::kLiquid:
@@ -47,15 +41,9 @@ std::string PhaseName(EndPhase phase) {
     return "two-phase";
 }
 
-}  // namespace
-
-double TubeReynoldsAtEnd(const CSizingExpert& r, const StreamState& end) {
-    const double viscosity = PhaseAtEnd(r, end) == EndPhase::kVapor ? end.vaporViscosity : end.liquidViscosity;
-    return r.tubeMassFlux * (r.tubeInsideDiameter / kInchesPerFoot) / viscosity;
-}
-
-// By the rating's own rule (DesignUBasisOf).
-std::string DesignUBasis(const CSizingExpert& r) {
+// Which overall coefficient the design took, by the rating's own rule
+// (DesignUBasisOf).
+std::string DesignUBasisText(const CSizingExpert& r) {
     switch (r.DesignUBasisOf(r.calculatedU)) {
         case ::DesignUBasis::kGiven:
             return "the given overall coefficient (the calculated one is not used)";
@@ -70,10 +58,7 @@ std::string DesignUBasis(const CSizingExpert& r) {
     return "none: the calculated coefficient is not a number";
 }
 
-double FaceMassVelocity(const CSizingExpert& r) {
-    const double bundleWidth = r.bayWidth * r.bundleWidthFraction;  // ft, one bay
-    return (r.airFlow / r.numberOfBays) / (bundleWidth * r.tubeLength);
-}
+}  // namespace
 
 std::string WhyNoDesign(const CallRecord& record) {
     if (!record) return "the call ended before the sizing ran";
@@ -89,13 +74,41 @@ bool DesignUIsFallback(const CallRecord& record) {
 
 namespace {
 
-std::string RangeNote(double reynolds, double low, double high, const char* correlation) {
-    if (!(reynolds >= low)) return std::string("below the range of ") + correlation;
-    if (!(reynolds <= high)) return std::string("above the range of ") + correlation;
-    return std::string("inside the range of ") + correlation;
+std::string RangeNote(double reynolds, const rating::ReynoldsRange& range, const std::string& correlation) {
+    if (!(reynolds >= range.lowest)) return "below the range of " + correlation;
+    if (!(reynolds <= range.highest)) return "above the range of " + correlation;
+    return "inside the range of " + correlation;
 }
 
 }  // namespace
+
+ModuleRating ModuleRatingOf(const CSizingExpert& r) {
+    const double n = static_cast<double>(r.numberOfBays);
+    const auto perBay = [n](double bay) { return BayAndCooler{bay, bay * n}; };
+    const auto cooler = [n](double whole) { return BayAndCooler{whole / n, whole}; };
+    ModuleRating m;
+    m.bays = r.numberOfBays;
+    m.tubesPerRow[0] = r.tubesPerRow;
+    m.tubesPerRow[1] = static_cast<long long>(r.tubesPerRow) * r.numberOfBays;
+    m.tubes[0] = r.totalTubes;
+    m.tubes[1] = static_cast<long long>(r.totalTubes) * r.numberOfBays;
+    m.bayWidth = perBay(r.bayWidth);
+    m.bundleWidth = perBay(r.bayWidth * r.bundleWidthFraction);
+    m.duty = cooler(r.duty);
+    m.airFlow = cooler(r.airFlow);
+    m.bareArea = cooler(r.bareTubeArea);
+    m.finnedArea = perBay(r.finnedArea);
+    m.insideArea = perBay(r.insideArea);
+    m.conductance = perBay(r.conductance);
+    m.capacity = perBay(r.capacity);
+    m.faceMassVelocity = r.FaceMassVelocity();
+    m.inletPhase = r.PhaseAtEnd(r.inlet);
+    m.outletPhase = r.PhaseAtEnd(r.outlet);
+    m.inletTubeReynolds = r.TubeReynoldsAtEnd(r.inlet);
+    m.outletTubeReynolds = r.TubeReynoldsAtEnd(r.outlet);
+    m.designUBasis = DesignUBasisText(r);
+    return m;
+}
 
 std::string RenderDesignReport(const CallRecord& record, bool si) {
     std::string out = "Design rating\n";
@@ -103,53 +116,50 @@ std::string RenderDesignReport(const CallRecord& record, bool si) {
     if (!why.empty()) return out + "  No design was rated: " + why + ".\n";
     const CSizingExpert& r = *record;
 
-    const int bays = r.numberOfBays;
-    const double n = static_cast<double>(bays);
-    const double bundleWidth = r.bayWidth * r.bundleWidthFraction;  // ft, one bay
-    const double faceMassVelocity = FaceMassVelocity(r);
-    const double inletReynolds = TubeReynoldsAtEnd(r, r.inlet);
-    const double outletReynolds = TubeReynoldsAtEnd(r, r.outlet);
-
-    out += "  " + Count(bays) + (bays == 1 ? " bay" : " bays") + " of " + ShortText(r.bayWidth, 6) + " ft by " +
+    const ModuleRating m = ModuleRatingOf(r);
+    out += "  " + Count(m.bays) + (m.bays == 1 ? " bay" : " bays") + " of " + ShortText(r.bayWidth, 6) + " ft by " +
            ShortText(r.tubeLength, 6) + " ft, " + Count(r.tubeRows) + " tube rows, " +
            ShortText(r.tubeOutsideDiameter, 6) + " in tubes at " + ShortText(r.tubePitch, 6) + " in pitch, " +
            ShortText(r.finHeight, 6) + " in fins at " + Count(r.finsPerInch) + " per inch\n";
 
+    const std::string dittusBoelter =
+        "Dittus-Boelter, above " + FixedText(kDittusBoelterTurbulentRange.lowest, 0);
     ReportTable table(out, {"Per bay", "Cooler"}, si);
+    const auto row = [&table](const char* label, const BayAndCooler& value, int decimals, const char* units,
+                              const std::string& note = "") {
+        Row(table, label, FixedText(value.perBay, decimals), FixedText(value.cooler, decimals), units, note);
+    };
     table.Heading();
-    Row(table, "Tubes per row", Count(r.tubesPerRow), Count(static_cast<long long>(r.tubesPerRow) * bays), "");
-    Row(table, "Tubes", Count(r.totalTubes), Count(static_cast<long long>(r.totalTubes) * bays), "");
-    Row(table, "Bay width", FixedText(r.bayWidth, 3), FixedText(r.bayWidth * n, 3), "ft");
+    Row(table, "Tubes per row", Count(m.tubesPerRow[0]), Count(m.tubesPerRow[1]), "");
+    Row(table, "Tubes", Count(m.tubes[0]), Count(m.tubes[1]), "");
+    row("Bay width", m.bayWidth, 3, "ft");
     const std::string bundleLabel = "Bundle width (" + ShortText(r.bundleWidthFraction, 6) + " of the bay width)";
-    Row(table, bundleLabel.c_str(), FixedText(bundleWidth, 3), FixedText(bundleWidth * n, 3), "ft");
+    row(bundleLabel.c_str(), m.bundleWidth, 3, "ft");
     Row(table, "Tube length", FixedText(r.tubeLength, 3), FixedText(r.tubeLength, 3), "ft");
-    Row(table, "Duty", FixedText(r.duty / n, 0), FixedText(r.duty, 0), "BTU/h");
-    Row(table, "Air flow", FixedText(r.airFlow / n, 0), FixedText(r.airFlow, 0), "lb/h");
-    Row(table, "Bare tube area", FixedText(r.bareTubeArea / n, 2), FixedText(r.bareTubeArea, 2), "ft2");
-    Row(table, "Finned area", FixedText(r.finnedArea, 1), FixedText(r.finnedArea * n, 1), "ft2");
-    Row(table, "Tube inside area", FixedText(r.insideArea, 2), FixedText(r.insideArea * n, 2), "ft2");
-    Row(table, "Conductance UA", FixedText(r.conductance, 1), FixedText(r.conductance * n, 1), "BTU/h/F");
-    Row(table, "Capacity", FixedText(r.capacity, 0), FixedText(r.capacity * n, 0), "BTU/h",
-              "design U x bare tube area x corrected LMTD");
-    Same(table, "Air face mass velocity", FixedText(faceMassVelocity, 1), "lb/h/ft2",
+    row("Duty", m.duty, 0, "BTU/h");
+    row("Air flow", m.airFlow, 0, "lb/h");
+    row("Bare tube area", m.bareArea, 2, "ft2");
+    row("Finned area", m.finnedArea, 1, "ft2");
+    row("Tube inside area", m.insideArea, 2, "ft2");
+    row("Conductance UA", m.conductance, 1, "BTU/h/F");
+    row("Capacity", m.capacity, 0, "BTU/h", "design U x bare tube area x corrected LMTD");
+    Same(table, "Air face mass velocity", FixedText(m.faceMassVelocity, 1), "lb/h/ft2",
                "one bay's air flow over its bundle face, bundle width x tube length");
     Same(table, "Air mass velocity in the free area", FixedText(r.airMassVelocity, 1), "lb/h/ft2");
     Same(table, "Air Reynolds number", FixedText(r.airReynolds, 0), "",
-               RangeNote(r.airReynolds, kBriggsYoungLowestReynolds, kBriggsYoungHighestReynolds,
-                         "Briggs and Young, 1000 to 8000"));
+               RangeNote(r.airReynolds, rating::kBriggsYoungStatedRange,
+                         "Briggs and Young, " + rating::RangeText(rating::kBriggsYoungStatedRange)));
     Same(table, "Air-side film coefficient", FixedText(r.airCoefficient, 3), "BTU/h/ft2/F",
                "on the finned area, with a fin efficiency of " + ShortText(r.finEfficiency, 6));
     Same(table, "Tube-side film coefficient, inlet end", FixedText(r.inletTubeCoefficient, 2), "BTU/h/ft2/F",
-               PhaseName(PhaseAtEnd(r, r.inlet)) + ", Reynolds number " + FixedText(inletReynolds, 0) + ", " +
-                   RangeNote(inletReynolds, kDittusBoelterLowestReynolds, INFINITY,
-                             "Dittus-Boelter, above 10000"));
+               PhaseName(m.inletPhase) + ", Reynolds number " + FixedText(m.inletTubeReynolds, 0) + ", " +
+                   RangeNote(m.inletTubeReynolds, kDittusBoelterTurbulentRange, dittusBoelter));
     Same(table, "Tube-side film coefficient, outlet end", FixedText(r.outletTubeCoefficient, 2), "BTU/h/ft2/F",
-               PhaseName(PhaseAtEnd(r, r.outlet)) + ", Reynolds number " + FixedText(outletReynolds, 0) + ", " +
-                   RangeNote(outletReynolds, kDittusBoelterLowestReynolds, INFINITY,
-                             "Dittus-Boelter, above 10000"));
+               PhaseName(m.outletPhase) + ", Reynolds number " + FixedText(m.outletTubeReynolds, 0) + ", " +
+                   RangeNote(m.outletTubeReynolds, kDittusBoelterTurbulentRange, dittusBoelter));
     Same(table, "Tube-side film coefficient, mean", FixedText(r.meanTubeCoefficient, 2), "BTU/h/ft2/F");
     Same(table, "Calculated U", FixedText(r.calculatedU, 3), "BTU/h/ft2/F", "on the bare tube area");
-    Same(table, "Design U", FixedText(r.designU, 3), "BTU/h/ft2/F", DesignUBasis(r));
+    Same(table, "Design U", FixedText(r.designU, 3), "BTU/h/ft2/F", m.designUBasis);
     Same(table, "LMTD", FixedText(r.lmtd, 3), "F");
     Same(table, "Correction factor F", ShortText(r.correctionFactor, 6), "");
     Same(table, "Corrected LMTD", FixedText(r.correctedLmtd, 3), "F");

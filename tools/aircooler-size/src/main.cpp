@@ -16,9 +16,10 @@
 // the module's own code path (RunSizingCall, linked into this program) hands
 // to callers in the process.
 #include "casefile/case_file.h"
+#include "casefile/record_run.h"
+#include "command_line/progress.h"
 #include "common/safe_file.h"
 #include "entry/do_air_cooler_sizing.h"
-#include "entry/sizing_call.h"
 #include "host/cvx_utilities.h"
 #include "example_case.h"
 #include "notes/case_notes.h"
@@ -77,20 +78,13 @@ void Print(const std::string& text) {
     std::_Exit(kUsageError);
 }
 
-// Sizes one case; when `keep` is set through the module's own code path, which
-// hands back the finished case record into `record` (none when the call
-// ended before the engine ran, or when not kept).
+// Sizes one case; when `keep` is set through the module's own code path,
+// keeping the record (none when not kept).
 casefile::Outcome RunCase(const casefile::Case& sizingCase, bool keep, const casefile::CallOptions& options,
                           std::optional<CSizingExpert>& record) {
     record.reset();
     if (!keep) return casefile::RunCase(sizingCase, DoAirCoolerSizing, options);
-    const auto keepingRecord = [&record](CvxProject* project, CStrList* names, CStrList* values, CStrList* warnings,
-                                         CStrList* errors, int showMessages) {
-        SizingCallResult call = RunSizingCall(project, names, values, warnings, errors, showMessages);
-        record = std::move(call.record);
-        return call.result;
-    };
-    return casefile::RunCase(sizingCase, keepingRecord, options);
+    return casefile::RunCaseKeepingRecord(sizingCase, options, record);
 }
 
 double SecondsNow() {
