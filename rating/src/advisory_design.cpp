@@ -462,8 +462,8 @@ public:
         // The (width, arrangement, length) columns in the order of their area.
         for (int p = 0; p < planes; ++p) {
             for (int l = 0; l < c_.Lengths(); ++l) {
-                columns_.push_back({c_.BayAreaKey(p / c_.Arrangements(), p % c_.Arrangements(), l),
-                                    static_cast<long long>(p) * c_.Lengths() + l});
+                columnAreas_.push_back(c_.BayAreaKey(p / c_.Arrangements(), p % c_.Arrangements(), l));
+                columns_.push_back({columnAreas_.back(), static_cast<long long>(p) * c_.Lengths() + l});
             }
         }
         std::sort(columns_.begin(), columns_.end());
@@ -577,8 +577,13 @@ private:
     }
 
     // What the rated cells of its plane say of an unrated cell: the limits
-    // it surely fails or meets, and the bounds of its power.
-    Bounds Classify(long long index) {
+    // it surely fails or meets, and the bounds of its power. With
+    // `untilFailure`, for a caller that asks only whether the cell fails,
+    // the limits of its plane alone (fans, tube velocity, capacity, tube
+    // drop) and F are decided first, and a failure among them ends the
+    // classification: the air plane is not scanned, the failed limits found
+    // are kept, and the classification is left to be completed.
+    Bounds Classify(long long index, bool untilFailure = false) {
         CellState& state = cells_[index];
         if (state.rated >= 0) {
             const double power = ranks_[state.rated].power;
@@ -589,7 +594,6 @@ private:
         const Plane& airPlane = airPlanes_[AirPlaneOf(cell)];
         const auto seen = static_cast<std::int32_t>(plane.rated.size() + airPlane.rated.size());
         if (state.seen == seen) return state.bounds;
-        state.seen = seen;
         unsigned failed = 0;
         unsigned passed = 0;
         const auto decide = [&](AdvisoryLimit limit, bool fails, bool meets) {
@@ -623,6 +627,24 @@ private:
             if (shorter) tubeLow = std::max(tubeLow, r.tubePressureDrop);
             if (longer) tubeHigh = std::min(tubeHigh, r.tubePressureDrop);
         }
+        const double required = c_.Required();
+        const double allowedAir = c_.AllowedAirPressureDrop();
+        const double allowedTube = c_.AllowedTubePressureDrop();
+        if (!plane.rated.empty()) {
+            // Capacity = U A x max(F, 0) LMTD, each factor bounded.
+            const Interval corrected = c_.CorrectedDifferenceBounds(airOutlet, cell.arrangement);
+            decide(AdvisoryLimit::kCapacity,
+                   (!(corrected.high > 0.0) && required > 0.0) ||
+                       Up(conductanceHigh) * Up(corrected.high) < required,
+                   Down(conductanceLow) * Down(corrected.low) >= required);
+            decide(AdvisoryLimit::kTubePressureDrop, Down(tubeLow) > allowedTube, Up(tubeHigh) <= allowedTube);
+        }
+        const bool factorMet = c_.MeetsFactorLimit(airOutlet, cell.arrangement);
+        decide(AdvisoryLimit::kCorrectionFactor, !factorMet, factorMet);
+        if (untilFailure && failed != 0) {
+            state.failed = static_cast<std::uint8_t>(failed);
+            return state.bounds;
+        }
         // The air side does not depend on the passes: every rated cell of the
         // same width and rows bounds the air-side drop and the power.
         for (const Rated& r : airPlane.rated) {
@@ -652,23 +674,8 @@ private:
                 bounds.powerLow = std::max(bounds.powerLow, byFlow);
             }
         }
-        const double required = c_.Required();
-        const double allowedAir = c_.AllowedAirPressureDrop();
-        const double allowedTube = c_.AllowedTubePressureDrop();
-        if (!plane.rated.empty()) {
-            // Capacity = U A x max(F, 0) LMTD, each factor bounded.
-            const Interval corrected = c_.CorrectedDifferenceBounds(airOutlet, cell.arrangement);
-            decide(AdvisoryLimit::kCapacity,
-                   (!(corrected.high > 0.0) && required > 0.0) ||
-                       Up(conductanceHigh) * Up(corrected.high) < required,
-                   Down(conductanceLow) * Down(corrected.low) >= required);
-        }
         decide(AdvisoryLimit::kAirPressureDrop, Down(airLow) > allowedAir, Up(airHigh) <= allowedAir);
-        const bool factorMet = c_.MeetsFactorLimit(airOutlet, cell.arrangement);
-        decide(AdvisoryLimit::kCorrectionFactor, !factorMet, factorMet);
-        if (!plane.rated.empty()) {
-            decide(AdvisoryLimit::kTubePressureDrop, Down(tubeLow) > allowedTube, Up(tubeHigh) <= allowedTube);
-        }
+        state.seen = seen;
         state.failed = static_cast<std::uint8_t>(failed);
         state.passed = static_cast<std::uint8_t>(passed);
         state.bounds = {Down(bounds.powerLow), Up(bounds.powerHigh)};
@@ -698,7 +705,7 @@ private:
     // True when the cell is acceptable, rating what it takes to tell.
     bool Acceptable(long long index, bool rowFirst) {
         for (;;) {
-            Classify(index);
+            Classify(index, true);
             const CellState& state = cells_[index];
             if (state.failed != 0) return false;
             if (state.rated >= 0) return true;
@@ -845,14 +852,15 @@ private:
                 }
             };
             if (area) {
-                for (long long index = 0; index < c_.CellCount(); ++index) {
-                    // A cell of more area than the design comes after it,
-                    // whatever its other figures.
-                    if (cells_[index].rated < 0) {
-                        const Cell cell = c_.CellOf(index);
-                        if (bays_ * c_.BayAreaKey(cell.width, cell.arrangement, cell.length) > target.area) continue;
+                // The columns in the grid order. A cell of more area than the
+                // design comes after it, whatever its other figures.
+                const long long columns = c_.CellCount() / c_.Velocities();
+                for (long long column = 0; column < columns; ++column) {
+                    const bool larger = bays_ * columnAreas_[column] > target.area;
+                    for (long long index = column * c_.Velocities(); index < (column + 1) * c_.Velocities(); ++index) {
+                        if (larger && cells_[index].rated < 0) continue;
+                        place(index, Classify(index));
                     }
-                    place(index, Classify(index));
                 }
             } else {
                 ForEachAtMostPower(target.power, place);
@@ -910,6 +918,7 @@ private:
 
     const Candidates& c_;
     std::vector<std::pair<long long, long long>> columns_;  // (area key of one bay, plane x lengths + length)
+    std::vector<long long> columnAreas_;  // area key of one bay, per plane x lengths + length
     int bays_ = 0;
     std::vector<CellState> cells_;
     std::vector<double> airOutlets_;  // deg F, per width, length and velocity
