@@ -577,12 +577,14 @@ private:
     }
 
     // What the rated cells of its plane say of an unrated cell: the limits
-    // it surely fails or meets, and the bounds of its power. With
-    // `untilFailure`, for a caller that asks only whether the cell fails,
-    // the limits of its plane alone (fans, tube velocity, capacity, tube
-    // drop) and F are decided first, and a failure among them ends the
-    // classification: the air plane is not scanned, the failed limits found
-    // are kept, and the classification is left to be completed.
+    // it surely fails or meets, and the bounds of its power. A limit once
+    // decided stays so (more rated cells only narrow the bounds), so only
+    // the open ones are bounded again. With `untilFailure`, for a caller
+    // that asks only whether the cell fails, the limits of its plane alone
+    // (fans, tube velocity, capacity, tube drop) and F are decided first; a
+    // failure among them, or an air-side drop already decided, ends the
+    // classification: the air plane is not scanned, the limits found are
+    // kept, and the bounds of the power are left to be completed.
     Bounds Classify(long long index, bool untilFailure = false) {
         CellState& state = cells_[index];
         if (state.rated >= 0) {
@@ -594,9 +596,11 @@ private:
         const Plane& airPlane = airPlanes_[AirPlaneOf(cell)];
         const auto seen = static_cast<std::int32_t>(plane.rated.size() + airPlane.rated.size());
         if (state.seen == seen) return state.bounds;
-        unsigned failed = 0;
-        unsigned passed = 0;
+        unsigned failed = state.failed;
+        unsigned passed = state.passed;
+        const auto open = [&](unsigned limits) { return (limits & ~(failed | passed)) != 0; };
         const auto decide = [&](AdvisoryLimit limit, bool fails, bool meets) {
+            if (!open(Bit(limit))) return;
             if (fails) failed |= Bit(limit);
             else if (meets) passed |= Bit(limit);
         };
@@ -614,23 +618,26 @@ private:
         const double flow = length * velocity;      // L V
         const double cube = flow * velocity * velocity;  // L V^3
         const double square = velocity * velocity;
-        for (const Rated& r : plane.rated) {
-            const bool shorter = r.length <= cell.length;
-            const bool longer = r.length >= cell.length;
-            const bool slower = r.velocity <= cell.velocity;
-            const bool faster = r.velocity >= cell.velocity;
-            // U A grows with L and with V; U A / L falls with L.
-            if (longer && faster) conductanceHigh = std::min(conductanceHigh, r.conductance);
-            if (shorter && slower) conductanceLow = std::max(conductanceLow, r.conductance);
-            if (shorter && faster) conductanceHigh = std::min(conductanceHigh, r.conductancePerLength * length);
-            if (longer && slower) conductanceLow = std::max(conductanceLow, r.conductancePerLength * length);
-            if (shorter) tubeLow = std::max(tubeLow, r.tubePressureDrop);
-            if (longer) tubeHigh = std::min(tubeHigh, r.tubePressureDrop);
+        const unsigned planeLimits = Bit(AdvisoryLimit::kCapacity) | Bit(AdvisoryLimit::kTubePressureDrop);
+        if (open(planeLimits)) {
+            for (const Rated& r : plane.rated) {
+                const bool shorter = r.length <= cell.length;
+                const bool longer = r.length >= cell.length;
+                const bool slower = r.velocity <= cell.velocity;
+                const bool faster = r.velocity >= cell.velocity;
+                // U A grows with L and with V; U A / L falls with L.
+                if (longer && faster) conductanceHigh = std::min(conductanceHigh, r.conductance);
+                if (shorter && slower) conductanceLow = std::max(conductanceLow, r.conductance);
+                if (shorter && faster) conductanceHigh = std::min(conductanceHigh, r.conductancePerLength * length);
+                if (longer && slower) conductanceLow = std::max(conductanceLow, r.conductancePerLength * length);
+                if (shorter) tubeLow = std::max(tubeLow, r.tubePressureDrop);
+                if (longer) tubeHigh = std::min(tubeHigh, r.tubePressureDrop);
+            }
         }
         const double required = c_.Required();
         const double allowedAir = c_.AllowedAirPressureDrop();
         const double allowedTube = c_.AllowedTubePressureDrop();
-        if (!plane.rated.empty()) {
+        if (!plane.rated.empty() && open(planeLimits)) {
             // Capacity = U A x max(F, 0) LMTD, each factor bounded.
             const Interval corrected = c_.CorrectedDifferenceBounds(airOutlet, cell.arrangement);
             decide(AdvisoryLimit::kCapacity,
@@ -639,10 +646,13 @@ private:
                    Down(conductanceLow) * Down(corrected.low) >= required);
             decide(AdvisoryLimit::kTubePressureDrop, Down(tubeLow) > allowedTube, Up(tubeHigh) <= allowedTube);
         }
-        const bool factorMet = c_.MeetsFactorLimit(airOutlet, cell.arrangement);
-        decide(AdvisoryLimit::kCorrectionFactor, !factorMet, factorMet);
-        if (untilFailure && failed != 0) {
+        if (open(Bit(AdvisoryLimit::kCorrectionFactor))) {
+            const bool factorMet = c_.MeetsFactorLimit(airOutlet, cell.arrangement);
+            decide(AdvisoryLimit::kCorrectionFactor, !factorMet, factorMet);
+        }
+        if (untilFailure && (failed != 0 || !open(Bit(AdvisoryLimit::kAirPressureDrop)))) {
             state.failed = static_cast<std::uint8_t>(failed);
+            state.passed = static_cast<std::uint8_t>(passed);
             return state.bounds;
         }
         // The air side does not depend on the passes: every rated cell of the
