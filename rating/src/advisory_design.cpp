@@ -657,33 +657,41 @@ private:
         }
         // The air side does not depend on the passes: every rated cell of the
         // same width and rows bounds the air-side drop and the power.
+        // The extremes of drop / V^2, power / (L V^3) and power / (L V) are
+        // taken before they are scaled back: a positive factor keeps the
+        // order of doubles (rounding is monotone), so the extreme of the
+        // scaled figures is the scaled extreme.
+        double squareLow = -HUGE_VAL, squareHigh = HUGE_VAL;
+        double cubeLow = -HUGE_VAL, cubeHigh = HUGE_VAL;
+        double flowLow = -HUGE_VAL, flowHigh = HUGE_VAL;
         for (const Rated& r : airPlane.rated) {
             const bool shorter = r.length <= cell.length;
             const bool longer = r.length >= cell.length;
             const bool slower = r.velocity <= cell.velocity;
             const bool faster = r.velocity >= cell.velocity;
-            const double byFlow = r.powerPerFlow * flow;  // power / (L V) kept
-            const double byCube = r.powerPerCube * cube;  // power / (L V^3) kept
-            const double bySquare = r.airPerSquare * square;  // drop / V^2 kept
             if (longer && faster) {
                 if (powerRises) bounds.powerHigh = std::min(bounds.powerHigh, r.power);
-                airLow = std::max(airLow, bySquare);
-                bounds.powerLow = std::max(bounds.powerLow, byCube);
+                squareLow = std::max(squareLow, r.airPerSquare);
+                cubeLow = std::max(cubeLow, r.powerPerCube);
             }
             if (shorter && slower) {
                 if (r.powerRisesWithLength) bounds.powerLow = std::max(bounds.powerLow, r.power);
-                airHigh = std::min(airHigh, bySquare);
-                bounds.powerHigh = std::min(bounds.powerHigh, byCube);
+                squareHigh = std::min(squareHigh, r.airPerSquare);
+                cubeHigh = std::min(cubeHigh, r.powerPerCube);
             }
             if (shorter && faster) {
                 airHigh = std::min(airHigh, r.airPressureDrop);
-                bounds.powerHigh = std::min(bounds.powerHigh, byFlow);
+                flowHigh = std::min(flowHigh, r.powerPerFlow);
             }
             if (longer && slower) {
                 airLow = std::max(airLow, r.airPressureDrop);
-                bounds.powerLow = std::max(bounds.powerLow, byFlow);
+                flowLow = std::max(flowLow, r.powerPerFlow);
             }
         }
+        airLow = std::max(airLow, squareLow * square);
+        airHigh = std::min(airHigh, squareHigh * square);
+        bounds.powerLow = std::max({bounds.powerLow, cubeLow * cube, flowLow * flow});
+        bounds.powerHigh = std::min({bounds.powerHigh, cubeHigh * cube, flowHigh * flow});
         decide(AdvisoryLimit::kAirPressureDrop, Down(airLow) > allowedAir, Up(airHigh) <= allowedAir);
         state.seen = seen;
         state.failed = static_cast<std::uint8_t>(failed);
