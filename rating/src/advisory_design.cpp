@@ -462,8 +462,8 @@ public:
         // The (width, arrangement, length) columns in the order of their area.
         for (int p = 0; p < planes; ++p) {
             for (int l = 0; l < c_.Lengths(); ++l) {
-                columns_.push_back({c_.BayAreaKey(p / c_.Arrangements(), p % c_.Arrangements(), l),
-                                    static_cast<long long>(p) * c_.Lengths() + l});
+                columnAreas_.push_back(c_.BayAreaKey(p / c_.Arrangements(), p % c_.Arrangements(), l));
+                columns_.push_back({columnAreas_.back(), static_cast<long long>(p) * c_.Lengths() + l});
             }
         }
         std::sort(columns_.begin(), columns_.end());
@@ -577,8 +577,15 @@ private:
     }
 
     // What the rated cells of its plane say of an unrated cell: the limits
-    // it surely fails or meets, and the bounds of its power.
-    Bounds Classify(long long index) {
+    // it surely fails or meets, and the bounds of its power. A limit once
+    // decided stays so (more rated cells only narrow the bounds), so only
+    // the open ones are bounded again. With `untilFailure`, for a caller
+    // that asks only whether the cell fails, the limits of its plane alone
+    // (fans, tube velocity, capacity, tube drop) and F are decided first; a
+    // failure among them, or an air-side drop already decided, ends the
+    // classification: the air plane is not scanned, the limits found are
+    // kept, and the bounds of the power are left to be completed.
+    Bounds Classify(long long index, bool untilFailure = false) {
         CellState& state = cells_[index];
         if (state.rated >= 0) {
             const double power = ranks_[state.rated].power;
@@ -589,10 +596,11 @@ private:
         const Plane& airPlane = airPlanes_[AirPlaneOf(cell)];
         const auto seen = static_cast<std::int32_t>(plane.rated.size() + airPlane.rated.size());
         if (state.seen == seen) return state.bounds;
-        state.seen = seen;
-        unsigned failed = 0;
-        unsigned passed = 0;
+        unsigned failed = state.failed;
+        unsigned passed = state.passed;
+        const auto open = [&](unsigned limits) { return (limits & ~(failed | passed)) != 0; };
         const auto decide = [&](AdvisoryLimit limit, bool fails, bool meets) {
+            if (!open(Bit(limit))) return;
             if (fails) failed |= Bit(limit);
             else if (meets) passed |= Bit(limit);
         };
@@ -610,65 +618,82 @@ private:
         const double flow = length * velocity;      // L V
         const double cube = flow * velocity * velocity;  // L V^3
         const double square = velocity * velocity;
-        for (const Rated& r : plane.rated) {
-            const bool shorter = r.length <= cell.length;
-            const bool longer = r.length >= cell.length;
-            const bool slower = r.velocity <= cell.velocity;
-            const bool faster = r.velocity >= cell.velocity;
-            // U A grows with L and with V; U A / L falls with L.
-            if (longer && faster) conductanceHigh = std::min(conductanceHigh, r.conductance);
-            if (shorter && slower) conductanceLow = std::max(conductanceLow, r.conductance);
-            if (shorter && faster) conductanceHigh = std::min(conductanceHigh, r.conductancePerLength * length);
-            if (longer && slower) conductanceLow = std::max(conductanceLow, r.conductancePerLength * length);
-            if (shorter) tubeLow = std::max(tubeLow, r.tubePressureDrop);
-            if (longer) tubeHigh = std::min(tubeHigh, r.tubePressureDrop);
-        }
-        // The air side does not depend on the passes: every rated cell of the
-        // same width and rows bounds the air-side drop and the power.
-        for (const Rated& r : airPlane.rated) {
-            const bool shorter = r.length <= cell.length;
-            const bool longer = r.length >= cell.length;
-            const bool slower = r.velocity <= cell.velocity;
-            const bool faster = r.velocity >= cell.velocity;
-            const double byFlow = r.powerPerFlow * flow;  // power / (L V) kept
-            const double byCube = r.powerPerCube * cube;  // power / (L V^3) kept
-            const double bySquare = r.airPerSquare * square;  // drop / V^2 kept
-            if (longer && faster) {
-                if (powerRises) bounds.powerHigh = std::min(bounds.powerHigh, r.power);
-                airLow = std::max(airLow, bySquare);
-                bounds.powerLow = std::max(bounds.powerLow, byCube);
-            }
-            if (shorter && slower) {
-                if (r.powerRisesWithLength) bounds.powerLow = std::max(bounds.powerLow, r.power);
-                airHigh = std::min(airHigh, bySquare);
-                bounds.powerHigh = std::min(bounds.powerHigh, byCube);
-            }
-            if (shorter && faster) {
-                airHigh = std::min(airHigh, r.airPressureDrop);
-                bounds.powerHigh = std::min(bounds.powerHigh, byFlow);
-            }
-            if (longer && slower) {
-                airLow = std::max(airLow, r.airPressureDrop);
-                bounds.powerLow = std::max(bounds.powerLow, byFlow);
+        const unsigned planeLimits = Bit(AdvisoryLimit::kCapacity) | Bit(AdvisoryLimit::kTubePressureDrop);
+        if (open(planeLimits)) {
+            for (const Rated& r : plane.rated) {
+                const bool shorter = r.length <= cell.length;
+                const bool longer = r.length >= cell.length;
+                const bool slower = r.velocity <= cell.velocity;
+                const bool faster = r.velocity >= cell.velocity;
+                // U A grows with L and with V; U A / L falls with L.
+                if (longer && faster) conductanceHigh = std::min(conductanceHigh, r.conductance);
+                if (shorter && slower) conductanceLow = std::max(conductanceLow, r.conductance);
+                if (shorter && faster) conductanceHigh = std::min(conductanceHigh, r.conductancePerLength * length);
+                if (longer && slower) conductanceLow = std::max(conductanceLow, r.conductancePerLength * length);
+                if (shorter) tubeLow = std::max(tubeLow, r.tubePressureDrop);
+                if (longer) tubeHigh = std::min(tubeHigh, r.tubePressureDrop);
             }
         }
         const double required = c_.Required();
         const double allowedAir = c_.AllowedAirPressureDrop();
         const double allowedTube = c_.AllowedTubePressureDrop();
-        if (!plane.rated.empty()) {
+        if (!plane.rated.empty() && open(planeLimits)) {
             // Capacity = U A x max(F, 0) LMTD, each factor bounded.
             const Interval corrected = c_.CorrectedDifferenceBounds(airOutlet, cell.arrangement);
             decide(AdvisoryLimit::kCapacity,
                    (!(corrected.high > 0.0) && required > 0.0) ||
                        Up(conductanceHigh) * Up(corrected.high) < required,
                    Down(conductanceLow) * Down(corrected.low) >= required);
-        }
-        decide(AdvisoryLimit::kAirPressureDrop, Down(airLow) > allowedAir, Up(airHigh) <= allowedAir);
-        const bool factorMet = c_.MeetsFactorLimit(airOutlet, cell.arrangement);
-        decide(AdvisoryLimit::kCorrectionFactor, !factorMet, factorMet);
-        if (!plane.rated.empty()) {
             decide(AdvisoryLimit::kTubePressureDrop, Down(tubeLow) > allowedTube, Up(tubeHigh) <= allowedTube);
         }
+        if (open(Bit(AdvisoryLimit::kCorrectionFactor))) {
+            const bool factorMet = c_.MeetsFactorLimit(airOutlet, cell.arrangement);
+            decide(AdvisoryLimit::kCorrectionFactor, !factorMet, factorMet);
+        }
+        if (untilFailure && (failed != 0 || !open(Bit(AdvisoryLimit::kAirPressureDrop)))) {
+            state.failed = static_cast<std::uint8_t>(failed);
+            state.passed = static_cast<std::uint8_t>(passed);
+            return state.bounds;
+        }
+        // The air side does not depend on the passes: every rated cell of the
+        // same width and rows bounds the air-side drop and the power.
+        // The extremes of drop / V^2, power / (L V^3) and power / (L V) are
+        // taken before they are scaled back: a positive factor keeps the
+        // order of doubles (rounding is monotone), so the extreme of the
+        // scaled figures is the scaled extreme.
+        double squareLow = -HUGE_VAL, squareHigh = HUGE_VAL;
+        double cubeLow = -HUGE_VAL, cubeHigh = HUGE_VAL;
+        double flowLow = -HUGE_VAL, flowHigh = HUGE_VAL;
+        for (const Rated& r : airPlane.rated) {
+            const bool shorter = r.length <= cell.length;
+            const bool longer = r.length >= cell.length;
+            const bool slower = r.velocity <= cell.velocity;
+            const bool faster = r.velocity >= cell.velocity;
+            if (longer && faster) {
+                if (powerRises) bounds.powerHigh = std::min(bounds.powerHigh, r.power);
+                squareLow = std::max(squareLow, r.airPerSquare);
+                cubeLow = std::max(cubeLow, r.powerPerCube);
+            }
+            if (shorter && slower) {
+                if (r.powerRisesWithLength) bounds.powerLow = std::max(bounds.powerLow, r.power);
+                squareHigh = std::min(squareHigh, r.airPerSquare);
+                cubeHigh = std::min(cubeHigh, r.powerPerCube);
+            }
+            if (shorter && faster) {
+                airHigh = std::min(airHigh, r.airPressureDrop);
+                flowHigh = std::min(flowHigh, r.powerPerFlow);
+            }
+            if (longer && slower) {
+                airLow = std::max(airLow, r.airPressureDrop);
+                flowLow = std::max(flowLow, r.powerPerFlow);
+            }
+        }
+        airLow = std::max(airLow, squareLow * square);
+        airHigh = std::min(airHigh, squareHigh * square);
+        bounds.powerLow = std::max({bounds.powerLow, cubeLow * cube, flowLow * flow});
+        bounds.powerHigh = std::min({bounds.powerHigh, cubeHigh * cube, flowHigh * flow});
+        decide(AdvisoryLimit::kAirPressureDrop, Down(airLow) > allowedAir, Up(airHigh) <= allowedAir);
+        state.seen = seen;
         state.failed = static_cast<std::uint8_t>(failed);
         state.passed = static_cast<std::uint8_t>(passed);
         state.bounds = {Down(bounds.powerLow), Up(bounds.powerHigh)};
@@ -698,7 +723,7 @@ private:
     // True when the cell is acceptable, rating what it takes to tell.
     bool Acceptable(long long index, bool rowFirst) {
         for (;;) {
-            Classify(index);
+            Classify(index, true);
             const CellState& state = cells_[index];
             if (state.failed != 0) return false;
             if (state.rated >= 0) return true;
@@ -845,14 +870,15 @@ private:
                 }
             };
             if (area) {
-                for (long long index = 0; index < c_.CellCount(); ++index) {
-                    // A cell of more area than the design comes after it,
-                    // whatever its other figures.
-                    if (cells_[index].rated < 0) {
-                        const Cell cell = c_.CellOf(index);
-                        if (bays_ * c_.BayAreaKey(cell.width, cell.arrangement, cell.length) > target.area) continue;
+                // The columns in the grid order. A cell of more area than the
+                // design comes after it, whatever its other figures.
+                const long long columns = c_.CellCount() / c_.Velocities();
+                for (long long column = 0; column < columns; ++column) {
+                    const bool larger = bays_ * columnAreas_[column] > target.area;
+                    for (long long index = column * c_.Velocities(); index < (column + 1) * c_.Velocities(); ++index) {
+                        if (larger && cells_[index].rated < 0) continue;
+                        place(index, Classify(index));
                     }
-                    place(index, Classify(index));
                 }
             } else {
                 ForEachAtMostPower(target.power, place);
@@ -910,6 +936,7 @@ private:
 
     const Candidates& c_;
     std::vector<std::pair<long long, long long>> columns_;  // (area key of one bay, plane x lengths + length)
+    std::vector<long long> columnAreas_;  // area key of one bay, per plane x lengths + length
     int bays_ = 0;
     std::vector<CellState> cells_;
     std::vector<double> airOutlets_;  // deg F, per width, length and velocity
