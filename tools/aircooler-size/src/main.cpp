@@ -451,6 +451,13 @@ SizedCase SizeCase(const BatchPlan& plan, const std::string& file, std::size_t i
     sized.result = outcome.result;
     // The module answers in English units; a metric project sees SI beside them.
     const bool siView = options.si || read.sizingCase.metric;
+    // The advisory search costs far more than the rest: made once, when first
+    // wanted, for the report and the sketch alike.
+    std::optional<tool::Advice> advice;
+    const auto advised = [&]() -> const tool::Advice& {
+        if (!advice) advice = tool::Advise(record, read.checkOptions);
+        return *advice;
+    };
     if (options.json && options.report) {
         sized.output = tool::RenderReportJson(outcome, record, read.checkOptions);
     } else if (options.json) {
@@ -465,14 +472,13 @@ SizedCase SizeCase(const BatchPlan& plan, const std::string& file, std::size_t i
     if (options.report && !options.json) {
         sized.output += "\n" + tool::RenderDesignReport(record, siView) + "\n" +
                         tool::RenderCheckReport(record, read.checkOptions, siView) + "\n" +
-                        tool::RenderAdvisoryReport(tool::Advise(record, read.checkOptions), siView);
+                        tool::RenderAdvisoryReport(advised(), siView);
     }
     if (options.sketch) {
         tool::SketchDesign design;
         design.si = siView;
         design.uFallback = tool::DesignUIsFallback(record);
-        const bool drawn = options.advisory ? tool::AdvisorySketch(file, tool::Advise(record, read.checkOptions),
-                                                                   design, sized.sketchProblem)
+        const bool drawn = options.advisory ? tool::AdvisorySketch(file, advised(), design, sized.sketchProblem)
                                             : tool::DesignFromOutcome(file, outcome, design, sized.sketchProblem);
         if (drawn) sized.sketch = tool::RenderCoolerSketch(design);
     }

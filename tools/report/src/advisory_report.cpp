@@ -98,7 +98,7 @@ std::string DesignJson(const rating::AdvisoryDesign& d) {
         .Number("airPressureDropPa", r.airPressureDrop)
         .Number("fanPowerHp", r.fanPower)
         .Number("totalFanPowerHp", r.totalFanPower)
-        .Raw("motorHp", r.motorPower > 0.0 ? JsonNumber(r.motorPower) : "null")
+        .Motor("motorHp", r.motorPower)
         .Number("tubeVelocityFtS", r.tubeVelocity)
         .Number("tubePressureDropPsi", r.tubePressureDrop)
         .Number("allowedTubePressureDropPsi", r.allowedTubePressureDrop)

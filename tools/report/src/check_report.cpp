@@ -98,7 +98,7 @@ std::string CheckJson(const rating::CheckResult& c) {
         .Number("fanPowerHp", c.fanPower)
         .Number("totalFanPowerHp", c.totalFanPower)
         .Number("driveEfficiency", c.driveEfficiency)
-        .Raw("motorHp", c.motorPower > 0.0 ? JsonNumber(c.motorPower) : "null")
+        .Motor("motorHp", c.motorPower)
         .Number("fanDiameterFt", c.fanDiameter)
         .Number("tubeVelocityFtS", c.tubeVelocity)
         .Number("inletTubeVelocityFtS", c.inletTubeVelocity)

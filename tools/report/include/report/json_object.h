@@ -16,6 +16,11 @@ public:
     JsonObject& Number(const char* key, double value) { return Raw(key, JsonNumber(value)); }
     JsonObject& Count(const char* key, long long value) { return Raw(key, std::to_string(value)); }
     JsonObject& Text(const char* key, const std::string& value) { return Raw(key, casefile::JsonString(value)); }
+    // A standard motor size in hp; null when none is large enough (the check
+    // rating gives 0 above the largest, 100 hp).
+    JsonObject& Motor(const char* key, double motorPower) {
+        return Raw(key, motorPower > 0.0 ? JsonNumber(motorPower) : "null");
+    }
     JsonObject& Raw(const char* key, const std::string& json) {
         text_ += (text_.empty() ? "{" : ", ") + casefile::JsonString(key) + ": " + json;
         return *this;
