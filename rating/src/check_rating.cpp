@@ -1,5 +1,6 @@
 #include "rating/check_rating.h"
 
+#include "check_stages.h"
 #include "rating/correlations.h"
 #include "units/exact_units.h"
 
@@ -81,22 +82,13 @@ double MotorSize(double power) {
     return 0.0;
 }
 
-struct TubeSide {
-    double reynolds = 0.0;
-    TubeRegime regime = TubeRegime::kTurbulent;
-    double coefficient = 0.0;        // W/(m2 K)
-    double velocity = 0.0;           // m/s, at the mean density
-    double inletVelocity = 0.0;      // m/s, at the inlet's density
-    double inletDensity = 0.0;       // kg/m3
-    double pressureDrop = 0.0;       // Pa, every pass
-};
-
 // Properties of one phase, SI units: the arithmetic mean of the two ends.
 struct Phase {
     double density = 0.0;       // kg/m3
     double viscosity = 0.0;     // Pa s
     double conductivity = 0.0;  // W/(m K)
     double heatCapacity = 0.0;  // J/(kg K)
+    double Prandtl() const { return heatCapacity * viscosity / conductivity; }
 };
 
 Phase MeanLiquid(const ProcessEnd& a, const ProcessEnd& b) {
@@ -119,95 +111,57 @@ double HomogeneousDensity(double fraction, double liquidDensity, double vapourDe
     return 1.0 / (fraction / vapourDensity + (1.0 - fraction) / liquidDensity);
 }
 
-// The tubes of one bay as the tube side sees them, SI units.
-struct TubePath {
-    double massFlux = 0.0;           // kg/(m2 s) in one tube
-    double diameter = 0.0;           // m, inside
-    double passLength = 0.0;         // m, one pass
-    int passes = 1;
-    double roughness = 0.0;          // m
-    double FlowLength() const { return passes * passLength; }
-};
-
-// The one-phase coefficient (W/(m2 K)) of `massFlux` of `fluid` in the path,
-// and its Reynolds number.
-double OnePhaseCoefficient(const TubePath& path, double massFlux, const Phase& fluid, double& reynolds) {
-    reynolds = massFlux * path.diameter / fluid.viscosity;
-    const double prandtl = fluid.heatCapacity * fluid.viscosity / fluid.conductivity;
-    return OnePhaseNusselt(reynolds, prandtl, path.diameter / path.passLength) * fluid.conductivity / path.diameter;
-}
-
-TubeRegime OnePhaseRegime(double reynolds) {
-    if (reynolds < kLaminarLimit) return TubeRegime::kLaminar;
-    return reynolds < kTurbulentLimit ? TubeRegime::kTransitional : TubeRegime::kTurbulent;
-}
-
 // One phase: Nu by the regime of Re = G Di / mu; the friction over the flow
 // length and 4 velocity heads per pass, at the mean density.
-TubeSide OnePhaseTubeSide(const TubePath& path, const Phase& fluid, double inletDensity) {
-    TubeSide side;
-    side.coefficient = OnePhaseCoefficient(path, path.massFlux, fluid, side.reynolds);
-    side.regime = OnePhaseRegime(side.reynolds);
-    side.velocity = path.massFlux / fluid.density;
-    side.inletDensity = inletDensity;
-    const double tubeFlow = path.massFlux * kPi / 4.0 * path.diameter * path.diameter;
-    side.pressureDrop = StraightTubePressureDrop(tubeFlow, fluid.density, fluid.viscosity, path.diameter,
-                                                 path.FlowLength(), path.roughness) +
-                        PassVelocityHeads(path.massFlux, fluid.density, path.passes);
-    return side;
+TubeFlowStage OnePhaseTubeFlow(double massFlux, double diameter, double roughness, int passes, const Phase& fluid,
+                               double inletDensity) {
+    TubeFlowStage flow;
+    flow.reynolds = massFlux * diameter / fluid.viscosity;
+    flow.regime = flow.reynolds < kLaminarLimit    ? TubeRegime::kLaminar
+                  : flow.reynolds < kTurbulentLimit ? TubeRegime::kTransitional
+                                                    : TubeRegime::kTurbulent;
+    flow.prandtl = fluid.Prandtl();
+    flow.conductivityOverDiameter = fluid.conductivity / diameter;
+    flow.velocity = massFlux / fluid.density;
+    flow.inletDensity = inletDensity;
+    flow.gradient = OnePhaseGradient(massFlux, diameter, roughness, fluid.density, fluid.viscosity);
+    flow.heads = PassVelocityHeads(massFlux, fluid.density, passes);
+    return flow;
 }
 
 // Two-phase service: Boyko and Kruzhilin with the gas-phase resistance of the
 // vapour flowing alone at the mean fraction (Silver, Bell and Ghaly); the
 // Mueller-Steinhagen and Heck friction over the flow length and 4 velocity
 // heads per pass at the homogeneous density of the mean fraction.
-TubeSide TwoPhaseTubeSide(const ProcessData& p, const TubePath& path, double inletFraction, double outletFraction) {
+TubeFlowStage TwoPhaseTubeFlow(const ProcessData& p, double massFlux, double diameter, double roughness, int passes,
+                               double inletFraction, double outletFraction) {
     const Phase liquid = MeanLiquid(p.inlet, p.outlet);
     const Phase vapour = MeanVapour(p.inlet, p.outlet);
     const double fraction = Mean(inletFraction, outletFraction);
-    const double tubeFlow = path.massFlux * kPi / 4.0 * path.diameter * path.diameter;
-    TubeSide side;
-    side.regime = TubeRegime::kTwoPhase;
-    side.reynolds = path.massFlux * path.diameter / liquid.viscosity;  // the whole flow as liquid
-    side.coefficient =
-        BoykoKruzhilinCoefficient(tubeFlow, path.diameter, liquid.density, vapour.density, liquid.conductivity,
+    const double tubeFlow = massFlux * kPi / 4.0 * diameter * diameter;
+    TubeFlowStage flow;
+    flow.regime = TubeRegime::kTwoPhase;
+    flow.reynolds = massFlux * diameter / liquid.viscosity;  // the whole flow as liquid
+    flow.condensingCoefficient =
+        BoykoKruzhilinCoefficient(tubeFlow, diameter, liquid.density, vapour.density, liquid.conductivity,
                                   liquid.viscosity, liquid.heatCapacity, inletFraction, outletFraction);
-    // Z = x_m cp_v (T_in - T_out) m / Q, whole-cooler flow and duty.
-    const double processFlow = p.inlet.liquidFlow + p.inlet.vapourFlow;  // lb/h
-    const double share = fraction * Mean(p.inlet.vapourHeatCapacity, p.outlet.vapourHeatCapacity) *
-                         (p.inlet.temperature - p.outlet.temperature) * processFlow / p.duty;
     if (fraction > 0.0) {
-        double vapourReynolds = 0.0;
-        const double vapourAlone = OnePhaseCoefficient(path, fraction * path.massFlux, vapour, vapourReynolds);
-        side.coefficient = SilverBellGhalyCoefficient(side.coefficient, vapourAlone, share);
+        // Z = x_m cp_v (T_in - T_out) m / Q, whole-cooler flow and duty.
+        const double processFlow = p.inlet.liquidFlow + p.inlet.vapourFlow;  // lb/h
+        flow.vapourShare = fraction * Mean(p.inlet.vapourHeatCapacity, p.outlet.vapourHeatCapacity) *
+                           (p.inlet.temperature - p.outlet.temperature) * processFlow / p.duty;
+        flow.vapourReynolds = fraction * massFlux * diameter / vapour.viscosity;
+        flow.vapourPrandtl = vapour.Prandtl();
+        flow.vapourConductivityOverDiameter = vapour.conductivity / diameter;
     }
     const double density = HomogeneousDensity(fraction, liquid.density, vapour.density);
-    side.velocity = path.massFlux / density;
-    side.inletDensity =
+    flow.velocity = massFlux / density;
+    flow.inletDensity =
         HomogeneousDensity(inletFraction, p.inlet.liquidDensity * kDensitySi, p.inlet.vapourDensity * kDensitySi);
     const TwoPhaseFluid fluid{liquid.density, vapour.density, liquid.viscosity, vapour.viscosity};
-    side.pressureDrop = MullerSteinhagenHeckGradient(path.massFlux, path.diameter, path.roughness, fluid,
-                                                     inletFraction, outletFraction) *
-                            path.FlowLength() +
-                        PassVelocityHeads(path.massFlux, density, path.passes);
-    return side;
-}
-
-// The tube side: one phase when both ends are all liquid or both all vapour,
-// else condensing or two-phase.
-TubeSide RateTubeSide(const ProcessData& p, const TubePath& path) {
-    const double inletFraction = VapourFraction(p.inlet);
-    const double outletFraction = VapourFraction(p.outlet);
-    TubeSide side;
-    if (inletFraction <= kAllLiquid && outletFraction <= kAllLiquid) {
-        side = OnePhaseTubeSide(path, MeanLiquid(p.inlet, p.outlet), p.inlet.liquidDensity * kDensitySi);
-    } else if (inletFraction >= kAllVapour && outletFraction >= kAllVapour) {
-        side = OnePhaseTubeSide(path, MeanVapour(p.inlet, p.outlet), p.inlet.vapourDensity * kDensitySi);
-    } else {
-        side = TwoPhaseTubeSide(p, path, inletFraction, outletFraction);
-    }
-    side.inletVelocity = path.massFlux / side.inletDensity;
-    return side;
+    flow.gradient = MullerSteinhagenHeckGradient(massFlux, diameter, roughness, fluid, inletFraction, outletFraction);
+    flow.heads = PassVelocityHeads(massFlux, density, passes);
+    return flow;
 }
 
 void Flag(CheckResult& result, const char* code, const std::string& text) { result.findings.push_back({code, text}); }
@@ -372,21 +326,6 @@ const char* TubeRegimeName(TubeRegime regime) {
 
 namespace {
 
-// The bank of one bay, SI units, from the returned geometry.
-FinnedTubeBank BayBank(const CoolerGeometry& g, int tubesPerRow) {
-    FinnedTubeBank bank;
-    bank.tubesPerRow = tubesPerRow;
-    bank.rows = g.tubeRows;
-    bank.tubeLength = g.tubeLength * kMetresPerFoot;
-    bank.outsideDiameter = g.outsideDiameter * kMetresPerInch;
-    bank.finDiameter = (g.outsideDiameter + 2.0 * g.finHeight) * kMetresPerInch;
-    bank.finThickness = g.finThickness * kMetresPerInch;
-    bank.finInterval = kMetresPerInch / g.finsPerInch;
-    bank.pitchNormal = g.tubePitch * kMetresPerInch;
-    bank.pitchParallel = bank.pitchNormal * std::sqrt(3.0) / 2.0;  // triangular layout, 30 degrees
-    return bank;
-}
-
 // The inside diameter (in): D - 2 t_w, else the module's.
 double InsideDiameter(const CoolerGeometry& g) {
     return (g.wallThickness > 0.0 && g.wallThickness < g.outsideDiameter / 2.0)
@@ -394,62 +333,176 @@ double InsideDiameter(const CoolerGeometry& g) {
                : g.moduleInsideDiameter;
 }
 
-// Air mass flow of one bay (kg/s): the given flow, else duty / (cp dT).
-double BayAirFlow(const ProcessData& p, double bays) {
-    if (p.airFlow > 0.0) return p.airFlow * kKilogramsPerSecondPerPoundPerHour / bays;
-    const double airRise = (p.airOutletTemperature - p.airInletTemperature) * kKelvinPerFahrenheitDegree;  // K
-    return p.duty * kWattsPerBtuPerHour / (kDryAirHeatCapacity * airRise) / bays;
+}  // namespace
+
+CheckStages::CheckStages(const CheckInput& in)
+    : geometry_(in.geometry), process_(in.process), options_(in.options), insideDiameter_(InsideDiameter(in.geometry)) {
+    inletAirDensity_ = DryAirDensity(Kelvin(process_.airInletTemperature), options_.airPressure);
+    // The wall as a cylinder: R_wall = (D/2) ln(D/Di) / k_w.
+    const double wallConductivity =
+        (geometry_.tubeConductivity > 0.0 ? geometry_.tubeConductivity : kCarbonSteelConductivity) * kConductivitySi;
+    diameterRatio_ = geometry_.outsideDiameter / insideDiameter_;
+    wall_ = geometry_.outsideDiameter * kMetresPerInch / 2.0 * std::log(diameterRatio_) / wallConductivity;
 }
 
-// Air side of one bay: dry air at the mean air temperature and the air
-// pressure; Briggs and Young times the ESDU row factor, the fin efficiency,
-// the bare-tube basis and the ESDU pressure drop. Fills the air figures of
-// `r` and returns the air coefficient on the bare area (W/(m2 K)).
-double RateAirSide(const CheckInput& in, const FinnedTubeBank& bank, const BankAreas& areas, double airFlow,
-                   CheckResult& r) {
-    const ProcessData& p = in.process;
-    const double bays = static_cast<double>(in.geometry.bays);
-    const double airTemperature = Kelvin(Mean(p.airInletTemperature, p.airOutletTemperature));
-    const double airDensity = DryAirDensity(airTemperature, in.options.airPressure);
-    const double airViscosity = DryAirViscosity(airTemperature);
-    const double airConductivity = DryAirConductivity(airTemperature);
-    r.airFlow = airFlow * bays / kKilogramsPerSecondPerPoundPerHour;
-    r.faceVelocity = (r.airFlow / bays / kStandardAirDensity) / kMinutesPerHour /
-                     BundleFaceArea(in.geometry.bayWidth, in.geometry.tubeLength);
-    r.airReynolds = BriggsYoungReynolds(bank, areas, airFlow, airViscosity);
-    r.airRowFactor = EsduRowFactor(bank.rows);
-    const double film = r.airRowFactor * BriggsYoungCoefficient(bank, areas, airFlow, kDryAirHeatCapacity,
-                                                                airViscosity, airConductivity);
-    r.finEfficiency = KernKrausFinEfficiency(bank.outsideDiameter, bank.finDiameter, bank.finThickness,
-                                             in.options.finConductivity * kConductivitySi, film);
-    const double airBare = BareTubeBasisCoefficient(film, r.finEfficiency, areas);
-    r.airFilmCoefficient = film / kCoefficientSi;
-    r.airCoefficientBare = airBare / kCoefficientSi;
-    const double bankFace = bank.pitchNormal * bank.tubeLength * (bank.tubesPerRow + 0.5);
-    r.airPressureDrop = EsduHighFinPressureDrop(airFlow, areas.minimumFlow, areas.areaIncrease,
-                                                areas.minimumFlow / bankFace, bank.outsideDiameter, bank.pitchNormal,
-                                                bank.pitchParallel, bank.rows, airDensity, airViscosity);
-    return airBare;
+// The bank of one bay, SI units, from the returned geometry.
+BankStage CheckStages::BankOf(int tubesPerRow, int rows, double tubeLengthFt) const {
+    const CoolerGeometry& g = geometry_;
+    BankStage stage;
+    stage.tubesPerRow = tubesPerRow;
+    FinnedTubeBank& bank = stage.bank;
+    bank.tubesPerRow = tubesPerRow;
+    bank.rows = rows;
+    bank.tubeLength = tubeLengthFt * kMetresPerFoot;
+    bank.outsideDiameter = g.outsideDiameter * kMetresPerInch;
+    bank.finDiameter = (g.outsideDiameter + 2.0 * g.finHeight) * kMetresPerInch;
+    bank.finThickness = g.finThickness * kMetresPerInch;
+    bank.finInterval = kMetresPerInch / g.finsPerInch;
+    bank.pitchNormal = g.tubePitch * kMetresPerInch;
+    bank.pitchParallel = bank.pitchNormal * std::sqrt(3.0) / 2.0;  // triangular layout, 30 degrees
+    stage.areas = FinnedBankAreas(bank);
+    return stage;
+}
+
+// Dry air at the mean of its inlet and outlet temperatures and the air
+// pressure; Briggs and Young without the row factor.
+AirStage CheckStages::AirOf(const BankStage& bank, double bayAirFlow, double airOutletF) const {
+    AirStage air;
+    air.flow = bayAirFlow;
+    const double temperature = Kelvin(Mean(process_.airInletTemperature, airOutletF));
+    air.density = DryAirDensity(temperature, options_.airPressure);
+    air.viscosity = DryAirViscosity(temperature);
+    air.conductivity = DryAirConductivity(temperature);
+    air.reynolds = BriggsYoungReynolds(bank.bank, bank.areas, bayAirFlow, air.viscosity);
+    air.coefficient = BriggsYoungCoefficient(bank.bank, bank.areas, bayAirFlow, kDryAirHeatCapacity, air.viscosity,
+                                             air.conductivity);
+    return air;
+}
+
+double CheckStages::FinEfficiency(double film) const {
+    const CoolerGeometry& g = geometry_;
+    return KernKrausFinEfficiency(g.outsideDiameter * kMetresPerInch, (g.outsideDiameter + 2.0 * g.finHeight) * kMetresPerInch,
+                                  g.finThickness * kMetresPerInch, options_.finConductivity * kConductivitySi, film);
+}
+
+// Briggs and Young times the ESDU row factor, the fin efficiency, the
+// bare-tube basis and the ESDU pressure drop.
+AirSideStage CheckStages::AirSideOf(const AirStage& air, const BankStage& bank, double finEfficiency) const {
+    const FinnedTubeBank& b = bank.bank;
+    const BankAreas& areas = bank.areas;
+    AirSideStage side;
+    side.rowFactor = EsduRowFactor(b.rows);
+    side.film = side.rowFactor * air.coefficient;
+    side.finEfficiency = finEfficiency;
+    side.bareCoefficient = BareTubeBasisCoefficient(side.film, finEfficiency, areas);
+    const double bankFace = b.pitchNormal * b.tubeLength * (b.tubesPerRow + 0.5);
+    side.pressureDrop = EsduHighFinPressureDrop(air.flow, areas.minimumFlow, areas.areaIncrease,
+                                                areas.minimumFlow / bankFace, b.outsideDiameter, b.pitchNormal,
+                                                b.pitchParallel, b.rows, air.density, air.viscosity);
+    return side;
 }
 
 // Fans of one bay: total pressure = bundle drop + rho_in v_f^2 / 2 (v_f the
 // inlet volume flow of one fan over its swept area); shaft power = volume
-// flow x total pressure / fan efficiency; the motor at shaft power / drive
-// efficiency. A bay without fans is rated as if one fan served it (and
-// flagged).
-void RateFans(const CheckInput& in, double airFlow, CheckResult& r) {
-    const CoolerGeometry& g = in.geometry;
-    const double fans = g.fansPerBay >= 1 ? g.fansPerBay : 1.0;
-    r.fanDiameter = FanCoverageDiameter(g.bayWidth, g.tubeLength, g.fansPerBay);
-    const double inletDensity = DryAirDensity(Kelvin(in.process.airInletTemperature), in.options.airPressure);
-    const double fanVolumeFlow = airFlow / inletDensity / fans;  // m3/s, one fan
-    const double fanDiameter = r.fanDiameter * kMetresPerFoot;
+// flow x total pressure / fan efficiency. A bay without fans is rated as if
+// one fan served it (and flagged).
+FanStage CheckStages::FansOf(double bayWidthFt, double tubeLengthFt, int fansPerBay, int bays, double bayAirFlow,
+                             double airPressureDrop) const {
+    FanStage stage;
+    const double fans = fansPerBay >= 1 ? fansPerBay : 1.0;
+    stage.fanDiameter = FanCoverageDiameter(bayWidthFt, tubeLengthFt, fansPerBay);
+    const double fanVolumeFlow = bayAirFlow / inletAirDensity_ / fans;  // m3/s, one fan
+    const double fanDiameter = stage.fanDiameter * kMetresPerFoot;
     const double fanVelocity = fanVolumeFlow / (kPi / 4.0 * fanDiameter * fanDiameter);  // m/s
-    r.fanTotalPressure = r.airPressureDrop + inletDensity * fanVelocity * fanVelocity / 2.0;
-    r.fanPower = fanVolumeFlow * r.fanTotalPressure / in.options.fanEfficiency / kWattsPerHorsepower;
-    r.totalFanPower = r.fanPower * fans * g.bays;
-    r.driveEfficiency = in.options.driveEfficiency;
-    r.motorPower = MotorSize(r.fanPower / in.options.driveEfficiency);
+    stage.totalPressure = airPressureDrop + inletAirDensity_ * fanVelocity * fanVelocity / 2.0;
+    stage.fanPower = fanVolumeFlow * stage.totalPressure / options_.fanEfficiency / kWattsPerHorsepower;
+    stage.totalFanPower = stage.fanPower * fans * bays;
+    return stage;
+}
+
+// The tube side: one phase when both ends are all liquid or both all vapour,
+// else condensing or two-phase; the bay's flow through the tubes of one pass.
+TubeFlowStage CheckStages::TubeFlowOf(int bays, double tubesPerPass, int passes) const {
+    const ProcessData& p = process_;
+    const double diameter = insideDiameter_ * kMetresPerInch;
+    const double roughness = options_.tubeRoughness * kMetresPerInch;
+    const double processFlow = (p.inlet.liquidFlow + p.inlet.vapourFlow) * kKilogramsPerSecondPerPoundPerHour;
+    const double massFlux = processFlow / bays / tubesPerPass / (kPi / 4.0 * diameter * diameter);
+    const double inletFraction = VapourFraction(p.inlet);
+    const double outletFraction = VapourFraction(p.outlet);
+    TubeFlowStage flow;
+    if (inletFraction <= kAllLiquid && outletFraction <= kAllLiquid) {
+        flow = OnePhaseTubeFlow(massFlux, diameter, roughness, passes, MeanLiquid(p.inlet, p.outlet),
+                                p.inlet.liquidDensity * kDensitySi);
+    } else if (inletFraction >= kAllVapour && outletFraction >= kAllVapour) {
+        flow = OnePhaseTubeFlow(massFlux, diameter, roughness, passes, MeanVapour(p.inlet, p.outlet),
+                                p.inlet.vapourDensity * kDensitySi);
+    } else {
+        flow = TwoPhaseTubeFlow(p, massFlux, diameter, roughness, passes, inletFraction, outletFraction);
+    }
+    flow.massFlux = massFlux;
+    flow.passes = passes;
+    flow.inletVelocity = massFlux / flow.inletDensity;
+    return flow;
+}
+
+// Nu of one phase by its regime over Di / L of one pass; two-phase, the
+// condensing coefficient with the vapour's resistance.
+double CheckStages::TubeCoefficient(const TubeFlowStage& flow, double passLength) const {
+    const double diameterOverLength = insideDiameter_ * kMetresPerInch / passLength;
+    if (flow.regime != TubeRegime::kTwoPhase) {
+        return OnePhaseNusselt(flow.reynolds, flow.prandtl, diameterOverLength) * flow.conductivityOverDiameter;
+    }
+    if (!(flow.vapourShare > 0.0)) return flow.condensingCoefficient;
+    const double vapourAlone = OnePhaseNusselt(flow.vapourReynolds, flow.vapourPrandtl, diameterOverLength) *
+                               flow.vapourConductivityOverDiameter;
+    return SilverBellGhalyCoefficient(flow.condensingCoefficient, vapourAlone, flow.vapourShare);
+}
+
+// The friction over the flow length of every pass, and the pass heads.
+double CheckStages::TubePressureDrop(const TubeFlowStage& flow, double passLength) const {
+    return flow.gradient * (flow.passes * passLength) + flow.heads;
+}
+
+// Overall, on the bare outside area:
+//     1/U_clean = 1/h_air,bare + R_wall + (D/Di)/h_tube
+//     1/U = 1/U_clean + R_f,air + R_f,tube (D/Di)
+//     capacity = U A F LMTD
+OverallStage CheckStages::OverallOf(double airBareCoefficient, double tubeCoefficient, double bareArea, int bays,
+                                    double correctedDifference) const {
+    OverallStage overall;
+    overall.clean = 1.0 / (1.0 / airBareCoefficient + wall_ + diameterRatio_ / tubeCoefficient);
+    overall.service = 1.0 / (1.0 / overall.clean + options_.airFouling / kCoefficientSi +
+                             options_.tubeFouling / kCoefficientSi * diameterRatio_);
+    const double capacity = overall.service * bareArea * bays * correctedDifference * kKelvinPerFahrenheitDegree;
+    overall.capacity = capacity / kWattsPerBtuPerHour;
+    overall.capacityRatio = capacity / (process_.duty * kWattsPerBtuPerHour);
+    return overall;
+}
+
+RoetzelNicoleTerms CheckStages::TemperatureTermsAt(double airOutletF) const {
+    const ProcessData& p = process_;
+    return RoetzelNicoleTermsAt(p.inlet.temperature, p.outlet.temperature, p.airInletTemperature, airOutletF);
+}
+
+double CheckStages::ToPsi(double pascals) { return pascals / kPascalsPerPsi; }
+double CheckStages::ToFeetPerSecond(double metresPerSecond) { return metresPerSecond / kMetresPerFoot; }
+double CheckStages::ErosionalVelocity(double inletDensity) {
+    return kErosionalConstant / std::sqrt(inletDensity / kDensitySi);
+}
+double CheckStages::BayAirFlow(double airFlowLbH, int bays) {
+    return airFlowLbH * kKilogramsPerSecondPerPoundPerHour / bays;
+}
+
+double EffectiveCorrectionFactor(double factor) { return factor > 0.0 ? factor : 0.0; }
+
+namespace {
+
+// Air mass flow of one bay (kg/s): the given flow, else duty / (cp dT).
+double BayAirFlow(const ProcessData& p, int bays) {
+    if (p.airFlow > 0.0) return CheckStages::BayAirFlow(p.airFlow, bays);
+    const double airRise = (p.airOutletTemperature - p.airInletTemperature) * kKelvinPerFahrenheitDegree;  // K
+    return p.duty * kWattsPerBtuPerHour / (kDryAirHeatCapacity * airRise) / bays;
 }
 
 // Why the check cannot rate the input; empty when it can.
@@ -480,7 +533,6 @@ std::string NotRated(const CheckInput& in) {
 CheckResult RateCheckFigures(const CheckInput& in) {
     const CoolerGeometry& g = in.geometry;
     const ProcessData& p = in.process;
-    const CheckOptions& o = in.options;
     const double bays = static_cast<double>(g.bays);
     CheckResult r;
     r.notRated = NotRated(in);
@@ -488,63 +540,64 @@ CheckResult RateCheckFigures(const CheckInput& in) {
         r.rated = false;
         return r;
     }
+    const CheckStages stages(in);
     r.tubePasses = g.tubePasses;
 
     // The bank of one bay. Tubes per row by the module's own rule.
-    r.tubesPerRow = TubesPerRow(g);
-    r.insideDiameter = InsideDiameter(g);
-    const FinnedTubeBank bank = BayBank(g, r.tubesPerRow);
-    const BankAreas areas = FinnedBankAreas(bank);
+    const BankStage bank = stages.BankOf(TubesPerRow(g), g.tubeRows, g.tubeLength);
+    const BankAreas& areas = bank.areas;
+    r.tubesPerRow = bank.tubesPerRow;
+    r.insideDiameter = stages.InsideDiameterInches();
     r.bareArea = areas.bare * bays / kSquareMetresPerSquareFoot;
     r.moduleBareArea = in.module.bareArea;
     r.totalOutsideArea = areas.total * bays / kSquareMetresPerSquareFoot;
     r.minFlowArea = areas.minimumFlow / kSquareMetresPerSquareFoot;
 
     // Air side and fans of one bay.
-    const double airFlow = BayAirFlow(p, bays);  // kg/s, one bay
-    const double airBare = RateAirSide(in, bank, areas, airFlow, r);
-    RateFans(in, airFlow, r);
+    const double airFlow = BayAirFlow(p, g.bays);  // kg/s, one bay
+    const AirStage air = stages.AirOf(bank, airFlow, p.airOutletTemperature);
+    const AirSideStage side =
+        stages.AirSideOf(air, bank, stages.FinEfficiency(EsduRowFactor(g.tubeRows) * air.coefficient));
+    r.airFlow = airFlow * bays / kKilogramsPerSecondPerPoundPerHour;
+    r.faceVelocity = (r.airFlow / bays / kStandardAirDensity) / kMinutesPerHour / BundleFaceArea(g.bayWidth, g.tubeLength);
+    r.airReynolds = air.reynolds;
+    r.airRowFactor = side.rowFactor;
+    r.finEfficiency = side.finEfficiency;
+    r.airFilmCoefficient = side.film / kCoefficientSi;
+    r.airCoefficientBare = side.bareCoefficient / kCoefficientSi;
+    r.airPressureDrop = side.pressureDrop;
+    const FanStage fans = stages.FansOf(g.bayWidth, g.tubeLength, g.fansPerBay, g.bays, airFlow, side.pressureDrop);
+    r.fanDiameter = fans.fanDiameter;
+    r.fanTotalPressure = fans.totalPressure;
+    r.fanPower = fans.fanPower;
+    r.totalFanPower = fans.totalFanPower;
+    r.driveEfficiency = in.options.driveEfficiency;
+    r.motorPower = MotorSize(r.fanPower / in.options.driveEfficiency);
 
     // Tube side: the bay's flow through the tubes of one pass.
-    TubePath path;
-    path.diameter = r.insideDiameter * kMetresPerInch;
-    path.passLength = bank.tubeLength;
-    path.passes = g.tubePasses;
-    path.roughness = o.tubeRoughness * kMetresPerInch;
-    const double processFlow = (p.inlet.liquidFlow + p.inlet.vapourFlow) * kKilogramsPerSecondPerPoundPerHour;
     const double tubesPerPass = static_cast<double>(r.tubesPerRow) * g.tubeRows / g.tubePasses;
-    path.massFlux = processFlow / bays / tubesPerPass / (kPi / 4.0 * path.diameter * path.diameter);
-    const TubeSide tube = RateTubeSide(p, path);
+    const TubeFlowStage tube = stages.TubeFlowOf(g.bays, tubesPerPass, g.tubePasses);
+    const double tubeCoefficient = stages.TubeCoefficient(tube, bank.bank.tubeLength);
     r.tubeReynolds = tube.reynolds;
     r.tubeRegime = tube.regime;
-    r.tubeCoefficient = tube.coefficient / kCoefficientSi;
-    r.tubeVelocity = tube.velocity / kMetresPerFoot;
-    r.inletTubeVelocity = tube.inletVelocity / kMetresPerFoot;
-    r.erosionalVelocity = kErosionalConstant / std::sqrt(tube.inletDensity / kDensitySi);
-    r.tubePressureDrop = tube.pressureDrop / kPascalsPerPsi;
-    r.allowedTubePressureDrop = o.allowedTubePressureDrop;
+    r.tubeCoefficient = tubeCoefficient / kCoefficientSi;
+    r.tubeVelocity = CheckStages::ToFeetPerSecond(tube.velocity);
+    r.inletTubeVelocity = CheckStages::ToFeetPerSecond(tube.inletVelocity);
+    r.erosionalVelocity = CheckStages::ErosionalVelocity(tube.inletDensity);
+    r.tubePressureDrop = CheckStages::ToPsi(stages.TubePressureDrop(tube, bank.bank.tubeLength));
+    r.allowedTubePressureDrop = in.options.allowedTubePressureDrop;
 
-    // Overall, on the bare outside area. The wall as a cylinder:
-    //     R_wall = (D/2) ln(D/Di) / k_w
-    const double wallConductivity =
-        (g.tubeConductivity > 0.0 ? g.tubeConductivity : kCarbonSteelConductivity) * kConductivitySi;
-    const double diameterRatio = bank.outsideDiameter / path.diameter;
-    const double wall = bank.outsideDiameter / 2.0 * std::log(diameterRatio) / wallConductivity;  // m2 K/W
-    const double clean = 1.0 / (1.0 / airBare + wall + diameterRatio / tube.coefficient);
-    const double service =
-        1.0 / (1.0 / clean + o.airFouling / kCoefficientSi + o.tubeFouling / kCoefficientSi * diameterRatio);
-    r.wallResistance = wall * kCoefficientSi;
-    r.cleanU = clean / kCoefficientSi;
-    r.serviceU = service / kCoefficientSi;
-    r.lmtd = LogMeanTemperatureDifference(p.inlet.temperature, p.outlet.temperature, p.airInletTemperature,
-                                          p.airOutletTemperature);
-    r.correctionFactor = RoetzelNicoleCorrection(p.inlet.temperature, p.outlet.temperature, p.airInletTemperature,
-                                                 p.airOutletTemperature, *RoetzelNicoleTableFor(g.tubeRows, g.tubePasses));
-    // An F that is not a positive number: the arrangement cannot do the duty.
-    const double effectiveFactor = r.correctionFactor > 0.0 ? r.correctionFactor : 0.0;
-    const double capacity = service * areas.bare * bays * effectiveFactor * r.lmtd * kKelvinPerFahrenheitDegree;
-    r.capacity = capacity / kWattsPerBtuPerHour;
-    r.capacityRatio = capacity / (p.duty * kWattsPerBtuPerHour);
+    // Overall, on the bare outside area, at F LMTD.
+    const RoetzelNicoleTerms terms = stages.TemperatureTermsAt(p.airOutletTemperature);
+    r.lmtd = terms.lmtd;
+    r.correctionFactor = RoetzelNicoleCorrection(terms, *RoetzelNicoleTableFor(g.tubeRows, g.tubePasses));
+    const OverallStage overall = stages.OverallOf(side.bareCoefficient, tubeCoefficient, areas.bare, g.bays,
+                                                  EffectiveCorrectionFactor(r.correctionFactor) * r.lmtd);
+    r.wallResistance = stages.WallResistance() * kCoefficientSi;
+    r.cleanU = overall.clean / kCoefficientSi;
+    r.serviceU = overall.service / kCoefficientSi;
+    r.capacity = overall.capacity;
+    r.capacityRatio = overall.capacityRatio;
     return r;
 }
 

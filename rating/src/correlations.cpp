@@ -290,24 +290,16 @@ double DarcyFriction(double reynolds, double relativeRoughness) {
     return 1.0 / (root * root);
 }
 
-// Frictional pressure drop of one phase in a straight tube (Darcy-Weisbach):
-//     dP = f (L / D) rho v^2 / 2,  v = m / (rho pi D^2 / 4),  Re = rho v D / mu
+// Frictional pressure gradient (Pa/m) of the whole mass flux G flowing as one
+// phase in a straight tube (Darcy-Weisbach):
+//     dp/dz = f G^2 / (2 rho D),  Re = G D / mu
 // SI units; f by DarcyFriction with the roughness e (m).
-double StraightTubePressureDrop(double massFlow, double density, double viscosity, double diameter, double length,
-                                double roughness) {
-    const double velocity = massFlow / (density * kPi / 4.0 * diameter * diameter);
-    const double reynolds = density * velocity * diameter / viscosity;
-    return DarcyFriction(reynolds, roughness / diameter) * (length / diameter) * density * velocity * velocity / 2.0;
-}
-
-namespace {
-
-// Frictional gradient (Pa/m) of the whole mass flux G flowing as one phase:
-// f G^2 / (2 rho D), f by DarcyFriction.
 double OnePhaseGradient(double massFlux, double diameter, double roughness, double density, double viscosity) {
     return DarcyFriction(massFlux * diameter / viscosity, roughness / diameter) * massFlux * massFlux /
            (2.0 * density * diameter);
 }
+
+namespace {
 
 // The Simpson rule's intervals over the vapour fraction.
 constexpr int kSimpsonIntervals = 20;
@@ -406,19 +398,34 @@ const RoetzelNicoleTable* RoetzelNicoleTableFor(int rows, int passes) {
 //     F = 1 - sum(k = 1..4, i = 1..4) a[k][i] (1 - r)^k sin(2 i arctan R)
 // Any one temperature scale. An explicit fit, within about 0.1 %, of the
 // exact factors. W. Roetzel and F. J. L. Nicole, J. Heat Transfer 97 (1975)
-// 5-8.
-double RoetzelNicoleCorrection(double hotIn, double hotOut, double coldIn, double coldOut,
-                               const RoetzelNicoleTable& a) {
+// 5-8. The powers and sines depend on the temperatures alone, so they are
+// taken once for every table (RoetzelNicoleTermsAt).
+RoetzelNicoleTerms RoetzelNicoleTermsAt(double hotIn, double hotOut, double coldIn, double coldOut) {
+    RoetzelNicoleTerms terms;
+    terms.lmtd = LogMeanTemperatureDifference(hotIn, hotOut, coldIn, coldOut);
     const double ratio = (hotIn - hotOut) / (coldOut - coldIn);
-    const double reduced = LogMeanTemperatureDifference(hotIn, hotOut, coldIn, coldOut) / (hotIn - coldIn);
+    const double reduced = terms.lmtd / (hotIn - coldIn);
     const double angle = 2.0 * std::atan(ratio);
-    double sum = 0.0;
     double power = 1.0;
     for (int k = 0; k < 4; ++k) {
         power *= 1.0 - reduced;
-        for (int i = 0; i < 4; ++i) sum += a[k][i] * power * std::sin((i + 1) * angle);
+        terms.powers[k] = power;
+        terms.sines[k] = std::sin((k + 1) * angle);
+    }
+    return terms;
+}
+
+double RoetzelNicoleCorrection(const RoetzelNicoleTerms& terms, const RoetzelNicoleTable& a) {
+    double sum = 0.0;
+    for (int k = 0; k < 4; ++k) {
+        for (int i = 0; i < 4; ++i) sum += a[k][i] * terms.powers[k] * terms.sines[i];
     }
     return 1.0 - sum;
+}
+
+double RoetzelNicoleCorrection(double hotIn, double hotOut, double coldIn, double coldOut,
+                               const RoetzelNicoleTable& a) {
+    return RoetzelNicoleCorrection(RoetzelNicoleTermsAt(hotIn, hotOut, coldIn, coldOut), a);
 }
 
 }  // namespace rating

@@ -194,9 +194,11 @@ TEST(Correlations, BoykoKruzhilin) {
                    10516.309670947165);
 }
 
-// 10 kg/s of rho 1000, mu 1e-5 in a smooth 0.1 m tube 1 m long (Re 1.27e7).
-TEST(Correlations, StraightTubePressureDrop) {
-    ExpectRelative(rating::StraightTubePressureDrop(10.0, 1000.0, 1e-5, 0.1, 1.0, 0.0), 63.43447321097365);
+// 10 kg/s of rho 1000, mu 1e-5 in a smooth 0.1 m tube (G = 10 / (pi 0.1^2 / 4),
+// Re 1.27e7): 63.434 Pa over 1 m.
+TEST(Correlations, OnePhaseGradient) {
+    ExpectRelative(rating::OnePhaseGradient(10.0 / (3.14159265358979323846 / 4.0 * 0.01), 0.1, 0.0, 1000.0, 1e-5),
+                   63.43447321097365);
 }
 
 // Laminar flow takes 64/Re; the Colebrook factor of a rough tube lies above the

@@ -102,9 +102,10 @@ double SilverBellGhalyCoefficient(double condensingCoefficient, double vapourCoe
 // Darcy friction factor: 64/Re below kLaminarLimit, else Colebrook.
 double DarcyFriction(double reynolds, double relativeRoughness);
 
-// Straight-tube pressure drop (Pa) of `massFlow` kg/s of one phase in one tube.
-double StraightTubePressureDrop(double massFlow, double density, double viscosity, double diameter, double length,
-                                double roughness);
+// Frictional pressure gradient (Pa/m) of mass flux `massFlux` kg/(m2 s) of
+// one phase in a tube of inside diameter `diameter` and roughness `roughness`
+// (m).
+double OnePhaseGradient(double massFlux, double diameter, double roughness, double density, double viscosity);
 
 // Two-phase frictional pressure gradient (Pa/m) of mass flux `massFlux`
 // kg/(m2 s) in a tube, averaged over the vapour fraction from xOut to xIn.
@@ -133,5 +134,14 @@ using RoetzelNicoleTable = double[4][4];
 const RoetzelNicoleTable* RoetzelNicoleTableFor(int rows, int passes);
 double RoetzelNicoleCorrection(double hotIn, double hotOut, double coldIn, double coldOut,
                                const RoetzelNicoleTable& table);
+// What F takes from the temperatures, the same for every table: the LMTD, the
+// powers (1 - r)^k and the sines sin(2 i arctan R), k and i from 1.
+struct RoetzelNicoleTerms {
+    double lmtd = 0.0;
+    double powers[4] = {};
+    double sines[4] = {};
+};
+RoetzelNicoleTerms RoetzelNicoleTermsAt(double hotIn, double hotOut, double coldIn, double coldOut);
+double RoetzelNicoleCorrection(const RoetzelNicoleTerms& terms, const RoetzelNicoleTable& table);
 
 }  // namespace rating

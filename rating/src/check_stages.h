@@ -1,0 +1,157 @@
+// The check rating in stages. Each stage is computed from what it depends on:
+// the bank from the tubes per row, the rows and the tube length; the air from
+// the bank's flow area, the air flow and the air outlet temperature; the tube
+// side from the mass flux and the passes, then the tube length. RateCheck
+// composes them for one cooler; the advisory search keeps the stages that its
+// candidates share and composes the same stages, so that each candidate's
+// figures are those RateCheck gives it.
+//
+// SI units inside, as the correlations; the figures the search compares come
+// out in the check's English units, converted where RateCheck converts them.
+#pragma once
+
+#include "rating/check_rating.h"
+#include "rating/correlations.h"
+
+namespace rating {
+
+// One bay's bank of finned tubes.
+struct BankStage {
+    int tubesPerRow = 0;
+    FinnedTubeBank bank;
+    BankAreas areas;
+};
+
+// The air that crosses one bay, at its mean temperature. Nothing here
+// depends on the rows.
+struct AirStage {
+    double flow = 0.0;          // kg/s, one bay
+    double density = 0.0;       // kg/m3
+    double viscosity = 0.0;     // Pa s
+    double conductivity = 0.0;  // W/(m K)
+    double reynolds = 0.0;      // Briggs and Young
+    double coefficient = 0.0;   // W/(m2 K), Briggs and Young on the total outside area, no row factor
+};
+
+// The air side of one bay at its row count.
+struct AirSideStage {
+    double rowFactor = 1.0;
+    double film = 0.0;             // W/(m2 K), on the total outside area, row factor included
+    double finEfficiency = 0.0;
+    double bareCoefficient = 0.0;  // W/(m2 K), on the bare area
+    double pressureDrop = 0.0;     // Pa
+};
+
+// The fans of the cooler.
+struct FanStage {
+    double fanDiameter = 0.0;    // ft
+    double totalPressure = 0.0;  // Pa
+    double fanPower = 0.0;       // hp, one fan
+    double totalFanPower = 0.0;  // hp, every fan of the cooler
+};
+
+// The tube side of one bay's flow through its passes: everything but what the
+// length of a pass changes.
+struct TubeFlowStage {
+    TubeRegime regime = TubeRegime::kTurbulent;
+    double reynolds = 0.0;       // two-phase: the whole flow as liquid
+    double massFlux = 0.0;       // kg/(m2 s), one tube
+    int passes = 1;
+    double velocity = 0.0;       // m/s, at the mean density
+    double inletDensity = 0.0;   // kg/m3
+    double inletVelocity = 0.0;  // m/s
+    double gradient = 0.0;       // Pa/m, friction
+    double heads = 0.0;          // Pa, the pass velocity heads
+    // The coefficient's inputs that do not depend on the length: one phase,
+    // the fluid's Prandtl number and k / Di; two-phase, the condensing
+    // coefficient and the vapour flowing alone (its share 0: none).
+    double prandtl = 0.0;
+    double conductivityOverDiameter = 0.0;  // W/(m2 K)
+    double condensingCoefficient = 0.0;     // W/(m2 K)
+    double vapourShare = 0.0;
+    double vapourReynolds = 0.0;
+    double vapourPrandtl = 0.0;
+    double vapourConductivityOverDiameter = 0.0;
+};
+
+// The overall figures of the cooler.
+struct OverallStage {
+    double clean = 0.0;     // W/(m2 K), bare area
+    double service = 0.0;   // W/(m2 K), bare area, with fouling
+    double capacity = 0.0;  // BTU/h, whole cooler
+    double capacityRatio = 0.0;
+};
+
+// The stages of one case: what the candidates of its advisory design share
+// (the tube and fin geometry, the process data and the check options) is
+// taken when it is made.
+class CheckStages {
+public:
+    // `in` gives the tube and fin geometry, the process data and the options;
+    // its bays, width, rows, passes, length, fans and air flow are not read.
+    explicit CheckStages(const CheckInput& in);
+
+    double InsideDiameterInches() const { return insideDiameter_; }
+    double WallResistance() const { return wall_; }  // m2 K/W, on the bare area
+
+    // The bank of one bay: `tubesPerRow` tubes in each of `rows` rows of
+    // tubes `tubeLengthFt` ft long.
+    BankStage BankOf(int tubesPerRow, int rows, double tubeLengthFt) const;
+
+    // The air of one bay: `bayAirFlow` kg/s leaving at `airOutletF` deg F.
+    // Only the bank's minimum flow area and geometry are read.
+    AirStage AirOf(const BankStage& bank, double bayAirFlow, double airOutletF) const;
+
+    // The fin efficiency at film coefficient `film` (W/(m2 K)).
+    double FinEfficiency(double film) const;
+
+    // The air side of the bank at its rows, with the fin efficiency of its
+    // film coefficient given (FinEfficiency of rowFactor x air.coefficient).
+    AirSideStage AirSideOf(const AirStage& air, const BankStage& bank, double finEfficiency) const;
+
+    // The fans of `bays` bays of `fansPerBay` fans (fewer than 1: one) over the
+    // bundle face of width `bayWidthFt` and length `tubeLengthFt`.
+    FanStage FansOf(double bayWidthFt, double tubeLengthFt, int fansPerBay, int bays, double bayAirFlow,
+                    double airPressureDrop) const;
+
+    // The tube side of `bays` bays whose process flow runs through `tubesPerPass`
+    // tubes in each of `passes` passes.
+    TubeFlowStage TubeFlowOf(int bays, double tubesPerPass, int passes) const;
+    // The tube-side coefficient (W/(m2 K)) and pressure drop (Pa) over passes
+    // of `passLength` m.
+    double TubeCoefficient(const TubeFlowStage& flow, double passLength) const;
+    double TubePressureDrop(const TubeFlowStage& flow, double passLength) const;
+
+    // The overall coefficients and the capacity of `bays` bays of bare area
+    // `bareArea` m2 each, at F LMTD `correctedDifference` (deg F, F counted 0
+    // where it is not positive).
+    OverallStage OverallOf(double airBareCoefficient, double tubeCoefficient, double bareArea, int bays,
+                           double correctedDifference) const;
+
+    // The LMTD's and F's terms at an air outlet temperature (deg F).
+    RoetzelNicoleTerms TemperatureTermsAt(double airOutletF) const;
+
+    // Unit conversions of the figures the search compares, as RateCheck makes
+    // them.
+    static double ToPsi(double pascals);
+    static double ToFeetPerSecond(double metresPerSecond);
+    // Erosional velocity (ft/s) at the inlet density (kg/m3).
+    static double ErosionalVelocity(double inletDensity);
+    // The air flow (kg/s) of one of `bays` bays when the cooler has
+    // `airFlowLbH` lb/h.
+    static double BayAirFlow(double airFlowLbH, int bays);
+
+private:
+    CoolerGeometry geometry_;
+    ProcessData process_;
+    CheckOptions options_;
+    double insideDiameter_ = 0.0;  // in
+    double inletAirDensity_ = 0.0;  // kg/m3
+    double wall_ = 0.0;             // m2 K/W, on the bare area
+    double diameterRatio_ = 0.0;    // D / Di
+};
+
+// F as the capacity takes it: an F that is not a positive number counts 0.
+double EffectiveCorrectionFactor(double factor);
+
+}  // namespace rating
