@@ -1,5 +1,6 @@
 #include "rating/advisory_design.h"
 
+#include "check_stages.h"
 #include "rating/correlations.h"
 
 #include <algorithm>
@@ -116,13 +117,12 @@ double FactorChangeWithin(const RoetzelNicoleTable& a, double mostComplement, do
     return byComplement * complementChange + byAngle * angleChange;
 }
 
-// The grid and the rating of its candidates, shared by both searches.
+// The grid and the plain rating of its candidates, shared by both searches.
 class Candidates {
 public:
     Candidates(const AdvisoryInput& input, const AdvisoryGrid& grid) : input_(input), grid_(grid) {
         required_ = input.design.process.duty * std::max(1.0, input.overdesignFactor);
         const int widths = Widths();
-        stepsPerDegree_ = kSteps / (input.design.process.inlet.temperature - input.design.process.airInletTemperature);
         tubesPerRow_.resize(widths);
         for (const double length : grid.tubeLengths) wholeLengths_.push_back(std::llround(length));
         fans_.resize(static_cast<std::size_t>(widths) * Lengths());
@@ -132,25 +132,6 @@ public:
             tubesPerRow_[w] = TubesPerRow(geometry);
             for (int l = 0; l < Lengths(); ++l) fans_[w * Lengths() + l] = FewestFans(grid.bayWidths[w], grid.tubeLengths[l]);
         }
-        for (const TubeArrangement& arrangement : grid.arrangements) {
-            const RoetzelNicoleTable* table = RoetzelNicoleTableFor(arrangement.rows, arrangement.passes);
-            const auto same = std::find_if(factorSteps_.begin(), factorSteps_.end(),
-                                           [table](const FactorSteps& steps) { return steps.table == table; });
-            stepsOf_.push_back(static_cast<int>(same - factorSteps_.begin()));
-            if (same == factorSteps_.end()) factorSteps_.push_back(FactorStepsOf(table));
-        }
-    }
-
-    // True when the cell meets the correction-factor limit: F of Roetzel and
-    // Nicole at its air outlet temperature, as the rating takes it. Decided
-    // by the enclosure of F over the cell's step where it lies clear of the
-    // limit, else computed as the rating computes it.
-    bool MeetsFactorLimit(double airOutlet, int arrangement) const {
-        FactorSteps& steps = factorSteps_[stepsOf_[arrangement]];
-        const FactorStep* step = EndsNearlyEqual(airOutlet) ? nullptr : StepOf(airOutlet, steps);
-        if (step != nullptr && Down(step->factor.low) >= kLowestCorrectionFactor) return true;
-        if (step != nullptr && Up(step->factor.high) < kLowestCorrectionFactor) return false;
-        return FactorMet(airOutlet, steps.table);
     }
 
     int Widths() const { return static_cast<int>(grid_.bayWidths.size()); }
@@ -162,6 +143,8 @@ public:
     }
     double Required() const { return required_; }
     const AdvisoryGrid& Grid() const { return grid_; }
+    const AdvisoryInput& Input() const { return input_; }
+    int TubesPerRowOf(int width) const { return tubesPerRow_[width]; }
 
     long long Index(const Cell& c) const {
         return ((static_cast<long long>(c.width) * Arrangements() + c.arrangement) * Lengths() + c.length) *
@@ -185,34 +168,24 @@ public:
                wholeLengths_[length];
     }
     int FansPerBay(int width, int length) const { return fans_[width * Lengths() + length]; }
+    // The air flow (lb/h) of one bay, and of the whole cooler as the rating
+    // is given it.
+    double BayAirFlow(const Cell& c) const {
+        return StandardAirFlow(grid_.faceVelocities[c.velocity], grid_.bayWidths[c.width], grid_.tubeLengths[c.length]);
+    }
     double AirOutletTemperatureOf(int bays, const Cell& c) const {
-        const double bayAirFlow = StandardAirFlow(grid_.faceVelocities[c.velocity], grid_.bayWidths[c.width],
-                                                  grid_.tubeLengths[c.length]);
         return AirOutletTemperature(input_.design.process.airInletTemperature, input_.design.process.duty / bays,
-                                    bayAirFlow);
+                                    BayAirFlow(c));
     }
     double ProcessInletTemperature() const { return input_.design.process.inlet.temperature; }
-
-    // Bounds of the cell's F LMTD (deg F, an F that is not positive counts
-    // 0, as the rating takes it into its capacity): the enclosure over its
-    // step of the air outlet temperature; none where the step does not tell
-    // or the end differences nearly agree, 0 at and above the process inlet.
-    Interval CorrectedDifferenceBounds(double airOutlet, int arrangement) const {
-        const ProcessData& p = input_.design.process;
-        if (!(airOutlet < p.inlet.temperature)) return {0.0, 0.0};
-        const FactorStep* step = StepOf(airOutlet, factorSteps_[stepsOf_[arrangement]]);
-        if (step == nullptr || EndsNearlyEqual(airOutlet)) return {0.0, HUGE_VAL};
-        return step->correctedDifference;
-    }
-
-    // True when, from this cell on along longer tubes at its face velocity,
-    // the fan power only grows with L (FastSearch's comment gives why).
-    bool PowerRisesWithLength(double airOutlet) const {
-        const double airInlet = input_.design.process.airInletTemperature;
-        return airOutlet - airInlet <= kMostAirRiseForPower * (airInlet + kRankineAtZeroFahrenheit);
-    }
     double AllowedTubePressureDrop() const { return input_.design.options.allowedTubePressureDrop; }
     double AllowedAirPressureDrop() const { return input_.design.options.allowedAirPressureDrop; }
+
+    // The limit: the air leaves below the process inlet, F finite and at
+    // least 0.8.
+    bool FactorAcceptable(double airOutlet, double factor) const {
+        return airOutlet < ProcessInletTemperature() && std::isfinite(factor) && factor >= kLowestCorrectionFactor;
+    }
 
     // The candidate rated by the check with its own passes, air flow and air
     // temperatures, and the limits it fails.
@@ -225,8 +198,7 @@ public:
         c.tubeLength = grid_.tubeLengths[cell.length];
         c.faceVelocity = grid_.faceVelocities[cell.velocity];
         c.fansPerBay = FansPerBay(cell.width, cell.length);
-        const double bayAirFlow = StandardAirFlow(c.faceVelocity, c.bayWidth, c.tubeLength);
-        c.airFlow = bayAirFlow * bays;
+        c.airFlow = BayAirFlow(cell) * bays;
         c.airOutletTemperature = AirOutletTemperatureOf(bays, cell);
         c.areaKey = bays * BayAreaKey(cell.width, cell.arrangement, cell.length);
         CheckInput in = input_.design;
@@ -239,136 +211,26 @@ public:
         in.process.airFlow = c.airFlow;
         in.process.airOutletTemperature = c.airOutletTemperature;
         c.check = RateCheckFigures(in);
-        c.failedLimits = Failures(c);
+        const CheckResult& r = c.check;
+        c.failedLimits = Failures(r.capacity, r.tubePressureDrop, r.inletTubeVelocity, r.erosionalVelocity,
+                                  r.airPressureDrop, c.airOutletTemperature, r.correctionFactor, c.fansPerBay);
         return c;
     }
 
+    // The limits a candidate of these figures fails (bit 1 << AdvisoryLimit).
+    unsigned Failures(double capacity, double tubePressureDrop, double tubeVelocity, double erosionalVelocity,
+                      double airPressureDrop, double airOutlet, double factor, int fansPerBay) const {
+        unsigned failed = 0;
+        if (!(capacity >= required_)) failed |= Bit(AdvisoryLimit::kCapacity);
+        if (!(tubePressureDrop <= AllowedTubePressureDrop())) failed |= Bit(AdvisoryLimit::kTubePressureDrop);
+        if (!(tubeVelocity <= erosionalVelocity)) failed |= Bit(AdvisoryLimit::kTubeVelocity);
+        if (!(airPressureDrop <= AllowedAirPressureDrop())) failed |= Bit(AdvisoryLimit::kAirPressureDrop);
+        if (!FactorAcceptable(airOutlet, factor)) failed |= Bit(AdvisoryLimit::kCorrectionFactor);
+        if (fansPerBay > kMostFansPerBay) failed |= Bit(AdvisoryLimit::kFans);
+        return failed;
+    }
+
 private:
-    // The steps of the air outlet temperature, kSteps equal ones from the
-    // air inlet to the process inlet. The rounding of a cell's place in them
-    // (some 1e-13 of a step) changes F by far less than kFactorRounding.
-    static constexpr int kSteps = 2000;
-    // Relative difference of the LMTD's end differences below which its
-    // value is not bounded from the step.
-    static constexpr double kNearlyEqualEnds = 1e-3;
-    // Air rise (deg F) over the absolute air inlet temperature (deg R) up to
-    // which the fan power grows with the tube length.
-    static constexpr double kMostAirRiseForPower = 2.0;
-    static constexpr double kRankineAtZeroFahrenheit = 459.67;
-    struct FactorStep {
-        Interval factor;                // F over the step
-        Interval correctedDifference;   // deg F, max(F, 0) LMTD over the step
-    };
-    // The values at the ends of the steps.
-    struct Node {
-        double factor = 0.0;
-        double lmtd = 0.0;        // deg F
-        double complement = 0.0;  // 1 - r
-        double angle = 0.0;       // 2 arctan R, radians
-        bool nearlyEqualEnds = false;
-    };
-    // The steps of one table, each computed when a cell first falls in it.
-    struct FactorSteps {
-        const RoetzelNicoleTable* table = nullptr;
-        bool usable = false;  // false: no step tells anything
-        std::vector<Node> nodes;
-        std::vector<bool> nodeKnown;
-        std::vector<FactorStep> steps;
-        std::vector<std::int8_t> stepKnown;  // 0 not yet, 1 known, -1 tells nothing
-    };
-
-    // True when the LMTD's two end differences at this air outlet
-    // temperature nearly agree: there the rating's LMTD, and its F through
-    // r, lose digits to cancellation, and neither is bounded from a step.
-    bool EndsNearlyEqual(double airOutlet) const {
-        const ProcessData& p = input_.design.process;
-        const double hotEnd = p.inlet.temperature - airOutlet;
-        const double coldEnd = p.outlet.temperature - p.airInletTemperature;
-        return !(std::fabs(hotEnd - coldEnd) > kNearlyEqualEnds * std::fabs(coldEnd));
-    }
-
-    // The step of an air outlet temperature, none outside the steps or where
-    // it tells nothing.
-    const FactorStep* StepOf(double airOutlet, FactorSteps& steps) const {
-        const double position = (airOutlet - input_.design.process.airInletTemperature) * stepsPerDegree_;
-        if (!steps.usable || !(position >= 0.0 && position < kSteps)) return nullptr;
-        const int k = static_cast<int>(position);
-        if (steps.stepKnown[k] == 0) {
-            steps.stepKnown[k] = -1;
-            if (FactorStepOf(steps, k, steps.steps[k])) steps.stepKnown[k] = 1;
-        }
-        return steps.stepKnown[k] > 0 ? &steps.steps[k] : nullptr;
-    }
-
-    // The limit: the air leaves below the process inlet, F finite and at
-    // least 0.8.
-    bool FactorAcceptable(double airOutlet, double factor) const {
-        return airOutlet < ProcessInletTemperature() && std::isfinite(factor) && factor >= kLowestCorrectionFactor;
-    }
-
-    bool FactorMet(double airOutlet, const RoetzelNicoleTable* table) const {
-        const ProcessData& p = input_.design.process;
-        if (!(airOutlet < p.inlet.temperature)) return false;
-        return FactorAcceptable(airOutlet, RoetzelNicoleCorrection(p.inlet.temperature, p.outlet.temperature,
-                                                                   p.airInletTemperature, airOutlet, *table));
-    }
-
-    FactorSteps FactorStepsOf(const RoetzelNicoleTable* table) const {
-        FactorSteps steps;
-        steps.table = table;
-        const ProcessData& p = input_.design.process;
-        steps.usable = table != nullptr && p.inlet.temperature > p.airInletTemperature &&
-                       p.inlet.temperature > p.outlet.temperature;
-        if (!steps.usable) return steps;
-        steps.nodes.resize(kSteps + 1);
-        steps.nodeKnown.assign(kSteps + 1, false);
-        steps.steps.resize(kSteps);
-        steps.stepKnown.assign(kSteps, 0);
-        return steps;
-    }
-
-    const Node& NodeOf(FactorSteps& steps, int k) const {
-        if (!steps.nodeKnown[k]) {
-            const ProcessData& p = input_.design.process;
-            const double span = p.inlet.temperature - p.airInletTemperature;
-            const double t = k == kSteps ? p.inlet.temperature : p.airInletTemperature + span * k / kSteps;
-            const double lmtd =
-                LogMeanTemperatureDifference(p.inlet.temperature, p.outlet.temperature, p.airInletTemperature, t);
-            steps.nodes[k] = {RoetzelNicoleCorrection(p.inlet.temperature, p.outlet.temperature,
-                                                      p.airInletTemperature, t, *steps.table),
-                              lmtd, 1.0 - lmtd / span,
-                              2.0 * std::atan((p.inlet.temperature - p.outlet.temperature) /
-                                              (t - p.airInletTemperature)),
-                              EndsNearlyEqual(t)};
-            steps.nodeKnown[k] = true;
-        }
-        return steps.nodes[k];
-    }
-
-    // F and F LMTD enclosed over step k; false when the enclosure is not
-    // finite. Over a step of the air outlet temperature t (below the process
-    // inlet) the two arguments of Roetzel and Nicole's fit are monotone in t:
-    // R = (T_hi - T_ho)/(t - T_ci) keeps its sign and falls in size, and
-    // LMTD falls as t rises (both end differences do), so r = LMTD / (T_hi -
-    // T_ci) does too. F itself is a fitted sum that need not be monotone: it
-    // lies within half its most change over the step (FactorChangeWithin)
-    // of the mean of its values at the two ends, widened by kFactorRounding.
-    // LMTD lies between its ends' values. A step with an end where the
-    // LMTD's end differences nearly agree tells nothing.
-    bool FactorStepOf(FactorSteps& steps, int k, FactorStep& step) const {
-        const Node low = NodeOf(steps, k);
-        const Node& high = NodeOf(steps, k + 1);
-        const double change = FactorChangeWithin(*steps.table, std::max(low.complement, high.complement),
-                                                 std::fabs(high.complement - low.complement),
-                                                 std::fabs(high.angle - low.angle));
-        const double middle = (low.factor + high.factor) / 2.0;
-        step.factor = {middle - change / 2.0 - kFactorRounding, middle + change / 2.0 + kFactorRounding};
-        step.correctedDifference = {std::max(step.factor.low, 0.0) * high.lmtd,
-                                    std::max(step.factor.high, 0.0) * low.lmtd};
-        return std::isfinite(step.factor.low) && std::isfinite(step.factor.high) && std::isfinite(low.lmtd) &&
-               std::isfinite(high.lmtd) && !low.nearlyEqualEnds && !high.nearlyEqualEnds;
-    }
-
     // The fewest fans, at least 2, whose 40 % coverage diameter is within the
     // bay width (more than 3 fails the fans limit).
     static int FewestFans(double bayWidth, double tubeLength) {
@@ -377,45 +239,249 @@ private:
         return fans;
     }
 
-    unsigned Failures(const AdvisoryCandidate& c) const {
-        const CheckResult& r = c.check;
-        unsigned failed = 0;
-        if (!(r.capacity >= required_)) failed |= Bit(AdvisoryLimit::kCapacity);
-        if (!(r.tubePressureDrop <= AllowedTubePressureDrop())) failed |= Bit(AdvisoryLimit::kTubePressureDrop);
-        if (!(r.inletTubeVelocity <= r.erosionalVelocity)) failed |= Bit(AdvisoryLimit::kTubeVelocity);
-        if (!(r.airPressureDrop <= AllowedAirPressureDrop()))
-            failed |= Bit(AdvisoryLimit::kAirPressureDrop);
-        if (!FactorAcceptable(c.airOutletTemperature, r.correctionFactor))
-            failed |= Bit(AdvisoryLimit::kCorrectionFactor);
-        if (c.fansPerBay > kMostFansPerBay) failed |= Bit(AdvisoryLimit::kFans);
-        return failed;
-    }
-
     const AdvisoryInput& input_;
     const AdvisoryGrid& grid_;
     double required_ = 0.0;
-    std::vector<int> tubesPerRow_;  // per width
+    std::vector<int> tubesPerRow_;         // per width
     std::vector<long long> wholeLengths_;  // ft, per length, rounded as the area key takes it
-    std::vector<int> fans_;         // per width and length
-    double stepsPerDegree_ = 0.0;  // steps of the air outlet temperature per deg F
-    mutable std::vector<FactorSteps> factorSteps_;  // per table, filled as cells need them
-    std::vector<int> stepsOf_;                      // per arrangement, into factorSteps_
+    std::vector<int> fans_;                // per width and length
 };
 
 Rank RankOf(const AdvisoryCandidate& c, long long index) { return {c.areaKey, c.check.totalFanPower, index}; }
 
+// F and F LMTD enclosed over steps of the air outlet temperature t, kSteps
+// equal ones from the air inlet to the process inlet, for each table the
+// grid's arrangements use. Over a step (below the process inlet) the two
+// arguments of Roetzel and Nicole's fit are monotone in t: R = (T_hi -
+// T_ho)/(t - T_ci) keeps its sign and falls in size, and LMTD falls as t
+// rises (both end differences do), so r = LMTD / (T_hi - T_ci) does too. F
+// itself is a fitted sum that need not be monotone: it lies within half its
+// most change over the step (FactorChangeWithin) of the mean of its values at
+// the two ends, widened by kFactorRounding. LMTD lies between its ends'
+// values. A step with an end where the LMTD's two end differences nearly
+// agree tells nothing: there the rating's LMTD, and its F through r, lose
+// digits to cancellation. The rounding of a cell's place in the steps (some
+// 1e-13 of a step) changes F by far less than kFactorRounding.
+class FactorTables {
+public:
+    static constexpr int kSteps = 1000;
+
+    FactorTables(const CheckStages& stages, const ProcessData& p, const std::vector<const RoetzelNicoleTable*>& tables)
+        : process_(p), tables_(tables) {
+        span_ = p.inlet.temperature - p.airInletTemperature;
+        stepsPerDegree_ = kSteps / span_;
+        usable_ = !tables.empty() && p.inlet.temperature > p.airInletTemperature &&
+                  p.inlet.temperature > p.outlet.temperature;
+        if (!usable_) return;
+        struct Node {
+            RoetzelNicoleTerms terms;
+            bool nearlyEqualEnds = false;
+        };
+        std::vector<Node> nodes(kSteps + 1);
+        for (int k = 0; k <= kSteps; ++k) {
+            const double t = k == kSteps ? p.inlet.temperature : p.airInletTemperature + span_ * k / kSteps;
+            nodes[k] = {stages.TemperatureTermsAt(t), EndsNearlyEqual(t)};
+        }
+        stepUsable_.assign(kSteps, true);
+        const std::size_t count = tables.size();
+        factor_.resize(count * kSteps);
+        corrected_.resize(count * kSteps);
+        for (std::size_t table = 0; table < count; ++table) {
+            const RoetzelNicoleTable& a = *tables[table];
+            double low = RoetzelNicoleCorrection(nodes[0].terms, a);
+            for (int k = 0; k < kSteps; ++k) {
+                const Node& from = nodes[k];
+                const Node& to = nodes[k + 1];
+                const double high = RoetzelNicoleCorrection(to.terms, a);
+                const double change =
+                    FactorChangeWithin(a, std::max(from.terms.powers[0], to.terms.powers[0]),
+                                       std::fabs(to.terms.powers[0] - from.terms.powers[0]),
+                                       std::fabs(to.terms.angle - from.terms.angle));
+                const double middle = (low + high) / 2.0;
+                const Interval factor{middle - change / 2.0 - kFactorRounding, middle + change / 2.0 + kFactorRounding};
+                factor_[table * kSteps + k] = factor;
+                corrected_[table * kSteps + k] = {std::max(factor.low, 0.0) * to.terms.lmtd,
+                                                  std::max(factor.high, 0.0) * from.terms.lmtd};
+                const bool finite = std::isfinite(factor.low) && std::isfinite(factor.high) &&
+                                    std::isfinite(from.terms.lmtd) && std::isfinite(to.terms.lmtd);
+                if (!finite || from.nearlyEqualEnds || to.nearlyEqualEnds) stepUsable_[k] = false;
+                low = high;
+            }
+        }
+        // The most F LMTD over the usable steps from each step on, and the
+        // least up to each step.
+        mostFrom_.assign(count * (kSteps + 1), 0.0);
+        leastTo_.assign(count * kSteps, 0.0);
+        for (std::size_t table = 0; table < count; ++table) {
+            for (int k = kSteps - 1; k >= 0; --k) {
+                const double here = stepUsable_[k] ? corrected_[table * kSteps + k].high : 0.0;
+                mostFrom_[table * (kSteps + 1) + k] = std::max(here, mostFrom_[table * (kSteps + 1) + k + 1]);
+            }
+            double least = HUGE_VAL;
+            for (int k = 0; k < kSteps; ++k) {
+                if (stepUsable_[k]) least = std::min(least, corrected_[table * kSteps + k].low);
+                leastTo_[table * kSteps + k] = least;
+            }
+        }
+    }
+
+    // The step of an air outlet temperature; -1 outside the steps, where its
+    // ends nearly agree or where its step tells nothing.
+    int UsableStepOf(double airOutlet) const {
+        const int k = StepOf(airOutlet);
+        return k >= 0 && stepUsable_[k] && !EndsNearlyEqual(airOutlet) ? k : -1;
+    }
+    // The step's place of an air outlet temperature, -1 outside the steps.
+    int StepOf(double airOutlet) const {
+        const double position = (airOutlet - process_.airInletTemperature) * stepsPerDegree_;
+        if (!usable_ || !(position >= 0.0 && position < kSteps)) return -1;
+        return static_cast<int>(position);
+    }
+    // F over a usable step.
+    const Interval& Factor(int table, int step) const { return factor_[table * kSteps + step]; }
+    // The most max(F, 0) LMTD (deg F) over the usable steps from `step` on,
+    // and the least up to it.
+    double MostCorrectedFrom(int table, int step) const { return mostFrom_[table * (kSteps + 1) + step]; }
+    double LeastCorrectedTo(int table, int step) const { return leastTo_[table * kSteps + step]; }
+
+private:
+    // Relative difference of the LMTD's end differences below which its
+    // value is not bounded from the step.
+    static constexpr double kNearlyEqualEnds = 1e-3;
+
+    bool EndsNearlyEqual(double airOutlet) const {
+        const double hotEnd = process_.inlet.temperature - airOutlet;
+        const double coldEnd = process_.outlet.temperature - process_.airInletTemperature;
+        return !(std::fabs(hotEnd - coldEnd) > kNearlyEqualEnds * std::fabs(coldEnd));
+    }
+
+    const ProcessData& process_;
+    std::vector<const RoetzelNicoleTable*> tables_;
+    bool usable_ = false;
+    double span_ = 0.0;            // deg F, process inlet less air inlet
+    double stepsPerDegree_ = 0.0;  // steps per deg F
+    std::vector<bool> stepUsable_;
+    std::vector<Interval> factor_;      // per table and step
+    std::vector<Interval> corrected_;   // deg F, per table and step
+    std::vector<double> mostFrom_;      // deg F, per table and step, one past the last
+    std::vector<double> leastTo_;       // deg F, per table and step
+};
+
+// The grid has at most kMostCellLengths lengths: the cells of a row are the
+// bits of one 64-bit mask.
+constexpr int kMostCellLengths = 64;
+
+// What is known of the cells of one row of a plane: for each limit the
+// lengths known to fail it and those known to meet it.
+struct Row {
+    std::array<std::uint64_t, kAdvisoryLimits> fail{};
+    std::array<std::uint64_t, kAdvisoryLimits> pass{};
+    std::uint32_t stamp = 0;
+    bool open = false;
+    std::uint64_t rated = 0;        // the lengths rated
+    std::uint64_t factorKnown = 0;  // the lengths whose F limit is filled in
+    std::uint64_t Failing() const {
+        std::uint64_t any = 0;
+        for (const std::uint64_t f : fail) any |= f;
+        return any;
+    }
+    std::uint64_t Passing() const {
+        std::uint64_t all = ~std::uint64_t{0};
+        for (const std::uint64_t p : pass) all &= p;
+        return all;
+    }
+};
+// The air of one width, length and velocity, with its fin efficiencies
+// and F's terms as they are first needed.
+struct AirNode {
+    std::uint32_t stamp = 0;
+    AirStage air;
+    double finFactor[2] = {0.0, 0.0};  // the row factors of the two kept fin efficiencies, 0 unused
+    double finEfficiency[2] = {0.0, 0.0};
+};
+// F's terms at one width, length and velocity's air outlet temperature.
+struct Terms {
+    std::uint32_t stamp = 0;
+    RoetzelNicoleTerms terms;
+};
+// The air side of one air plane's cell: its drop (Pa) and fan power (hp).
+struct AirCell {
+    std::uint32_t stamp = 0;
+    double pressureDrop = 0.0;
+    double power = 0.0;
+};
+// The tube side of a plane, as rows are opened.
+struct TubePlane {
+    std::uint32_t stamp = 0;
+    TubeFlowStage flow;
+    std::uint64_t dropFails = 0;
+    std::uint64_t velocityFails = 0;  // every length, or none
+    std::array<double, kMostCellLengths> coefficient{};  // W/(m2 K), per length
+    std::uint64_t coefficientKnown = 0;
+};
+// A bank of the grid, as it is first needed.
+struct Bank {
+    std::uint32_t stamp = 0;
+    BankStage stage;
+};
+
+// The working arrays of the fast search, kept for the thread between searches
+// so that a search allocates and clears nothing once its thread has run one:
+// an entry is valid for the bay count whose stamp it carries (the banks, for
+// the search whose stamp they carry).
+struct SearchWorkspace {
+    std::uint32_t stamp = 0;
+    std::vector<Row> rows;              // per plane and velocity
+    std::vector<AirNode> airNodes;      // per width, length and velocity
+    std::vector<Terms> terms;           // per width, length and velocity
+    std::vector<AirCell> airCells;      // per air plane, length and velocity
+    std::vector<TubePlane> tubePlanes;  // per plane
+    std::vector<Bank> banks;            // per width, row count and length
+    std::vector<double> airOutlets;     // deg F, per width, length and velocity
+    std::vector<int> steps;             // per width, length and velocity: FactorTables::StepOf
+    std::vector<std::uint64_t> singular;  // per width and velocity: lengths whose step tells nothing
+    std::vector<std::uint64_t> hot;       // per width and velocity: lengths whose air leaves at or above the process inlet
+
+    // A new stamp; all entries are cleared when the stamps wrap round.
+    std::uint32_t NextStamp() {
+        if (++stamp == 0) {
+            *this = SearchWorkspace();
+            stamp = 1;
+        }
+        return stamp;
+    }
+};
+
+SearchWorkspace& ThreadWorkspace() {
+    thread_local SearchWorkspace workspace;
+    return workspace;
+}
+
 // ---------------------------------------------------------------------------
 // The fast search.
 //
-// Within one bay count, a plane is one width and arrangement; its cells are
-// the lengths L and face velocities V. The search bounds an unrated cell by
-// the rated cells of its plane, through quantities that the check's formulas
-// make monotone in L and in V. Over a plane the tube count, the tube-side
+// Within one bay count, a plane is one width and arrangement; a row of a plane
+// is one face velocity, and its cells are the tube lengths, kept as the bits
+// of masks (one bit a length). An air plane is one width and number of rows:
+// the air side does not depend on the passes, so its planes share it.
+//
+// Every candidate is rated from stages of the check rating (CheckStages) that
+// the search keeps: the bank per width, rows and length; the air per width,
+// length and velocity; the tube flow per plane; F's terms per air outlet
+// temperature. The stages are those RateCheck composes, so each figure is the
+// one the plain rating gives.
+//
+// A row, once opened, knows four limits exactly: the fans (width and length),
+// the tube velocity (the plane), the tube-side drop (the plane and length)
+// and F (from its enclosure over the cell's step of the air outlet
+// temperature, FactorTables, else computed). The capacity and the air-side
+// drop are known where a rated cell decides them, through quantities that the
+// check's formulas make monotone. Over a plane the tube count, the tube-side
 // mass flux and so the tube Reynolds number, regime and velocity are fixed;
-// at one V the air mass velocity G in the minimum flow area is fixed too
-// (the air flow and the flow area are both proportional to L), and the air
-// rise dT = (Q/B) / (m cp) falls as L or V grows, as does the mean air
-// temperature T_m (K). With x = (dT/2) / T_m, which lies in (0, 1):
+// at one V the air mass velocity G in the minimum flow area is fixed too (the
+// air flow and the flow area are both proportional to L), and the air rise dT
+// = (Q/B) / (m cp) falls as L or V grows, as do the air outlet temperature t
+// and the mean air temperature T_m (K). With x = (dT/2) / T_m, in (0, 1):
 // - Air film coefficient. Briggs and Young with Sutherland's air, h ~ G^0.681
 //   k^(2/3) mu^(-0.348), so d ln h / d ln T_m = (2/3) a_k - 0.348 a_mu with
 //   a = 1.5 - T/(T + S) and a_k >= a_mu: between 0.19 and 0.48 at any
@@ -428,52 +494,67 @@ Rank RankOf(const AdvisoryCandidate& c, long long index) { return {c.areaKey, c.
 //   0.233 z^2 > 0, true for z >= -0.7); turbulent Nu is fixed. Two-phase: the
 //   Boyko-Kruzhilin coefficient is fixed and the gas-phase resistance Z/h_g
 //   behaves as the one-phase one.
-// - So U (wall, fouling fixed) grows with V and falls with L, while U A, a
-//   sum of resistances each over L falling with L (L h_air grows as d ln
-//   (L h) / d ln L >= 1 - 0.48 x), grows with L and V. The capacity is U A x
-//   max(F, 0) LMTD with F LMTD enclosed over the cell's step of the air
-//   outlet temperature (Candidates::CorrectedDifferenceBounds); F is not
-//   assumed monotone.
+// - So C = U A (wall, fouling fixed) grows with L and V, while C / L, a sum
+//   of resistances each over L falling with L (L h_air grows as d ln (L h) /
+//   d ln L >= 1 - 0.48 x), falls with L. The capacity is C x G with G =
+//   max(F, 0) LMTD, a function of t alone for each table, bounded over the
+//   steps of t (FactorTables): the most G from a step on and the least up to
+//   it. F is not assumed monotone. A rated cell of conductance C0 that fails
+//   with C0 x (most G from its step on) below the required capacity fails
+//   every cell of the plane with shorter or equal tubes at a lower or equal
+//   velocity (their C is at most C0, their t at least its t), and along
+//   longer tubes at those velocities each cell whose C0 L/L0 x (most G from
+//   its own step on) is below it. A rated cell that passes with C0 x (least G
+//   up to its step) at least the required passes every cell of longer or equal
+//   tubes at a higher or equal velocity, and along shorter tubes each cell
+//   whose C0 L/L0 x (least G up to its step) reaches it. A cell whose t lies
+//   outside the steps or in one that tells nothing is left to its own rating.
 // - Air-side drop, ESDU: dP = G^2 R T_m / (2 p) (K_acc + N c Re^-0.242), Re
-//   ~ G / mu(T_m). At one V it falls with L (T_m and K fall); dP / V^2 falls
-//   with V and with L; d ln dP / d ln G >= 2 - x - 0.242 (1 + 1.5 x) > 0, so
-//   dP grows with V. The air side does not depend on the passes, so the
-//   cells of every plane of the same width and rows bound it.
+//   ~ G / mu(T_m). At one V it falls with L (T_m and K fall); d ln dP / d ln
+//   G >= 2 - x - 0.242 (1 + 1.5 x) > 0, so dP grows with V. A rated cell that
+//   fails it fails the cells of its air plane with shorter or equal tubes at
+//   a higher or equal velocity; one that meets it, the longer or equal at a
+//   lower or equal velocity.
 // - Fan power = B m / (rho_in eta) (dP + rho_in v_f^2 / 2), with v_f = m /
 //   (rho_in 0.40 A_face) proportional to V whatever the fans: power / (L V)
-//   grows with V and falls with L, power / (L V^3) falls with both. The
-//   power itself grows with V; it grows with L where d ln (L dP) / d ln L
-//   >= (T_in - 0.363 dT / 2) / T_m > 0 (L T_m = L T_in + a constant), that
-//   is while dT is below 5.5 times the absolute air inlet temperature: the
-//   search takes it so up to kMostAirRiseForPower times, and dT only falls
-//   along longer tubes.
-// - The tube-side drop is friction over n L plus fixed pass losses: it grows
-//   with L and does not depend on V. The tube velocity against the
-//   erosional velocity depends on neither.
-// - F against its limit is decided by its enclosure over the cell's step of
-//   the air outlet temperature, else computed.
-// A cell that a bound does not decide is rated. The plain enumeration on
-// generated cases checks the result field by field.
-
+//   falls with L. The power itself grows with V; it grows with L where d ln
+//   (L dP) / d ln L >= (T_in - 0.363 dT / 2) / T_m > 0 (L T_m = L T_in + a
+//   constant), that is while dT is below 5.5 times the absolute air inlet
+//   temperature: the search takes it so up to kMostAirRiseForPower times,
+//   and dT only falls along longer tubes. So along a row of an air plane a
+//   cell of power P0 bounds the power of the longer cells by P0 below and P0
+//   L/L0 above, and of the shorter by P0 L/L0 below and P0 above.
+// Every bound carries the margin kBoundMargin. A cell that no bound decides is
+// rated. The plain enumeration on generated cases checks the result field by
+// field.
 class FastSearch {
 public:
-    explicit FastSearch(const Candidates& candidates) : c_(candidates) {
-        const int planes = c_.Widths() * c_.Arrangements();
-        // The (width, arrangement, length) columns in the order of their area.
-        for (int p = 0; p < planes; ++p) {
-            for (int l = 0; l < c_.Lengths(); ++l) {
-                columnAreas_.push_back(c_.BayAreaKey(p / c_.Arrangements(), p % c_.Arrangements(), l));
-                columns_.push_back({columnAreas_.back(), static_cast<long long>(p) * c_.Lengths() + l});
-            }
-        }
-        std::sort(columns_.begin(), columns_.end());
+    FastSearch(const Candidates& candidates, const CheckStages& stages)
+        : c_(candidates), stages_(stages), widths_(c_.Widths()), arrangements_(c_.Arrangements()),
+          lengths_(c_.Lengths()), velocities_(c_.Velocities()),
+          factors_(stages, c_.Input().design.process, TablesOf(c_.Grid())), w_(ThreadWorkspace()) {
+        const AdvisoryGrid& grid = c_.Grid();
         std::vector<int> rows;
-        for (const TubeArrangement& arrangement : c_.Grid().arrangements) {
+        for (const TubeArrangement& arrangement : grid.arrangements) {
             const auto at = std::find(rows.begin(), rows.end(), arrangement.rows);
             rowGroup_.push_back(static_cast<int>(at - rows.begin()));
             if (at == rows.end()) rows.push_back(arrangement.rows);
+            const RoetzelNicoleTable* table = RoetzelNicoleTableFor(arrangement.rows, arrangement.passes);
+            tableOf_.push_back(static_cast<int>(std::find(tables_.begin(), tables_.end(), table) - tables_.begin()));
+            if (tableOf_.back() == static_cast<int>(tables_.size())) tables_.push_back(table);
         }
-        rowCounts_ = static_cast<int>(rows.size());
+        groupRows_ = rows;
+        groups_ = static_cast<int>(rows.size());
+        for (int w = 0; w < widths_; ++w) {
+            std::uint64_t fails = 0;
+            for (int l = 0; l < lengths_; ++l) {
+                if (c_.FansPerBay(w, l) > kMostFansPerBay) fails |= One(l);
+            }
+            fansFail_.push_back(fails);
+        }
+        searchStamp_ = w_.NextStamp();
+        w_.banks.resize(static_cast<std::size_t>(widths_) * groups_ * lengths_);
+        every_ = lengths_ == 64 ? ~std::uint64_t{0} : (One(lengths_) - 1);
     }
 
     AdvisoryResult Run() {
@@ -485,8 +566,8 @@ public:
             if (area >= 0) {
                 const long long power = LeastPower(area);
                 result.found = true;
-                result.leastArea = Design(area, true);
-                result.leastPower = Design(power, false);
+                result.leastArea = Design(area, AreaAhead(area));
+                result.leastPower = Design(power, PowerAhead(power));
                 return result;
             }
         }
@@ -495,426 +576,629 @@ public:
     }
 
 private:
-    struct Rated {
-        int length;
-        int velocity;
-        double airPressureDrop;
-        double power;
-        double tubePressureDrop;
-        double capacityRatio;
-        double conductance;         // BTU/h/F, service U x bare area: capacity / (F LMTD)
-        bool powerRisesWithLength;  // along longer tubes at its face velocity
-        double conductancePerLength;  // U A / L
-        double powerPerFlow;          // power / (L V)
-        double powerPerCube;          // power / (L V^3)
-        double airPerSquare;          // air-side drop / V^2
-    };
-    struct Bounds {
-        double powerLow = 0.0;
-        double powerHigh = HUGE_VAL;
-    };
-    struct CellState {
-        std::uint8_t failed = 0;  // limits known to fail
-        std::uint8_t passed = 0;  // limits known to pass
-        std::int32_t rated = -1;  // into ratedFigures_
-        std::int32_t seen = -1;   // the rated cells of its plane and air plane when last classified
-        Bounds bounds;
-    };
-    struct Plane {
-        std::vector<Rated> rated;
-        int velocity = -1;                // -1 unknown, else 1 when the tube velocity fails
-    };
+    static std::uint64_t One(int l) { return std::uint64_t{1} << l; }
+    static std::uint64_t UpTo(int l) { return l >= 63 ? ~std::uint64_t{0} : (One(l + 1) - 1); }  // bits 0..l
+    // The set bits of a mask (the bit-parallel sum of Hacker's Delight, 5-1).
+    static int Count(std::uint64_t x) {
+        x -= (x >> 1) & 0x5555555555555555ull;
+        x = (x & 0x3333333333333333ull) + ((x >> 2) & 0x3333333333333333ull);
+        x = (x + (x >> 4)) & 0x0f0f0f0f0f0f0f0full;
+        return static_cast<int>((x * 0x0101010101010101ull) >> 56);
+    }
+
+    static std::vector<const RoetzelNicoleTable*> TablesOf(const AdvisoryGrid& grid) {
+        std::vector<const RoetzelNicoleTable*> tables;
+        for (const TubeArrangement& arrangement : grid.arrangements) {
+            const RoetzelNicoleTable* table = RoetzelNicoleTableFor(arrangement.rows, arrangement.passes);
+            if (std::find(tables.begin(), tables.end(), table) == tables.end()) tables.push_back(table);
+        }
+        return tables;
+    }
+
+    // Indices.
+    int PlaneOf(const Cell& c) const { return c.width * arrangements_ + c.arrangement; }
+    int AirPlaneOf(const Cell& c) const { return c.width * groups_ + rowGroup_[c.arrangement]; }
+    long long NodeOf(int w, int l, int v) const { return (static_cast<long long>(w) * lengths_ + l) * velocities_ + v; }
+    long long AirCellOf(int q, int l, int v) const {
+        return (static_cast<long long>(q) * lengths_ + l) * velocities_ + v;
+    }
+    Row& RowOf(int plane, int v) {
+        Row& row = w_.rows[static_cast<std::size_t>(plane) * velocities_ + v];
+        if (row.stamp != stamp_) {
+            row = Row();
+            row.stamp = stamp_;
+        }
+        return row;
+    }
+    const BankStage& BankOf(int w, int group, int l) {
+        Bank& bank = w_.banks[(static_cast<std::size_t>(w) * groups_ + group) * lengths_ + l];
+        if (bank.stamp != searchStamp_) {
+            bank.stamp = searchStamp_;
+            bank.stage = stages_.BankOf(c_.TubesPerRowOf(w), groupRows_[group], LengthOf(l));
+        }
+        return bank.stage;
+    }
+    double LengthOf(int l) const { return c_.Grid().tubeLengths[l]; }
+
     void Start(int bays) {
         bays_ = bays;
-        cells_.assign(static_cast<std::size_t>(c_.CellCount()), CellState());
-        planes_.assign(static_cast<std::size_t>(c_.Widths()) * c_.Arrangements(), Plane());
-        airPlanes_.assign(static_cast<std::size_t>(c_.Widths()) * rowCounts_, Plane());
-        airOutlets_.clear();
-        for (int w = 0; w < c_.Widths(); ++w) {
-            for (int l = 0; l < c_.Lengths(); ++l) {
-                for (int v = 0; v < c_.Velocities(); ++v) airOutlets_.push_back(c_.AirOutletTemperatureOf(bays, {w, 0, l, v}));
+        stamp_ = w_.NextStamp();
+        const std::size_t nodes = static_cast<std::size_t>(widths_) * lengths_ * velocities_;
+        w_.rows.resize(static_cast<std::size_t>(widths_) * arrangements_ * velocities_);
+        w_.airNodes.resize(nodes);
+        w_.terms.resize(nodes);
+        w_.airCells.resize(static_cast<std::size_t>(widths_) * groups_ * lengths_ * velocities_);
+        w_.tubePlanes.resize(static_cast<std::size_t>(widths_) * arrangements_);
+        w_.airOutlets.resize(nodes);
+        w_.steps.resize(nodes);
+        w_.singular.assign(static_cast<std::size_t>(widths_) * velocities_, 0);
+        w_.hot.assign(w_.singular.size(), 0);
+        for (int w = 0; w < widths_; ++w) {
+            for (int l = 0; l < lengths_; ++l) {
+                for (int v = 0; v < velocities_; ++v) {
+                    const double t = c_.AirOutletTemperatureOf(bays, {w, 0, l, v});
+                    const long long n = NodeOf(w, l, v);
+                    w_.airOutlets[n] = t;
+                    w_.steps[n] = factors_.StepOf(t);
+                    if (factors_.UsableStepOf(t) < 0) w_.singular[w * velocities_ + v] |= One(l);
+                    if (!(t < c_.ProcessInletTemperature())) w_.hot[w * velocities_ + v] |= One(l);
+                }
             }
         }
-        ratedFigures_.clear();
-        ranks_.clear();
-        failures_.clear();
     }
 
-    // The air outlet temperature of a cell (deg F), from the table of the
-    // bay count over width, length and velocity.
-    double AirOutletAt(const Cell& c) const {
-        return airOutlets_[(static_cast<long long>(c.width) * c_.Lengths() + c.length) * c_.Velocities() + c.velocity];
-    }
+    // ---- The stages, kept ----
 
-    long long PlaneOf(const Cell& c) const { return static_cast<long long>(c.width) * c_.Arrangements() + c.arrangement; }
-    long long AirPlaneOf(const Cell& c) const {
-        return static_cast<long long>(c.width) * rowCounts_ + rowGroup_[c.arrangement];
-    }
-
-    void RateCell(long long index) {
-        CellState& state = cells_[index];
-        if (state.rated >= 0) return;
-        const Cell cell = c_.CellOf(index);
-        const AdvisoryCandidate candidate = c_.Rate(bays_, cell);
-        const CheckResult& r = candidate.check;
-        state.rated = static_cast<std::int32_t>(ratedFigures_.size());
-        state.failed = static_cast<std::uint8_t>(candidate.failedLimits);
-        state.passed = static_cast<std::uint8_t>(kEveryLimit & ~candidate.failedLimits);
-        const double length = candidate.tubeLength;
-        const double velocity = candidate.faceVelocity;
-        const double conductance = r.serviceU * r.bareArea;
-        const double perFlow = r.totalFanPower / (length * velocity);
-        ratedFigures_.push_back({cell.length, cell.velocity, r.airPressureDrop, r.totalFanPower, r.tubePressureDrop,
-                                 r.capacityRatio, conductance, c_.PowerRisesWithLength(candidate.airOutletTemperature),
-                                 conductance / length, perFlow, perFlow / (velocity * velocity),
-                                 r.airPressureDrop / (velocity * velocity)});
-        ranks_.push_back(RankOf(candidate, index));
-        failures_.push_back(candidate.failedLimits);
-        Plane& plane = planes_[PlaneOf(cell)];
-        plane.rated.push_back(ratedFigures_.back());
-        airPlanes_[AirPlaneOf(cell)].rated.push_back(ratedFigures_.back());
-        plane.velocity = (candidate.failedLimits & Bit(AdvisoryLimit::kTubeVelocity)) ? 1 : 0;
-    }
-
-    // What the rated cells of its plane say of an unrated cell: the limits
-    // it surely fails or meets, and the bounds of its power. A limit once
-    // decided stays so (more rated cells only narrow the bounds), so only
-    // the open ones are bounded again. With `untilFailure`, for a caller
-    // that asks only whether the cell fails, the limits of its plane alone
-    // (fans, tube velocity, capacity, tube drop) and F are decided first; a
-    // failure among them, or an air-side drop already decided, ends the
-    // classification: the air plane is not scanned, the limits found are
-    // kept, and the bounds of the power are left to be completed.
-    Bounds Classify(long long index, bool untilFailure = false) {
-        CellState& state = cells_[index];
-        if (state.rated >= 0) {
-            const double power = ranks_[state.rated].power;
-            return {power, power};
+    AirNode& NodeAt(int w, int l, int v) {
+        AirNode& node = w_.airNodes[NodeOf(w, l, v)];
+        if (node.stamp != stamp_) {
+            node = AirNode();
+            node.stamp = stamp_;
+            const Cell cell{w, 0, l, v};
+            const double bayAirFlow = CheckStages::BayAirFlow(c_.BayAirFlow(cell) * bays_, bays_);
+            node.air = stages_.AirOf(BankOf(w, 0, l), bayAirFlow, w_.airOutlets[NodeOf(w, l, v)]);
         }
-        const Cell cell = c_.CellOf(index);
-        const Plane& plane = planes_[PlaneOf(cell)];
-        const Plane& airPlane = airPlanes_[AirPlaneOf(cell)];
-        const auto seen = static_cast<std::int32_t>(plane.rated.size() + airPlane.rated.size());
-        if (state.seen == seen) return state.bounds;
-        unsigned failed = state.failed;
-        unsigned passed = state.passed;
-        const auto open = [&](unsigned limits) { return (limits & ~(failed | passed)) != 0; };
-        const auto decide = [&](AdvisoryLimit limit, bool fails, bool meets) {
-            if (!open(Bit(limit))) return;
-            if (fails) failed |= Bit(limit);
-            else if (meets) passed |= Bit(limit);
-        };
-        decide(AdvisoryLimit::kFans, c_.FansPerBay(cell.width, cell.length) > kMostFansPerBay, true);
-        if (plane.velocity >= 0) decide(AdvisoryLimit::kTubeVelocity, plane.velocity == 1, plane.velocity == 0);
+        return node;
+    }
 
-        double conductanceLow = -HUGE_VAL, conductanceHigh = HUGE_VAL;  // BTU/h/F
-        double airLow = -HUGE_VAL, airHigh = HUGE_VAL;
-        double tubeLow = -HUGE_VAL, tubeHigh = HUGE_VAL;
-        Bounds bounds;
-        const double length = c_.Grid().tubeLengths[cell.length];
-        const double velocity = c_.Grid().faceVelocities[cell.velocity];
-        const double airOutlet = AirOutletAt(cell);
-        const bool powerRises = c_.PowerRisesWithLength(airOutlet);
-        const double flow = length * velocity;      // L V
-        const double cube = flow * velocity * velocity;  // L V^3
-        const double square = velocity * velocity;
-        const unsigned planeLimits = Bit(AdvisoryLimit::kCapacity) | Bit(AdvisoryLimit::kTubePressureDrop);
-        if (open(planeLimits)) {
-            for (const Rated& r : plane.rated) {
-                const bool shorter = r.length <= cell.length;
-                const bool longer = r.length >= cell.length;
-                const bool slower = r.velocity <= cell.velocity;
-                const bool faster = r.velocity >= cell.velocity;
-                // U A grows with L and with V; U A / L falls with L.
-                if (longer && faster) conductanceHigh = std::min(conductanceHigh, r.conductance);
-                if (shorter && slower) conductanceLow = std::max(conductanceLow, r.conductance);
-                if (shorter && faster) conductanceHigh = std::min(conductanceHigh, r.conductancePerLength * length);
-                if (longer && slower) conductanceLow = std::max(conductanceLow, r.conductancePerLength * length);
-                if (shorter) tubeLow = std::max(tubeLow, r.tubePressureDrop);
-                if (longer) tubeHigh = std::min(tubeHigh, r.tubePressureDrop);
+    double FinEfficiencyAt(AirNode& node, int rows) {
+        const double factor = EsduRowFactor(rows);
+        for (int k = 0; k < 2; ++k) {
+            if (node.finFactor[k] == factor) return node.finEfficiency[k];
+            if (node.finFactor[k] == 0.0) {
+                node.finFactor[k] = factor;
+                node.finEfficiency[k] = stages_.FinEfficiency(CheckStages::Film(node.air, rows));
+                return node.finEfficiency[k];
             }
         }
+        return stages_.FinEfficiency(CheckStages::Film(node.air, rows));
+    }
+
+    const RoetzelNicoleTerms& TermsAt(int w, int l, int v) {
+        Terms& terms = w_.terms[NodeOf(w, l, v)];
+        if (terms.stamp != stamp_) {
+            terms.stamp = stamp_;
+            terms.terms = stages_.TemperatureTermsAt(w_.airOutlets[NodeOf(w, l, v)]);
+        }
+        return terms.terms;
+    }
+
+    TubePlane& TubePlaneAt(int plane) {
+        TubePlane& tube = w_.tubePlanes[plane];
+        if (tube.stamp != stamp_) {
+            tube = TubePlane();
+            tube.stamp = stamp_;
+            const int w = plane / arrangements_;
+            const TubeArrangement& arrangement = c_.Grid().arrangements[plane % arrangements_];
+            const double tubesPerPass = static_cast<double>(c_.TubesPerRowOf(w)) * arrangement.rows / arrangement.passes;
+            tube.flow = stages_.TubeFlowOf(bays_, tubesPerPass, arrangement.passes);
+            const bool fast = !(CheckStages::ToFeetPerSecond(tube.flow.inletVelocity) <=
+                                CheckStages::ErosionalVelocity(tube.flow.inletDensity));
+            tube.velocityFails = fast ? every_ : 0;
+            const int group = rowGroup_[plane % arrangements_];
+            for (int l = 0; l < lengths_; ++l) {
+                const double drop =
+                    CheckStages::ToPsi(stages_.TubePressureDrop(tube.flow, BankOf(w, group, l).bank.tubeLength));
+                if (!(drop <= c_.AllowedTubePressureDrop())) tube.dropFails |= One(l);
+            }
+        }
+        return tube;
+    }
+
+    double TubeCoefficientAt(int plane, int l) {
+        TubePlane& tube = TubePlaneAt(plane);
+        if (!(tube.coefficientKnown & One(l))) {
+            const int w = plane / arrangements_;
+            tube.coefficient[l] =
+                stages_.TubeCoefficient(tube.flow, BankOf(w, rowGroup_[plane % arrangements_], l).bank.tubeLength);
+            tube.coefficientKnown |= One(l);
+        }
+        return tube.coefficient[l];
+    }
+
+    // The air side of an air plane's cell, rated once; its drop decides the
+    // air-side limit of the cells of every plane of the air plane, and bounds
+    // the others.
+    const AirCell& AirCellAt(int w, int group, int l, int v) {
+        const int q = w * groups_ + group;
+        AirCell& cell = w_.airCells[AirCellOf(q, l, v)];
+        if (cell.stamp != stamp_) {
+            cell.stamp = stamp_;
+            const AirNode& node = NodeAt(w, l, v);
+            cell.pressureDrop = stages_.AirPressureDrop(node.air, BankOf(w, group, l));
+            cell.power = stages_.FansOf(c_.Grid().bayWidths[w], LengthOf(l), c_.FansPerBay(w, l), bays_,
+                                        node.air.flow, cell.pressureDrop)
+                             .totalFanPower;
+            SpreadAirDrop(w, group, l, v, cell.pressureDrop);
+        }
+        return cell;
+    }
+
+    // ---- What the rows know ----
+
+    // Fills the limits a row knows exactly when it is first read.
+    Row& Open(int plane, int v) {
+        Row& row = RowOf(plane, v);
+        if (row.open) return row;
+        row.open = true;
+        const int w = plane / arrangements_;
+        const TubePlane& tube = TubePlaneAt(plane);
+        Set(row, AdvisoryLimit::kFans, fansFail_[w], every_ & ~fansFail_[w]);
+        Set(row, AdvisoryLimit::kTubeVelocity, tube.velocityFails, every_ & ~tube.velocityFails);
+        Set(row, AdvisoryLimit::kTubePressureDrop, tube.dropFails, every_ & ~tube.dropFails);
+        // Air that would leave at or above the process inlet leaves no
+        // temperature difference: the rating's LMTD is not a number (or 0 at
+        // the inlet itself), so its capacity is too (or 0), short of any
+        // required capacity.
+        if (c_.Required() > 0.0) row.fail[static_cast<int>(AdvisoryLimit::kCapacity)] |= w_.hot[w * velocities_ + v];
+        return row;
+    }
+
+    // Fills in F for the lengths of `lengths` of an open row.
+    Row& FillFactor(int plane, int v, std::uint64_t lengths) {
+        Row& row = Open(plane, v);
+        const int w = plane / arrangements_;
+        for (std::uint64_t open = lengths & ~row.factorKnown; open != 0; open &= open - 1) {
+            const int l = __builtin_ctzll(open);
+            const bool met = FactorMet(w, plane % arrangements_, l, v);
+            (met ? row.pass : row.fail)[static_cast<int>(AdvisoryLimit::kCorrectionFactor)] |= One(l);
+        }
+        row.factorKnown |= lengths;
+        return row;
+    }
+
+    static void Set(Row& row, AdvisoryLimit limit, std::uint64_t fails, std::uint64_t passes) {
+        row.fail[static_cast<int>(limit)] |= fails;
+        row.pass[static_cast<int>(limit)] |= passes;
+    }
+
+    // F against its limit: by its enclosure over the cell's step where that
+    // lies clear of the limit, else as the rating computes it.
+    bool FactorMet(int w, int a, int l, int v) {
+        const double t = w_.airOutlets[NodeOf(w, l, v)];
+        if (!(t < c_.ProcessInletTemperature())) return false;
+        const int table = tableOf_[a];
+        if (!(w_.singular[w * velocities_ + v] & One(l))) {
+            const Interval& factor = factors_.Factor(table, w_.steps[NodeOf(w, l, v)]);
+            if (Down(factor.low) >= kLowestCorrectionFactor) return true;
+            if (Up(factor.high) < kLowestCorrectionFactor) return false;
+        }
+        return c_.FactorAcceptable(t, RoetzelNicoleCorrection(TermsAt(w, l, v), *tables_[table]));
+    }
+
+    // The air-side drop of a rated air cell, spread over its air plane:
+    // failing, to the shorter or equal tubes at higher or equal velocities;
+    // meeting, to the longer or equal at lower or equal velocities.
+    void SpreadAirDrop(int w, int group, int l, int v, double drop) {
+        const double allowed = c_.AllowedAirPressureDrop();
+        const int bit = static_cast<int>(AdvisoryLimit::kAirPressureDrop);
+        const bool fails = !(drop <= allowed);
+        for (int a = 0; a < arrangements_; ++a) {
+            if (rowGroup_[a] != group) continue;
+            Row& row = RowOf(w * arrangements_ + a, v);
+            (fails ? row.fail : row.pass)[bit] |= One(l);
+            if (fails && Down(drop) > allowed) {
+                for (int u = v; u < velocities_; ++u) RowOf(w * arrangements_ + a, u).fail[bit] |= UpTo(l);
+            }
+            if (!fails && Up(drop) <= allowed) {
+                for (int u = 0; u <= v; ++u) RowOf(w * arrangements_ + a, u).pass[bit] |= every_ & ~(One(l) - 1);
+            }
+        }
+    }
+
+    // The capacity of a rated cell of conductance `conductance` (BTU/h/F),
+    // spread over its plane as the comment of the class gives.
+    void SpreadCapacity(const Cell& c, double conductance) {
         const double required = c_.Required();
-        const double allowedAir = c_.AllowedAirPressureDrop();
-        const double allowedTube = c_.AllowedTubePressureDrop();
-        if (!plane.rated.empty() && open(planeLimits)) {
-            // Capacity = U A x max(F, 0) LMTD, each factor bounded.
-            const Interval corrected = c_.CorrectedDifferenceBounds(airOutlet, cell.arrangement);
-            decide(AdvisoryLimit::kCapacity,
-                   (!(corrected.high > 0.0) && required > 0.0) ||
-                       Up(conductanceHigh) * Up(corrected.high) < required,
-                   Down(conductanceLow) * Down(corrected.low) >= required);
-            decide(AdvisoryLimit::kTubePressureDrop, Down(tubeLow) > allowedTube, Up(tubeHigh) <= allowedTube);
-        }
-        if (open(Bit(AdvisoryLimit::kCorrectionFactor))) {
-            const bool factorMet = c_.MeetsFactorLimit(airOutlet, cell.arrangement);
-            decide(AdvisoryLimit::kCorrectionFactor, !factorMet, factorMet);
-        }
-        if (untilFailure && (failed != 0 || !open(Bit(AdvisoryLimit::kAirPressureDrop)))) {
-            state.failed = static_cast<std::uint8_t>(failed);
-            state.passed = static_cast<std::uint8_t>(passed);
-            return state.bounds;
-        }
-        // The air side does not depend on the passes: every rated cell of the
-        // same width and rows bounds the air-side drop and the power.
-        // The extremes of drop / V^2, power / (L V^3) and power / (L V) are
-        // taken before they are scaled back: a positive factor keeps the
-        // order of doubles (rounding is monotone), so the extreme of the
-        // scaled figures is the scaled extreme.
-        double squareLow = -HUGE_VAL, squareHigh = HUGE_VAL;
-        double cubeLow = -HUGE_VAL, cubeHigh = HUGE_VAL;
-        double flowLow = -HUGE_VAL, flowHigh = HUGE_VAL;
-        for (const Rated& r : airPlane.rated) {
-            const bool shorter = r.length <= cell.length;
-            const bool longer = r.length >= cell.length;
-            const bool slower = r.velocity <= cell.velocity;
-            const bool faster = r.velocity >= cell.velocity;
-            if (longer && faster) {
-                if (powerRises) bounds.powerHigh = std::min(bounds.powerHigh, r.power);
-                squareLow = std::max(squareLow, r.airPerSquare);
-                cubeLow = std::max(cubeLow, r.powerPerCube);
-            }
-            if (shorter && slower) {
-                if (r.powerRisesWithLength) bounds.powerLow = std::max(bounds.powerLow, r.power);
-                squareHigh = std::min(squareHigh, r.airPerSquare);
-                cubeHigh = std::min(cubeHigh, r.powerPerCube);
-            }
-            if (shorter && faster) {
-                airHigh = std::min(airHigh, r.airPressureDrop);
-                flowHigh = std::min(flowHigh, r.powerPerFlow);
-            }
-            if (longer && slower) {
-                airLow = std::max(airLow, r.airPressureDrop);
-                flowLow = std::max(flowLow, r.powerPerFlow);
+        if (!(required > 0.0)) return;
+        const int plane = PlaneOf(c);
+        const int table = tableOf_[c.arrangement];
+        const int step = w_.steps[NodeOf(c.width, c.length, c.velocity)];
+        if (step < 0) return;
+        const int bit = static_cast<int>(AdvisoryLimit::kCapacity);
+        const double length = LengthOf(c.length);
+        if (Up(conductance) * Up(factors_.MostCorrectedFrom(table, step)) < required) {
+            for (int v = c.velocity; v >= 0; --v) {
+                const std::uint64_t singular = w_.singular[c.width * velocities_ + v];
+                std::uint64_t fails = UpTo(c.length);
+                for (int l = c.length + 1; l < lengths_; ++l) {
+                    const int at = w_.steps[NodeOf(c.width, l, v)];
+                    if (at < 0 ||
+                        !(Up(conductance * LengthOf(l) / length) * Up(factors_.MostCorrectedFrom(table, at)) < required))
+                        break;
+                    fails |= One(l);
+                }
+                RowOf(plane, v).fail[bit] |= fails & ~singular;
             }
         }
-        airLow = std::max(airLow, squareLow * square);
-        airHigh = std::min(airHigh, squareHigh * square);
-        bounds.powerLow = std::max({bounds.powerLow, cubeLow * cube, flowLow * flow});
-        bounds.powerHigh = std::min({bounds.powerHigh, cubeHigh * cube, flowHigh * flow});
-        decide(AdvisoryLimit::kAirPressureDrop, Down(airLow) > allowedAir, Up(airHigh) <= allowedAir);
-        state.seen = seen;
-        state.failed = static_cast<std::uint8_t>(failed);
-        state.passed = static_cast<std::uint8_t>(passed);
-        state.bounds = {Down(bounds.powerLow), Up(bounds.powerHigh)};
-        return state.bounds;
+        if (Down(conductance) * Down(factors_.LeastCorrectedTo(table, step)) >= required) {
+            for (int v = c.velocity; v < velocities_; ++v) {
+                const std::uint64_t singular = w_.singular[c.width * velocities_ + v];
+                std::uint64_t passes = every_ & ~(One(c.length) - 1);
+                for (int l = c.length - 1; l >= 0; --l) {
+                    const int at = w_.steps[NodeOf(c.width, l, v)];
+                    if (at < 0 || !(Down(conductance * LengthOf(l) / length) *
+                                        Down(factors_.LeastCorrectedTo(table, at)) >=
+                                    required))
+                        break;
+                    passes |= One(l);
+                }
+                RowOf(plane, v).pass[bit] |= passes & ~singular;
+            }
+        }
     }
 
-    // The cell to rate next to tell an unrated cell apart: while its
-    // capacity is open, one that bounds the capacity of many (the fastest of
-    // its column or the longest of its row, first as `rowFirst` says), else
-    // the cell itself.
-    long long Probe(long long index, bool rowFirst) const {
-        const CellState& state = cells_[index];
-        if (((state.failed | state.passed) & Bit(AdvisoryLimit::kCapacity)) == 0) {
-            const Cell cell = c_.CellOf(index);
-            Cell column = cell;
-            column.velocity = c_.Velocities() - 1;
-            Cell row = cell;
-            row.length = c_.Lengths() - 1;
-            for (const Cell& probe : rowFirst ? std::array<Cell, 2>{row, column} : std::array<Cell, 2>{column, row}) {
-                const long long at = c_.Index(probe);
-                if (cells_[at].rated < 0) return at;
-            }
+    // A rated cell's figures that the search reads.
+    struct Rated {
+        double capacityRatio = 0.0;
+        unsigned failed = 0;
+    };
+
+    // Rates a cell from the kept stages, as Candidates::Rate composes them,
+    // records its limits and spreads its capacity.
+    Rated Evaluate(const Cell& c) {
+        const TubeArrangement& arrangement = c_.Grid().arrangements[c.arrangement];
+        const int group = rowGroup_[c.arrangement];
+        const int plane = PlaneOf(c);
+        Row& row = FillFactor(plane, c.velocity, One(c.length));
+        const BankStage& bank = BankOf(c.width, group, c.length);
+        AirNode& node = NodeAt(c.width, c.length, c.velocity);
+        const double fin = FinEfficiencyAt(node, arrangement.rows);
+        const double airBare = stages_.AirBareCoefficient(node.air, bank, fin);
+        const AirCell& air = AirCellAt(c.width, group, c.length, c.velocity);
+        const RoetzelNicoleTerms& terms = TermsAt(c.width, c.length, c.velocity);
+        const double factor = RoetzelNicoleCorrection(terms, *tables_[tableOf_[c.arrangement]]);
+        const OverallStage overall = stages_.OverallOf(airBare, TubeCoefficientAt(plane, c.length), bank.areas.bare,
+                                                       bays_, EffectiveCorrectionFactor(factor) * terms.lmtd);
+        const std::uint64_t bit = One(c.length);
+        // The limits the row knew exactly (fans, tube velocity and drop), and
+        // those of the figures just rated.
+        Rated rated;
+        rated.capacityRatio = overall.capacityRatio;
+        for (const AdvisoryLimit limit :
+             {AdvisoryLimit::kFans, AdvisoryLimit::kTubeVelocity, AdvisoryLimit::kTubePressureDrop}) {
+            if (row.fail[static_cast<int>(limit)] & bit) rated.failed |= Bit(limit);
         }
-        return index;
+        if (!c_.FactorAcceptable(w_.airOutlets[NodeOf(c.width, c.length, c.velocity)], factor))
+            rated.failed |= Bit(AdvisoryLimit::kCorrectionFactor);
+        if (!(air.pressureDrop <= c_.AllowedAirPressureDrop())) rated.failed |= Bit(AdvisoryLimit::kAirPressureDrop);
+        if (!(overall.capacity >= c_.Required())) rated.failed |= Bit(AdvisoryLimit::kCapacity);
+        for (int limit = 0; limit < kAdvisoryLimits; ++limit) {
+            ((rated.failed & (1u << limit)) ? row.fail : row.pass)[limit] |= bit;
+        }
+        row.rated |= bit;
+        SpreadCapacity(c, overall.conductance);
+        return rated;
     }
 
-    // True when the cell is acceptable, rating what it takes to tell.
-    bool Acceptable(long long index, bool rowFirst) {
-        for (;;) {
-            Classify(index, true);
-            const CellState& state = cells_[index];
-            if (state.failed != 0) return false;
-            if (state.rated >= 0) return true;
-            RateCell(Probe(index, rowFirst));
+    // The limits a cell fails, rated when it was not.
+    unsigned Rate(long long index) {
+        const Cell c = c_.CellOf(index);
+        const Row& row = RowOf(PlaneOf(c), c.velocity);
+        if (!(row.rated & One(c.length))) return Evaluate(c).failed;
+        unsigned failed = 0;
+        for (int limit = 0; limit < kAdvisoryLimits; ++limit) {
+            if (row.fail[limit] & One(c.length)) failed |= 1u << limit;
         }
+        return failed;
     }
+
+    double PowerOf(long long index) {
+        const Cell c = c_.CellOf(index);
+        return AirCellAt(c.width, rowGroup_[c.arrangement], c.length, c.velocity).power;
+    }
+    long long AreaOf(long long index) const {
+        const Cell c = c_.CellOf(index);
+        return bays_ * c_.BayAreaKey(c.width, c.arrangement, c.length);
+    }
+    Rank RankAt(long long index) { return {AreaOf(index), PowerOf(index), index}; }
+
+    // Whether a cell is acceptable, deciding what its row does not yet know:
+    // the air-side drop from its air cell first (cheaper), then a rating.
+    bool Acceptable(long long index) {
+        const Cell c = c_.CellOf(index);
+        const int plane = PlaneOf(c);
+        const std::uint64_t bit = One(c.length);
+        if (Open(plane, c.velocity).Failing() & bit) return false;
+        {
+            const Row& row = FillFactor(plane, c.velocity, bit);
+            if (row.Failing() & bit) return false;
+            if (row.Passing() & bit) return true;
+        }
+        const int airLimit = static_cast<int>(AdvisoryLimit::kAirPressureDrop);
+        if (!((RowOf(plane, c.velocity).fail[airLimit] | RowOf(plane, c.velocity).pass[airLimit]) & bit)) {
+            AirCellAt(c.width, rowGroup_[c.arrangement], c.length, c.velocity);
+            if (RowOf(plane, c.velocity).Failing() & bit) return false;
+        }
+        return Rate(index) == 0;
+    }
+
+    // ---- The least-area design ----
 
     // The least-area acceptable cell of this bay count, -1 when none: the
-    // columns in the order of their area, and among the acceptable cells of
-    // the first area that has any, the least power, then the grid order.
+    // columns in the order of their area, each from its fastest cell (whose
+    // failed capacity fails the slower ones), and among the acceptable cells
+    // of the first area that has any, the least power, then the grid order.
     long long LeastArea() {
-        for (std::size_t first = 0; first < columns_.size();) {
-            std::size_t end = first;
-            while (end < columns_.size() && columns_[end].first == columns_[first].first) ++end;
+        // The columns come from a merge of the planes, each in the order of
+        // its lengths: a heap of each plane's next column by (area, plane). A
+        // plane's columns that are known to fail at every velocity are passed
+        // over.
+        using Next = std::pair<long long, int>;  // (area key of one bay, plane)
+        std::vector<Next> heap;
+        std::vector<int> next(static_cast<std::size_t>(widths_) * arrangements_, 0);
+        const auto areaOf = [this](int plane, int l) {
+            return c_.BayAreaKey(plane / arrangements_, plane % arrangements_, l);
+        };
+        for (int plane = 0; plane < widths_ * arrangements_; ++plane) heap.push_back({areaOf(plane, 0), plane});
+        std::make_heap(heap.begin(), heap.end(), std::greater<Next>());
+        while (!heap.empty()) {
+            const long long area = heap.front().first;
             long long best = -1;
-            for (std::size_t k = first; k < end; ++k) {
-                for (int v = 0; v < c_.Velocities(); ++v) {
-                    const long long index = columns_[k].second * c_.Velocities() + v;
-                    if (!Acceptable(index, false)) continue;
-                    if (best < 0 || AreaFirst(RankAt(index), RankAt(best))) best = index;
+            while (!heap.empty() && heap.front().first == area) {
+                std::pop_heap(heap.begin(), heap.end(), std::greater<Next>());
+                const int plane = heap.back().second;
+                heap.pop_back();
+                int& l = next[plane];
+                if (!ColumnFails(plane, l)) {
+                    for (int v = velocities_ - 1; v >= 0; --v) {
+                        const long long index = c_.Index({plane / arrangements_, plane % arrangements_, l, v});
+                        if (!Acceptable(index)) continue;
+                        if (best < 0 || AreaFirst(RankAt(index), RankAt(best))) best = index;
+                    }
+                }
+                do ++l;
+                while (l < lengths_ && ColumnFails(plane, l));
+                if (l < lengths_) {
+                    heap.push_back({areaOf(plane, l), plane});
+                    std::push_heap(heap.begin(), heap.end(), std::greater<Next>());
                 }
             }
             if (best >= 0) return best;
-            first = end;
         }
         return -1;
     }
 
-    const Rank& RankAt(long long index) const { return ranks_[cells_[index].rated]; }
-
-    // The least-power acceptable cell, given an acceptable one: only a cell
-    // whose power may be at most its power can come first.
-    long long LeastPower(long long best) {
-        // A first bound: the longest tube of each plane at the lowest
-        // velocity, often a low-power acceptable cell.
-        const long long planes = static_cast<long long>(c_.Widths()) * c_.Arrangements();
-        for (long long plane = 0; plane < planes; ++plane) {
-            const long long index = (plane * c_.Lengths() + c_.Lengths() - 1) * c_.Velocities();
-            RateCell(index);
-            if (cells_[index].failed == 0 && PowerFirst(RankAt(index), RankAt(best))) best = index;
+    // True when every cell of a column is known to fail a limit.
+    bool ColumnFails(int plane, int l) {
+        for (int v = 0; v < velocities_; ++v) {
+            if (!(Open(plane, v).Failing() & One(l))) return false;
         }
-        std::vector<std::pair<double, long long>> contenders;
-        ForEachAtMostPower(RankAt(best).power, [&](long long index, const Bounds& bounds) {
-            if (cells_[index].failed == 0) contenders.push_back({bounds.powerLow, index});
-        });
-        std::sort(contenders.begin(), contenders.end());
-        for (const auto& [low, index] : contenders) {
-            if (low > RankAt(best).power) break;
-            const Bounds bounds = Classify(index);
-            if (cells_[index].failed != 0 || bounds.powerLow > RankAt(best).power) continue;
-            if (Acceptable(index, true) && PowerFirst(RankAt(index), RankAt(best))) best = index;
-        }
-        return best;
+        return true;
     }
 
-    // Visits, classified, every cell whose power may be at most `power`:
-    // along each row of a plane (one velocity, the lengths ascending) the
-    // power grows from a cell whose air rise allows it on, so the row ends at
-    // the first such cell whose power is surely above. A plane that has no rated cell when it is reached gets
-    // one that bounds the power of all its cells from below, the longest
-    // tube at the lowest velocity.
-    template <class Visit>
-    void ForEachAtMostPower(double power, Visit visit) {
-        const long long planes = static_cast<long long>(c_.Widths()) * c_.Arrangements();
-        for (long long plane = 0; plane < planes; ++plane) {
-            const long long first = plane * c_.Lengths() * c_.Velocities();
-            if (planes_[plane].rated.empty()) RateCell(first + static_cast<long long>(c_.Lengths() - 1) * c_.Velocities());
-            for (int v = 0; v < c_.Velocities(); ++v) {
-                for (int l = 0; l < c_.Lengths(); ++l) {
-                    const long long index = first + static_cast<long long>(l) * c_.Velocities() + v;
-                    const Bounds bounds = Classify(index);
-                    if (bounds.powerLow > power &&
-                        c_.PowerRisesWithLength(AirOutletAt(c_.CellOf(index))))
-                        break;
-                    if (bounds.powerLow > power) continue;
-                    visit(index, bounds);
+    // The cells before the least-area design: of less area, or of its area
+    // and before it by power and grid order. One mask of lengths per row.
+    std::vector<std::uint64_t> AreaAhead(long long design) {
+        const Rank target = RankAt(design);
+        std::vector<std::uint64_t> ahead(static_cast<std::size_t>(widths_) * arrangements_ * velocities_, 0);
+        for (int plane = 0; plane < widths_ * arrangements_; ++plane) {
+            for (int l = 0; l < lengths_; ++l) {
+                const long long area = bays_ * c_.BayAreaKey(plane / arrangements_, plane % arrangements_, l);
+                if (area > target.area) break;
+                for (int v = 0; v < velocities_; ++v) {
+                    const long long index = (static_cast<long long>(plane) * lengths_ + l) * velocities_ + v;
+                    if (area < target.area || AreaFirst(RankAt(index), target)) {
+                        ahead[static_cast<std::size_t>(plane) * velocities_ + v] |= One(l);
+                    }
                 }
             }
         }
+        return ahead;
     }
 
-    // Rates up to `batch` cells that tell the open cells apart on the
-    // contested limits (the leader and those that could still overtake it):
-    // for an open capacity the fastest cell of its column or the longest of
-    // its row, for an open air-side drop the shortest and the longest cell of
-    // its row, else the cell itself.
-    void Refine(const std::vector<long long>& open, unsigned contested, std::size_t batch) {
-        std::vector<long long> probes;
-        for (const long long index : open) {
-            const CellState& state = cells_[index];
-            const unsigned unknown = contested & kEveryLimit & ~(state.failed | state.passed);
-            if (unknown == 0) continue;
-            long long probe = Probe(index, false);
-            if (probe == index && (unknown & Bit(AdvisoryLimit::kAirPressureDrop))) {
-                const Cell cell = c_.CellOf(index);
-                for (const int length : {0, c_.Lengths() - 1}) {
-                    const long long at = c_.Index({cell.width, cell.arrangement, length, cell.velocity});
-                    if (cells_[at].rated < 0) {
-                        probe = at;
+    // ---- The least-power design ----
+
+    // Along a row of an air plane (width, rows, velocity), the lengths whose
+    // power surely comes before `target` (those below `before`) and surely
+    // after it (from `after` on); the few between are rated, and their place
+    // is taken from the full order for each plane.
+    struct PowerSplit {
+        int before = 0;
+        int after = 0;
+    };
+    PowerSplit SplitByPower(int w, int group, int v, double target) {
+        PowerSplit split{0, lengths_};
+        const double airInlet = c_.Input().design.process.airInletTemperature;
+        const double rise = w_.airOutlets[NodeOf(w, 0, v)] - airInlet;  // the row's largest
+        if (rise <= kMostAirRiseForPower * (airInlet + kRankineAtZeroFahrenheit) && !std::isnan(target)) {
+            // From the longest tube: a rated cell above the target puts every
+            // longer cell after it (P >= P0) and the shorter ones while P0 L/L0
+            // stays above; one below it puts every shorter cell before it (P <=
+            // P0) and the longer ones while P0 L/L0 stays below.
+            for (int probe = lengths_ - 1; probe >= 0;) {
+                const double power = AirCellAt(w, group, probe, v).power;
+                if (std::isnan(power)) break;
+                if (power < target) {
+                    if (Up(power) < target) {
+                        int up = probe + 1;
+                        while (up < split.after && Up(power * LengthOf(up) / LengthOf(probe)) < target) ++up;
+                        split.before = up;
+                    }
+                    break;
+                }
+                int down = probe;
+                if (Down(power) > target) {
+                    while (down > 0 && Down(power * LengthOf(down - 1) / LengthOf(probe)) > target) --down;
+                    split.after = down;
+                }
+                probe = down - 1;
+            }
+        }
+        for (int l = split.before; l < split.after; ++l) AirCellAt(w, group, l, v);
+        return split;
+    }
+
+    // The least-power acceptable cell, given an acceptable one: the rows of
+    // each air plane from the lowest velocity, each up to the lengths whose
+    // power comes surely after the best so far; along a row of a plane the
+    // first acceptable cell is its best (the longer ones have more power and
+    // area). A row whose shortest tube comes after ends its air plane: the
+    // faster rows have more power still.
+    long long LeastPower(long long best) {
+        std::vector<bool> done(static_cast<std::size_t>(widths_) * groups_, false);
+        for (int v = 0; v < velocities_; ++v) {
+            for (int q = 0; q < widths_ * groups_; ++q) {
+                if (done[q]) continue;
+                const int w = q / groups_;
+                const int group = q % groups_;
+                PowerSplit split = SplitByPower(w, group, v, RankAt(best).power);
+                if (split.after == 0) {
+                    done[q] = true;
+                    continue;
+                }
+                for (int a = 0; a < arrangements_; ++a) {
+                    if (rowGroup_[a] != group) continue;
+                    const std::uint64_t open = UpTo(split.after - 1) & ~Open(w * arrangements_ + a, v).Failing();
+                    for (std::uint64_t left = open; left != 0; left &= left - 1) {
+                        const int l = __builtin_ctzll(left);
+                        if (l >= split.after) break;
+                        const long long index = c_.Index({w, a, l, v});
+                        if (l >= split.before && !PowerFirst(RankAt(index), RankAt(best))) continue;
+                        if (!Acceptable(index)) continue;
+                        if (PowerFirst(RankAt(index), RankAt(best))) {
+                            best = index;
+                            split = SplitByPower(w, group, v, RankAt(best).power);
+                        }
                         break;
                     }
                 }
             }
-            probes.push_back(probe);
         }
-        std::sort(probes.begin(), probes.end());
-        probes.erase(std::unique(probes.begin(), probes.end()), probes.end());
-        if (probes.size() > batch) probes.resize(batch);
-        for (const long long probe : probes) RateCell(probe);
+        return best;
     }
+
+    // The cells before the least-power design: by power, then area, then
+    // the grid order. One mask of lengths per row.
+    std::vector<std::uint64_t> PowerAhead(long long design) {
+        const Rank target = RankAt(design);
+        std::vector<std::uint64_t> ahead(static_cast<std::size_t>(widths_) * arrangements_ * velocities_, 0);
+        for (int q = 0; q < widths_ * groups_; ++q) {
+            const int w = q / groups_;
+            const int group = q % groups_;
+            for (int v = 0; v < velocities_; ++v) {
+                const PowerSplit split = SplitByPower(w, group, v, target.power);
+                if (split.after == 0) break;
+                for (int a = 0; a < arrangements_; ++a) {
+                    if (rowGroup_[a] != group) continue;
+                    std::uint64_t mask = split.before > 0 ? UpTo(split.before - 1) : 0;
+                    for (int l = split.before; l < split.after; ++l) {
+                        if (PowerFirst(RankAt(c_.Index({w, a, l, v})), target)) mask |= One(l);
+                    }
+                    ahead[static_cast<std::size_t>(w * arrangements_ + a) * velocities_ + v] = mask;
+                }
+            }
+        }
+        return ahead;
+    }
+
+    // ---- The binding limit ----
 
     // Cells rated in the first round of refining a binding limit; each round
     // rates twice as many as the one before.
     static constexpr std::size_t kFirstBatch = 32;
 
-    // The binding limit of the design at `index` in its order: the limit the
-    // most of the cells before it fail. Counted from what is known, rating the
-    // cells whose place or failures leave the answer open.
-    AdvisoryLimit Binding(long long design, bool area) {
-        const Rank target = RankAt(design);
-        const auto before = [&](const Rank& rank) { return area ? AreaFirst(rank, target) : PowerFirst(rank, target); };
+    // The binding limit of a design whose cells before it are `ahead`: the
+    // limit the most of them fail, counted from what the rows know (at least
+    // the failures known, at most those not known to pass), rating cells that
+    // leave the answer open.
+    AdvisoryLimit Binding(const std::vector<std::uint64_t>& ahead) {
         std::size_t batch = kFirstBatch;
         for (;;) {
             LimitCounts low{};
-            std::vector<long long> ahead;  // before the design
-            const auto place = [&](long long index, const Bounds& bounds) {
-                const CellState& state = cells_[index];
-                int order = 0;  // -1 before, 1 after, 0 open
-                if (state.rated < 0) {
-                    // From the area and the bounds of the power; a cell of
-                    // open place is rated.
-                    const Cell cell = c_.CellOf(index);
-                    const long long cellArea = bays_ * c_.BayAreaKey(cell.width, cell.arrangement, cell.length);
-                    if (area) order = cellArea < target.area ? -1 : cellArea > target.area ? 1 : 0;
-                    if (order == 0) {
-                        order = bounds.powerHigh < target.power ? -1 : bounds.powerLow > target.power ? 1 : 0;
-                    }
-                    if (order == 0) RateCell(index);
+            LimitCounts high{};
+            long long total = 0;
+            for (std::size_t r = 0; r < ahead.size(); ++r) {
+                const std::uint64_t mask = ahead[r];
+                if (mask == 0) continue;
+                const Row& row = Open(static_cast<int>(r / velocities_), static_cast<int>(r % velocities_));
+                total += Count(mask);
+                for (int limit = 0; limit < kAdvisoryLimits; ++limit) {
+                    low[limit] += Count(mask & row.fail[limit]);
+                    high[limit] += Count(mask & ~row.pass[limit]);
                 }
-                if (state.rated >= 0) order = before(RankAt(index)) ? -1 : 1;
-                if (order < 0) {
-                    CountFailures(state.failed, low);
-                    ahead.push_back(index);
-                }
-            };
-            if (area) {
-                // The columns in the grid order. A cell of more area than the
-                // design comes after it, whatever its other figures.
-                const long long columns = c_.CellCount() / c_.Velocities();
-                for (long long column = 0; column < columns; ++column) {
-                    const bool larger = bays_ * columnAreas_[column] > target.area;
-                    for (long long index = column * c_.Velocities(); index < (column + 1) * c_.Velocities(); ++index) {
-                        if (larger && cells_[index].rated < 0) continue;
-                        place(index, Classify(index));
-                    }
-                }
-            } else {
-                ForEachAtMostPower(target.power, place);
             }
-            // The leader by the surely failed counts is the binding limit when
-            // no other limit can reach it: for each other limit, the least
-            // that the leader's count can exceed it by.
+            if (total == 0) return AdvisoryLimit::kNone;
+            // The leader by the known failures is the binding limit when no
+            // other limit can reach it: its count against the most each other
+            // limit can have.
             const AdvisoryLimit leader = MostFailed(low);
-            if (leader == AdvisoryLimit::kNone && ahead.empty()) return leader;
             unsigned contested = leader == AdvisoryLimit::kNone ? kEveryLimit : 0;
             if (leader != AdvisoryLimit::kNone) {
                 const int lead = static_cast<int>(leader);
-                const unsigned leadBit = 1u << lead;
-                LimitCounts leadBy{};
-                for (const long long index : ahead) {
-                    const CellState& state = cells_[index];
-                    const int fails = (state.failed & leadBit) ? 1 : 0;
-                    for (int limit = 0; limit < kAdvisoryLimits; ++limit) {
-                        leadBy[limit] += fails - ((state.passed & (1u << limit)) ? 0 : 1);
-                    }
-                }
                 for (int limit = 0; limit < kAdvisoryLimits; ++limit) {
                     if (limit == lead) continue;
-                    const bool holds = limit < lead ? leadBy[limit] > 0 : leadBy[limit] >= 0;
-                    if (!holds) contested |= (1u << limit) | leadBit;
+                    const long long by = low[lead] - high[limit];
+                    const bool holds = limit < lead ? by > 0 : by >= 0;
+                    if (!holds) contested |= (1u << limit) | (1u << lead);
                 }
                 if (contested == 0) return leader;
             }
-            Refine(ahead, contested, batch);
+            if (!Refine(ahead, contested, batch)) return leader;
             batch *= 2;
         }
     }
 
-    AdvisoryDesign Design(long long index, bool area) {
+    // Fills in what the rows before the design do not know of the contested
+    // limits: F first, for every row (it costs no rating); else rates up to
+    // `batch` cells, in each plane from its fastest row down the longest cell
+    // of a row that leaves a contested limit open (a failed capacity there
+    // fails the shorter cells of the slower rows). False when nothing is left
+    // open.
+    bool Refine(const std::vector<std::uint64_t>& ahead, unsigned contested, std::size_t batch) {
+        const int factor = static_cast<int>(AdvisoryLimit::kCorrectionFactor);
+        bool filled = false;
+        if (contested & (1u << factor)) {
+            for (std::size_t r = 0; r < ahead.size(); ++r) {
+                const int plane = static_cast<int>(r / velocities_);
+                const int v = static_cast<int>(r % velocities_);
+                if ((ahead[r] & ~RowOf(plane, v).factorKnown) == 0) continue;
+                FillFactor(plane, v, ahead[r]);
+                filled = true;
+            }
+            if (filled) return true;
+        }
+        std::size_t rated = 0;
+        for (int plane = 0; plane < widths_ * arrangements_ && rated < batch; ++plane) {
+            for (int v = velocities_ - 1; v >= 0 && rated < batch; --v) {
+                const std::uint64_t mask = ahead[static_cast<std::size_t>(plane) * velocities_ + v];
+                if (mask == 0) continue;
+                const Row& row = Open(plane, v);
+                std::uint64_t unknown = 0;
+                for (int limit = 0; limit < kAdvisoryLimits; ++limit) {
+                    if (contested & (1u << limit)) unknown |= mask & ~(row.fail[limit] | row.pass[limit]);
+                }
+                if (unknown == 0) continue;
+                Rate(c_.Index({plane / arrangements_, plane % arrangements_, 63 - __builtin_clzll(unknown), v}));
+                ++rated;
+            }
+        }
+        return rated > 0;
+    }
+
+    AdvisoryDesign Design(long long index, const std::vector<std::uint64_t>& ahead) {
         AdvisoryDesign design;
-        design.bindingLimit = Binding(index, area);
+        design.bindingLimit = Binding(ahead);
         design.design = c_.Rate(bays_, c_.CellOf(index));
         return design;
     }
@@ -923,30 +1207,43 @@ private:
     // the closest to acceptable.
     AdvisoryCandidate Closest() {
         long long closest = -1;
+        Rated nearest;
         for (long long index = 0; index < c_.CellCount(); ++index) {
-            RateCell(index);
-            if (closest < 0 || Closer(Failed(index), Ratio(index), index, Failed(closest), Ratio(closest), closest))
+            const Rated rated = Evaluate(c_.CellOf(index));
+            if (closest < 0 ||
+                Closer(rated.failed, rated.capacityRatio, index, nearest.failed, nearest.capacityRatio, closest)) {
                 closest = index;
+                nearest = rated;
+            }
         }
         return c_.Rate(bays_, c_.CellOf(closest));
     }
 
-    unsigned Failed(long long index) const { return failures_[cells_[index].rated]; }
-    double Ratio(long long index) const { return ratedFigures_[cells_[index].rated].capacityRatio; }
+    // Air rise (deg F) over the absolute air inlet temperature (deg R) up to
+    // which the fan power grows with the tube length.
+    static constexpr double kMostAirRiseForPower = 2.0;
+    static constexpr double kRankineAtZeroFahrenheit = 459.67;
 
     const Candidates& c_;
-    std::vector<std::pair<long long, long long>> columns_;  // (area key of one bay, plane x lengths + length)
-    std::vector<long long> columnAreas_;  // area key of one bay, per plane x lengths + length
+    const CheckStages& stages_;
+    const int widths_;
+    const int arrangements_;
+    const int lengths_;
+    const int velocities_;
+    const FactorTables factors_;
+    std::vector<int> rowGroup_;  // per arrangement: which of the grid's row counts
+    std::vector<int> tableOf_;   // per arrangement: which of tables_
+    std::vector<const RoetzelNicoleTable*> tables_;
+    std::vector<int> groupRows_;  // the grid's row counts
+    int groups_ = 0;
+    std::vector<std::uint64_t> fansFail_;  // per width: the lengths that need more than 3 fans
+    std::uint64_t every_ = 0;  // a bit for every length
+    SearchWorkspace& w_;
+    std::uint32_t searchStamp_ = 0;  // marks the banks of this search
+
+    // Per bay count.
     int bays_ = 0;
-    std::vector<CellState> cells_;
-    std::vector<double> airOutlets_;  // deg F, per width, length and velocity
-    std::vector<Plane> planes_;
-    std::vector<Plane> airPlanes_;    // per width and number of rows
-    std::vector<int> rowGroup_;       // per arrangement: which of the grid's row counts
-    int rowCounts_ = 0;
-    std::vector<Rated> ratedFigures_;
-    std::vector<Rank> ranks_;
-    std::vector<unsigned> failures_;
+    std::uint32_t stamp_ = 0;  // marks the kept stages and rows of this bay count
 };
 
 }  // namespace
@@ -979,7 +1276,14 @@ AdvisoryGrid StandardAdvisoryGrid() {
 
 AdvisoryResult SearchAdvisoryDesign(const AdvisoryInput& input, const AdvisoryGrid& grid) {
     const Candidates candidates(input, grid);
-    return FastSearch(candidates).Run();
+    // A grid of more lengths than a row's mask holds, or candidates the check
+    // cannot rate, take the plain enumeration.
+    const bool ratable = grid.mostBays < 1 || grid.bayWidths.empty() || grid.arrangements.empty() ||
+                         grid.tubeLengths.empty() || grid.faceVelocities.empty() ||
+                         candidates.Rate(1, {0, 0, 0, 0}).check.rated;
+    if (candidates.Lengths() > kMostCellLengths || !ratable) return EnumerateAdvisoryDesign(input, grid);
+    const CheckStages stages(input.design);
+    return FastSearch(candidates, stages).Run();
 }
 
 AdvisoryResult EnumerateAdvisoryDesign(const AdvisoryInput& input, const AdvisoryGrid& grid) {

@@ -113,8 +113,7 @@ double HomogeneousDensity(double fraction, double liquidDensity, double vapourDe
 
 // One phase: Nu by the regime of Re = G Di / mu; the friction over the flow
 // length and 4 velocity heads per pass, at the mean density.
-TubeFlowStage OnePhaseTubeFlow(double massFlux, double diameter, double roughness, int passes, const Phase& fluid,
-                               double inletDensity) {
+TubeFlowStage OnePhaseTubeFlow(double massFlux, double diameter, double roughness, int passes, const Phase& fluid) {
     TubeFlowStage flow;
     flow.reynolds = massFlux * diameter / fluid.viscosity;
     flow.regime = flow.reynolds < kLaminarLimit    ? TubeRegime::kLaminar
@@ -123,7 +122,6 @@ TubeFlowStage OnePhaseTubeFlow(double massFlux, double diameter, double roughnes
     flow.prandtl = fluid.Prandtl();
     flow.conductivityOverDiameter = fluid.conductivity / diameter;
     flow.velocity = massFlux / fluid.density;
-    flow.inletDensity = inletDensity;
     flow.gradient = OnePhaseGradient(massFlux, diameter, roughness, fluid.density, fluid.viscosity);
     flow.heads = PassVelocityHeads(massFlux, fluid.density, passes);
     return flow;
@@ -156,8 +154,6 @@ TubeFlowStage TwoPhaseTubeFlow(const ProcessData& p, double massFlux, double dia
     }
     const double density = HomogeneousDensity(fraction, liquid.density, vapour.density);
     flow.velocity = massFlux / density;
-    flow.inletDensity =
-        HomogeneousDensity(inletFraction, p.inlet.liquidDensity * kDensitySi, p.inlet.vapourDensity * kDensitySi);
     const TwoPhaseFluid fluid{liquid.density, vapour.density, liquid.viscosity, vapour.viscosity};
     flow.gradient = MullerSteinhagenHeckGradient(massFlux, diameter, roughness, fluid, inletFraction, outletFraction);
     flow.heads = PassVelocityHeads(massFlux, density, passes);
@@ -388,18 +384,28 @@ double CheckStages::FinEfficiency(double film) const {
 // Briggs and Young times the ESDU row factor, the fin efficiency, the
 // bare-tube basis and the ESDU pressure drop.
 AirSideStage CheckStages::AirSideOf(const AirStage& air, const BankStage& bank, double finEfficiency) const {
+    AirSideStage side;
+    side.rowFactor = EsduRowFactor(bank.bank.rows);
+    side.film = Film(air, bank.bank.rows);
+    side.finEfficiency = finEfficiency;
+    side.bareCoefficient = AirBareCoefficient(air, bank, finEfficiency);
+    side.pressureDrop = AirPressureDrop(air, bank);
+    return side;
+}
+
+double CheckStages::Film(const AirStage& air, int rows) { return EsduRowFactor(rows) * air.coefficient; }
+
+double CheckStages::AirBareCoefficient(const AirStage& air, const BankStage& bank, double finEfficiency) const {
+    return BareTubeBasisCoefficient(Film(air, bank.bank.rows), finEfficiency, bank.areas);
+}
+
+double CheckStages::AirPressureDrop(const AirStage& air, const BankStage& bank) const {
     const FinnedTubeBank& b = bank.bank;
     const BankAreas& areas = bank.areas;
-    AirSideStage side;
-    side.rowFactor = EsduRowFactor(b.rows);
-    side.film = side.rowFactor * air.coefficient;
-    side.finEfficiency = finEfficiency;
-    side.bareCoefficient = BareTubeBasisCoefficient(side.film, finEfficiency, areas);
     const double bankFace = b.pitchNormal * b.tubeLength * (b.tubesPerRow + 0.5);
-    side.pressureDrop = EsduHighFinPressureDrop(air.flow, areas.minimumFlow, areas.areaIncrease,
-                                                areas.minimumFlow / bankFace, b.outsideDiameter, b.pitchNormal,
-                                                b.pitchParallel, b.rows, air.density, air.viscosity);
-    return side;
+    return EsduHighFinPressureDrop(air.flow, areas.minimumFlow, areas.areaIncrease, areas.minimumFlow / bankFace,
+                                   b.outsideDiameter, b.pitchNormal, b.pitchParallel, b.rows, air.density,
+                                   air.viscosity);
 }
 
 // Fans of one bay: total pressure = bundle drop + rho_in v_f^2 / 2 (v_f the
@@ -426,24 +432,40 @@ TubeFlowStage CheckStages::TubeFlowOf(int bays, double tubesPerPass, int passes)
     const ProcessData& p = process_;
     const double diameter = insideDiameter_ * kMetresPerInch;
     const double roughness = options_.tubeRoughness * kMetresPerInch;
-    const double processFlow = (p.inlet.liquidFlow + p.inlet.vapourFlow) * kKilogramsPerSecondPerPoundPerHour;
-    const double massFlux = processFlow / bays / tubesPerPass / (kPi / 4.0 * diameter * diameter);
+    const double massFlux = MassFlux(bays, tubesPerPass);
     const double inletFraction = VapourFraction(p.inlet);
     const double outletFraction = VapourFraction(p.outlet);
     TubeFlowStage flow;
     if (inletFraction <= kAllLiquid && outletFraction <= kAllLiquid) {
-        flow = OnePhaseTubeFlow(massFlux, diameter, roughness, passes, MeanLiquid(p.inlet, p.outlet),
-                                p.inlet.liquidDensity * kDensitySi);
+        flow = OnePhaseTubeFlow(massFlux, diameter, roughness, passes, MeanLiquid(p.inlet, p.outlet));
     } else if (inletFraction >= kAllVapour && outletFraction >= kAllVapour) {
-        flow = OnePhaseTubeFlow(massFlux, diameter, roughness, passes, MeanVapour(p.inlet, p.outlet),
-                                p.inlet.vapourDensity * kDensitySi);
+        flow = OnePhaseTubeFlow(massFlux, diameter, roughness, passes, MeanVapour(p.inlet, p.outlet));
     } else {
         flow = TwoPhaseTubeFlow(p, massFlux, diameter, roughness, passes, inletFraction, outletFraction);
     }
     flow.massFlux = massFlux;
     flow.passes = passes;
+    flow.inletDensity = InletDensity();
     flow.inletVelocity = massFlux / flow.inletDensity;
     return flow;
+}
+
+double CheckStages::MassFlux(int bays, double tubesPerPass) const {
+    const ProcessData& p = process_;
+    const double diameter = insideDiameter_ * kMetresPerInch;
+    const double processFlow = (p.inlet.liquidFlow + p.inlet.vapourFlow) * kKilogramsPerSecondPerPoundPerHour;
+    return processFlow / bays / tubesPerPass / (kPi / 4.0 * diameter * diameter);
+}
+
+// The inlet's density: of its liquid or its vapour in one-phase service,
+// else of the homogeneous mixture at the inlet's vapour fraction.
+double CheckStages::InletDensity() const {
+    const ProcessData& p = process_;
+    const double inletFraction = VapourFraction(p.inlet);
+    const double outletFraction = VapourFraction(p.outlet);
+    if (inletFraction <= kAllLiquid && outletFraction <= kAllLiquid) return p.inlet.liquidDensity * kDensitySi;
+    if (inletFraction >= kAllVapour && outletFraction >= kAllVapour) return p.inlet.vapourDensity * kDensitySi;
+    return HomogeneousDensity(inletFraction, p.inlet.liquidDensity * kDensitySi, p.inlet.vapourDensity * kDensitySi);
 }
 
 // Nu of one phase by its regime over Di / L of one pass; two-phase, the
@@ -474,9 +496,9 @@ OverallStage CheckStages::OverallOf(double airBareCoefficient, double tubeCoeffi
     overall.clean = 1.0 / (1.0 / airBareCoefficient + wall_ + diameterRatio_ / tubeCoefficient);
     overall.service = 1.0 / (1.0 / overall.clean + options_.airFouling / kCoefficientSi +
                              options_.tubeFouling / kCoefficientSi * diameterRatio_);
-    const double capacity = overall.service * bareArea * bays * correctedDifference * kKelvinPerFahrenheitDegree;
-    overall.capacity = capacity / kWattsPerBtuPerHour;
-    overall.capacityRatio = capacity / (process_.duty * kWattsPerBtuPerHour);
+    overall.conductance = overall.service * bareArea * bays * kKelvinPerFahrenheitDegree / kWattsPerBtuPerHour;
+    overall.capacity = overall.conductance * correctedDifference;
+    overall.capacityRatio = overall.capacity / process_.duty;
     return overall;
 }
 
@@ -557,7 +579,7 @@ CheckResult RateCheckFigures(const CheckInput& in) {
     const double airFlow = BayAirFlow(p, g.bays);  // kg/s, one bay
     const AirStage air = stages.AirOf(bank, airFlow, p.airOutletTemperature);
     const AirSideStage side =
-        stages.AirSideOf(air, bank, stages.FinEfficiency(EsduRowFactor(g.tubeRows) * air.coefficient));
+        stages.AirSideOf(air, bank, stages.FinEfficiency(CheckStages::Film(air, g.tubeRows)));
     r.airFlow = airFlow * bays / kKilogramsPerSecondPerPoundPerHour;
     r.faceVelocity = (r.airFlow / bays / kStandardAirDensity) / kMinutesPerHour / BundleFaceArea(g.bayWidth, g.tubeLength);
     r.airReynolds = air.reynolds;

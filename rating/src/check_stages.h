@@ -78,7 +78,8 @@ struct TubeFlowStage {
 struct OverallStage {
     double clean = 0.0;     // W/(m2 K), bare area
     double service = 0.0;   // W/(m2 K), bare area, with fouling
-    double capacity = 0.0;  // BTU/h, whole cooler
+    double conductance = 0.0;  // BTU/h/F, service U x bare area of the whole cooler
+    double capacity = 0.0;  // BTU/h, whole cooler: conductance x F LMTD
     double capacityRatio = 0.0;
 };
 
@@ -108,6 +109,12 @@ public:
     // The air side of the bank at its rows, with the fin efficiency of its
     // film coefficient given (FinEfficiency of rowFactor x air.coefficient).
     AirSideStage AirSideOf(const AirStage& air, const BankStage& bank, double finEfficiency) const;
+    // The air-side pressure drop (Pa) alone, and the air coefficient on the
+    // bare area (W/(m2 K)) alone, as AirSideOf takes them; the film
+    // coefficient of the bank's rows to give the fin efficiency.
+    double AirPressureDrop(const AirStage& air, const BankStage& bank) const;
+    double AirBareCoefficient(const AirStage& air, const BankStage& bank, double finEfficiency) const;
+    static double Film(const AirStage& air, int rows);
 
     // The fans of `bays` bays of `fansPerBay` fans (fewer than 1: one) over the
     // bundle face of width `bayWidthFt` and length `tubeLengthFt`.
@@ -117,6 +124,10 @@ public:
     // The tube side of `bays` bays whose process flow runs through `tubesPerPass`
     // tubes in each of `passes` passes.
     TubeFlowStage TubeFlowOf(int bays, double tubesPerPass, int passes) const;
+    // Its mass flux (kg/(m2 s)) and the inlet density (kg/m3) alone, as
+    // TubeFlowOf takes them: the inlet velocity is their ratio.
+    double MassFlux(int bays, double tubesPerPass) const;
+    double InletDensity() const;
     // The tube-side coefficient (W/(m2 K)) and pressure drop (Pa) over passes
     // of `passLength` m.
     double TubeCoefficient(const TubeFlowStage& flow, double passLength) const;

@@ -405,12 +405,12 @@ RoetzelNicoleTerms RoetzelNicoleTermsAt(double hotIn, double hotOut, double cold
     terms.lmtd = LogMeanTemperatureDifference(hotIn, hotOut, coldIn, coldOut);
     const double ratio = (hotIn - hotOut) / (coldOut - coldIn);
     const double reduced = terms.lmtd / (hotIn - coldIn);
-    const double angle = 2.0 * std::atan(ratio);
+    terms.angle = 2.0 * std::atan(ratio);
     double power = 1.0;
     for (int k = 0; k < 4; ++k) {
         power *= 1.0 - reduced;
         terms.powers[k] = power;
-        terms.sines[k] = std::sin((k + 1) * angle);
+        terms.sines[k] = std::sin((k + 1) * terms.angle);
     }
     return terms;
 }

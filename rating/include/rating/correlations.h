@@ -135,9 +135,11 @@ const RoetzelNicoleTable* RoetzelNicoleTableFor(int rows, int passes);
 double RoetzelNicoleCorrection(double hotIn, double hotOut, double coldIn, double coldOut,
                                const RoetzelNicoleTable& table);
 // What F takes from the temperatures, the same for every table: the LMTD, the
-// powers (1 - r)^k and the sines sin(2 i arctan R), k and i from 1.
+// angle 2 arctan R, the powers (1 - r)^k and the sines sin(2 i arctan R), k
+// and i from 1.
 struct RoetzelNicoleTerms {
     double lmtd = 0.0;
+    double angle = 0.0;
     double powers[4] = {};
     double sines[4] = {};
 };
