@@ -379,17 +379,23 @@ struct Row {
     std::uint32_t stamp = 0;
     bool open = false;
     std::uint64_t rated = 0;        // the lengths rated
-    std::uint64_t factorKnown = 0;  // the lengths whose F limit is filled in
-    std::uint64_t Failing() const {
-        std::uint64_t any = 0;
-        for (const std::uint64_t f : fail) any |= f;
-        return any;
-    }
-    std::uint64_t Passing() const {
-        std::uint64_t all = ~std::uint64_t{0};
-        for (const std::uint64_t p : pass) all &= p;
-        return all;
-    }
+};
+// What is known of F along one row of a width and table (the factor rows hold
+// it for every plane of that table; the planes' own rows leave that limit
+// empty).
+struct FactorRow {
+    std::uint32_t stamp = 0;
+    std::uint64_t fail = 0;
+    std::uint64_t pass = 0;
+    std::uint64_t known = 0;  // the lengths filled in
+};
+// What is known of the air-side drop along one row of an air plane (the air
+// rows hold it for every plane of the air plane; the planes' own rows leave
+// that limit empty).
+struct AirRow {
+    std::uint32_t stamp = 0;
+    std::uint64_t fail = 0;
+    std::uint64_t pass = 0;
 };
 // The air of one width, length and velocity, with its fin efficiencies
 // and F's terms as they are first needed.
@@ -432,6 +438,8 @@ struct Bank {
 struct SearchWorkspace {
     std::uint32_t stamp = 0;
     std::vector<Row> rows;              // per plane and velocity
+    std::vector<AirRow> airRows;        // per air plane and velocity
+    std::vector<FactorRow> factorRows;  // per width, table and velocity
     std::vector<AirNode> airNodes;      // per width, length and velocity
     std::vector<Terms> terms;           // per width, length and velocity
     std::vector<AirCell> airCells;      // per air plane, length and velocity
@@ -544,6 +552,9 @@ public:
             if (tableOf_.back() == static_cast<int>(tables_.size())) tables_.push_back(table);
         }
         groupRows_ = rows;
+        for (std::size_t g = 0; g < rows.size(); ++g) {
+            planeOfGroup_.push_back(static_cast<int>(std::find(rowGroup_.begin(), rowGroup_.end(), g) - rowGroup_.begin()));
+        }
         groups_ = static_cast<int>(rows.size());
         for (int w = 0; w < widths_; ++w) {
             std::uint64_t fails = 0;
@@ -610,6 +621,58 @@ private:
         }
         return row;
     }
+    AirRow& AirRowOf(int plane, int v) {
+        AirRow& row = w_.airRows[(static_cast<std::size_t>(plane / arrangements_) * groups_ +
+                                  rowGroup_[plane % arrangements_]) * velocities_ + v];
+        if (row.stamp != stamp_) {
+            row = AirRow();
+            row.stamp = stamp_;
+        }
+        return row;
+    }
+    FactorRow& FactorRowOf(int plane, int v) {
+        FactorRow& row = w_.factorRows[(static_cast<std::size_t>(plane / arrangements_) * tables_.size() +
+                                        tableOf_[plane % arrangements_]) * velocities_ + v];
+        if (row.stamp != stamp_) {
+            row = FactorRow();
+            row.stamp = stamp_;
+        }
+        return row;
+    }
+    // The lengths of a row known to fail, and to meet, each limit: from the
+    // plane's row, its air row and its factor row.
+    struct Known {
+        std::array<std::uint64_t, kAdvisoryLimits> fail{};
+        std::array<std::uint64_t, kAdvisoryLimits> pass{};
+        std::uint64_t Failing() const {
+            std::uint64_t any = 0;
+            for (const std::uint64_t f : fail) any |= f;
+            return any;
+        }
+        std::uint64_t Passing() const {
+            std::uint64_t all = ~std::uint64_t{0};
+            for (const std::uint64_t p : pass) all &= p;
+            return all;
+        }
+    };
+    Known KnownOf(int plane, int v) {
+        const Row& row = Open(plane, v);
+        Known known;
+        known.fail = row.fail;
+        known.pass = row.pass;
+        const AirRow& air = AirRowOf(plane, v);
+        known.fail[kAirLimit] = air.fail;
+        known.pass[kAirLimit] = air.pass;
+        const FactorRow& factor = FactorRowOf(plane, v);
+        known.fail[kFactorLimit] = factor.fail;
+        known.pass[kFactorLimit] = factor.pass;
+        return known;
+    }
+    std::uint64_t Failing(int plane, int v) { return KnownOf(plane, v).Failing(); }
+    std::uint64_t Passing(int plane, int v) { return KnownOf(plane, v).Passing(); }
+    static constexpr int kAirLimit = static_cast<int>(AdvisoryLimit::kAirPressureDrop);
+    static constexpr int kFactorLimit = static_cast<int>(AdvisoryLimit::kCorrectionFactor);
+
     const BankStage& BankOf(int w, int group, int l) {
         Bank& bank = w_.banks[(static_cast<std::size_t>(w) * groups_ + group) * lengths_ + l];
         if (bank.stamp != searchStamp_) {
@@ -625,6 +688,8 @@ private:
         stamp_ = w_.NextStamp();
         const std::size_t nodes = static_cast<std::size_t>(widths_) * lengths_ * velocities_;
         w_.rows.resize(static_cast<std::size_t>(widths_) * arrangements_ * velocities_);
+        w_.airRows.resize(static_cast<std::size_t>(widths_) * groups_ * velocities_);
+        w_.factorRows.resize(static_cast<std::size_t>(widths_) * tables_.size() * velocities_);
         w_.airNodes.resize(nodes);
         w_.terms.resize(nodes);
         w_.airCells.resize(static_cast<std::size_t>(widths_) * groups_ * lengths_ * velocities_);
@@ -695,10 +760,9 @@ private:
             const bool fast = !(CheckStages::ToFeetPerSecond(tube.flow.inletVelocity) <=
                                 CheckStages::ErosionalVelocity(tube.flow.inletDensity));
             tube.velocityFails = fast ? every_ : 0;
-            const int group = rowGroup_[plane % arrangements_];
             for (int l = 0; l < lengths_; ++l) {
                 const double drop =
-                    CheckStages::ToPsi(stages_.TubePressureDrop(tube.flow, BankOf(w, group, l).bank.tubeLength));
+                    CheckStages::ToPsi(stages_.TubePressureDrop(tube.flow, CheckStages::Metres(LengthOf(l))));
                 if (!(drop <= c_.AllowedTubePressureDrop())) tube.dropFails |= One(l);
             }
         }
@@ -708,9 +772,7 @@ private:
     double TubeCoefficientAt(int plane, int l) {
         TubePlane& tube = TubePlaneAt(plane);
         if (!(tube.coefficientKnown & One(l))) {
-            const int w = plane / arrangements_;
-            tube.coefficient[l] =
-                stages_.TubeCoefficient(tube.flow, BankOf(w, rowGroup_[plane % arrangements_], l).bank.tubeLength);
+            tube.coefficient[l] = stages_.TubeCoefficient(tube.flow, CheckStages::Metres(LengthOf(l)));
             tube.coefficientKnown |= One(l);
         }
         return tube.coefficient[l];
@@ -754,16 +816,15 @@ private:
         return row;
     }
 
-    // Fills in F for the lengths of `lengths` of an open row.
-    Row& FillFactor(int plane, int v, std::uint64_t lengths) {
-        Row& row = Open(plane, v);
+    // Fills in F for the lengths of `lengths` of a row.
+    FactorRow& FillFactor(int plane, int v, std::uint64_t lengths) {
+        FactorRow& row = FactorRowOf(plane, v);
         const int w = plane / arrangements_;
-        for (std::uint64_t open = lengths & ~row.factorKnown; open != 0; open &= open - 1) {
+        for (std::uint64_t open = lengths & ~row.known; open != 0; open &= open - 1) {
             const int l = __builtin_ctzll(open);
-            const bool met = FactorMet(w, plane % arrangements_, l, v);
-            (met ? row.pass : row.fail)[static_cast<int>(AdvisoryLimit::kCorrectionFactor)] |= One(l);
+            (FactorMet(w, plane % arrangements_, l, v) ? row.pass : row.fail) |= One(l);
         }
-        row.factorKnown |= lengths;
+        row.known |= lengths;
         return row;
     }
 
@@ -791,18 +852,15 @@ private:
     // meeting, to the longer or equal at lower or equal velocities.
     void SpreadAirDrop(int w, int group, int l, int v, double drop) {
         const double allowed = c_.AllowedAirPressureDrop();
-        const int bit = static_cast<int>(AdvisoryLimit::kAirPressureDrop);
+        const int plane = w * arrangements_ + planeOfGroup_[group];
         const bool fails = !(drop <= allowed);
-        for (int a = 0; a < arrangements_; ++a) {
-            if (rowGroup_[a] != group) continue;
-            Row& row = RowOf(w * arrangements_ + a, v);
-            (fails ? row.fail : row.pass)[bit] |= One(l);
-            if (fails && Down(drop) > allowed) {
-                for (int u = v; u < velocities_; ++u) RowOf(w * arrangements_ + a, u).fail[bit] |= UpTo(l);
-            }
-            if (!fails && Up(drop) <= allowed) {
-                for (int u = 0; u <= v; ++u) RowOf(w * arrangements_ + a, u).pass[bit] |= every_ & ~(One(l) - 1);
-            }
+        AirRow& row = AirRowOf(plane, v);
+        (fails ? row.fail : row.pass) |= One(l);
+        if (fails && Down(drop) > allowed) {
+            for (int u = v; u < velocities_; ++u) AirRowOf(plane, u).fail |= UpTo(l);
+        }
+        if (!fails && Up(drop) <= allowed) {
+            for (int u = 0; u <= v; ++u) AirRowOf(plane, u).pass |= every_ & ~(One(l) - 1);
         }
     }
 
@@ -860,7 +918,8 @@ private:
         const TubeArrangement& arrangement = c_.Grid().arrangements[c.arrangement];
         const int group = rowGroup_[c.arrangement];
         const int plane = PlaneOf(c);
-        Row& row = FillFactor(plane, c.velocity, One(c.length));
+        FillFactor(plane, c.velocity, One(c.length));
+        Row& row = Open(plane, c.velocity);
         const BankStage& bank = BankOf(c.width, group, c.length);
         AirNode& node = NodeAt(c.width, c.length, c.velocity);
         const double fin = FinEfficiencyAt(node, arrangement.rows);
@@ -883,8 +942,9 @@ private:
             rated.failed |= Bit(AdvisoryLimit::kCorrectionFactor);
         if (!(air.pressureDrop <= c_.AllowedAirPressureDrop())) rated.failed |= Bit(AdvisoryLimit::kAirPressureDrop);
         if (!(overall.capacity >= c_.Required())) rated.failed |= Bit(AdvisoryLimit::kCapacity);
-        for (int limit = 0; limit < kAdvisoryLimits; ++limit) {
-            ((rated.failed & (1u << limit)) ? row.fail : row.pass)[limit] |= bit;
+        for (const AdvisoryLimit limit : {AdvisoryLimit::kCapacity, AdvisoryLimit::kTubePressureDrop,
+                                          AdvisoryLimit::kTubeVelocity, AdvisoryLimit::kFans}) {
+            ((rated.failed & Bit(limit)) ? row.fail : row.pass)[static_cast<int>(limit)] |= bit;
         }
         row.rated |= bit;
         SpreadCapacity(c, overall.conductance);
@@ -894,11 +954,12 @@ private:
     // The limits a cell fails, rated when it was not.
     unsigned Rate(long long index) {
         const Cell c = c_.CellOf(index);
-        const Row& row = RowOf(PlaneOf(c), c.velocity);
-        if (!(row.rated & One(c.length))) return Evaluate(c).failed;
+        const int plane = PlaneOf(c);
+        if (!(RowOf(plane, c.velocity).rated & One(c.length))) return Evaluate(c).failed;
+        const Known known = KnownOf(plane, c.velocity);
         unsigned failed = 0;
         for (int limit = 0; limit < kAdvisoryLimits; ++limit) {
-            if (row.fail[limit] & One(c.length)) failed |= 1u << limit;
+            if (known.fail[limit] & One(c.length)) failed |= 1u << limit;
         }
         return failed;
     }
@@ -919,16 +980,14 @@ private:
         const Cell c = c_.CellOf(index);
         const int plane = PlaneOf(c);
         const std::uint64_t bit = One(c.length);
-        if (Open(plane, c.velocity).Failing() & bit) return false;
-        {
-            const Row& row = FillFactor(plane, c.velocity, bit);
-            if (row.Failing() & bit) return false;
-            if (row.Passing() & bit) return true;
-        }
-        const int airLimit = static_cast<int>(AdvisoryLimit::kAirPressureDrop);
-        if (!((RowOf(plane, c.velocity).fail[airLimit] | RowOf(plane, c.velocity).pass[airLimit]) & bit)) {
+        if (Failing(plane, c.velocity) & bit) return false;
+        FillFactor(plane, c.velocity, bit);
+        if (Failing(plane, c.velocity) & bit) return false;
+        if (Passing(plane, c.velocity) & bit) return true;
+        const AirRow& air = AirRowOf(plane, c.velocity);
+        if (!((air.fail | air.pass) & bit)) {
             AirCellAt(c.width, rowGroup_[c.arrangement], c.length, c.velocity);
-            if (RowOf(plane, c.velocity).Failing() & bit) return false;
+            if (AirRowOf(plane, c.velocity).fail & bit) return false;
         }
         return Rate(index) == 0;
     }
@@ -960,15 +1019,15 @@ private:
                 const int plane = heap.back().second;
                 heap.pop_back();
                 int& l = next[plane];
-                if (!ColumnFails(plane, l)) {
+                if (!(FailingColumns(plane) & One(l))) {
                     for (int v = velocities_ - 1; v >= 0; --v) {
                         const long long index = c_.Index({plane / arrangements_, plane % arrangements_, l, v});
                         if (!Acceptable(index)) continue;
                         if (best < 0 || AreaFirst(RankAt(index), RankAt(best))) best = index;
                     }
                 }
-                do ++l;
-                while (l < lengths_ && ColumnFails(plane, l));
+                const std::uint64_t rest = every_ & ~FailingColumns(plane) & ~UpTo(l);
+                l = rest == 0 ? lengths_ : __builtin_ctzll(rest);
                 if (l < lengths_) {
                     heap.push_back({areaOf(plane, l), plane});
                     std::push_heap(heap.begin(), heap.end(), std::greater<Next>());
@@ -979,12 +1038,11 @@ private:
         return -1;
     }
 
-    // True when every cell of a column is known to fail a limit.
-    bool ColumnFails(int plane, int l) {
-        for (int v = 0; v < velocities_; ++v) {
-            if (!(Open(plane, v).Failing() & One(l))) return false;
-        }
-        return true;
+    // The lengths whose cells are known to fail a limit at every velocity.
+    std::uint64_t FailingColumns(int plane) {
+        std::uint64_t all = every_;
+        for (int v = 0; v < velocities_ && all != 0; ++v) all &= Failing(plane, v);
+        return all;
     }
 
     // The cells before the least-area design: of less area, or of its area
@@ -993,15 +1051,21 @@ private:
         const Rank target = RankAt(design);
         std::vector<std::uint64_t> ahead(static_cast<std::size_t>(widths_) * arrangements_ * velocities_, 0);
         for (int plane = 0; plane < widths_ * arrangements_; ++plane) {
-            for (int l = 0; l < lengths_; ++l) {
-                const long long area = bays_ * c_.BayAreaKey(plane / arrangements_, plane % arrangements_, l);
-                if (area > target.area) break;
-                for (int v = 0; v < velocities_; ++v) {
-                    const long long index = (static_cast<long long>(plane) * lengths_ + l) * velocities_ + v;
-                    if (area < target.area || AreaFirst(RankAt(index), target)) {
-                        ahead[static_cast<std::size_t>(plane) * velocities_ + v] |= One(l);
+            std::uint64_t less = 0;
+            int l = 0;
+            for (; l < lengths_ && bays_ * c_.BayAreaKey(plane / arrangements_, plane % arrangements_, l) < target.area; ++l) {
+                less |= One(l);
+            }
+            for (int v = 0; v < velocities_; ++v) {
+                std::uint64_t mask = less;
+                for (int same = l; same < lengths_ && bays_ * c_.BayAreaKey(plane / arrangements_, plane % arrangements_, same) ==
+                                                         target.area;
+                     ++same) {
+                    if (AreaFirst(RankAt(c_.Index({plane / arrangements_, plane % arrangements_, same, v})), target)) {
+                        mask |= One(same);
                     }
                 }
+                ahead[static_cast<std::size_t>(plane) * velocities_ + v] = mask;
             }
         }
         return ahead;
@@ -1017,8 +1081,8 @@ private:
         int before = 0;
         int after = 0;
     };
-    PowerSplit SplitByPower(int w, int group, int v, double target) {
-        PowerSplit split{0, lengths_};
+    PowerSplit SplitByPower(int w, int group, int v, double target, int longest) {
+        PowerSplit split{0, longest + 1};
         const double airInlet = c_.Input().design.process.airInletTemperature;
         const double rise = w_.airOutlets[NodeOf(w, 0, v)] - airInlet;  // the row's largest
         if (rise <= kMostAirRiseForPower * (airInlet + kRankineAtZeroFahrenheit) && !std::isnan(target)) {
@@ -1026,7 +1090,7 @@ private:
             // longer cell after it (P >= P0) and the shorter ones while P0 L/L0
             // stays above; one below it puts every shorter cell before it (P <=
             // P0) and the longer ones while P0 L/L0 stays below.
-            for (int probe = lengths_ - 1; probe >= 0;) {
+            for (int probe = longest; probe >= 0;) {
                 const double power = AirCellAt(w, group, probe, v).power;
                 if (std::isnan(power)) break;
                 if (power < target) {
@@ -1062,14 +1126,22 @@ private:
                 if (done[q]) continue;
                 const int w = q / groups_;
                 const int group = q % groups_;
-                PowerSplit split = SplitByPower(w, group, v, RankAt(best).power);
+                // Only lengths that some plane of the air plane leaves open
+                // need their place in the power order.
+                std::uint64_t open = 0;
+                for (int a = 0; a < arrangements_; ++a) {
+                    if (rowGroup_[a] == group) open |= every_ & ~Failing(w * arrangements_ + a, v);
+                }
+                if (open == 0) continue;
+                const int longest = 63 - __builtin_clzll(open);
+                PowerSplit split = SplitByPower(w, group, v, RankAt(best).power, longest);
                 if (split.after == 0) {
                     done[q] = true;
                     continue;
                 }
                 for (int a = 0; a < arrangements_; ++a) {
                     if (rowGroup_[a] != group) continue;
-                    const std::uint64_t open = UpTo(split.after - 1) & ~Open(w * arrangements_ + a, v).Failing();
+                    const std::uint64_t open = UpTo(split.after - 1) & ~Failing(w * arrangements_ + a, v);
                     for (std::uint64_t left = open; left != 0; left &= left - 1) {
                         const int l = __builtin_ctzll(left);
                         if (l >= split.after) break;
@@ -1078,7 +1150,7 @@ private:
                         if (!Acceptable(index)) continue;
                         if (PowerFirst(RankAt(index), RankAt(best))) {
                             best = index;
-                            split = SplitByPower(w, group, v, RankAt(best).power);
+                            split = SplitByPower(w, group, v, RankAt(best).power, longest);
                         }
                         break;
                     }
@@ -1097,7 +1169,7 @@ private:
             const int w = q / groups_;
             const int group = q % groups_;
             for (int v = 0; v < velocities_; ++v) {
-                const PowerSplit split = SplitByPower(w, group, v, target.power);
+                const PowerSplit split = SplitByPower(w, group, v, target.power, lengths_ - 1);
                 if (split.after == 0) break;
                 for (int a = 0; a < arrangements_; ++a) {
                     if (rowGroup_[a] != group) continue;
@@ -1123,22 +1195,37 @@ private:
     // the failures known, at most those not known to pass), rating cells that
     // leave the answer open.
     AdvisoryLimit Binding(const std::vector<std::uint64_t>& ahead) {
+        std::vector<std::size_t> rows;  // those with a cell before the design
+        for (std::size_t r = 0; r < ahead.size(); ++r) {
+            if (ahead[r] != 0) rows.push_back(r);
+        }
+        if (rows.empty()) return AdvisoryLimit::kNone;
+        // The fans, the tube velocity and the tube-side drop are known
+        // exactly: counted once. The others are counted again after each
+        // refinement.
+        constexpr unsigned kCountedOnce = (1u << static_cast<int>(AdvisoryLimit::kFans)) |
+                                          (1u << static_cast<int>(AdvisoryLimit::kTubeVelocity)) |
+                                          (1u << static_cast<int>(AdvisoryLimit::kTubePressureDrop));
+        LimitCounts exact{};
+        for (const std::size_t r : rows) {
+            const Known known = KnownOf(static_cast<int>(r / velocities_), static_cast<int>(r % velocities_));
+            for (int limit = 0; limit < kAdvisoryLimits; ++limit) {
+                if (kCountedOnce & (1u << limit)) exact[limit] += Count(ahead[r] & known.fail[limit]);
+            }
+        }
         std::size_t batch = kFirstBatch;
         for (;;) {
-            LimitCounts low{};
-            LimitCounts high{};
-            long long total = 0;
-            for (std::size_t r = 0; r < ahead.size(); ++r) {
+            LimitCounts low = exact;
+            LimitCounts high = exact;
+            for (const std::size_t r : rows) {
                 const std::uint64_t mask = ahead[r];
-                if (mask == 0) continue;
-                const Row& row = Open(static_cast<int>(r / velocities_), static_cast<int>(r % velocities_));
-                total += Count(mask);
+                const Known known = KnownOf(static_cast<int>(r / velocities_), static_cast<int>(r % velocities_));
                 for (int limit = 0; limit < kAdvisoryLimits; ++limit) {
-                    low[limit] += Count(mask & row.fail[limit]);
-                    high[limit] += Count(mask & ~row.pass[limit]);
+                    if (kCountedOnce & (1u << limit)) continue;
+                    low[limit] += Count(mask & known.fail[limit]);
+                    high[limit] += Count(mask & ~known.pass[limit]);
                 }
             }
-            if (total == 0) return AdvisoryLimit::kNone;
             // The leader by the known failures is the binding limit when no
             // other limit can reach it: its count against the most each other
             // limit can have.
@@ -1154,44 +1241,66 @@ private:
                 }
                 if (contested == 0) return leader;
             }
-            if (!Refine(ahead, contested, batch)) return leader;
+            // F costs no rating: enough of its rows are filled in to settle it.
+            const int factor = static_cast<int>(AdvisoryLimit::kCorrectionFactor);
+            if (contested & (1u << factor)) {
+                const long long need = leader == AdvisoryLimit::kNone || static_cast<int>(leader) == factor
+                                           ? high[factor]
+                                           : high[factor] - low[static_cast<int>(leader)] +
+                                                 (factor < static_cast<int>(leader) ? 1 : 0);
+                if (FillFactorBefore(ahead, rows, need)) continue;
+            }
+            if (!Refine(ahead, rows, contested, batch)) return leader;
             batch *= 2;
         }
     }
 
-    // Fills in what the rows before the design do not know of the contested
-    // limits: F first, for every row (it costs no rating); else rates up to
-    // `batch` cells, in each plane from its fastest row down the longest cell
-    // of a row that leaves a contested limit open (a failed capacity there
-    // fails the shorter cells of the slower rows). False when nothing is left
-    // open.
-    bool Refine(const std::vector<std::uint64_t>& ahead, unsigned contested, std::size_t batch) {
-        const int factor = static_cast<int>(AdvisoryLimit::kCorrectionFactor);
+    // Fills in F along the rows before the design, the fastest first (where
+    // it is likeliest met), until `need` more cells are known to meet it or
+    // every row is filled. False when none was left.
+    bool FillFactorBefore(const std::vector<std::uint64_t>& ahead, const std::vector<std::size_t>& rows,
+                          long long need) {
         bool filled = false;
-        if (contested & (1u << factor)) {
-            for (std::size_t r = 0; r < ahead.size(); ++r) {
+        for (int v = velocities_ - 1; v >= 0 && need > 0; --v) {
+            for (std::size_t k = 0; k < rows.size() && need > 0; ++k) {
+                const std::size_t r = rows[k];
+                if (static_cast<int>(r % velocities_) != v) continue;
                 const int plane = static_cast<int>(r / velocities_);
-                const int v = static_cast<int>(r % velocities_);
-                if ((ahead[r] & ~RowOf(plane, v).factorKnown) == 0) continue;
-                FillFactor(plane, v, ahead[r]);
+                const std::uint64_t open = ahead[r] & ~FactorRowOf(plane, v).known;
+                if (open == 0) continue;
+                need -= Count(FillFactor(plane, v, open).pass & open);
                 filled = true;
             }
-            if (filled) return true;
         }
+        return filled;
+    }
+
+    // Rates up to `batch` cells before the design that leave a contested
+    // limit open: in each plane from its fastest row down, the longest such
+    // cell of a row (a failed capacity there fails the shorter cells of the
+    // slower rows). False when there is none.
+    bool Refine(const std::vector<std::uint64_t>& ahead, const std::vector<std::size_t>& rows, unsigned contested,
+                std::size_t batch) {
         std::size_t rated = 0;
-        for (int plane = 0; plane < widths_ * arrangements_ && rated < batch; ++plane) {
-            for (int v = velocities_ - 1; v >= 0 && rated < batch; --v) {
-                const std::uint64_t mask = ahead[static_cast<std::size_t>(plane) * velocities_ + v];
-                if (mask == 0) continue;
-                const Row& row = Open(plane, v);
+        // The rows are in the order of plane then velocity: each plane's from
+        // its last.
+        for (std::size_t end = rows.size(); end > 0 && rated < batch;) {
+            const int plane = static_cast<int>(rows[end - 1] / velocities_);
+            std::size_t first = end;
+            while (first > 0 && static_cast<int>(rows[first - 1] / velocities_) == plane) --first;
+            for (std::size_t k = end; k > first && rated < batch; --k) {
+                const std::size_t r = rows[k - 1];
+                const int v = static_cast<int>(r % velocities_);
+                const Known known = KnownOf(plane, v);
                 std::uint64_t unknown = 0;
                 for (int limit = 0; limit < kAdvisoryLimits; ++limit) {
-                    if (contested & (1u << limit)) unknown |= mask & ~(row.fail[limit] | row.pass[limit]);
+                    if (contested & (1u << limit)) unknown |= ahead[r] & ~(known.fail[limit] | known.pass[limit]);
                 }
                 if (unknown == 0) continue;
                 Rate(c_.Index({plane / arrangements_, plane % arrangements_, 63 - __builtin_clzll(unknown), v}));
                 ++rated;
             }
+            end = first;
         }
         return rated > 0;
     }
@@ -1235,6 +1344,7 @@ private:
     std::vector<int> tableOf_;   // per arrangement: which of tables_
     std::vector<const RoetzelNicoleTable*> tables_;
     std::vector<int> groupRows_;  // the grid's row counts
+    std::vector<int> planeOfGroup_;  // per row count: the first arrangement of that many rows
     int groups_ = 0;
     std::vector<std::uint64_t> fansFail_;  // per width: the lengths that need more than 3 fans
     std::uint64_t every_ = 0;  // a bit for every length

@@ -339,6 +339,7 @@ CheckStages::CheckStages(const CheckInput& in)
         (geometry_.tubeConductivity > 0.0 ? geometry_.tubeConductivity : kCarbonSteelConductivity) * kConductivitySi;
     diameterRatio_ = geometry_.outsideDiameter / insideDiameter_;
     wall_ = geometry_.outsideDiameter * kMetresPerInch / 2.0 * std::log(diameterRatio_) / wallConductivity;
+    finFactor_ = BriggsYoungFinFactor(BankOf(1, 1, 1.0).bank);
 }
 
 // The bank of one bay, SI units, from the returned geometry.
@@ -349,7 +350,7 @@ BankStage CheckStages::BankOf(int tubesPerRow, int rows, double tubeLengthFt) co
     FinnedTubeBank& bank = stage.bank;
     bank.tubesPerRow = tubesPerRow;
     bank.rows = rows;
-    bank.tubeLength = tubeLengthFt * kMetresPerFoot;
+    bank.tubeLength = Metres(tubeLengthFt);
     bank.outsideDiameter = g.outsideDiameter * kMetresPerInch;
     bank.finDiameter = (g.outsideDiameter + 2.0 * g.finHeight) * kMetresPerInch;
     bank.finThickness = g.finThickness * kMetresPerInch;
@@ -357,6 +358,7 @@ BankStage CheckStages::BankOf(int tubesPerRow, int rows, double tubeLengthFt) co
     bank.pitchNormal = g.tubePitch * kMetresPerInch;
     bank.pitchParallel = bank.pitchNormal * std::sqrt(3.0) / 2.0;  // triangular layout, 30 degrees
     stage.areas = FinnedBankAreas(bank);
+    stage.esduFactor = EsduBankFactor(stage.areas.areaIncrease, bank.outsideDiameter, bank.pitchNormal, bank.pitchParallel);
     return stage;
 }
 
@@ -370,8 +372,8 @@ AirStage CheckStages::AirOf(const BankStage& bank, double bayAirFlow, double air
     air.viscosity = DryAirViscosity(temperature);
     air.conductivity = DryAirConductivity(temperature);
     air.reynolds = BriggsYoungReynolds(bank.bank, bank.areas, bayAirFlow, air.viscosity);
-    air.coefficient = BriggsYoungCoefficient(bank.bank, bank.areas, bayAirFlow, kDryAirHeatCapacity, air.viscosity,
-                                             air.conductivity);
+    air.coefficient = BriggsYoungCoefficient(bank.bank, bank.areas, finFactor_, bayAirFlow, kDryAirHeatCapacity,
+                                             air.viscosity, air.conductivity);
     return air;
 }
 
@@ -403,9 +405,8 @@ double CheckStages::AirPressureDrop(const AirStage& air, const BankStage& bank) 
     const FinnedTubeBank& b = bank.bank;
     const BankAreas& areas = bank.areas;
     const double bankFace = b.pitchNormal * b.tubeLength * (b.tubesPerRow + 0.5);
-    return EsduHighFinPressureDrop(air.flow, areas.minimumFlow, areas.areaIncrease, areas.minimumFlow / bankFace,
-                                   b.outsideDiameter, b.pitchNormal, b.pitchParallel, b.rows, air.density,
-                                   air.viscosity);
+    return EsduHighFinPressureDrop(air.flow, areas.minimumFlow, bank.esduFactor, areas.minimumFlow / bankFace,
+                                   b.outsideDiameter, b.rows, air.density, air.viscosity);
 }
 
 // Fans of one bay: total pressure = bundle drop + rho_in v_f^2 / 2 (v_f the
@@ -512,6 +513,7 @@ double CheckStages::ToFeetPerSecond(double metresPerSecond) { return metresPerSe
 double CheckStages::ErosionalVelocity(double inletDensity) {
     return kErosionalConstant / std::sqrt(inletDensity / kDensitySi);
 }
+double CheckStages::Metres(double feet) { return feet * kMetresPerFoot; }
 double CheckStages::BayAirFlow(double airFlowLbH, int bays) {
     return airFlowLbH * kKilogramsPerSecondPerPoundPerHour / bays;
 }

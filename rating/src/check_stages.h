@@ -20,6 +20,7 @@ struct BankStage {
     int tubesPerRow = 0;
     FinnedTubeBank bank;
     BankAreas areas;
+    double esduFactor = 0.0;  // EsduBankFactor of the bank
 };
 
 // The air that crosses one bay, at its mean temperature. Nothing here
@@ -151,6 +152,8 @@ public:
     // The air flow (kg/s) of one of `bays` bays when the cooler has
     // `airFlowLbH` lb/h.
     static double BayAirFlow(double airFlowLbH, int bays);
+    // A tube length in metres, as the bank takes it.
+    static double Metres(double feet);
 
 private:
     CoolerGeometry geometry_;
@@ -160,6 +163,7 @@ private:
     double inletAirDensity_ = 0.0;  // kg/m3
     double wall_ = 0.0;             // m2 K/W, on the bare area
     double diameterRatio_ = 0.0;    // D / Di
+    double finFactor_ = 0.0;        // BriggsYoungFinFactor of the fins
 };
 
 // F as the capacity takes it: an F that is not a positive number counts 0.

@@ -37,7 +37,8 @@ constexpr double kLargestBesselArgument = 600.0;
 // T in K. Within a few per cent for air from about 170 K to well above any
 // cooler's temperatures (White).
 double Sutherland(double temperature, double atReference, double sutherlandConstant) {
-    return atReference * std::pow(temperature / kSutherlandReference, 1.5) *
+    const double ratio = temperature / kSutherlandReference;
+    return atReference * (ratio * std::sqrt(ratio)) *
            (kSutherlandReference + sutherlandConstant) / (temperature + sutherlandConstant);
 }
 
@@ -103,15 +104,20 @@ double BriggsYoungReynolds(const FinnedTubeBank& bank, const BankAreas& areas, d
 // less thickness), h_f the fin height, t the fin thickness; W/(m2 K) on the
 // total outside area. Range of the data: 1100 < Re < 18000. D. E. Briggs and
 // E. H. Young, Chem. Eng. Prog. Symp. Ser. 59 (41), 1963, 1-10.
-double BriggsYoungCoefficient(const FinnedTubeBank& bank, const BankAreas& areas, double airFlow,
+// The fins' factor (b/h_f)^0.2 (b/t)^0.1134 depends on the fins alone
+// (BriggsYoungFinFactor), so a caller that rates many flows takes it once.
+double BriggsYoungCoefficient(const FinnedTubeBank& bank, const BankAreas& areas, double finFactor, double airFlow,
                               double heatCapacity, double viscosity, double conductivity) {
     const double reynolds = BriggsYoungReynolds(bank, areas, airFlow, viscosity);
     const double prandtl = heatCapacity * viscosity / conductivity;
+    const double nusselt = 0.134 * std::pow(reynolds, 0.681) * std::cbrt(prandtl) * finFactor;
+    return nusselt * conductivity / bank.outsideDiameter;
+}
+
+double BriggsYoungFinFactor(const FinnedTubeBank& bank) {
     const double finHeight = (bank.finDiameter - bank.outsideDiameter) / 2.0;
     const double bareLength = bank.finInterval - bank.finThickness;
-    const double nusselt = 0.134 * std::pow(reynolds, 0.681) * std::cbrt(prandtl) *
-                           std::pow(bareLength / finHeight, 0.2) * std::pow(bareLength / bank.finThickness, 0.1134);
-    return nusselt * conductivity / bank.outsideDiameter;
+    return std::pow(bareLength / finHeight, 0.2) * std::pow(bareLength / bank.finThickness, 0.1134);
 }
 
 // Tube-row factor of the film coefficient of a high-finned bank of fewer than
@@ -173,17 +179,21 @@ double BareTubeBasisCoefficient(double filmCoefficient, double finEfficiency, co
 // v_max = m / (rho A_min), Re = rho v_max D / mu on the bare diameter, N the
 // rows, sigma the minimum free-flow area over the frontal area of the bank.
 // SI units. Fitted to banks of high-finned tubes in turbulent gas flow (the
-// data item states its ranges).
-double EsduHighFinPressureDrop(double airFlow, double minimumFlowArea, double areaIncrease, double contractionRatio,
-                               double outsideDiameter, double pitchNormal, double pitchParallel, int rows,
-                               double density, double viscosity) {
+// data item states its ranges). The bank's factor (A/A_bare)^0.504
+// (p_n/D)^-0.376 (p_l/D)^-0.546 depends on its geometry alone
+// (EsduBankFactor), so a caller that rates many flows takes it once.
+double EsduHighFinPressureDrop(double airFlow, double minimumFlowArea, double bankFactor, double contractionRatio,
+                               double outsideDiameter, int rows, double density, double viscosity) {
     const double maximumVelocity = airFlow / (density * minimumFlowArea);  // m/s
     const double reynolds = density * maximumVelocity * outsideDiameter / viscosity;
-    const double friction = 4.567 * std::pow(reynolds, -0.242) * std::pow(areaIncrease, 0.504) *
-                            std::pow(pitchNormal / outsideDiameter, -0.376) *
-                            std::pow(pitchParallel / outsideDiameter, -0.546);
+    const double friction = 4.567 * std::pow(reynolds, -0.242) * bankFactor;
     const double acceleration = 1.0 + contractionRatio * contractionRatio;
     return (acceleration + rows * friction) * density * maximumVelocity * maximumVelocity / 2.0;
+}
+
+double EsduBankFactor(double areaIncrease, double outsideDiameter, double pitchNormal, double pitchParallel) {
+    return std::pow(areaIncrease, 0.504) * std::pow(pitchNormal / outsideDiameter, -0.376) *
+           std::pow(pitchParallel / outsideDiameter, -0.546);
 }
 
 // Mean Nusselt number of thermally developing laminar flow in a tube at

@@ -45,7 +45,8 @@ TEST(Correlations, FinnedBankAreas) {
 TEST(Correlations, BriggsYoungBareTubeBasis) {
     const rating::FinnedTubeBank bank = ReferenceBank();
     const rating::BankAreas areas = rating::FinnedBankAreas(bank);
-    const double film = rating::BriggsYoungCoefficient(bank, areas, 21.56, 1007.0, 1.85e-5, 0.0263);
+    const double film = rating::BriggsYoungCoefficient(bank, areas, rating::BriggsYoungFinFactor(bank), 21.56, 1007.0,
+                                                       1.85e-5, 0.0263);
     const double efficiency =
         rating::KernKrausFinEfficiency(bank.outsideDiameter, bank.finDiameter, bank.finThickness, 205.0, film);
     ExpectRelative(rating::BareTubeBasisCoefficient(film, efficiency, areas), 1422.8722403237716);
@@ -124,8 +125,9 @@ TEST(Correlations, RoetzelNicoleCorrection) {
 }
 
 TEST(Correlations, EsduHighFinPressureDrop) {
-    ExpectRelative(rating::EsduHighFinPressureDrop(0.914, 0.048666666666666664, 4.583333333333335,
-                                                   0.36584601891874957, 0.0164, 0.0313, 0.0271, 4, 1.217, 1.8e-5),
+    ExpectRelative(rating::EsduHighFinPressureDrop(0.914, 0.048666666666666664,
+                                                   rating::EsduBankFactor(4.583333333333335, 0.0164, 0.0313, 0.0271),
+                                                   0.36584601891874957, 0.0164, 4, 1.217, 1.8e-5),
                    485.6307687791502);
 }
 

@@ -53,8 +53,10 @@ constexpr ReynoldsRange kBriggsYoungDataRange{1100.0, 18000.0};
 
 // Air-side film coefficient of the bank (W/(m2 K), on its total outside area)
 // for `airFlow` kg/s crossing it.
-double BriggsYoungCoefficient(const FinnedTubeBank& bank, const BankAreas& areas, double airFlow,
+// `finFactor` is BriggsYoungFinFactor of the bank.
+double BriggsYoungCoefficient(const FinnedTubeBank& bank, const BankAreas& areas, double finFactor, double airFlow,
                               double heatCapacity, double viscosity, double conductivity);
+double BriggsYoungFinFactor(const FinnedTubeBank& bank);
 double BriggsYoungReynolds(const FinnedTubeBank& bank, const BankAreas& areas, double airFlow, double viscosity);
 
 // The tube-row factor of the ESDU high-fin method on the film coefficient of
@@ -72,10 +74,11 @@ double BareTubeBasisCoefficient(double filmCoefficient, double finEfficiency, co
 // The air Reynolds numbers of the ESDU high-fin pressure-drop data.
 constexpr ReynoldsRange kEsduDataRange{5000.0, 50000.0};
 
-// Air-side pressure drop of the bundle (Pa).
-double EsduHighFinPressureDrop(double airFlow, double minimumFlowArea, double areaIncrease, double contractionRatio,
-                               double outsideDiameter, double pitchNormal, double pitchParallel, int rows,
-                               double density, double viscosity);
+// Air-side pressure drop of the bundle (Pa); `bankFactor` is EsduBankFactor of
+// the bank's area increase (total over bare area) and pitches (m).
+double EsduHighFinPressureDrop(double airFlow, double minimumFlowArea, double bankFactor, double contractionRatio,
+                               double outsideDiameter, int rows, double density, double viscosity);
+double EsduBankFactor(double areaIncrease, double outsideDiameter, double pitchNormal, double pitchParallel);
 
 // Tube-side Nusselt numbers of one-phase flow: laminar below kLaminarLimit,
 // transitional to kTurbulentLimit, turbulent above. `diameterOverLength` is
