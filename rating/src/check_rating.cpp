@@ -132,7 +132,7 @@ TubeFlowStage OnePhaseTubeFlow(double massFlux, double diameter, double roughnes
 // Mueller-Steinhagen and Heck friction over the flow length and 4 velocity
 // heads per pass at the homogeneous density of the mean fraction.
 TubeFlowStage TwoPhaseTubeFlow(const ProcessData& p, double massFlux, double diameter, double roughness, int passes,
-                               double inletFraction, double outletFraction) {
+                               double inletFraction, double outletFraction, const MullerSteinhagenHeckMean& mean) {
     const Phase liquid = MeanLiquid(p.inlet, p.outlet);
     const Phase vapour = MeanVapour(p.inlet, p.outlet);
     const double fraction = Mean(inletFraction, outletFraction);
@@ -155,7 +155,7 @@ TubeFlowStage TwoPhaseTubeFlow(const ProcessData& p, double massFlux, double dia
     const double density = HomogeneousDensity(fraction, liquid.density, vapour.density);
     flow.velocity = massFlux / density;
     const TwoPhaseFluid fluid{liquid.density, vapour.density, liquid.viscosity, vapour.viscosity};
-    flow.gradient = MullerSteinhagenHeckGradient(massFlux, diameter, roughness, fluid, inletFraction, outletFraction);
+    flow.gradient = MullerSteinhagenHeckGradient(massFlux, diameter, roughness, fluid, mean);
     flow.heads = PassVelocityHeads(massFlux, density, passes);
     return flow;
 }
@@ -340,6 +340,11 @@ CheckStages::CheckStages(const CheckInput& in)
     diameterRatio_ = geometry_.outsideDiameter / insideDiameter_;
     wall_ = geometry_.outsideDiameter * kMetresPerInch / 2.0 * std::log(diameterRatio_) / wallConductivity;
     finFactor_ = BriggsYoungFinFactor(BankOf(1, 1, 1.0).bank);
+    const double inletFraction = VapourFraction(process_.inlet);
+    const double outletFraction = VapourFraction(process_.outlet);
+    const bool onePhase = (inletFraction <= kAllLiquid && outletFraction <= kAllLiquid) ||
+                          (inletFraction >= kAllVapour && outletFraction >= kAllVapour);
+    if (!onePhase) frictionMean_ = MullerSteinhagenHeckMeanOf(inletFraction, outletFraction);
 }
 
 // The bank of one bay, SI units, from the returned geometry.
@@ -442,7 +447,7 @@ TubeFlowStage CheckStages::TubeFlowOf(int bays, double tubesPerPass, int passes)
     } else if (inletFraction >= kAllVapour && outletFraction >= kAllVapour) {
         flow = OnePhaseTubeFlow(massFlux, diameter, roughness, passes, MeanVapour(p.inlet, p.outlet));
     } else {
-        flow = TwoPhaseTubeFlow(p, massFlux, diameter, roughness, passes, inletFraction, outletFraction);
+        flow = TwoPhaseTubeFlow(p, massFlux, diameter, roughness, passes, inletFraction, outletFraction, frictionMean_);
     }
     flow.massFlux = massFlux;
     flow.passes = passes;

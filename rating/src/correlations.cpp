@@ -323,16 +323,33 @@ constexpr int kSimpsonIntervals = 20;
 // rule on 20 intervals (the gradient at x_in when the two are equal). SI
 // units. Fitted to 9300 points of many fluids, 0 <= x <= 1. H.
 // Mueller-Steinhagen and K. Heck, Chem. Eng. Process. 20 (1986) 297-308.
+//
+// The gradient is linear in A and B,
+//     A (1 - 2x)(1 - x)^(1/3) + B (2x (1 - x)^(1/3) + x^3),
+// so its mean is A and B times the means of those two weights over x, which
+// depend on the vapour fractions alone (MullerSteinhagenHeckMeanOf).
+MullerSteinhagenHeckMean MullerSteinhagenHeckMeanOf(double vapourFractionIn, double vapourFractionOut) {
+    const auto weights = [](double x) {
+        const double root = std::cbrt(1.0 - x);
+        return MullerSteinhagenHeckMean{(1.0 - 2.0 * x) * root, 2.0 * x * root + x * x * x};
+    };
+    if (vapourFractionIn == vapourFractionOut) return weights(vapourFractionIn);
+    const double step = (vapourFractionIn - vapourFractionOut) / kSimpsonIntervals;
+    MullerSteinhagenHeckMean sum{};
+    for (int j = 0; j <= kSimpsonIntervals; ++j) {
+        const double simpson = j == 0 || j == kSimpsonIntervals ? 1.0 : (j % 2 == 1 ? 4.0 : 2.0);
+        const MullerSteinhagenHeckMean at = weights(j == kSimpsonIntervals ? vapourFractionIn : vapourFractionOut + j * step);
+        sum.liquid += simpson * at.liquid;
+        sum.vapour += simpson * at.vapour;
+    }
+    return {sum.liquid / (3.0 * kSimpsonIntervals), sum.vapour / (3.0 * kSimpsonIntervals)};
+}
+
 double MullerSteinhagenHeckGradient(double massFlux, double diameter, double roughness, const TwoPhaseFluid& fluid,
-                                    double vapourFractionIn, double vapourFractionOut) {
+                                    const MullerSteinhagenHeckMean& mean) {
     const double a = OnePhaseGradient(massFlux, diameter, roughness, fluid.liquidDensity, fluid.liquidViscosity);
     const double b = OnePhaseGradient(massFlux, diameter, roughness, fluid.vapourDensity, fluid.vapourViscosity);
-    const auto gradient = [a, b](double x) { return (a + 2.0 * (b - a) * x) * std::cbrt(1.0 - x) + b * x * x * x; };
-    if (vapourFractionIn == vapourFractionOut) return gradient(vapourFractionIn);
-    const double step = (vapourFractionIn - vapourFractionOut) / kSimpsonIntervals;
-    double sum = gradient(vapourFractionOut) + gradient(vapourFractionIn);
-    for (int j = 1; j < kSimpsonIntervals; ++j) sum += (j % 2 == 1 ? 4.0 : 2.0) * gradient(vapourFractionOut + j * step);
-    return sum / (3.0 * kSimpsonIntervals);
+    return a * mean.liquid + b * mean.vapour;
 }
 
 // Kern's return and header losses: 4 velocity heads per pass,

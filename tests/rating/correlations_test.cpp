@@ -170,16 +170,17 @@ TEST(Correlations, SilverBellGhaly) {
 TEST(Correlations, MullerSteinhagenHeck) {
     const double flux = 0.6 / (3.14159265358979323846 / 4.0 * 0.05 * 0.05);
     const rating::TwoPhaseFluid fluid{915.0, 2.67, 180e-6, 14e-6};
-    ExpectRelative(rating::MullerSteinhagenHeckGradient(flux, 0.05, 0.0, fluid, 0.1, 0.1), 793.4465457435078);
+    ExpectRelative(rating::MullerSteinhagenHeckGradient(flux, 0.05, 0.0, fluid, rating::MullerSteinhagenHeckMeanOf(0.1, 0.1)), 793.4465457435078);
     // The mean from x 0.2 to 0.8 against a midpoint sum of the gradients at
     // equal fractions (10^4 intervals).
     double sum = 0.0;
     constexpr int kSteps = 10000;
     for (int j = 0; j < kSteps; ++j) {
         const double x = 0.2 + (j + 0.5) * 0.6 / kSteps;
-        sum += rating::MullerSteinhagenHeckGradient(flux, 0.05, 0.0, fluid, x, x);
+        sum += rating::MullerSteinhagenHeckGradient(flux, 0.05, 0.0, fluid, rating::MullerSteinhagenHeckMeanOf(x, x));
     }
-    EXPECT_NEAR(rating::MullerSteinhagenHeckGradient(flux, 0.05, 0.0, fluid, 0.8, 0.2), sum / kSteps,
+    EXPECT_NEAR(rating::MullerSteinhagenHeckGradient(flux, 0.05, 0.0, fluid, rating::MullerSteinhagenHeckMeanOf(0.8, 0.2)),
+                sum / kSteps,
                 sum / kSteps * 1e-5);
 }
 

@@ -118,8 +118,14 @@ struct TwoPhaseFluid {
     double liquidViscosity = 0.0;  // Pa s
     double vapourViscosity = 0.0;  // Pa s
 };
+// The means over x of the weights of the liquid's and the vapour's gradients.
+struct MullerSteinhagenHeckMean {
+    double liquid = 0.0;
+    double vapour = 0.0;
+};
+MullerSteinhagenHeckMean MullerSteinhagenHeckMeanOf(double vapourFractionIn, double vapourFractionOut);
 double MullerSteinhagenHeckGradient(double massFlux, double diameter, double roughness, const TwoPhaseFluid& fluid,
-                                    double vapourFractionIn, double vapourFractionOut);
+                                    const MullerSteinhagenHeckMean& mean);
 
 // Kern's allowance for the return bends and headers (Pa): 4 velocity heads
 // per pass of `passes` passes at mass flux G kg/(m2 s) and density rho.
