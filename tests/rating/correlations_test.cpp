@@ -117,9 +117,8 @@ TEST(Correlations, KernKrausFinEfficiency) {
 
 // Fins that hardly conduct (m r_e beyond the Bessel functions' range): the
 // large-argument form must meet the Bessel form, evaluated here at the same
-// point, to the O((m r_o)^-2) of its expansion; and no film coefficient may
-// make the efficiency throw (the standard library's Bessel functions throw for
-// an infinite or a negative argument).
+// point, to the O((m r_o)^-2) of its expansion; and an infinite, zero,
+// negative or undefined film coefficient gives zero or not a number.
 TEST(Correlations, KernKrausFinEfficiencyOfFinsThatHardlyConduct) {
     const double ro = 0.0127;
     const double re = 0.028575;
