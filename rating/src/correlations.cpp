@@ -1,17 +1,15 @@
 #include "rating/correlations.h"
 
+#include "bessel.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <mutex>
 
 namespace rating {
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
-
-// Guards the library's modified Bessel functions (see KernKrausFinEfficiency).
-std::mutex gBesselLock;
 
 // Dry air: specific gas constant (J/(kg K)) and the reference points of Sutherland's law (White, Viscous Fluid Flow,
 // 3rd ed., table 1-2 and 1-3).
@@ -136,11 +134,14 @@ double EsduRowFactor(int rows) {
 // r_o the tube radius, r_e the fin tip radius, t the fin thickness (m), h the
 // film coefficient (W/(m2 K)), k_fin the fin conductivity (W/(m K)). D. Q.
 // Kern and A. D. Kraus, Extended Surface Heat Transfer, McGraw-Hill (1972).
-// Beyond m r_e = kLargestBesselArgument the Bessel functions overflow a
-// double (and the standard library's throw far beyond it); the ratio of the
-// Bessel terms then tends to K1(m r_o) / K0(m r_o), whose large-argument
-// expansion 1 + 1/(2 m r_o) + O((m r_o)^-2) is used (Abramowitz and Stegun
-// 9.7.2): a fin so long or so thin that it hardly conducts. Not a number for
+// I0, I1, K0, K1 from ModifiedBesselFunctions (bessel.h: power series,
+// integral and asymptotic expansions of Abramowitz and Stegun, to a few units
+// in the last place, without shared state), once at m r_o and once at m r_e.
+// Beyond m r_e = kLargestBesselArgument the Bessel functions soon overflow a
+// double; the ratio of the Bessel terms then tends to K1(m r_o) / K0(m r_o),
+// whose large-argument expansion 1 + 1/(2 m r_o) + O((m r_o)^-2) is used
+// (Abramowitz and Stegun 9.7.2): a fin so long or so thin that it hardly
+// conducts. Not a number for
 // an m that is not a positive number.
 double KernKrausFinEfficiency(double tubeDiameter, double finDiameter, double finThickness, double finConductivity,
                               double filmCoefficient) {
@@ -150,14 +151,10 @@ double KernKrausFinEfficiency(double tubeDiameter, double finDiameter, double fi
     const double re = finDiameter / 2.0;
     const double leading = 2.0 * ro / (m * (re * re - ro * ro));
     if (!(m * re <= kLargestBesselArgument)) return leading * (1.0 + 1.0 / (2.0 * m * ro));
-    // The library's Bessel functions call lgamma, which writes the C
-    // library's one signgam: one thread at a time, so that ratings may run in
-    // parallel.
-    const std::lock_guard<std::mutex> bessel(gBesselLock);
-    const double numerator = std::cyl_bessel_i(1.0, m * re) * std::cyl_bessel_k(1.0, m * ro) -
-                             std::cyl_bessel_k(1.0, m * re) * std::cyl_bessel_i(1.0, m * ro);
-    const double denominator = std::cyl_bessel_i(0.0, m * ro) * std::cyl_bessel_k(1.0, m * re) +
-                               std::cyl_bessel_i(1.0, m * re) * std::cyl_bessel_k(0.0, m * ro);
+    const ModifiedBessel base = ModifiedBesselFunctions(m * ro);
+    const ModifiedBessel tip = ModifiedBesselFunctions(m * re);
+    const double numerator = tip.i1 * base.k1 - tip.k1 * base.i1;
+    const double denominator = base.i0 * tip.k1 + tip.i1 * base.k0;
     return leading * numerator / denominator;
 }
 

@@ -3,11 +3,15 @@
 // relative.
 #include "rating/correlations.h"
 
+#include "../../rating/src/bessel.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -52,15 +56,70 @@ TEST(Correlations, BriggsYoungBareTubeBasis) {
     ExpectRelative(rating::BareTubeBasisCoefficient(film, efficiency, areas), 1422.8722403237716);
 }
 
+// The modified Bessel functions at the arguments of the published tables
+// (Abramowitz and Stegun, Handbook of Mathematical Functions, 1964, table
+// 9.11), to their ten digits: the power series (x = 1) and the integral.
+TEST(ModifiedBessel, PublishedValues) {
+    const struct {
+        double x, i0, i1, k0, k1;
+    } cases[] = {
+        {1.0, 1.266065878, 0.5651591040, 0.4210244382, 0.6019072302},
+        {2.0, 2.279585302, 1.590636855, 0.1138938727, 0.1398658818},
+        {5.0, 27.23987182, 24.33564214, 3.691098334e-3, 4.044613445e-3},
+        {10.0, 2815.716628, 2670.988304, 1.778006232e-5, 1.864877345e-5},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.x);
+        const rating::ModifiedBessel b = rating::ModifiedBesselFunctions(c.x);
+        EXPECT_NEAR(b.i0, c.i0, c.i0 * 5e-10);
+        EXPECT_NEAR(b.i1, c.i1, c.i1 * 5e-10);
+        EXPECT_NEAR(b.k0, c.k0, c.k0 * 5e-10);
+        EXPECT_NEAR(b.k1, c.k1, c.k1 * 5e-10);
+    }
+}
+
+// Over the fin efficiency's whole range, on a log grid and on both sides of
+// the changes of method (x = 1.5 and 30): each function against the standard
+// library's independent implementation, and the four together against the
+// Wronskian I0 K1 + I1 K0 = 1/x (Abramowitz and Stegun 9.6.15).
+TEST(ModifiedBessel, AgreeWithTheStandardLibraryAndTheWronskian) {
+    constexpr double kToStandard = 5e-15;
+    constexpr double kToWronskian = 2e-15;
+    std::vector<double> arguments;
+    for (int i = 0; i <= 400; ++i) arguments.push_back(1e-3 * std::pow(6e5, i / 400.0));  // 1e-3 to 600
+    for (const double change : {1.5, 30.0}) {
+        arguments.push_back(std::nextafter(change, 0.0));
+        arguments.push_back(change);
+        arguments.push_back(std::nextafter(change, HUGE_VAL));
+    }
+    for (const double x : arguments) {
+        SCOPED_TRACE(x);
+        const rating::ModifiedBessel b = rating::ModifiedBesselFunctions(x);
+        const double expected[] = {std::cyl_bessel_i(0.0, x), std::cyl_bessel_i(1.0, x), std::cyl_bessel_k(0.0, x),
+                                   std::cyl_bessel_k(1.0, x)};
+        const double actual[] = {b.i0, b.i1, b.k0, b.k1};
+        for (int f = 0; f < 4; ++f) EXPECT_NEAR(actual[f], expected[f], expected[f] * kToStandard) << f;
+        EXPECT_NEAR(x * (b.i0 * b.k1 + b.i1 * b.k0), 1.0, kToWronskian);
+    }
+}
+
+// An argument that is not a positive number gives not a number (and ends).
+TEST(ModifiedBessel, NotAPositiveArgument) {
+    for (const double x : {0.0, -1.0, std::numeric_limits<double>::quiet_NaN()}) {
+        SCOPED_TRACE(x);
+        const rating::ModifiedBessel b = rating::ModifiedBesselFunctions(x);
+        EXPECT_TRUE(std::isnan(b.i0) && std::isnan(b.i1) && std::isnan(b.k0) && std::isnan(b.k1));
+    }
+}
+
 TEST(Correlations, KernKrausFinEfficiency) {
     ExpectRelative(rating::KernKrausFinEfficiency(0.0254, 0.05715, 3.8e-4, 200.0, 58.0), 0.8412588620231153);
 }
 
 // Fins that hardly conduct (m r_e beyond the Bessel functions' range): the
 // large-argument form must meet the Bessel form, evaluated here at the same
-// point, to the O((m r_o)^-2) of its expansion; and no film coefficient may
-// make the efficiency throw (the standard library's Bessel functions throw for
-// an infinite or a negative argument).
+// point, to the O((m r_o)^-2) of its expansion; and an infinite, zero,
+// negative or undefined film coefficient gives zero or not a number.
 TEST(Correlations, KernKrausFinEfficiencyOfFinsThatHardlyConduct) {
     const double ro = 0.0127;
     const double re = 0.028575;
