@@ -13,13 +13,14 @@ constexpr double kEulerGamma = 0.57721566490153286061;
 // Up to this argument K0 and K1 come from their power series; beyond it the
 // integral takes over. The series subtract two parts of the same size, which
 // costs digits as x grows (the parts are about 3 times K1 at x = 1.5, 10 times
-// at x = 2); the integral costs about 20 to 30 exponentials near here.
+// at x = 2); the integral costs about 30 exponentials near here.
 constexpr double kSeriesLargestArgument = 1.5;
 
 // From this argument on, all four come from their asymptotic expansions,
 // whose terms fall below 1e-17 of the sum (near the 17th term at x = 30) long
 // before they turn to grow (near the 2x-th term). Below it I0 and I1 come from
-// their power series, which needs about x terms.
+// their power series, which needs more terms as x grows (11 at x = 1.5, 43 at
+// x = 30).
 constexpr double kAsymptoticArgument = 30.0;
 
 // The step of the trapezoidal rule (exact in binary) and the nodes tabulated,
