@@ -101,21 +101,34 @@ struct Interval {
 // T_ci) and, by the mean value theorem,
 //     |dF| <= sum |a| k p_most^(k-1) |dp| + sum |a| i p_most^k |d theta|,
 // with |dp| and |d theta| at most their changes over the step, since p and
-// theta are monotone in the air outlet temperature.
-double FactorChangeWithin(const RoetzelNicoleTable& a, double mostComplement, double complementChange,
-                          double angleChange) {
-    double byComplement = 0.0;
-    double byAngle = 0.0;
-    double power = 1.0;  // p_most^(k-1)
-    for (int k = 0; k < 4; ++k) {
-        for (int i = 0; i < 4; ++i) {
-            byComplement += std::fabs(a[k][i]) * (k + 1) * power;
-            byAngle += std::fabs(a[k][i]) * (i + 1) * power * mostComplement;
+// theta are monotone in the air outlet temperature. The sums over i of |a|
+// and of i |a| are the table's own (FactorChangeBound).
+class FactorChangeBound {
+public:
+    explicit FactorChangeBound(const RoetzelNicoleTable& a) {
+        for (int k = 0; k < 4; ++k) {
+            for (int i = 0; i < 4; ++i) {
+                byPower_[k] += std::fabs(a[k][i]) * (k + 1);
+                byAngle_[k] += std::fabs(a[k][i]) * (i + 1);
+            }
         }
-        power *= mostComplement;
     }
-    return byComplement * complementChange + byAngle * angleChange;
-}
+    double Within(double mostComplement, double complementChange, double angleChange) const {
+        double byComplement = 0.0;
+        double byAngle = 0.0;
+        double power = 1.0;  // p_most^(k-1)
+        for (int k = 0; k < 4; ++k) {
+            byComplement += byPower_[k] * power;
+            byAngle += byAngle_[k] * power * mostComplement;
+            power *= mostComplement;
+        }
+        return byComplement * complementChange + byAngle * angleChange;
+    }
+
+private:
+    double byPower_[4] = {};  // k sum |a[k][i]|
+    double byAngle_[4] = {};  // sum i |a[k][i]|
+};
 
 // The grid and the plain rating of its candidates, shared by both searches.
 class Candidates {
@@ -256,7 +269,7 @@ Rank RankOf(const AdvisoryCandidate& c, long long index) { return {c.areaKey, c.
 // T_ho)/(t - T_ci) keeps its sign and falls in size, and LMTD falls as t
 // rises (both end differences do), so r = LMTD / (T_hi - T_ci) does too. F
 // itself is a fitted sum that need not be monotone: it lies within half its
-// most change over the step (FactorChangeWithin) of the mean of its values at
+// most change over the step (FactorChangeBound) of the mean of its values at
 // the two ends, widened by kFactorRounding. LMTD lies between its ends'
 // values. A step with an end where the LMTD's two end differences nearly
 // agree tells nothing: there the rating's LMTD, and its F through r, lose
@@ -288,15 +301,15 @@ public:
         corrected_.resize(count * kSteps);
         for (std::size_t table = 0; table < count; ++table) {
             const RoetzelNicoleTable& a = *tables[table];
+            const FactorChangeBound bound(a);
             double low = RoetzelNicoleCorrection(nodes[0].terms, a);
             for (int k = 0; k < kSteps; ++k) {
                 const Node& from = nodes[k];
                 const Node& to = nodes[k + 1];
                 const double high = RoetzelNicoleCorrection(to.terms, a);
-                const double change =
-                    FactorChangeWithin(a, std::max(from.terms.powers[0], to.terms.powers[0]),
-                                       std::fabs(to.terms.powers[0] - from.terms.powers[0]),
-                                       std::fabs(to.terms.angle - from.terms.angle));
+                const double change = bound.Within(std::max(from.terms.powers[0], to.terms.powers[0]),
+                                                   std::fabs(to.terms.powers[0] - from.terms.powers[0]),
+                                                   std::fabs(to.terms.angle - from.terms.angle));
                 const double middle = (low + high) / 2.0;
                 const Interval factor{middle - change / 2.0 - kFactorRounding, middle + change / 2.0 + kFactorRounding};
                 factor_[table * kSteps + k] = factor;
@@ -564,6 +577,7 @@ public:
             fansFail_.push_back(fails);
         }
         searchStamp_ = w_.NextStamp();
+        changed_.assign(widths_, true);
         w_.banks.resize(static_cast<std::size_t>(widths_) * groups_ * lengths_);
         every_ = lengths_ == 64 ? ~std::uint64_t{0} : (One(lengths_) - 1);
     }
@@ -668,7 +682,12 @@ private:
         known.pass[kFactorLimit] = factor.pass;
         return known;
     }
-    std::uint64_t Failing(int plane, int v) { return KnownOf(plane, v).Failing(); }
+    std::uint64_t Failing(int plane, int v) {
+        const Row& row = Open(plane, v);
+        std::uint64_t any = AirRowOf(plane, v).fail | FactorRowOf(plane, v).fail;
+        for (const std::uint64_t f : row.fail) any |= f;
+        return any;
+    }
     std::uint64_t Passing(int plane, int v) { return KnownOf(plane, v).Passing(); }
     static constexpr int kAirLimit = static_cast<int>(AdvisoryLimit::kAirPressureDrop);
     static constexpr int kFactorLimit = static_cast<int>(AdvisoryLimit::kCorrectionFactor);
@@ -803,6 +822,7 @@ private:
         Row& row = RowOf(plane, v);
         if (row.open) return row;
         row.open = true;
+        changed_[plane / arrangements_] = true;
         const int w = plane / arrangements_;
         const TubePlane& tube = TubePlaneAt(plane);
         Set(row, AdvisoryLimit::kFans, fansFail_[w], every_ & ~fansFail_[w]);
@@ -820,6 +840,7 @@ private:
     FactorRow& FillFactor(int plane, int v, std::uint64_t lengths) {
         FactorRow& row = FactorRowOf(plane, v);
         const int w = plane / arrangements_;
+        if (lengths & ~row.known) changed_[w] = true;
         for (std::uint64_t open = lengths & ~row.known; open != 0; open &= open - 1) {
             const int l = __builtin_ctzll(open);
             (FactorMet(w, plane % arrangements_, l, v) ? row.pass : row.fail) |= One(l);
@@ -851,6 +872,7 @@ private:
     // failing, to the shorter or equal tubes at higher or equal velocities;
     // meeting, to the longer or equal at lower or equal velocities.
     void SpreadAirDrop(int w, int group, int l, int v, double drop) {
+        changed_[w] = true;
         const double allowed = c_.AllowedAirPressureDrop();
         const int plane = w * arrangements_ + planeOfGroup_[group];
         const bool fails = !(drop <= allowed);
@@ -867,6 +889,7 @@ private:
     // The capacity of a rated cell of conductance `conductance` (BTU/h/F),
     // spread over its plane as the comment of the class gives.
     void SpreadCapacity(const Cell& c, double conductance) {
+        changed_[c.width] = true;
         const double required = c_.Required();
         if (!(required > 0.0)) return;
         const int plane = PlaneOf(c);
@@ -915,6 +938,7 @@ private:
     // Rates a cell from the kept stages, as Candidates::Rate composes them,
     // records its limits and spreads its capacity.
     Rated Evaluate(const Cell& c) {
+        changed_[c.width] = true;
         const TubeArrangement& arrangement = c_.Grid().arrangements[c.arrangement];
         const int group = rowGroup_[c.arrangement];
         const int plane = PlaneOf(c);
@@ -1019,14 +1043,15 @@ private:
                 const int plane = heap.back().second;
                 heap.pop_back();
                 int& l = next[plane];
-                if (!(FailingColumns(plane) & One(l))) {
+                const std::uint64_t failing = FailingColumns(plane);
+                if (!(failing & One(l))) {
                     for (int v = velocities_ - 1; v >= 0; --v) {
                         const long long index = c_.Index({plane / arrangements_, plane % arrangements_, l, v});
                         if (!Acceptable(index)) continue;
                         if (best < 0 || AreaFirst(RankAt(index), RankAt(best))) best = index;
                     }
                 }
-                const std::uint64_t rest = every_ & ~FailingColumns(plane) & ~UpTo(l);
+                const std::uint64_t rest = every_ & ~failing & ~UpTo(l);
                 l = rest == 0 ? lengths_ : __builtin_ctzll(rest);
                 if (l < lengths_) {
                     heap.push_back({areaOf(plane, l), plane});
@@ -1213,17 +1238,38 @@ private:
                 if (kCountedOnce & (1u << limit)) exact[limit] += Count(ahead[r] & known.fail[limit]);
             }
         }
+        // The others per width, counted again only for the widths whose rows
+        // have learnt something since (the rows are in the order of width).
+        std::vector<LimitCounts> widthLow(widths_), widthHigh(widths_);
+        std::fill(changed_.begin(), changed_.end(), true);
         std::size_t batch = kFirstBatch;
         for (;;) {
+            for (std::size_t k = 0; k < rows.size();) {
+                const int w = static_cast<int>(rows[k] / velocities_) / arrangements_;
+                std::size_t end = k;
+                while (end < rows.size() && static_cast<int>(rows[end] / velocities_) / arrangements_ == w) ++end;
+                if (changed_[w]) {
+                    changed_[w] = false;
+                    widthLow[w] = {};
+                    widthHigh[w] = {};
+                    for (; k < end; ++k) {
+                        const std::size_t r = rows[k];
+                        const Known known = KnownOf(static_cast<int>(r / velocities_), static_cast<int>(r % velocities_));
+                        for (int limit = 0; limit < kAdvisoryLimits; ++limit) {
+                            if (kCountedOnce & (1u << limit)) continue;
+                            widthLow[w][limit] += Count(ahead[r] & known.fail[limit]);
+                            widthHigh[w][limit] += Count(ahead[r] & ~known.pass[limit]);
+                        }
+                    }
+                }
+                k = end;
+            }
             LimitCounts low = exact;
             LimitCounts high = exact;
-            for (const std::size_t r : rows) {
-                const std::uint64_t mask = ahead[r];
-                const Known known = KnownOf(static_cast<int>(r / velocities_), static_cast<int>(r % velocities_));
+            for (int w = 0; w < widths_; ++w) {
                 for (int limit = 0; limit < kAdvisoryLimits; ++limit) {
-                    if (kCountedOnce & (1u << limit)) continue;
-                    low[limit] += Count(mask & known.fail[limit]);
-                    high[limit] += Count(mask & ~known.pass[limit]);
+                    low[limit] += widthLow[w][limit];
+                    high[limit] += widthHigh[w][limit];
                 }
             }
             // The leader by the known failures is the binding limit when no
@@ -1255,22 +1301,19 @@ private:
         }
     }
 
-    // Fills in F along the rows before the design, the fastest first (where
-    // it is likeliest met), until `need` more cells are known to meet it or
-    // every row is filled. False when none was left.
+    // Fills in F along the rows before the design until `need` more cells are
+    // known to meet it or every row is filled. False when none was left.
     bool FillFactorBefore(const std::vector<std::uint64_t>& ahead, const std::vector<std::size_t>& rows,
                           long long need) {
         bool filled = false;
-        for (int v = velocities_ - 1; v >= 0 && need > 0; --v) {
-            for (std::size_t k = 0; k < rows.size() && need > 0; ++k) {
-                const std::size_t r = rows[k];
-                if (static_cast<int>(r % velocities_) != v) continue;
-                const int plane = static_cast<int>(r / velocities_);
-                const std::uint64_t open = ahead[r] & ~FactorRowOf(plane, v).known;
-                if (open == 0) continue;
-                need -= Count(FillFactor(plane, v, open).pass & open);
-                filled = true;
-            }
+        for (std::size_t k = 0; k < rows.size() && need > 0; ++k) {
+            const std::size_t r = rows[k];
+            const int plane = static_cast<int>(r / velocities_);
+            const int v = static_cast<int>(r % velocities_);
+            const std::uint64_t open = ahead[r] & ~FactorRowOf(plane, v).known;
+            if (open == 0) continue;
+            need -= Count(FillFactor(plane, v, open).pass & open);
+            filled = true;
         }
         return filled;
     }
@@ -1348,6 +1391,7 @@ private:
     int groups_ = 0;
     std::vector<std::uint64_t> fansFail_;  // per width: the lengths that need more than 3 fans
     std::uint64_t every_ = 0;  // a bit for every length
+    std::vector<bool> changed_;  // per width: whether its rows learnt something since the binding count
     SearchWorkspace& w_;
     std::uint32_t searchStamp_ = 0;  // marks the banks of this search
 
