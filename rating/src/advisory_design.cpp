@@ -976,8 +976,7 @@ private:
     }
 
     // The limits a cell fails, rated when it was not.
-    unsigned Rate(long long index) {
-        const Cell c = c_.CellOf(index);
+    unsigned Rate(const Cell& c) {
         const int plane = PlaneOf(c);
         if (!(RowOf(plane, c.velocity).rated & One(c.length))) return Evaluate(c).failed;
         const Known known = KnownOf(plane, c.velocity);
@@ -988,32 +987,33 @@ private:
         return failed;
     }
 
-    double PowerOf(long long index) {
-        const Cell c = c_.CellOf(index);
-        return AirCellAt(c.width, rowGroup_[c.arrangement], c.length, c.velocity).power;
+    Rank RankAt(const Cell& c) {
+        return {bays_ * c_.BayAreaKey(c.width, c.arrangement, c.length),
+                AirCellAt(c.width, rowGroup_[c.arrangement], c.length, c.velocity).power, c_.Index(c)};
     }
-    long long AreaOf(long long index) const {
-        const Cell c = c_.CellOf(index);
-        return bays_ * c_.BayAreaKey(c.width, c.arrangement, c.length);
-    }
-    Rank RankAt(long long index) { return {AreaOf(index), PowerOf(index), index}; }
+    Rank RankAt(long long index) { return RankAt(c_.CellOf(index)); }
 
-    // Whether a cell is acceptable, deciding what its row does not yet know:
-    // the air-side drop from its air cell first (cheaper), then a rating.
-    bool Acceptable(long long index) {
-        const Cell c = c_.CellOf(index);
+    // Whether a cell is acceptable, deciding what its rows do not yet know:
+    // F, then the air-side drop from its air cell (cheaper), then a rating.
+    // The fans, the tube velocity and the tube-side drop are known once the
+    // row is open, so a cell that fails none of its limits meets those.
+    bool Acceptable(const Cell& c) {
         const int plane = PlaneOf(c);
+        const int v = c.velocity;
         const std::uint64_t bit = One(c.length);
-        if (Failing(plane, c.velocity) & bit) return false;
-        FillFactor(plane, c.velocity, bit);
-        if (Failing(plane, c.velocity) & bit) return false;
-        if (Passing(plane, c.velocity) & bit) return true;
-        const AirRow& air = AirRowOf(plane, c.velocity);
+        const Row& row = Open(plane, v);
+        std::uint64_t fails = 0;
+        for (const std::uint64_t f : row.fail) fails |= f;
+        if (fails & bit) return false;
+        const AirRow& air = AirRowOf(plane, v);
+        if (air.fail & bit) return false;
+        if (FillFactor(plane, v, bit).fail & bit) return false;
         if (!((air.fail | air.pass) & bit)) {
-            AirCellAt(c.width, rowGroup_[c.arrangement], c.length, c.velocity);
-            if (AirRowOf(plane, c.velocity).fail & bit) return false;
+            AirCellAt(c.width, rowGroup_[c.arrangement], c.length, v);
+            if (air.fail & bit) return false;
         }
-        return Rate(index) == 0;
+        if (row.pass[static_cast<int>(AdvisoryLimit::kCapacity)] & bit) return true;
+        return Rate(c) == 0;
     }
 
     // ---- The least-area design ----
@@ -1046,9 +1046,9 @@ private:
                 const std::uint64_t failing = FailingColumns(plane);
                 if (!(failing & One(l))) {
                     for (int v = velocities_ - 1; v >= 0; --v) {
-                        const long long index = c_.Index({plane / arrangements_, plane % arrangements_, l, v});
-                        if (!Acceptable(index)) continue;
-                        if (best < 0 || AreaFirst(RankAt(index), RankAt(best))) best = index;
+                        const Cell cell{plane / arrangements_, plane % arrangements_, l, v};
+                        if (!Acceptable(cell)) continue;
+                        if (best < 0 || AreaFirst(RankAt(cell), RankAt(best))) best = c_.Index(cell);
                     }
                 }
                 const std::uint64_t rest = every_ & ~failing & ~UpTo(l);
@@ -1086,7 +1086,7 @@ private:
                 for (int same = l; same < lengths_ && bays_ * c_.BayAreaKey(plane / arrangements_, plane % arrangements_, same) ==
                                                          target.area;
                      ++same) {
-                    if (AreaFirst(RankAt(c_.Index({plane / arrangements_, plane % arrangements_, same, v})), target)) {
+                    if (AreaFirst(RankAt(Cell{plane / arrangements_, plane % arrangements_, same, v}), target)) {
                         mask |= One(same);
                     }
                 }
@@ -1170,11 +1170,11 @@ private:
                     for (std::uint64_t left = open; left != 0; left &= left - 1) {
                         const int l = __builtin_ctzll(left);
                         if (l >= split.after) break;
-                        const long long index = c_.Index({w, a, l, v});
-                        if (l >= split.before && !PowerFirst(RankAt(index), RankAt(best))) continue;
-                        if (!Acceptable(index)) continue;
-                        if (PowerFirst(RankAt(index), RankAt(best))) {
-                            best = index;
+                        const Cell cell{w, a, l, v};
+                        if (l >= split.before && !PowerFirst(RankAt(cell), RankAt(best))) continue;
+                        if (!Acceptable(cell)) continue;
+                        if (PowerFirst(RankAt(cell), RankAt(best))) {
+                            best = c_.Index(cell);
                             split = SplitByPower(w, group, v, RankAt(best).power, longest);
                         }
                         break;
@@ -1200,7 +1200,7 @@ private:
                     if (rowGroup_[a] != group) continue;
                     std::uint64_t mask = split.before > 0 ? UpTo(split.before - 1) : 0;
                     for (int l = split.before; l < split.after; ++l) {
-                        if (PowerFirst(RankAt(c_.Index({w, a, l, v})), target)) mask |= One(l);
+                        if (PowerFirst(RankAt(Cell{w, a, l, v}), target)) mask |= One(l);
                     }
                     ahead[static_cast<std::size_t>(w * arrangements_ + a) * velocities_ + v] = mask;
                 }
@@ -1340,7 +1340,7 @@ private:
                     if (contested & (1u << limit)) unknown |= ahead[r] & ~(known.fail[limit] | known.pass[limit]);
                 }
                 if (unknown == 0) continue;
-                Rate(c_.Index({plane / arrangements_, plane % arrangements_, 63 - __builtin_clzll(unknown), v}));
+                Rate({plane / arrangements_, plane % arrangements_, 63 - __builtin_clzll(unknown), v});
                 ++rated;
             }
             end = first;
