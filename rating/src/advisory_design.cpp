@@ -1220,45 +1220,53 @@ private:
     // the failures known, at most those not known to pass), rating cells that
     // leave the answer open.
     AdvisoryLimit Binding(const std::vector<std::uint64_t>& ahead) {
-        std::vector<std::size_t> rows;  // those with a cell before the design
+        // The rows with a cell before the design, in the order of width.
+        struct AheadRow {
+            std::size_t row;
+            int plane;
+            int velocity;
+            int width;
+        };
+        std::vector<AheadRow> rows;
         for (std::size_t r = 0; r < ahead.size(); ++r) {
-            if (ahead[r] != 0) rows.push_back(r);
+            if (ahead[r] == 0) continue;
+            const int plane = static_cast<int>(r / velocities_);
+            rows.push_back({r, plane, static_cast<int>(r % velocities_), plane / arrangements_});
         }
         if (rows.empty()) return AdvisoryLimit::kNone;
         // The fans, the tube velocity and the tube-side drop are known
         // exactly: counted once. The others are counted again after each
-        // refinement.
+        // refinement, per width, only for the widths whose rows have learnt
+        // something since.
         constexpr unsigned kCountedOnce = (1u << static_cast<int>(AdvisoryLimit::kFans)) |
                                           (1u << static_cast<int>(AdvisoryLimit::kTubeVelocity)) |
                                           (1u << static_cast<int>(AdvisoryLimit::kTubePressureDrop));
         LimitCounts exact{};
-        for (const std::size_t r : rows) {
-            const Known known = KnownOf(static_cast<int>(r / velocities_), static_cast<int>(r % velocities_));
+        for (const AheadRow& row : rows) {
+            const Known known = KnownOf(row.plane, row.velocity);
             for (int limit = 0; limit < kAdvisoryLimits; ++limit) {
-                if (kCountedOnce & (1u << limit)) exact[limit] += Count(ahead[r] & known.fail[limit]);
+                if (kCountedOnce & (1u << limit)) exact[limit] += Count(ahead[row.row] & known.fail[limit]);
             }
         }
-        // The others per width, counted again only for the widths whose rows
-        // have learnt something since (the rows are in the order of width).
         std::vector<LimitCounts> widthLow(widths_), widthHigh(widths_);
         std::fill(changed_.begin(), changed_.end(), true);
         std::size_t batch = kFirstBatch;
         for (;;) {
             for (std::size_t k = 0; k < rows.size();) {
-                const int w = static_cast<int>(rows[k] / velocities_) / arrangements_;
+                const int w = rows[k].width;
                 std::size_t end = k;
-                while (end < rows.size() && static_cast<int>(rows[end] / velocities_) / arrangements_ == w) ++end;
+                while (end < rows.size() && rows[end].width == w) ++end;
                 if (changed_[w]) {
                     changed_[w] = false;
                     widthLow[w] = {};
                     widthHigh[w] = {};
                     for (; k < end; ++k) {
-                        const std::size_t r = rows[k];
-                        const Known known = KnownOf(static_cast<int>(r / velocities_), static_cast<int>(r % velocities_));
+                        const std::uint64_t mask = ahead[rows[k].row];
+                        const Known known = KnownOf(rows[k].plane, rows[k].velocity);
                         for (int limit = 0; limit < kAdvisoryLimits; ++limit) {
                             if (kCountedOnce & (1u << limit)) continue;
-                            widthLow[w][limit] += Count(ahead[r] & known.fail[limit]);
-                            widthHigh[w][limit] += Count(ahead[r] & ~known.pass[limit]);
+                            widthLow[w][limit] += Count(mask & known.fail[limit]);
+                            widthHigh[w][limit] += Count(mask & ~known.pass[limit]);
                         }
                     }
                 }
@@ -1303,13 +1311,13 @@ private:
 
     // Fills in F along the rows before the design until `need` more cells are
     // known to meet it or every row is filled. False when none was left.
-    bool FillFactorBefore(const std::vector<std::uint64_t>& ahead, const std::vector<std::size_t>& rows,
-                          long long need) {
+    template <class Rows>
+    bool FillFactorBefore(const std::vector<std::uint64_t>& ahead, const Rows& rows, long long need) {
         bool filled = false;
         for (std::size_t k = 0; k < rows.size() && need > 0; ++k) {
-            const std::size_t r = rows[k];
-            const int plane = static_cast<int>(r / velocities_);
-            const int v = static_cast<int>(r % velocities_);
+            const std::size_t r = rows[k].row;
+            const int plane = rows[k].plane;
+            const int v = rows[k].velocity;
             const std::uint64_t open = ahead[r] & ~FactorRowOf(plane, v).known;
             if (open == 0) continue;
             need -= Count(FillFactor(plane, v, open).pass & open);
@@ -1322,18 +1330,18 @@ private:
     // limit open: in each plane from its fastest row down, the longest such
     // cell of a row (a failed capacity there fails the shorter cells of the
     // slower rows). False when there is none.
-    bool Refine(const std::vector<std::uint64_t>& ahead, const std::vector<std::size_t>& rows, unsigned contested,
-                std::size_t batch) {
+    template <class Rows>
+    bool Refine(const std::vector<std::uint64_t>& ahead, const Rows& rows, unsigned contested, std::size_t batch) {
         std::size_t rated = 0;
         // The rows are in the order of plane then velocity: each plane's from
         // its last.
         for (std::size_t end = rows.size(); end > 0 && rated < batch;) {
-            const int plane = static_cast<int>(rows[end - 1] / velocities_);
+            const int plane = rows[end - 1].plane;
             std::size_t first = end;
-            while (first > 0 && static_cast<int>(rows[first - 1] / velocities_) == plane) --first;
+            while (first > 0 && rows[first - 1].plane == plane) --first;
             for (std::size_t k = end; k > first && rated < batch; --k) {
-                const std::size_t r = rows[k - 1];
-                const int v = static_cast<int>(r % velocities_);
+                const std::size_t r = rows[k - 1].row;
+                const int v = rows[k - 1].velocity;
                 const Known known = KnownOf(plane, v);
                 std::uint64_t unknown = 0;
                 for (int limit = 0; limit < kAdvisoryLimits; ++limit) {

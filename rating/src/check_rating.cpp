@@ -339,7 +339,9 @@ CheckStages::CheckStages(const CheckInput& in)
         (geometry_.tubeConductivity > 0.0 ? geometry_.tubeConductivity : kCarbonSteelConductivity) * kConductivitySi;
     diameterRatio_ = geometry_.outsideDiameter / insideDiameter_;
     wall_ = geometry_.outsideDiameter * kMetresPerInch / 2.0 * std::log(diameterRatio_) / wallConductivity;
-    finFactor_ = BriggsYoungFinFactor(BankOf(1, 1, 1.0).bank);
+    const FinnedTubeBank fins = BankOf(1, 1, 1.0).bank;  // what the fins and the pitches alone give
+    finFactor_ = BriggsYoungFinFactor(fins);
+    pitchFactor_ = EsduPitchFactor(fins.outsideDiameter, fins.pitchNormal, fins.pitchParallel);
     const double inletFraction = VapourFraction(process_.inlet);
     const double outletFraction = VapourFraction(process_.outlet);
     const bool onePhase = (inletFraction <= kAllLiquid && outletFraction <= kAllLiquid) ||
@@ -363,7 +365,7 @@ BankStage CheckStages::BankOf(int tubesPerRow, int rows, double tubeLengthFt) co
     bank.pitchNormal = g.tubePitch * kMetresPerInch;
     bank.pitchParallel = bank.pitchNormal * std::sqrt(3.0) / 2.0;  // triangular layout, 30 degrees
     stage.areas = FinnedBankAreas(bank);
-    stage.esduFactor = EsduBankFactor(stage.areas.areaIncrease, bank.outsideDiameter, bank.pitchNormal, bank.pitchParallel);
+    stage.esduFactor = EsduBankFactor(stage.areas.areaIncrease, pitchFactor_);
     return stage;
 }
 

@@ -164,6 +164,7 @@ private:
     double wall_ = 0.0;             // m2 K/W, on the bare area
     double diameterRatio_ = 0.0;    // D / Di
     double finFactor_ = 0.0;        // BriggsYoungFinFactor of the fins
+    double pitchFactor_ = 0.0;      // EsduPitchFactor of the tube and its pitches
     MullerSteinhagenHeckMean frictionMean_;  // of the two ends' vapour fractions
 };
 

@@ -188,9 +188,10 @@ double EsduHighFinPressureDrop(double airFlow, double minimumFlowArea, double ba
     return (acceleration + rows * friction) * density * maximumVelocity * maximumVelocity / 2.0;
 }
 
-double EsduBankFactor(double areaIncrease, double outsideDiameter, double pitchNormal, double pitchParallel) {
-    return std::pow(areaIncrease, 0.504) * std::pow(pitchNormal / outsideDiameter, -0.376) *
-           std::pow(pitchParallel / outsideDiameter, -0.546);
+double EsduBankFactor(double areaIncrease, double pitchFactor) { return std::pow(areaIncrease, 0.504) * pitchFactor; }
+
+double EsduPitchFactor(double outsideDiameter, double pitchNormal, double pitchParallel) {
+    return std::pow(pitchNormal / outsideDiameter, -0.376) * std::pow(pitchParallel / outsideDiameter, -0.546);
 }
 
 // Mean Nusselt number of thermally developing laminar flow in a tube at
@@ -423,18 +424,30 @@ const RoetzelNicoleTable* RoetzelNicoleTableFor(int rows, int passes) {
 // Any one temperature scale. An explicit fit, within about 0.1 %, of the
 // exact factors. W. Roetzel and F. J. L. Nicole, J. Heat Transfer 97 (1975)
 // 5-8. The powers and sines depend on the temperatures alone, so they are
-// taken once for every table (RoetzelNicoleTermsAt).
+// taken once for every table (RoetzelNicoleTermsAt). The sines of the
+// multiples of theta = 2 arctan R come from sin theta = 2R / (1 + R^2) and
+// cos theta = (1 - R^2) / (1 + R^2) by the double- and sum-angle formulas.
 RoetzelNicoleTerms RoetzelNicoleTermsAt(double hotIn, double hotOut, double coldIn, double coldOut) {
     RoetzelNicoleTerms terms;
     terms.lmtd = LogMeanTemperatureDifference(hotIn, hotOut, coldIn, coldOut);
     const double ratio = (hotIn - hotOut) / (coldOut - coldIn);
     const double reduced = terms.lmtd / (hotIn - coldIn);
     terms.angle = 2.0 * std::atan(ratio);
+    const double square = ratio * ratio;
+    // A ratio so large that its square overflows: theta is pi.
+    const bool straight = std::isinf(square);
+    const double sine = straight ? 0.0 : 2.0 * ratio / (1.0 + square);
+    const double cosine = straight ? -1.0 : (1.0 - square) / (1.0 + square);
+    const double sine2 = 2.0 * sine * cosine;
+    const double cosine2 = 1.0 - 2.0 * sine * sine;
+    terms.sines[0] = sine;
+    terms.sines[1] = sine2;
+    terms.sines[2] = sine2 * cosine + cosine2 * sine;
+    terms.sines[3] = 2.0 * sine2 * cosine2;
     double power = 1.0;
     for (int k = 0; k < 4; ++k) {
         power *= 1.0 - reduced;
         terms.powers[k] = power;
-        terms.sines[k] = std::sin((k + 1) * terms.angle);
     }
     return terms;
 }

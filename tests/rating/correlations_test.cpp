@@ -185,7 +185,7 @@ TEST(Correlations, RoetzelNicoleCorrection) {
 
 TEST(Correlations, EsduHighFinPressureDrop) {
     ExpectRelative(rating::EsduHighFinPressureDrop(0.914, 0.048666666666666664,
-                                                   rating::EsduBankFactor(4.583333333333335, 0.0164, 0.0313, 0.0271),
+                                                   rating::EsduBankFactor(4.583333333333335, rating::EsduPitchFactor(0.0164, 0.0313, 0.0271)),
                                                    0.36584601891874957, 0.0164, 4, 1.217, 1.8e-5),
                    485.6307687791502);
 }

@@ -78,7 +78,10 @@ constexpr ReynoldsRange kEsduDataRange{5000.0, 50000.0};
 // the bank's area increase (total over bare area) and pitches (m).
 double EsduHighFinPressureDrop(double airFlow, double minimumFlowArea, double bankFactor, double contractionRatio,
                                double outsideDiameter, int rows, double density, double viscosity);
-double EsduBankFactor(double areaIncrease, double outsideDiameter, double pitchNormal, double pitchParallel);
+// The factor of a bank of area increase `areaIncrease` whose pitches give
+// `pitchFactor` (EsduPitchFactor of the outside diameter and the pitches, m).
+double EsduBankFactor(double areaIncrease, double pitchFactor);
+double EsduPitchFactor(double outsideDiameter, double pitchNormal, double pitchParallel);
 
 // Tube-side Nusselt numbers of one-phase flow: laminar below kLaminarLimit,
 // transitional to kTurbulentLimit, turbulent above. `diameterOverLength` is
