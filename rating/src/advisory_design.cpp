@@ -1214,6 +1214,10 @@ private:
     // Cells rated in the first round of refining a binding limit; each round
     // rates twice as many as the one before.
     static constexpr std::size_t kFirstBatch = 32;
+    // Cells before a design that one rating settles, at the least, as the
+    // first refinement of a count reckons it: the spreads of a rated cell
+    // settle those of its plane around it.
+    static constexpr std::size_t kSettledPerRating = 4;
 
     // The binding limit of a design whose cells before it are `ahead`: the
     // limit the most of them fail, counted from what the rows know (at least
@@ -1260,14 +1264,18 @@ private:
                     changed_[w] = false;
                     widthLow[w] = {};
                     widthHigh[w] = {};
+                    constexpr int capacity = static_cast<int>(AdvisoryLimit::kCapacity);
                     for (; k < end; ++k) {
                         const std::uint64_t mask = ahead[rows[k].row];
-                        const Known known = KnownOf(rows[k].plane, rows[k].velocity);
-                        for (int limit = 0; limit < kAdvisoryLimits; ++limit) {
-                            if (kCountedOnce & (1u << limit)) continue;
-                            widthLow[w][limit] += Count(mask & known.fail[limit]);
-                            widthHigh[w][limit] += Count(mask & ~known.pass[limit]);
-                        }
+                        const Row& row = Open(rows[k].plane, rows[k].velocity);
+                        const AirRow& air = AirRowOf(rows[k].plane, rows[k].velocity);
+                        const FactorRow& factor = FactorRowOf(rows[k].plane, rows[k].velocity);
+                        widthLow[w][capacity] += Count(mask & row.fail[capacity]);
+                        widthHigh[w][capacity] += Count(mask & ~row.pass[capacity]);
+                        widthLow[w][kAirLimit] += Count(mask & air.fail);
+                        widthHigh[w][kAirLimit] += Count(mask & ~air.pass);
+                        widthLow[w][kFactorLimit] += Count(mask & factor.fail);
+                        widthHigh[w][kFactorLimit] += Count(mask & ~factor.pass);
                     }
                 }
                 k = end;
@@ -1304,6 +1312,17 @@ private:
                                                  (factor < static_cast<int>(leader) ? 1 : 0);
                 if (FillFactorBefore(ahead, rows, need)) continue;
             }
+            // Each cell rated settles at least itself: a round rates at least
+            // as many as the count still lacks, and more each round.
+            long long lacking = 0;
+            if (leader != AdvisoryLimit::kNone) {
+                const int lead = static_cast<int>(leader);
+                for (int limit = 0; limit < kAdvisoryLimits; ++limit) {
+                    if (limit != lead && (contested & (1u << limit)))
+                        lacking = std::max(lacking, high[limit] - low[lead] + (limit < lead ? 1 : 0));
+                }
+            }
+            batch = std::max(batch, static_cast<std::size_t>(std::max(lacking, 0ll)) / kSettledPerRating);
             if (!Refine(ahead, rows, contested, batch)) return leader;
             batch *= 2;
         }
