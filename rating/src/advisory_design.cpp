@@ -297,7 +297,7 @@ public:
         }
         stepUsable_.assign(kSteps, true);
         const std::size_t count = tables.size();
-        factor_.resize(count * kSteps);
+        verdict_.resize(count * kSteps);
         corrected_.resize(count * kSteps);
         for (std::size_t table = 0; table < count; ++table) {
             const RoetzelNicoleTable& a = *tables[table];
@@ -312,7 +312,9 @@ public:
                                                    std::fabs(to.terms.angle - from.terms.angle));
                 const double middle = (low + high) / 2.0;
                 const Interval factor{middle - change / 2.0 - kFactorRounding, middle + change / 2.0 + kFactorRounding};
-                factor_[table * kSteps + k] = factor;
+                verdict_[table * kSteps + k] = Down(factor.low) >= kLowestCorrectionFactor  ? 1
+                                               : Up(factor.high) < kLowestCorrectionFactor ? -1
+                                                                                           : 0;
                 corrected_[table * kSteps + k] = {std::max(factor.low, 0.0) * to.terms.lmtd,
                                                   std::max(factor.high, 0.0) * from.terms.lmtd};
                 const bool finite = std::isfinite(factor.low) && std::isfinite(factor.high) &&
@@ -350,8 +352,9 @@ public:
         if (!usable_ || !(position >= 0.0 && position < kSteps)) return -1;
         return static_cast<int>(position);
     }
-    // F over a usable step.
-    const Interval& Factor(int table, int step) const { return factor_[table * kSteps + step]; }
+    // F against its limit over a usable step: +1 met at every point of it, -1
+    // met at none, 0 where its enclosure does not tell.
+    int FactorVerdict(int table, int step) const { return verdict_[table * kSteps + step]; }
     // The most max(F, 0) LMTD (deg F) over the usable steps from `step` on,
     // and the least up to it.
     double MostCorrectedFrom(int table, int step) const { return mostFrom_[table * (kSteps + 1) + step]; }
@@ -374,7 +377,7 @@ private:
     double span_ = 0.0;            // deg F, process inlet less air inlet
     double stepsPerDegree_ = 0.0;  // steps per deg F
     std::vector<bool> stepUsable_;
-    std::vector<Interval> factor_;      // per table and step
+    std::vector<std::int8_t> verdict_;  // per table and step: FactorVerdict
     std::vector<Interval> corrected_;   // deg F, per table and step
     std::vector<double> mostFrom_;      // deg F, per table and step, one past the last
     std::vector<double> leastTo_;       // deg F, per table and step
@@ -836,36 +839,40 @@ private:
         return row;
     }
 
-    // Fills in F for the lengths of `lengths` of a row.
+    // Fills in F for the lengths of `lengths` of a row: by its enclosure over
+    // each cell's step of the air outlet temperature where that lies clear of
+    // the limit, else as the rating computes it. Air at or above the process
+    // inlet fails it.
     FactorRow& FillFactor(int plane, int v, std::uint64_t lengths) {
         FactorRow& row = FactorRowOf(plane, v);
+        std::uint64_t open = lengths & ~row.known;
+        if (open == 0) return row;
         const int w = plane / arrangements_;
-        if (lengths & ~row.known) changed_[w] = true;
-        for (std::uint64_t open = lengths & ~row.known; open != 0; open &= open - 1) {
+        const int table = tableOf_[plane % arrangements_];
+        changed_[w] = true;
+        row.known |= open;
+        const std::uint64_t hot = open & w_.hot[w * velocities_ + v];
+        row.fail |= hot;
+        open &= ~hot;
+        const std::uint64_t singular = w_.singular[w * velocities_ + v];
+        for (; open != 0; open &= open - 1) {
             const int l = __builtin_ctzll(open);
-            (FactorMet(w, plane % arrangements_, l, v) ? row.pass : row.fail) |= One(l);
+            int verdict = 0;
+            if (!(singular & One(l))) verdict = factors_.FactorVerdict(table, w_.steps[NodeOf(w, l, v)]);
+            if (verdict == 0) {
+                verdict = c_.FactorAcceptable(w_.airOutlets[NodeOf(w, l, v)],
+                                              RoetzelNicoleCorrection(TermsAt(w, l, v), *tables_[table]))
+                              ? 1
+                              : -1;
+            }
+            (verdict > 0 ? row.pass : row.fail) |= One(l);
         }
-        row.known |= lengths;
         return row;
     }
 
     static void Set(Row& row, AdvisoryLimit limit, std::uint64_t fails, std::uint64_t passes) {
         row.fail[static_cast<int>(limit)] |= fails;
         row.pass[static_cast<int>(limit)] |= passes;
-    }
-
-    // F against its limit: by its enclosure over the cell's step where that
-    // lies clear of the limit, else as the rating computes it.
-    bool FactorMet(int w, int a, int l, int v) {
-        const double t = w_.airOutlets[NodeOf(w, l, v)];
-        if (!(t < c_.ProcessInletTemperature())) return false;
-        const int table = tableOf_[a];
-        if (!(w_.singular[w * velocities_ + v] & One(l))) {
-            const Interval& factor = factors_.Factor(table, w_.steps[NodeOf(w, l, v)]);
-            if (Down(factor.low) >= kLowestCorrectionFactor) return true;
-            if (Up(factor.high) < kLowestCorrectionFactor) return false;
-        }
-        return c_.FactorAcceptable(t, RoetzelNicoleCorrection(TermsAt(w, l, v), *tables_[table]));
     }
 
     // The air-side drop of a rated air cell, spread over its air plane:
@@ -1145,10 +1152,13 @@ private:
     // area). A row whose shortest tube comes after ends its air plane: the
     // faster rows have more power still.
     long long LeastPower(long long best) {
-        std::vector<bool> done(static_cast<std::size_t>(widths_) * groups_, false);
+        // Per air plane, the first length surely after the best in its last
+        // row: the power grows with the velocity, so those of the next row
+        // come after it too.
+        std::vector<int> after(static_cast<std::size_t>(widths_) * groups_, lengths_);
         for (int v = 0; v < velocities_; ++v) {
             for (int q = 0; q < widths_ * groups_; ++q) {
-                if (done[q]) continue;
+                if (after[q] == 0) continue;
                 const int w = q / groups_;
                 const int group = q % groups_;
                 // Only lengths that some plane of the air plane leaves open
@@ -1157,11 +1167,12 @@ private:
                 for (int a = 0; a < arrangements_; ++a) {
                     if (rowGroup_[a] == group) open |= every_ & ~Failing(w * arrangements_ + a, v);
                 }
+                open &= UpTo(after[q] - 1);
                 if (open == 0) continue;
                 const int longest = 63 - __builtin_clzll(open);
                 PowerSplit split = SplitByPower(w, group, v, RankAt(best).power, longest);
                 if (split.after == 0) {
-                    done[q] = true;
+                    after[q] = 0;
                     continue;
                 }
                 for (int a = 0; a < arrangements_; ++a) {
@@ -1180,6 +1191,7 @@ private:
                         break;
                     }
                 }
+                if (split.after <= longest) after[q] = split.after;
             }
         }
         return best;
@@ -1193,8 +1205,10 @@ private:
         for (int q = 0; q < widths_ * groups_; ++q) {
             const int w = q / groups_;
             const int group = q % groups_;
-            for (int v = 0; v < velocities_; ++v) {
-                const PowerSplit split = SplitByPower(w, group, v, target.power, lengths_ - 1);
+            int after = lengths_;  // of the row before: the power grows with the velocity
+            for (int v = 0; v < velocities_ && after > 0; ++v) {
+                const PowerSplit split = SplitByPower(w, group, v, target.power, after - 1);
+                after = split.after;
                 if (split.after == 0) break;
                 for (int a = 0; a < arrangements_; ++a) {
                     if (rowGroup_[a] != group) continue;
@@ -1217,7 +1231,7 @@ private:
     // Cells before a design that one rating settles, at the least, as the
     // first refinement of a count reckons it: the spreads of a rated cell
     // settle those of its plane around it.
-    static constexpr std::size_t kSettledPerRating = 4;
+    static constexpr std::size_t kSettledPerRating = 16;
 
     // The binding limit of a design whose cells before it are `ahead`: the
     // limit the most of them fail, counted from what the rows know (at least
@@ -1230,12 +1244,13 @@ private:
             int plane;
             int velocity;
             int width;
+            int cells;  // before the design
         };
         std::vector<AheadRow> rows;
         for (std::size_t r = 0; r < ahead.size(); ++r) {
             if (ahead[r] == 0) continue;
             const int plane = static_cast<int>(r / velocities_);
-            rows.push_back({r, plane, static_cast<int>(r % velocities_), plane / arrangements_});
+            rows.push_back({r, plane, static_cast<int>(r % velocities_), plane / arrangements_, Count(ahead[r])});
         }
         if (rows.empty()) return AdvisoryLimit::kNone;
         // The fans, the tube velocity and the tube-side drop are known
@@ -1270,12 +1285,16 @@ private:
                         const Row& row = Open(rows[k].plane, rows[k].velocity);
                         const AirRow& air = AirRowOf(rows[k].plane, rows[k].velocity);
                         const FactorRow& factor = FactorRowOf(rows[k].plane, rows[k].velocity);
-                        widthLow[w][capacity] += Count(mask & row.fail[capacity]);
-                        widthHigh[w][capacity] += Count(mask & ~row.pass[capacity]);
-                        widthLow[w][kAirLimit] += Count(mask & air.fail);
-                        widthHigh[w][kAirLimit] += Count(mask & ~air.pass);
-                        widthLow[w][kFactorLimit] += Count(mask & factor.fail);
-                        widthHigh[w][kFactorLimit] += Count(mask & ~factor.pass);
+                        const auto add = [&](int limit, std::uint64_t fails, std::uint64_t passes) {
+                            const std::uint64_t failing = mask & fails;
+                            const std::uint64_t open = mask & ~passes;
+                            const int known = failing == mask ? rows[k].cells : Count(failing);
+                            widthLow[w][limit] += known;
+                            widthHigh[w][limit] += open == failing ? known : Count(open);
+                        };
+                        add(capacity, row.fail[capacity], row.pass[capacity]);
+                        add(kAirLimit, air.fail, air.pass);
+                        add(kFactorLimit, factor.fail, factor.pass);
                     }
                 }
                 k = end;
@@ -1328,19 +1347,22 @@ private:
         }
     }
 
-    // Fills in F along the rows before the design until `need` more cells are
-    // known to meet it or every row is filled. False when none was left.
+    // Fills in F along the rows before the design, the fastest first (where
+    // the air leaves coolest and F is likeliest met), until `need` more cells
+    // are known to meet it or every row is filled. False when none was left.
     template <class Rows>
     bool FillFactorBefore(const std::vector<std::uint64_t>& ahead, const Rows& rows, long long need) {
         bool filled = false;
-        for (std::size_t k = 0; k < rows.size() && need > 0; ++k) {
-            const std::size_t r = rows[k].row;
-            const int plane = rows[k].plane;
-            const int v = rows[k].velocity;
-            const std::uint64_t open = ahead[r] & ~FactorRowOf(plane, v).known;
-            if (open == 0) continue;
-            need -= Count(FillFactor(plane, v, open).pass & open);
-            filled = true;
+        std::vector<std::vector<std::size_t>> byVelocity(velocities_);
+        for (std::size_t k = 0; k < rows.size(); ++k) byVelocity[rows[k].velocity].push_back(k);
+        for (int v = velocities_ - 1; v >= 0 && need > 0; --v) {
+            for (std::size_t i = 0; i < byVelocity[v].size() && need > 0; ++i) {
+                const auto& row = rows[byVelocity[v][i]];
+                const std::uint64_t open = ahead[row.row] & ~FactorRowOf(row.plane, v).known;
+                if (open == 0) continue;
+                need -= Count(FillFactor(row.plane, v, open).pass & open);
+                filled = true;
+            }
         }
         return filled;
     }
