@@ -395,6 +395,11 @@ struct Row {
     std::uint32_t stamp = 0;
     bool open = false;
     std::uint64_t rated = 0;        // the lengths rated
+    std::uint64_t failing = 0;      // the lengths known to fail any of its limits
+    void Fail(int limit, std::uint64_t lengths) {
+        fail[limit] |= lengths;
+        failing |= lengths;
+    }
 };
 // What is known of F along one row of a width and table (the factor rows hold
 // it for every plane of that table; the planes' own rows leave that limit
@@ -579,6 +584,12 @@ public:
             }
             fansFail_.push_back(fails);
         }
+        for (int p = 0; p < widths_ * arrangements_; ++p) {
+            const int w = p / arrangements_;
+            const int a = p % arrangements_;
+            planes_.push_back({(static_cast<std::size_t>(w) * groups_ + rowGroup_[a]) * velocities_,
+                               (static_cast<std::size_t>(w) * tables_.size() + tableOf_[a]) * velocities_});
+        }
         searchStamp_ = w_.NextStamp();
         changed_.assign(widths_, true);
         w_.banks.resize(static_cast<std::size_t>(widths_) * groups_ * lengths_);
@@ -639,8 +650,7 @@ private:
         return row;
     }
     AirRow& AirRowOf(int plane, int v) {
-        AirRow& row = w_.airRows[(static_cast<std::size_t>(plane / arrangements_) * groups_ +
-                                  rowGroup_[plane % arrangements_]) * velocities_ + v];
+        AirRow& row = w_.airRows[planes_[plane].airRows + v];
         if (row.stamp != stamp_) {
             row = AirRow();
             row.stamp = stamp_;
@@ -648,8 +658,7 @@ private:
         return row;
     }
     FactorRow& FactorRowOf(int plane, int v) {
-        FactorRow& row = w_.factorRows[(static_cast<std::size_t>(plane / arrangements_) * tables_.size() +
-                                        tableOf_[plane % arrangements_]) * velocities_ + v];
+        FactorRow& row = w_.factorRows[planes_[plane].factorRows + v];
         if (row.stamp != stamp_) {
             row = FactorRow();
             row.stamp = stamp_;
@@ -686,10 +695,7 @@ private:
         return known;
     }
     std::uint64_t Failing(int plane, int v) {
-        const Row& row = Open(plane, v);
-        std::uint64_t any = AirRowOf(plane, v).fail | FactorRowOf(plane, v).fail;
-        for (const std::uint64_t f : row.fail) any |= f;
-        return any;
+        return Open(plane, v).failing | AirRowOf(plane, v).fail | FactorRowOf(plane, v).fail;
     }
     std::uint64_t Passing(int plane, int v) { return KnownOf(plane, v).Passing(); }
     static constexpr int kAirLimit = static_cast<int>(AdvisoryLimit::kAirPressureDrop);
@@ -835,7 +841,7 @@ private:
         // temperature difference: the rating's LMTD is not a number (or 0 at
         // the inlet itself), so its capacity is too (or 0), short of any
         // required capacity.
-        if (c_.Required() > 0.0) row.fail[static_cast<int>(AdvisoryLimit::kCapacity)] |= w_.hot[w * velocities_ + v];
+        if (c_.Required() > 0.0) row.Fail(static_cast<int>(AdvisoryLimit::kCapacity), w_.hot[w * velocities_ + v]);
         return row;
     }
 
@@ -871,7 +877,7 @@ private:
     }
 
     static void Set(Row& row, AdvisoryLimit limit, std::uint64_t fails, std::uint64_t passes) {
-        row.fail[static_cast<int>(limit)] |= fails;
+        row.Fail(static_cast<int>(limit), fails);
         row.pass[static_cast<int>(limit)] |= passes;
     }
 
@@ -916,7 +922,7 @@ private:
                         break;
                     fails |= One(l);
                 }
-                RowOf(plane, v).fail[bit] |= fails & ~singular;
+                RowOf(plane, v).Fail(bit, fails & ~singular);
             }
         }
         if (Down(conductance) * Down(factors_.LeastCorrectedTo(table, step)) >= required) {
@@ -975,7 +981,8 @@ private:
         if (!(overall.capacity >= c_.Required())) rated.failed |= Bit(AdvisoryLimit::kCapacity);
         for (const AdvisoryLimit limit : {AdvisoryLimit::kCapacity, AdvisoryLimit::kTubePressureDrop,
                                           AdvisoryLimit::kTubeVelocity, AdvisoryLimit::kFans}) {
-            ((rated.failed & Bit(limit)) ? row.fail : row.pass)[static_cast<int>(limit)] |= bit;
+            if (rated.failed & Bit(limit)) row.Fail(static_cast<int>(limit), bit);
+            else row.pass[static_cast<int>(limit)] |= bit;
         }
         row.rated |= bit;
         SpreadCapacity(c, overall.conductance);
@@ -1009,9 +1016,7 @@ private:
         const int v = c.velocity;
         const std::uint64_t bit = One(c.length);
         const Row& row = Open(plane, v);
-        std::uint64_t fails = 0;
-        for (const std::uint64_t f : row.fail) fails |= f;
-        if (fails & bit) return false;
+        if (row.failing & bit) return false;
         const AirRow& air = AirRowOf(plane, v);
         if (air.fail & bit) return false;
         if (FillFactor(plane, v, bit).fail & bit) return false;
@@ -1441,6 +1446,12 @@ private:
     std::vector<std::uint64_t> fansFail_;  // per width: the lengths that need more than 3 fans
     std::uint64_t every_ = 0;  // a bit for every length
     std::vector<bool> changed_;  // per width: whether its rows learnt something since the binding count
+    // Per plane, where its air rows and its factor rows begin.
+    struct PlaneRows {
+        std::size_t airRows;
+        std::size_t factorRows;
+    };
+    std::vector<PlaneRows> planes_;
     SearchWorkspace& w_;
     std::uint32_t searchStamp_ = 0;  // marks the banks of this search
 
