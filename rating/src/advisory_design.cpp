@@ -788,10 +788,27 @@ private:
             const bool fast = !(CheckStages::ToFeetPerSecond(tube.flow.inletVelocity) <=
                                 CheckStages::ErosionalVelocity(tube.flow.inletDensity));
             tube.velocityFails = fast ? every_ : 0;
-            for (int l = 0; l < lengths_; ++l) {
-                const double drop =
-                    CheckStages::ToPsi(stages_.TubePressureDrop(tube.flow, CheckStages::Metres(LengthOf(l))));
-                if (!(drop <= c_.AllowedTubePressureDrop())) tube.dropFails |= One(l);
+            // The drop, friction over the flow length plus the pass heads,
+            // grows with the length in each rounded step when the friction
+            // is not negative: the lengths that fail it are the longest,
+            // from the first that does.
+            const auto fails = [&](int l) {
+                return !(CheckStages::ToPsi(stages_.TubePressureDrop(tube.flow, CheckStages::Metres(LengthOf(l)))) <=
+                         c_.AllowedTubePressureDrop());
+            };
+            if (tube.flow.gradient >= 0.0) {
+                int first = 0;  // the first failing length lies in [first, last]
+                int last = lengths_;
+                while (first < last) {
+                    const int middle = (first + last) / 2;
+                    if (fails(middle)) last = middle;
+                    else first = middle + 1;
+                }
+                tube.dropFails = every_ & ~(first == 0 ? 0 : UpTo(first - 1));
+            } else {
+                for (int l = 0; l < lengths_; ++l) {
+                    if (fails(l)) tube.dropFails |= One(l);
+                }
             }
         }
         return tube;
@@ -1490,12 +1507,18 @@ AdvisoryGrid StandardAdvisoryGrid() {
 
 AdvisoryResult SearchAdvisoryDesign(const AdvisoryInput& input, const AdvisoryGrid& grid) {
     const Candidates candidates(input, grid);
-    // A grid of more lengths than a row's mask holds, or candidates the check
-    // cannot rate, take the plain enumeration.
+    // A grid of more lengths than a row's mask holds, or not in ascending
+    // order, or candidates the check cannot rate, take the plain enumeration.
+    // The search reads the lengths and velocities in ascending order.
+    const auto ascending = [](const std::vector<double>& values) {
+        return std::adjacent_find(values.begin(), values.end(), [](double a, double b) { return !(a < b); }) ==
+               values.end();
+    };
+    const bool ordered = ascending(grid.tubeLengths) && ascending(grid.faceVelocities);
     const bool ratable = grid.mostBays < 1 || grid.bayWidths.empty() || grid.arrangements.empty() ||
                          grid.tubeLengths.empty() || grid.faceVelocities.empty() ||
                          candidates.Rate(1, {0, 0, 0, 0}).check.rated;
-    if (candidates.Lengths() > kMostCellLengths || !ratable) return EnumerateAdvisoryDesign(input, grid);
+    if (candidates.Lengths() > kMostCellLengths || !ratable || !ordered) return EnumerateAdvisoryDesign(input, grid);
     const CheckStages stages(input.design);
     return FastSearch(candidates, stages).Run();
 }

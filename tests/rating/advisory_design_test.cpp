@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 #include <set>
@@ -192,6 +193,21 @@ TEST(AdvisoryDesign, PrunedSearchEqualsPlainEnumerationOnTheWholeGrid) {
         const rating::AdvisoryInput in = Generated(random, service);
         SCOPED_TRACE(static_cast<int>(service));
         ExpectSameResult(rating::SearchAdvisoryDesign(in), rating::EnumerateAdvisoryDesign(in));
+    }
+}
+
+// A grid whose lengths and velocities are listed longest and fastest first:
+// the search reads its trends in ascending order, so such a grid must still
+// give the plain enumeration's designs (their grid order is the listed one).
+TEST(AdvisoryDesign, PrunedSearchEqualsPlainEnumerationOnAGridListedDescending) {
+    std::mt19937_64 random(11);
+    rating::AdvisoryGrid grid = SmallGrid();
+    std::reverse(grid.tubeLengths.begin(), grid.tubeLengths.end());
+    std::reverse(grid.faceVelocities.begin(), grid.faceVelocities.end());
+    for (const Service service : {Service::kLiquid, Service::kTotalCondenser}) {
+        const rating::AdvisoryInput in = Generated(random, service);
+        SCOPED_TRACE(static_cast<int>(service));
+        ExpectSameResult(rating::SearchAdvisoryDesign(in, grid), rating::EnumerateAdvisoryDesign(in, grid));
     }
 }
 
