@@ -340,11 +340,11 @@ public:
         }
     }
 
-    // The step of an air outlet temperature; -1 outside the steps, where its
-    // ends nearly agree or where its step tells nothing.
-    int UsableStepOf(double airOutlet) const {
-        const int k = StepOf(airOutlet);
-        return k >= 0 && stepUsable_[k] && !EndsNearlyEqual(airOutlet) ? k : -1;
+    // True when the step `step` of an air outlet temperature (StepOf) bounds
+    // F there: inside the steps, a step that tells something, and the LMTD's
+    // ends not nearly equal at that temperature.
+    bool Usable(int step, double airOutlet) const {
+        return step >= 0 && stepUsable_[step] && !EndsNearlyEqual(airOutlet);
     }
     // The step's place of an air outlet temperature, -1 outside the steps.
     int StepOf(double airOutlet) const {
@@ -733,7 +733,7 @@ private:
                     const long long n = NodeOf(w, l, v);
                     w_.airOutlets[n] = t;
                     w_.steps[n] = factors_.StepOf(t);
-                    if (factors_.UsableStepOf(t) < 0) w_.singular[w * velocities_ + v] |= One(l);
+                    if (!factors_.Usable(w_.steps[n], t)) w_.singular[w * velocities_ + v] |= One(l);
                     if (!(t < c_.ProcessInletTemperature())) w_.hot[w * velocities_ + v] |= One(l);
                 }
             }
@@ -1283,10 +1283,10 @@ private:
                                           (1u << static_cast<int>(AdvisoryLimit::kTubeVelocity)) |
                                           (1u << static_cast<int>(AdvisoryLimit::kTubePressureDrop));
         LimitCounts exact{};
-        for (const AheadRow& row : rows) {
-            const Known known = KnownOf(row.plane, row.velocity);
+        for (const AheadRow& before : rows) {
+            const Row& row = Open(before.plane, before.velocity);
             for (int limit = 0; limit < kAdvisoryLimits; ++limit) {
-                if (kCountedOnce & (1u << limit)) exact[limit] += Count(ahead[row.row] & known.fail[limit]);
+                if (kCountedOnce & (1u << limit)) exact[limit] += Count(ahead[before.row] & row.fail[limit]);
             }
         }
         std::vector<LimitCounts> widthLow(widths_), widthHigh(widths_);

@@ -72,6 +72,17 @@ std::string Fixed(double value, int decimals) {
 
 double VapourFraction(const ProcessEnd& end) { return end.vapourFlow / (end.liquidFlow + end.vapourFlow); }
 
+// The tube side's service: one phase when both ends are all liquid or both
+// all vapour, else condensing or two-phase.
+enum class Service { kLiquid, kVapour, kTwoPhase };
+Service ServiceOf(const ProcessData& p) {
+    const double inletFraction = VapourFraction(p.inlet);
+    const double outletFraction = VapourFraction(p.outlet);
+    if (inletFraction <= kAllLiquid && outletFraction <= kAllLiquid) return Service::kLiquid;
+    if (inletFraction >= kAllVapour && outletFraction >= kAllVapour) return Service::kVapour;
+    return Service::kTwoPhase;
+}
+
 double Mean(double a, double b) { return (a + b) / 2.0; }
 
 // The smallest standard motor that drives `power` hp; 0 above the largest.
@@ -342,11 +353,9 @@ CheckStages::CheckStages(const CheckInput& in)
     const FinnedTubeBank fins = BankOf(1, 1, 1.0).bank;  // what the fins and the pitches alone give
     finFactor_ = BriggsYoungFinFactor(fins);
     pitchFactor_ = EsduPitchFactor(fins.outsideDiameter, fins.pitchNormal, fins.pitchParallel);
-    const double inletFraction = VapourFraction(process_.inlet);
-    const double outletFraction = VapourFraction(process_.outlet);
-    const bool onePhase = (inletFraction <= kAllLiquid && outletFraction <= kAllLiquid) ||
-                          (inletFraction >= kAllVapour && outletFraction >= kAllVapour);
-    if (!onePhase) frictionMean_ = MullerSteinhagenHeckMeanOf(inletFraction, outletFraction);
+    if (ServiceOf(process_) == Service::kTwoPhase) {
+        frictionMean_ = MullerSteinhagenHeckMeanOf(VapourFraction(process_.inlet), VapourFraction(process_.outlet));
+    }
 }
 
 // The bank of one bay, SI units, from the returned geometry.
@@ -434,22 +443,25 @@ FanStage CheckStages::FansOf(double bayWidthFt, double tubeLengthFt, int fansPer
     return stage;
 }
 
-// The tube side: one phase when both ends are all liquid or both all vapour,
-// else condensing or two-phase; the bay's flow through the tubes of one pass.
+// The tube side by its service (ServiceOf): the bay's flow through the tubes
+// of one pass.
 TubeFlowStage CheckStages::TubeFlowOf(int bays, double tubesPerPass, int passes) const {
     const ProcessData& p = process_;
     const double diameter = insideDiameter_ * kMetresPerInch;
     const double roughness = options_.tubeRoughness * kMetresPerInch;
     const double massFlux = MassFlux(bays, tubesPerPass);
-    const double inletFraction = VapourFraction(p.inlet);
-    const double outletFraction = VapourFraction(p.outlet);
     TubeFlowStage flow;
-    if (inletFraction <= kAllLiquid && outletFraction <= kAllLiquid) {
+    switch (ServiceOf(p)) {
+    case Service::kLiquid:
         flow = OnePhaseTubeFlow(massFlux, diameter, roughness, passes, MeanLiquid(p.inlet, p.outlet));
-    } else if (inletFraction >= kAllVapour && outletFraction >= kAllVapour) {
+        break;
+    case Service::kVapour:
         flow = OnePhaseTubeFlow(massFlux, diameter, roughness, passes, MeanVapour(p.inlet, p.outlet));
-    } else {
-        flow = TwoPhaseTubeFlow(p, massFlux, diameter, roughness, passes, inletFraction, outletFraction, frictionMean_);
+        break;
+    case Service::kTwoPhase:
+        flow = TwoPhaseTubeFlow(p, massFlux, diameter, roughness, passes, VapourFraction(p.inlet),
+                                VapourFraction(p.outlet), frictionMean_);
+        break;
     }
     flow.massFlux = massFlux;
     flow.passes = passes;
@@ -469,11 +481,13 @@ double CheckStages::MassFlux(int bays, double tubesPerPass) const {
 // else of the homogeneous mixture at the inlet's vapour fraction.
 double CheckStages::InletDensity() const {
     const ProcessData& p = process_;
-    const double inletFraction = VapourFraction(p.inlet);
-    const double outletFraction = VapourFraction(p.outlet);
-    if (inletFraction <= kAllLiquid && outletFraction <= kAllLiquid) return p.inlet.liquidDensity * kDensitySi;
-    if (inletFraction >= kAllVapour && outletFraction >= kAllVapour) return p.inlet.vapourDensity * kDensitySi;
-    return HomogeneousDensity(inletFraction, p.inlet.liquidDensity * kDensitySi, p.inlet.vapourDensity * kDensitySi);
+    switch (ServiceOf(p)) {
+    case Service::kLiquid: return p.inlet.liquidDensity * kDensitySi;
+    case Service::kVapour: return p.inlet.vapourDensity * kDensitySi;
+    default:
+        return HomogeneousDensity(VapourFraction(p.inlet), p.inlet.liquidDensity * kDensitySi,
+                                  p.inlet.vapourDensity * kDensitySi);
+    }
 }
 
 // Nu of one phase by its regime over Di / L of one pass; two-phase, the
