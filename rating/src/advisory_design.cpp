@@ -461,13 +461,13 @@ struct SearchWorkspace {
     std::vector<Row> rows;              // per plane and velocity
     std::vector<AirRow> airRows;        // per air plane and velocity
     std::vector<FactorRow> factorRows;  // per width, table and velocity
-    std::vector<AirNode> airNodes;      // per width, length and velocity
-    std::vector<Terms> terms;           // per width, length and velocity
-    std::vector<AirCell> airCells;      // per air plane, length and velocity
+    std::vector<AirNode> airNodes;      // per width, velocity and length
+    std::vector<Terms> terms;           // per width, velocity and length
+    std::vector<AirCell> airCells;      // per air plane, velocity and length
     std::vector<TubePlane> tubePlanes;  // per plane
     std::vector<Bank> banks;            // per width, row count and length
-    std::vector<double> airOutlets;     // deg F, per width, length and velocity
-    std::vector<int> steps;             // per width, length and velocity: FactorTables::StepOf
+    std::vector<double> airOutlets;     // deg F, per width, velocity and length
+    std::vector<int> steps;             // per width, velocity and length: FactorTables::StepOf
     std::vector<std::uint64_t> singular;  // per width and velocity: lengths whose step tells nothing
     std::vector<std::uint64_t> hot;       // per width and velocity: lengths whose air leaves at or above the process inlet
 
@@ -637,9 +637,11 @@ private:
     // Indices.
     int PlaneOf(const Cell& c) const { return c.width * arrangements_ + c.arrangement; }
     int AirPlaneOf(const Cell& c) const { return c.width * groups_ + rowGroup_[c.arrangement]; }
-    long long NodeOf(int w, int l, int v) const { return (static_cast<long long>(w) * lengths_ + l) * velocities_ + v; }
+    // The kept stages lie row by row (a width, or an air plane, and a
+    // velocity), the lengths of a row side by side, as the search reads them.
+    long long NodeOf(int w, int l, int v) const { return (static_cast<long long>(w) * velocities_ + v) * lengths_ + l; }
     long long AirCellOf(int q, int l, int v) const {
-        return (static_cast<long long>(q) * lengths_ + l) * velocities_ + v;
+        return (static_cast<long long>(q) * velocities_ + v) * lengths_ + l;
     }
     Row& RowOf(int plane, int v) {
         Row& row = w_.rows[static_cast<std::size_t>(plane) * velocities_ + v];
@@ -727,8 +729,8 @@ private:
         w_.singular.assign(static_cast<std::size_t>(widths_) * velocities_, 0);
         w_.hot.assign(w_.singular.size(), 0);
         for (int w = 0; w < widths_; ++w) {
-            for (int l = 0; l < lengths_; ++l) {
-                for (int v = 0; v < velocities_; ++v) {
+            for (int v = 0; v < velocities_; ++v) {
+                for (int l = 0; l < lengths_; ++l) {
                     const double t = c_.AirOutletTemperatureOf(bays, {w, 0, l, v});
                     const long long n = NodeOf(w, l, v);
                     w_.airOutlets[n] = t;
@@ -1136,7 +1138,7 @@ private:
         int after = 0;
     };
     PowerSplit SplitByPower(int w, int group, int v, double target, int longest) {
-        PowerSplit split{0, longest + 1};
+        PowerSplit split{BeforeFromSlowerRow(w, group, v, target), longest + 1};
         const double airInlet = c_.Input().design.process.airInletTemperature;
         const double rise = w_.airOutlets[NodeOf(w, 0, v)] - airInlet;  // the row's largest
         if (rise <= kMostAirRiseForPower * (airInlet + kRankineAtZeroFahrenheit) && !std::isnan(target)) {
@@ -1144,14 +1146,14 @@ private:
             // longer cell after it (P >= P0) and the shorter ones while P0 L/L0
             // stays above; one below it puts every shorter cell before it (P <=
             // P0) and the longer ones while P0 L/L0 stays below.
-            for (int probe = longest; probe >= 0;) {
+            for (int probe = longest; probe >= split.before;) {
                 const double power = AirCellAt(w, group, probe, v).power;
                 if (std::isnan(power)) break;
                 if (power < target) {
                     if (Up(power) < target) {
                         int up = probe + 1;
                         while (up < split.after && Up(power * LengthOf(up) / LengthOf(probe)) < target) ++up;
-                        split.before = up;
+                        split.before = std::max(split.before, up);
                     }
                     break;
                 }
@@ -1163,8 +1165,24 @@ private:
                 probe = down - 1;
             }
         }
+        split.before = std::min(split.before, split.after);
         for (int l = split.before; l < split.after; ++l) AirCellAt(w, group, l, v);
         return split;
+    }
+
+    // The lengths surely before `target` in a row from the slower row's rated
+    // cells: power / (L V^3) falls with V, so P(V) <= P(V_slower) (V /
+    // V_slower)^3 at one length, and the shorter cells have less power still.
+    int BeforeFromSlowerRow(int w, int group, int v, double target) {
+        if (v == 0) return 0;
+        const double ratio = c_.Grid().faceVelocities[v] / c_.Grid().faceVelocities[v - 1];
+        const double cube = ratio * ratio * ratio;
+        const int q = w * groups_ + group;
+        for (int l = lengths_ - 1; l >= 0; --l) {
+            const AirCell& cell = w_.airCells[AirCellOf(q, l, v - 1)];
+            if (cell.stamp == stamp_ && Up(cell.power * cube) < target) return l + 1;
+        }
+        return 0;
     }
 
     // The least-power acceptable cell, given an acceptable one: the rows of
