@@ -280,7 +280,7 @@ public:
     static constexpr int kSteps = 1000;
 
     FactorTables(const CheckStages& stages, const ProcessData& p, const std::vector<const RoetzelNicoleTable*>& tables)
-        : process_(p), tables_(tables) {
+        : process_(p) {
         span_ = p.inlet.temperature - p.airInletTemperature;
         stepsPerDegree_ = kSteps / span_;
         usable_ = !tables.empty() && p.inlet.temperature > p.airInletTemperature &&
@@ -372,7 +372,6 @@ private:
     }
 
     const ProcessData& process_;
-    std::vector<const RoetzelNicoleTable*> tables_;
     bool usable_ = false;
     double span_ = 0.0;            // deg F, process inlet less air inlet
     double stepsPerDegree_ = 0.0;  // steps per deg F
@@ -418,8 +417,8 @@ struct AirRow {
     std::uint64_t fail = 0;
     std::uint64_t pass = 0;
 };
-// The air of one width, length and velocity, with its fin efficiencies
-// and F's terms as they are first needed.
+// The air of one width, length and velocity, with its fin efficiencies as
+// they are first needed.
 struct AirNode {
     std::uint32_t stamp = 0;
     AirStage air;
@@ -500,10 +499,12 @@ SearchWorkspace& ThreadWorkspace() {
 // temperature. The stages are those RateCheck composes, so each figure is the
 // one the plain rating gives.
 //
-// A row, once opened, knows four limits exactly: the fans (width and length),
-// the tube velocity (the plane), the tube-side drop (the plane and length)
-// and F (from its enclosure over the cell's step of the air outlet
-// temperature, FactorTables, else computed). The capacity and the air-side
+// A row, once opened, knows three limits exactly: the fans (width and
+// length), the tube velocity (the plane) and the tube-side drop (the plane
+// and length); and that air leaving at or above the process inlet fails the
+// capacity. F is filled in cell by cell as it is needed, from its enclosure
+// over the cell's step of the air outlet temperature (FactorTables), else
+// computed. The capacity and the air-side
 // drop are known where a rated cell decides them, through quantities that the
 // check's formulas make monotone. Over a plane the tube count, the tube-side
 // mass flux and so the tube Reynolds number, regime and velocity are fixed;
@@ -636,7 +637,6 @@ private:
 
     // Indices.
     int PlaneOf(const Cell& c) const { return c.width * arrangements_ + c.arrangement; }
-    int AirPlaneOf(const Cell& c) const { return c.width * groups_ + rowGroup_[c.arrangement]; }
     // The kept stages lie row by row (a width, or an air plane, and a
     // velocity), the lengths of a row side by side, as the search reads them.
     long long NodeOf(int w, int l, int v) const { return (static_cast<long long>(w) * velocities_ + v) * lengths_ + l; }
@@ -672,16 +672,6 @@ private:
     struct Known {
         std::array<std::uint64_t, kAdvisoryLimits> fail{};
         std::array<std::uint64_t, kAdvisoryLimits> pass{};
-        std::uint64_t Failing() const {
-            std::uint64_t any = 0;
-            for (const std::uint64_t f : fail) any |= f;
-            return any;
-        }
-        std::uint64_t Passing() const {
-            std::uint64_t all = ~std::uint64_t{0};
-            for (const std::uint64_t p : pass) all &= p;
-            return all;
-        }
     };
     Known KnownOf(int plane, int v) {
         const Row& row = Open(plane, v);
@@ -699,7 +689,6 @@ private:
     std::uint64_t Failing(int plane, int v) {
         return Open(plane, v).failing | AirRowOf(plane, v).fail | FactorRowOf(plane, v).fail;
     }
-    std::uint64_t Passing(int plane, int v) { return KnownOf(plane, v).Passing(); }
     static constexpr int kAirLimit = static_cast<int>(AdvisoryLimit::kAirPressureDrop);
     static constexpr int kFactorLimit = static_cast<int>(AdvisoryLimit::kCorrectionFactor);
 
