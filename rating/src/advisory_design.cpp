@@ -1127,15 +1127,16 @@ private:
         int after = 0;
     };
     PowerSplit SplitByPower(int w, int group, int v, double target, int longest) {
-        PowerSplit split{BeforeFromSlowerRow(w, group, v, target), longest + 1};
+        PowerSplit split{0, longest + 1};
         const double airInlet = c_.Input().design.process.airInletTemperature;
         const double rise = w_.airOutlets[NodeOf(w, 0, v)] - airInlet;  // the row's largest
         if (rise <= kMostAirRiseForPower * (airInlet + kRankineAtZeroFahrenheit) && !std::isnan(target)) {
+            split = SplitFromSlowerRow(w, group, v, target, longest);
             // From the longest tube: a rated cell above the target puts every
             // longer cell after it (P >= P0) and the shorter ones while P0 L/L0
             // stays above; one below it puts every shorter cell before it (P <=
             // P0) and the longer ones while P0 L/L0 stays below.
-            for (int probe = longest; probe >= split.before;) {
+            for (int probe = split.after - 1; probe >= split.before;) {
                 const double power = AirCellAt(w, group, probe, v).power;
                 if (std::isnan(power)) break;
                 if (power < target) {
@@ -1159,19 +1160,27 @@ private:
         return split;
     }
 
-    // The lengths surely before `target` in a row from the slower row's rated
-    // cells: power / (L V^3) falls with V, so P(V) <= P(V_slower) (V /
-    // V_slower)^3 at one length, and the shorter cells have less power still.
-    int BeforeFromSlowerRow(int w, int group, int v, double target) {
-        if (v == 0) return 0;
+    // What the slower row's rated cells say of a row's lengths against
+    // `target`: power / (L V^3) falls with V and power / (L V) grows with it,
+    // so at one length P(V_slower) (V / V_slower) <= P(V) <= P(V_slower) (V /
+    // V_slower)^3; the shorter cells have less power, the longer more.
+    PowerSplit SplitFromSlowerRow(int w, int group, int v, double target, int longest) {
+        PowerSplit split{0, longest + 1};
+        if (v == 0) return split;
         const double ratio = c_.Grid().faceVelocities[v] / c_.Grid().faceVelocities[v - 1];
         const double cube = ratio * ratio * ratio;
         const int q = w * groups_ + group;
-        for (int l = lengths_ - 1; l >= 0; --l) {
+        for (int l = 0; l <= longest; ++l) {
             const AirCell& cell = w_.airCells[AirCellOf(q, l, v - 1)];
-            if (cell.stamp == stamp_ && Up(cell.power * cube) < target) return l + 1;
+            if (cell.stamp != stamp_) continue;
+            if (Up(cell.power * cube) < target) split.before = l + 1;
+            if (Down(cell.power * ratio) > target) {
+                split.after = l;
+                break;
+            }
         }
-        return 0;
+        split.before = std::min(split.before, split.after);
+        return split;
     }
 
     // The least-power acceptable cell, given an acceptable one: the rows of
