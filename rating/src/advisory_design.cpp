@@ -416,23 +416,25 @@ struct AirRow {
     std::uint32_t stamp = 0;
     std::uint64_t fail = 0;
     std::uint64_t pass = 0;
+    std::uint64_t kept = 0;  // the lengths whose air cell is kept
+};
+// Which stages of one row of a width and velocity are kept: the air and F's
+// terms, one bit a length. The kept entries themselves are read only under
+// their bit, so that a look that finds nothing touches no cold memory.
+struct StageRow {
+    std::uint32_t stamp = 0;
+    std::uint64_t air = 0;
+    std::uint64_t terms = 0;
 };
 // The air of one width, length and velocity, with its fin efficiencies as
 // they are first needed.
 struct AirNode {
-    std::uint32_t stamp = 0;
     AirStage air;
     double finFactor[2] = {0.0, 0.0};  // the row factors of the two kept fin efficiencies, 0 unused
     double finEfficiency[2] = {0.0, 0.0};
 };
-// F's terms at one width, length and velocity's air outlet temperature.
-struct Terms {
-    std::uint32_t stamp = 0;
-    RoetzelNicoleTerms terms;
-};
 // The air side of one air plane's cell: its drop (Pa) and fan power (hp).
 struct AirCell {
-    std::uint32_t stamp = 0;
     double pressureDrop = 0.0;
     double power = 0.0;
 };
@@ -460,8 +462,9 @@ struct SearchWorkspace {
     std::vector<Row> rows;              // per plane and velocity
     std::vector<AirRow> airRows;        // per air plane and velocity
     std::vector<FactorRow> factorRows;  // per width, table and velocity
+    std::vector<StageRow> stageRows;    // per width and velocity
     std::vector<AirNode> airNodes;      // per width, velocity and length
-    std::vector<Terms> terms;           // per width, velocity and length
+    std::vector<RoetzelNicoleTerms> terms;  // per width, velocity and length: F's terms at the air outlet
     std::vector<AirCell> airCells;      // per air plane, velocity and length
     std::vector<TubePlane> tubePlanes;  // per plane
     std::vector<Bank> banks;            // per width, row count and length
@@ -709,6 +712,7 @@ private:
         w_.rows.resize(static_cast<std::size_t>(widths_) * arrangements_ * velocities_);
         w_.airRows.resize(static_cast<std::size_t>(widths_) * groups_ * velocities_);
         w_.factorRows.resize(static_cast<std::size_t>(widths_) * tables_.size() * velocities_);
+        w_.stageRows.resize(static_cast<std::size_t>(widths_) * velocities_);
         w_.airNodes.resize(nodes);
         w_.terms.resize(nodes);
         w_.airCells.resize(static_cast<std::size_t>(widths_) * groups_ * lengths_ * velocities_);
@@ -733,11 +737,21 @@ private:
 
     // ---- The stages, kept ----
 
+    StageRow& StageRowOf(int w, int v) {
+        StageRow& row = w_.stageRows[static_cast<std::size_t>(w) * velocities_ + v];
+        if (row.stamp != stamp_) {
+            row = StageRow();
+            row.stamp = stamp_;
+        }
+        return row;
+    }
+
     AirNode& NodeAt(int w, int l, int v) {
         AirNode& node = w_.airNodes[NodeOf(w, l, v)];
-        if (node.stamp != stamp_) {
+        StageRow& kept = StageRowOf(w, v);
+        if (!(kept.air & One(l))) {
+            kept.air |= One(l);
             node = AirNode();
-            node.stamp = stamp_;
             const Cell cell{w, 0, l, v};
             const double bayAirFlow = CheckStages::BayAirFlow(c_.BayAirFlow(cell) * bays_, bays_);
             node.air = stages_.AirOf(BankOf(w, 0, l), bayAirFlow, w_.airOutlets[NodeOf(w, l, v)]);
@@ -759,12 +773,13 @@ private:
     }
 
     const RoetzelNicoleTerms& TermsAt(int w, int l, int v) {
-        Terms& terms = w_.terms[NodeOf(w, l, v)];
-        if (terms.stamp != stamp_) {
-            terms.stamp = stamp_;
-            terms.terms = stages_.TemperatureTermsAt(w_.airOutlets[NodeOf(w, l, v)]);
+        RoetzelNicoleTerms& terms = w_.terms[NodeOf(w, l, v)];
+        StageRow& kept = StageRowOf(w, v);
+        if (!(kept.terms & One(l))) {
+            kept.terms |= One(l);
+            terms = stages_.TemperatureTermsAt(w_.airOutlets[NodeOf(w, l, v)]);
         }
-        return terms.terms;
+        return terms;
     }
 
     TubePlane& TubePlaneAt(int plane) {
@@ -820,8 +835,9 @@ private:
     const AirCell& AirCellAt(int w, int group, int l, int v) {
         const int q = w * groups_ + group;
         AirCell& cell = w_.airCells[AirCellOf(q, l, v)];
-        if (cell.stamp != stamp_) {
-            cell.stamp = stamp_;
+        AirRow& kept = AirRowOf(w * arrangements_ + planeOfGroup_[group], v);
+        if (!(kept.kept & One(l))) {
+            kept.kept |= One(l);
             const AirNode& node = NodeAt(w, l, v);
             cell.pressureDrop = stages_.AirPressureDrop(node.air, BankOf(w, group, l));
             cell.power = stages_.FansOf(c_.Grid().bayWidths[w], LengthOf(l), c_.FansPerBay(w, l), bays_,
@@ -1170,9 +1186,10 @@ private:
         const double ratio = c_.Grid().faceVelocities[v] / c_.Grid().faceVelocities[v - 1];
         const double cube = ratio * ratio * ratio;
         const int q = w * groups_ + group;
+        const std::uint64_t kept = AirRowOf(w * arrangements_ + planeOfGroup_[group], v - 1).kept;
         for (int l = 0; l <= longest; ++l) {
+            if (!(kept & One(l))) continue;
             const AirCell& cell = w_.airCells[AirCellOf(q, l, v - 1)];
-            if (cell.stamp != stamp_) continue;
             if (Up(cell.power * cube) < target) split.before = l + 1;
             if (Down(cell.power * ratio) > target) {
                 split.after = l;
