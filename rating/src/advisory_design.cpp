@@ -186,6 +186,7 @@ public:
     double BayAirFlow(const Cell& c) const {
         return StandardAirFlow(grid_.faceVelocities[c.velocity], grid_.bayWidths[c.width], grid_.tubeLengths[c.length]);
     }
+    double CoolerAirFlow(int bays, const Cell& c) const { return BayAirFlow(c) * bays; }
     double AirOutletTemperatureOf(int bays, const Cell& c) const {
         return AirOutletTemperature(input_.design.process.airInletTemperature, input_.design.process.duty / bays,
                                     BayAirFlow(c));
@@ -211,7 +212,7 @@ public:
         c.tubeLength = grid_.tubeLengths[cell.length];
         c.faceVelocity = grid_.faceVelocities[cell.velocity];
         c.fansPerBay = FansPerBay(cell.width, cell.length);
-        c.airFlow = BayAirFlow(cell) * bays;
+        c.airFlow = CoolerAirFlow(bays, cell);
         c.airOutletTemperature = AirOutletTemperatureOf(bays, cell);
         c.areaKey = bays * BayAreaKey(cell.width, cell.arrangement, cell.length);
         CheckInput in = input_.design;
@@ -230,16 +231,27 @@ public:
         return c;
     }
 
+    // The test of each limit, true when a candidate fails it: the one rule
+    // that the plain rating's Failures and the fast search both apply.
+    bool FailsCapacity(double capacity) const { return !(capacity >= required_); }
+    bool FailsTubePressureDrop(double psi) const { return !(psi <= AllowedTubePressureDrop()); }
+    static bool FailsTubeVelocity(double velocity, double erosionalVelocity) {
+        return !(velocity <= erosionalVelocity);
+    }
+    bool FailsAirPressureDrop(double pascals) const { return !(pascals <= AllowedAirPressureDrop()); }
+    bool FailsCorrectionFactor(double airOutlet, double factor) const { return !FactorAcceptable(airOutlet, factor); }
+    static bool FailsFans(int fansPerBay) { return fansPerBay > kMostFansPerBay; }
+
     // The limits a candidate of these figures fails (bit 1 << AdvisoryLimit).
     unsigned Failures(double capacity, double tubePressureDrop, double tubeVelocity, double erosionalVelocity,
                       double airPressureDrop, double airOutlet, double factor, int fansPerBay) const {
         unsigned failed = 0;
-        if (!(capacity >= required_)) failed |= Bit(AdvisoryLimit::kCapacity);
-        if (!(tubePressureDrop <= AllowedTubePressureDrop())) failed |= Bit(AdvisoryLimit::kTubePressureDrop);
-        if (!(tubeVelocity <= erosionalVelocity)) failed |= Bit(AdvisoryLimit::kTubeVelocity);
-        if (!(airPressureDrop <= AllowedAirPressureDrop())) failed |= Bit(AdvisoryLimit::kAirPressureDrop);
-        if (!FactorAcceptable(airOutlet, factor)) failed |= Bit(AdvisoryLimit::kCorrectionFactor);
-        if (fansPerBay > kMostFansPerBay) failed |= Bit(AdvisoryLimit::kFans);
+        if (FailsCapacity(capacity)) failed |= Bit(AdvisoryLimit::kCapacity);
+        if (FailsTubePressureDrop(tubePressureDrop)) failed |= Bit(AdvisoryLimit::kTubePressureDrop);
+        if (FailsTubeVelocity(tubeVelocity, erosionalVelocity)) failed |= Bit(AdvisoryLimit::kTubeVelocity);
+        if (FailsAirPressureDrop(airPressureDrop)) failed |= Bit(AdvisoryLimit::kAirPressureDrop);
+        if (FailsCorrectionFactor(airOutlet, factor)) failed |= Bit(AdvisoryLimit::kCorrectionFactor);
+        if (FailsFans(fansPerBay)) failed |= Bit(AdvisoryLimit::kFans);
         return failed;
     }
 
@@ -584,7 +596,7 @@ public:
         for (int w = 0; w < widths_; ++w) {
             std::uint64_t fails = 0;
             for (int l = 0; l < lengths_; ++l) {
-                if (c_.FansPerBay(w, l) > kMostFansPerBay) fails |= One(l);
+                if (Candidates::FailsFans(c_.FansPerBay(w, l))) fails |= One(l);
             }
             fansFail_.push_back(fails);
         }
@@ -753,7 +765,8 @@ private:
             kept.air |= One(l);
             node = AirNode();
             const Cell cell{w, 0, l, v};
-            const double bayAirFlow = CheckStages::BayAirFlow(c_.BayAirFlow(cell) * bays_, bays_);
+            // The bay's air flow as the rating takes it from the cooler's.
+            const double bayAirFlow = CheckStages::BayAirFlow(c_.CoolerAirFlow(bays_, cell), bays_);
             node.air = stages_.AirOf(BankOf(w, 0, l), bayAirFlow, w_.airOutlets[NodeOf(w, l, v)]);
         }
         return node;
@@ -791,16 +804,16 @@ private:
             const TubeArrangement& arrangement = c_.Grid().arrangements[plane % arrangements_];
             const double tubesPerPass = static_cast<double>(c_.TubesPerRowOf(w)) * arrangement.rows / arrangement.passes;
             tube.flow = stages_.TubeFlowOf(bays_, tubesPerPass, arrangement.passes);
-            const bool fast = !(CheckStages::ToFeetPerSecond(tube.flow.inletVelocity) <=
-                                CheckStages::ErosionalVelocity(tube.flow.inletDensity));
+            const bool fast = Candidates::FailsTubeVelocity(CheckStages::ToFeetPerSecond(tube.flow.inletVelocity),
+                                                            CheckStages::ErosionalVelocity(tube.flow.inletDensity));
             tube.velocityFails = fast ? every_ : 0;
             // The drop, friction over the flow length plus the pass heads,
             // grows with the length in each rounded step when the friction
             // is not negative: the lengths that fail it are the longest,
             // from the first that does.
             const auto fails = [&](int l) {
-                return !(CheckStages::ToPsi(stages_.TubePressureDrop(tube.flow, CheckStages::Metres(LengthOf(l)))) <=
-                         c_.AllowedTubePressureDrop());
+                return c_.FailsTubePressureDrop(
+                    CheckStages::ToPsi(stages_.TubePressureDrop(tube.flow, CheckStages::Metres(LengthOf(l)))));
             };
             if (tube.flow.gradient >= 0.0) {
                 int first = 0;  // the first failing length lies in [first, last]
@@ -890,10 +903,10 @@ private:
             int verdict = 0;
             if (!(singular & One(l))) verdict = factors_.FactorVerdict(table, w_.steps[NodeOf(w, l, v)]);
             if (verdict == 0) {
-                verdict = c_.FactorAcceptable(w_.airOutlets[NodeOf(w, l, v)],
-                                              RoetzelNicoleCorrection(TermsAt(w, l, v), *tables_[table]))
-                              ? 1
-                              : -1;
+                verdict = c_.FailsCorrectionFactor(w_.airOutlets[NodeOf(w, l, v)],
+                                                   RoetzelNicoleCorrection(TermsAt(w, l, v), *tables_[table]))
+                              ? -1
+                              : 1;
             }
             (verdict > 0 ? row.pass : row.fail) |= One(l);
         }
@@ -912,7 +925,7 @@ private:
         changed_[w] = true;
         const double allowed = c_.AllowedAirPressureDrop();
         const int plane = w * arrangements_ + planeOfGroup_[group];
-        const bool fails = !(drop <= allowed);
+        const bool fails = c_.FailsAirPressureDrop(drop);
         AirRow& row = AirRowOf(plane, v);
         (fails ? row.fail : row.pass) |= One(l);
         if (fails && Down(drop) > allowed) {
@@ -979,7 +992,6 @@ private:
         const TubeArrangement& arrangement = c_.Grid().arrangements[c.arrangement];
         const int group = rowGroup_[c.arrangement];
         const int plane = PlaneOf(c);
-        FillFactor(plane, c.velocity, One(c.length));
         Row& row = Open(plane, c.velocity);
         const BankStage& bank = BankOf(c.width, group, c.length);
         AirNode& node = NodeAt(c.width, c.length, c.velocity);
@@ -999,10 +1011,16 @@ private:
              {AdvisoryLimit::kFans, AdvisoryLimit::kTubeVelocity, AdvisoryLimit::kTubePressureDrop}) {
             if (row.fail[static_cast<int>(limit)] & bit) rated.failed |= Bit(limit);
         }
-        if (!c_.FactorAcceptable(w_.airOutlets[NodeOf(c.width, c.length, c.velocity)], factor))
+        if (c_.FailsCorrectionFactor(w_.airOutlets[NodeOf(c.width, c.length, c.velocity)], factor))
             rated.failed |= Bit(AdvisoryLimit::kCorrectionFactor);
-        if (!(air.pressureDrop <= c_.AllowedAirPressureDrop())) rated.failed |= Bit(AdvisoryLimit::kAirPressureDrop);
-        if (!(overall.capacity >= c_.Required())) rated.failed |= Bit(AdvisoryLimit::kCapacity);
+        if (c_.FailsAirPressureDrop(air.pressureDrop)) rated.failed |= Bit(AdvisoryLimit::kAirPressureDrop);
+        if (c_.FailsCapacity(overall.capacity)) rated.failed |= Bit(AdvisoryLimit::kCapacity);
+        // F as just computed is what its row would have filled in.
+        FactorRow& factorRow = FactorRowOf(plane, c.velocity);
+        if (!(factorRow.known & bit)) {
+            factorRow.known |= bit;
+            ((rated.failed & Bit(AdvisoryLimit::kCorrectionFactor)) ? factorRow.fail : factorRow.pass) |= bit;
+        }
         for (const AdvisoryLimit limit : {AdvisoryLimit::kCapacity, AdvisoryLimit::kTubePressureDrop,
                                           AdvisoryLimit::kTubeVelocity, AdvisoryLimit::kFans}) {
             if (rated.failed & Bit(limit)) row.Fail(static_cast<int>(limit), bit);
@@ -1211,6 +1229,7 @@ private:
         // row: the power grows with the velocity, so those of the next row
         // come after it too.
         std::vector<int> after(static_cast<std::size_t>(widths_) * groups_, lengths_);
+        Rank bestRank = RankAt(best);
         for (int v = 0; v < velocities_; ++v) {
             for (int q = 0; q < widths_ * groups_; ++q) {
                 if (after[q] == 0) continue;
@@ -1225,7 +1244,7 @@ private:
                 open &= UpTo(after[q] - 1);
                 if (open == 0) continue;
                 const int longest = 63 - __builtin_clzll(open);
-                PowerSplit split = SplitByPower(w, group, v, RankAt(best).power, longest);
+                PowerSplit split = SplitByPower(w, group, v, bestRank.power, longest);
                 if (split.after == 0) {
                     after[q] = 0;
                     continue;
@@ -1237,11 +1256,12 @@ private:
                         const int l = __builtin_ctzll(left);
                         if (l >= split.after) break;
                         const Cell cell{w, a, l, v};
-                        if (l >= split.before && !PowerFirst(RankAt(cell), RankAt(best))) continue;
+                        if (l >= split.before && !PowerFirst(RankAt(cell), bestRank)) continue;
                         if (!Acceptable(cell)) continue;
-                        if (PowerFirst(RankAt(cell), RankAt(best))) {
+                        if (PowerFirst(RankAt(cell), bestRank)) {
                             best = c_.Index(cell);
-                            split = SplitByPower(w, group, v, RankAt(best).power, longest);
+                            bestRank = RankAt(cell);
+                            split = SplitByPower(w, group, v, bestRank.power, longest);
                         }
                         break;
                     }
