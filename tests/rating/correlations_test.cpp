@@ -257,7 +257,8 @@ TEST(Correlations, BoykoKruzhilin) {
 }
 
 // 10 kg/s of rho 1000, mu 1e-5 in a smooth 0.1 m tube (G = 10 / (pi 0.1^2 / 4),
-// Re 1.27e7): 63.434 Pa over 1 m.
+// Re 1.27e7): f G^2 / (2 rho D) = 63.434 Pa over 1 m, worked outside the code
+// with Colebrook's equation solved by bisection.
 TEST(Correlations, OnePhaseGradient) {
     ExpectRelative(rating::OnePhaseGradient(10.0 / (3.14159265358979323846 / 4.0 * 0.01), 0.1, 0.0, 1000.0, 1e-5),
                    63.43447321097365);
