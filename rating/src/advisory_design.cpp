@@ -1568,12 +1568,21 @@ AdvisoryResult SearchAdvisoryDesign(const AdvisoryInput& input, const AdvisoryGr
                values.end();
     };
     const bool ordered = ascending(grid.tubeLengths) && ascending(grid.faceVelocities);
-    const bool ratable = grid.mostBays < 1 || grid.bayWidths.empty() || grid.arrangements.empty() ||
-                         grid.tubeLengths.empty() || grid.faceVelocities.empty() ||
-                         candidates.Rate(1, {0, 0, 0, 0}).check.rated;
+    // Whether the check rates a cell depends on its arrangement and on the
+    // case alone: the first cell of every arrangement tells it for the grid.
+    const bool empty = grid.mostBays < 1 || grid.bayWidths.empty() || grid.arrangements.empty() ||
+                       grid.tubeLengths.empty() || grid.faceVelocities.empty();
+    bool ratable = true;
+    for (int a = 0; !empty && ratable && a < candidates.Arrangements(); ++a) {
+        ratable = candidates.Rate(1, {0, a, 0, 0}).check.rated;
+    }
     if (candidates.Lengths() > kMostCellLengths || !ratable || !ordered) return EnumerateAdvisoryDesign(input, grid);
     const CheckStages stages(input.design);
-    return FastSearch(candidates, stages).Run();
+    const AdvisoryResult result = FastSearch(candidates, stages).Run();
+#ifdef AIRCOOLER_CHECKED_SEARCH
+    AbortOnAdvisoryDifference(result, input, grid);
+#endif
+    return result;
 }
 
 AdvisoryResult EnumerateAdvisoryDesign(const AdvisoryInput& input, const AdvisoryGrid& grid) {

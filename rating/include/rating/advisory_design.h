@@ -11,6 +11,7 @@
 
 #include "rating/check_rating.h"
 
+#include <string>
 #include <vector>
 
 namespace rating {
@@ -98,5 +99,15 @@ AdvisoryResult SearchAdvisoryDesign(const AdvisoryInput& input, const AdvisoryGr
 // that has an acceptable one, each rated.
 AdvisoryResult EnumerateAdvisoryDesign(const AdvisoryInput& input,
                                        const AdvisoryGrid& grid = StandardAdvisoryGrid());
+
+// The first field in which two results differ, with both values
+// ("leastArea.design.check.capacity: 1.2 against 1.3"); empty when every
+// field agrees (a NaN agrees with a NaN).
+std::string AdvisoryDifference(const AdvisoryResult& a, const AdvisoryResult& b);
+
+// The checked build (AIRCOOLER_CHECKED_SEARCH) runs the plain enumeration
+// beside every search and calls this: it writes the first difference to
+// standard error and aborts, or returns when there is none.
+void AbortOnAdvisoryDifference(const AdvisoryResult& search, const AdvisoryInput& input, const AdvisoryGrid& grid);
 
 }  // namespace rating

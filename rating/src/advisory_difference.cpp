@@ -1,0 +1,129 @@
+#include "rating/advisory_design.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+namespace rating {
+namespace {
+
+// Equal as doubles, a NaN equal to a NaN.
+bool Same(double a, double b) { return a == b || (std::isnan(a) && std::isnan(b)); }
+
+std::string Differs(const std::string& field, double a, double b) {
+    char text[160];
+    std::snprintf(text, sizeof text, ": %.17g against %.17g", a, b);
+    return field + text;
+}
+
+// The check figures, every field of CheckResult but the findings (which
+// RateCheckFigures does not fill in).
+std::string CheckDifference(const CheckResult& a, const CheckResult& b) {
+    if (a.rated != b.rated) return "rated";
+    if (a.notRated != b.notRated) return "notRated";
+    if (a.tubeRegime != b.tubeRegime) return "tubeRegime";
+    if (a.findings.size() != b.findings.size()) return "findings";
+    for (const auto& [name, field] : {std::pair{"tubePasses", &CheckResult::tubePasses},
+                                      std::pair{"tubesPerRow", &CheckResult::tubesPerRow}}) {
+        if (a.*field != b.*field) return Differs(name, a.*field, b.*field);
+    }
+    static const std::pair<const char*, double CheckResult::*> kFigures[] = {
+        {"insideDiameter", &CheckResult::insideDiameter},
+        {"bareArea", &CheckResult::bareArea},
+        {"moduleBareArea", &CheckResult::moduleBareArea},
+        {"totalOutsideArea", &CheckResult::totalOutsideArea},
+        {"minFlowArea", &CheckResult::minFlowArea},
+        {"airFlow", &CheckResult::airFlow},
+        {"faceVelocity", &CheckResult::faceVelocity},
+        {"airReynolds", &CheckResult::airReynolds},
+        {"airRowFactor", &CheckResult::airRowFactor},
+        {"airFilmCoefficient", &CheckResult::airFilmCoefficient},
+        {"finEfficiency", &CheckResult::finEfficiency},
+        {"airCoefficientBare", &CheckResult::airCoefficientBare},
+        {"tubeReynolds", &CheckResult::tubeReynolds},
+        {"tubeCoefficient", &CheckResult::tubeCoefficient},
+        {"wallResistance", &CheckResult::wallResistance},
+        {"cleanU", &CheckResult::cleanU},
+        {"serviceU", &CheckResult::serviceU},
+        {"correctionFactor", &CheckResult::correctionFactor},
+        {"lmtd", &CheckResult::lmtd},
+        {"capacity", &CheckResult::capacity},
+        {"capacityRatio", &CheckResult::capacityRatio},
+        {"airPressureDrop", &CheckResult::airPressureDrop},
+        {"fanTotalPressure", &CheckResult::fanTotalPressure},
+        {"fanPower", &CheckResult::fanPower},
+        {"totalFanPower", &CheckResult::totalFanPower},
+        {"driveEfficiency", &CheckResult::driveEfficiency},
+        {"motorPower", &CheckResult::motorPower},
+        {"fanDiameter", &CheckResult::fanDiameter},
+        {"tubeVelocity", &CheckResult::tubeVelocity},
+        {"inletTubeVelocity", &CheckResult::inletTubeVelocity},
+        {"erosionalVelocity", &CheckResult::erosionalVelocity},
+        {"tubePressureDrop", &CheckResult::tubePressureDrop},
+        {"allowedTubePressureDrop", &CheckResult::allowedTubePressureDrop},
+    };
+    for (const auto& [name, field] : kFigures) {
+        if (!Same(a.*field, b.*field)) return Differs(name, a.*field, b.*field);
+    }
+    return "";
+}
+
+std::string CandidateDifference(const AdvisoryCandidate& a, const AdvisoryCandidate& b) {
+    static const std::pair<const char*, int AdvisoryCandidate::*> kCounts[] = {
+        {"bays", &AdvisoryCandidate::bays},
+        {"tubeRows", &AdvisoryCandidate::tubeRows},
+        {"tubePasses", &AdvisoryCandidate::tubePasses},
+        {"fansPerBay", &AdvisoryCandidate::fansPerBay},
+    };
+    for (const auto& [name, field] : kCounts) {
+        if (a.*field != b.*field) return Differs(name, a.*field, b.*field);
+    }
+    static const std::pair<const char*, double AdvisoryCandidate::*> kFigures[] = {
+        {"bayWidth", &AdvisoryCandidate::bayWidth},
+        {"tubeLength", &AdvisoryCandidate::tubeLength},
+        {"faceVelocity", &AdvisoryCandidate::faceVelocity},
+        {"airFlow", &AdvisoryCandidate::airFlow},
+        {"airOutletTemperature", &AdvisoryCandidate::airOutletTemperature},
+    };
+    for (const auto& [name, field] : kFigures) {
+        if (!Same(a.*field, b.*field)) return Differs(name, a.*field, b.*field);
+    }
+    if (a.areaKey != b.areaKey) return Differs("areaKey", static_cast<double>(a.areaKey), b.areaKey);
+    if (a.failedLimits != b.failedLimits) return Differs("failedLimits", a.failedLimits, b.failedLimits);
+    const std::string check = CheckDifference(a.check, b.check);
+    return check.empty() ? "" : "check." + check;
+}
+
+std::string DesignDifference(const char* name, const AdvisoryDesign& a, const AdvisoryDesign& b) {
+    if (a.bindingLimit != b.bindingLimit) {
+        return std::string(name) + ".bindingLimit: " + AdvisoryLimitName(a.bindingLimit) + " against " +
+               AdvisoryLimitName(b.bindingLimit);
+    }
+    const std::string design = CandidateDifference(a.design, b.design);
+    return design.empty() ? "" : std::string(name) + ".design." + design;
+}
+
+}  // namespace
+
+std::string AdvisoryDifference(const AdvisoryResult& a, const AdvisoryResult& b) {
+    if (a.found != b.found) return Differs("found", a.found, b.found);
+    if (!Same(a.requiredCapacity, b.requiredCapacity))
+        return Differs("requiredCapacity", a.requiredCapacity, b.requiredCapacity);
+    if (!a.found) {
+        const std::string closest = CandidateDifference(a.closest, b.closest);
+        return closest.empty() ? "" : "closest." + closest;
+    }
+    const std::string area = DesignDifference("leastArea", a.leastArea, b.leastArea);
+    return area.empty() ? DesignDifference("leastPower", a.leastPower, b.leastPower) : area;
+}
+
+void AbortOnAdvisoryDifference(const AdvisoryResult& search, const AdvisoryInput& input, const AdvisoryGrid& grid) {
+    const std::string difference = AdvisoryDifference(search, EnumerateAdvisoryDesign(input, grid));
+    if (difference.empty()) return;
+    std::fprintf(stderr, "advisory search differs from the plain enumeration in %s (search against enumeration)\n",
+                 difference.c_str());
+    std::abort();
+}
+
+}  // namespace rating
