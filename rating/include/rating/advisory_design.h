@@ -9,6 +9,7 @@
 // English units at the boundary, as the check rating's.
 #pragma once
 
+#include "rating/advisory_limits.h"
 #include "rating/check_rating.h"
 
 #include <string>
@@ -45,22 +46,6 @@ struct AdvisoryInput {
     double overdesignFactor = 1.0;  // the module's; the search asks for max(1, it) times the duty
 };
 
-// The limits a candidate must meet, in the order that breaks ties between
-// binding limits.
-enum class AdvisoryLimit {
-    kCapacity,           // check capacity at least the duty x the overdesign factor
-    kTubePressureDrop,   // at most the allowed tube-side pressure drop
-    kTubeVelocity,       // inlet tube velocity at most the erosional velocity
-    kAirPressureDrop,    // at most the allowed air-side pressure drop
-    kCorrectionFactor,   // air outlet below the process inlet, F finite and at least 0.8
-    kFans,               // at most 3 fans per bay
-    kNone,               // a binding limit only: no candidate comes before the design
-};
-constexpr int kAdvisoryLimits = 6;  // kCapacity to kFans
-// "capacity", "tube-pressure-drop", "tube-velocity", "air-pressure-drop",
-// "correction-factor", "fans", "none".
-const char* AdvisoryLimitName(AdvisoryLimit limit);
-
 // One candidate of the grid and its check rating (figures only).
 struct AdvisoryCandidate {
     int bays = 0;
@@ -76,6 +61,13 @@ struct AdvisoryCandidate {
     CheckResult check;
     unsigned failedLimits = 0;          // bit (1 << AdvisoryLimit) for each limit it fails
 };
+
+// The figures that every candidate of a search shares: the required
+// capacity (the duty x max(1, overdesign factor)), the duty, the allowed
+// drops and the process inlet temperature.
+LimitFigures SharedLimitFigures(const AdvisoryInput& input);
+// The limits' figures of a rated candidate, its own over the shared ones.
+LimitFigures LimitFiguresOf(const AdvisoryCandidate& candidate, const LimitFigures& shared);
 
 struct AdvisoryDesign {
     AdvisoryCandidate design;

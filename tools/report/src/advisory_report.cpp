@@ -25,33 +25,27 @@ std::string Described(const AdvisoryCandidate& c) {
            ShortText(c.faceVelocity, 6) + " ft/min";
 }
 
-// A limit of one candidate with its numbers.
-std::string LimitFigures(AdvisoryLimit limit, const AdvisoryCandidate& c, const Advice& advice) {
-    const rating::CheckResult& r = c.check;
-    switch (limit) {
-    case AdvisoryLimit::kCapacity:
-        return "capacity " + FixedText(r.capacity, 0) + " BTU/h against the " +
-               FixedText(advice.result.requiredCapacity, 0) + " BTU/h required (duty x " +
-               ShortText(advice.result.requiredCapacity / advice.input.design.process.duty, 4) + ")";
-    case AdvisoryLimit::kTubePressureDrop:
-        return "tube-side pressure drop " + FixedText(r.tubePressureDrop, 2) + " psi against the allowed " +
-               FixedText(r.allowedTubePressureDrop, 2) + " psi";
-    case AdvisoryLimit::kTubeVelocity:
-        return "inlet tube velocity " + FixedText(r.inletTubeVelocity, 2) + " ft/s against the erosional " +
-               FixedText(r.erosionalVelocity, 2) + " ft/s";
-    case AdvisoryLimit::kAirPressureDrop:
-        return "air-side pressure drop " + FixedText(r.airPressureDrop, 1) + " Pa against the allowed " +
-               FixedText(advice.input.design.options.allowedAirPressureDrop, 1) + " Pa";
-    case AdvisoryLimit::kCorrectionFactor:
-        return "correction factor F " + FixedText(r.correctionFactor, 3) + " (at least " +
-               FixedText(rating::kLowestCorrectionFactor, 2) + "), air out at " +
-               FixedText(c.airOutletTemperature, 1) + " F against the process inlet at " +
-               FixedText(advice.input.design.process.inlet.temperature, 1) + " F";
-    case AdvisoryLimit::kFans:
-        return std::to_string(c.fansPerBay) + " fans per bay needed for 40 % coverage (at most " +
-               std::to_string(rating::kMostFansPerBay) + ")";
-    default: return "";
+// A number of a limit's text, written as its piece says.
+std::string LimitNumber(const rating::LimitTextPiece& piece, const rating::LimitFigures& figures) {
+    const double value = piece.number(figures);
+    switch (piece.style) {
+    case rating::NumberStyle::kSignificant: return ShortText(value, piece.digits);
+    case rating::NumberStyle::kWhole: return std::to_string(static_cast<long long>(value));
+    default: return FixedText(value, piece.digits);
     }
+}
+
+// A limit of one candidate with its numbers, as the limit's row words it.
+std::string LimitFigures(AdvisoryLimit limit, const AdvisoryCandidate& c, const Advice& advice) {
+    if (limit == AdvisoryLimit::kNone) return "";
+    const rating::LimitFigures figures = rating::LimitFiguresOf(c, rating::SharedLimitFigures(advice.input));
+    std::string text;
+    for (const rating::LimitTextPiece& piece : rating::RowOf(limit).text) {
+        text += piece.words;
+        if (piece.number == nullptr) break;
+        text += LimitNumber(piece, figures);
+    }
+    return text;
 }
 
 std::string BindingLine(const char* name, const rating::AdvisoryDesign& d, const Advice& advice) {
@@ -68,7 +62,7 @@ std::string NoDesignNote(const Advice& advice) {
                        FixedText(c.check.correctionFactor, 3) + ", capacity ratio " +
                        FixedText(c.check.capacityRatio, 3) + "), fails ";
     std::string failures;
-    for (int limit = 0; limit < rating::kAdvisoryLimits; ++limit) {
+    for (int limit = 0; limit < rating::AdvisoryLimitCount(); ++limit) {
         if (!(c.failedLimits & (1u << limit))) continue;
         const AdvisoryLimit l = static_cast<AdvisoryLimit>(limit);
         failures += (failures.empty() ? "" : "; ") + std::string(rating::AdvisoryLimitName(l)) + ": " +

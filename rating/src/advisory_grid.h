@@ -1,0 +1,97 @@
+// The advisory design's grid of candidates, their plain rating, and the
+// orders the designs are chosen by: what the plain enumeration and the
+// pruned search share.
+#pragma once
+
+#include "rating/advisory_design.h"
+
+#include <array>
+#include <vector>
+
+namespace rating {
+
+// The place of a cell in the grid, by the index of each list.
+struct Cell {
+    int width = 0;
+    int arrangement = 0;
+    int length = 0;
+    int velocity = 0;
+};
+
+// What orders the candidates: the whole-number area key, the total fan shaft
+// power (hp, compared as the double it is) and the place in the grid.
+struct Rank {
+    long long area = 0;
+    double power = 0.0;
+    long long index = 0;
+};
+
+// True when `a` comes before `b` in the least-area order: area, power, grid.
+// A power that is not a number comes before nothing and nothing before it.
+bool AreaFirst(const Rank& a, const Rank& b);
+// True when `a` comes before `b` in the least-power order: power, area, grid.
+bool PowerFirst(const Rank& a, const Rank& b);
+// True when a candidate is closer to acceptable than another: fewer failed
+// limits, then a higher capacity ratio (one that is not a number is the
+// lowest), then the grid order.
+bool Closer(unsigned failedA, double ratioA, long long indexA, unsigned failedB, double ratioB, long long indexB);
+
+// How many candidates fail each limit.
+using LimitCounts = std::array<long long, kMostAdvisoryLimits>;
+void CountFailures(unsigned failed, LimitCounts& counts);
+// The limit the most candidates fail, ties to the first in the table's
+// order; none when no candidate fails any.
+AdvisoryLimit MostFailed(const LimitCounts& counts);
+
+// The grid and the plain rating of its cells.
+class Candidates {
+public:
+    Candidates(const AdvisoryInput& input, const AdvisoryGrid& grid);
+
+    int Widths() const { return static_cast<int>(grid_.bayWidths.size()); }
+    int Arrangements() const { return static_cast<int>(grid_.arrangements.size()); }
+    int Lengths() const { return static_cast<int>(grid_.tubeLengths.size()); }
+    int Velocities() const { return static_cast<int>(grid_.faceVelocities.size()); }
+    long long CellCount() const {
+        return static_cast<long long>(Widths()) * Arrangements() * Lengths() * Velocities();
+    }
+    double Required() const { return shared_.requiredCapacity; }
+    const AdvisoryGrid& Grid() const { return grid_; }
+    const AdvisoryInput& Input() const { return input_; }
+    int TubesPerRowOf(int width) const { return tubesPerRow_[width]; }
+
+    long long Index(const Cell& cell) const;
+    Cell CellOf(long long index) const;
+
+    // Tubes per bay x tube length (ft) of one bay: the area key over the bays.
+    long long BayAreaKey(int width, int arrangement, int length) const {
+        return static_cast<long long>(tubesPerRow_[width]) * grid_.arrangements[arrangement].rows *
+               wholeLengths_[length];
+    }
+    int FansPerBay(int width, int length) const { return fans_[width * Lengths() + length]; }
+    // The air flow (lb/h) of one bay, and of the whole cooler as the rating
+    // is given it.
+    double BayAirFlow(const Cell& cell) const;
+    double CoolerAirFlow(int bays, const Cell& cell) const { return BayAirFlow(cell) * bays; }
+    double AirOutletTemperatureOf(int bays, const Cell& cell) const;
+    double ProcessInletTemperature() const { return input_.design.process.inlet.temperature; }
+
+    // The limits' figures that every cell shares (SharedLimitFigures).
+    const LimitFigures& SharedFigures() const { return shared_; }
+
+    // The cell rated by the check with its own passes, air flow and air
+    // temperatures, and the limits it fails.
+    AdvisoryCandidate RateCandidate(int bays, const Cell& cell) const;
+
+private:
+    const AdvisoryInput& input_;
+    const AdvisoryGrid& grid_;
+    LimitFigures shared_;
+    std::vector<int> tubesPerRow_;         // per width
+    std::vector<long long> wholeLengths_;  // ft, per length, rounded as the area key takes it
+    std::vector<int> fans_;                // per width and length
+};
+
+Rank RankOf(const AdvisoryCandidate& candidate, long long index);
+
+}  // namespace rating
