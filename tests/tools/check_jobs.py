@@ -15,8 +15,17 @@ CHECK is one of:
         anything is sized (nothing on standard output), each named on
         standard error, the unreadable file first; and under --strict a case
         note refuses the batch in the same way
+  changed
+        a folder of cases that give a bare tube area and want no applyFlag,
+        rewritten to want it while the batch runs (after every file was
+        checked, before most are sized), on one thread and on eight: the
+        batch stops with exit 2 at the first rewritten file, naming it, and
+        every outcome printed before it is that of its file unchanged (a
+        call that set the flag would size the given area of the cases of
+        the other threads, 1 bay where the unchanged case reports 0)
 """
 
+import fcntl
 import json
 import os
 import random
@@ -106,9 +115,51 @@ def check_bad(tool, work, example):
         fail("--strict: expected exit 2, no output and every case's note, got %d, %d bytes" % (status, len(out)))
 
 
+def check_changed(tool, work, example):
+    cases = 400  # far more than eight threads size ahead of the printed outcomes
+    folder = os.path.join(work, "cases")
+    shutil.rmtree(folder, ignore_errors=True)
+    os.makedirs(folder)
+    with open(os.path.join(os.path.dirname(example), "..", "bench", "cases", "bare-area.json")) as file:
+        base = json.load(file)
+    names = [os.path.join(folder, "case-%03d.json" % i) for i in range(cases)]
+    for name in names:
+        with open(name, "w") as file:
+            json.dump(dict(base, applyFlag=False), file)
+    unchanged = run(tool, ["--json", "--jobs", "1", folder])[1].splitlines(keepends=True)
+    if len(unchanged) != cases or b'"CpNumberBays", "0' not in unchanged[0]:
+        fail("changed: the unchanged folder does not report the given area back (0 bays) for every case")
+    for jobs in ("1", "8"):
+        for name in names:
+            with open(name, "w") as file:
+                json.dump(dict(base, applyFlag=False), file)
+        tool_run = subprocess.Popen([tool, "--json", "--jobs", jobs, folder], stdout=subprocess.PIPE,
+                                    stderr=subprocess.PIPE)
+        # The smallest pipe holds the tool at its first outcomes; the first
+        # byte says that every file was checked.
+        fcntl.fcntl(tool_run.stdout.fileno(), fcntl.F_SETPIPE_SZ, 4096)
+        first = os.read(tool_run.stdout.fileno(), 1)
+        for name in names:  # each file whole, old or new, whenever it is read
+            with open(name + ".new", "w") as file:
+                json.dump(dict(base, applyFlag=True), file)
+            os.replace(name + ".new", name)
+        rest, err = tool_run.communicate()
+        printed = (first + rest).splitlines(keepends=True)
+        lines = err.decode().splitlines()
+        label = "changed, --jobs %s" % jobs
+        if tool_run.returncode != 2 or len(lines) != 1 or "changed after the batch checked it" not in lines[0]:
+            fail("%s: expected exit 2 and one message of a changed file, got %d, %r"
+                 % (label, tool_run.returncode, lines[:3]))
+        stopped_at = names.index(lines[0].split(": ")[1])
+        if printed != unchanged[:stopped_at]:
+            fail("%s: the outcomes before %s are not those of the unchanged files" % (label, names[stopped_at]))
+        if stopped_at >= cases - 1:
+            fail("%s: the files were rewritten only after the batch had read them all" % label)
+
+
 def main(tool, work, example, check):
     os.makedirs(work, exist_ok=True)
-    {"same": check_same, "bad": check_bad}[check](tool, work, example)
+    {"same": check_same, "bad": check_bad, "changed": check_changed}[check](tool, work, example)
     return 0
 
 
