@@ -6,10 +6,12 @@
 CHECK is one of:
   same  a generated folder of 60 cases (duties from a fraction of the
         example's to beyond 100 bays, metric and English, some with a case
-        note) sized with --jobs 1 and --jobs 8 in each output form: the same
-        standard output, standard error and exit status, byte for byte, and
-        the table names the files in their order; with --apply every call
-        needs the same host applyFlag, so the threads are kept
+        note, some with a bare tube area given, one in three with applyFlag,
+        which decides whether such an area is sized or reported back) sized
+        with --jobs 1 and --jobs 8 in each output form: the same standard
+        output, standard error and exit status, byte for byte, and the table
+        names the files in their order; and each case with an area, sized
+        among the others on eight threads, with its own applyFlag
   bad   the folder with one file that is not JSON and one whose check
         options do not fit, both after good ones: refused with exit 2 before
         anything is sized (nothing on standard output), each named on
@@ -45,7 +47,8 @@ def fail(message):
 def generate(example, folder):
     """The cases of the folder: the example at a random multiple of its duty
     and flows (up to about 200 bays, so that some find no design), one in
-    five metric, one in six with a misspelt parameter key (a case note)."""
+    five metric, one in six with a misspelt parameter key (a case note), one
+    in four with a bare tube area given and one in three with applyFlag."""
     with open(example) as file:
         base = json.load(file)
     shutil.rmtree(folder, ignore_errors=True)
@@ -62,6 +65,9 @@ def generate(example, folder):
         case["metric"] = draw.random() < 0.2
         if i % 6 == 5:
             case["parameters"].append(["CpTubeLenght", "30\nFEET"])
+        if i % 4 == 1:
+            case["parameters"].append(["CpBareTubeAreaFirstService", "%.6g\nSF" % (2500 * multiple)])
+        case["applyFlag"] = i % 3 == 0
         with open(os.path.join(folder, "case-%03d.json" % i), "w") as file:
             json.dump(case, file)
 
@@ -89,6 +95,14 @@ def check_same(tool, work, example):
     expected = ["case-%03d.json" % i for i in range(CASES)]
     if [name for name in named if name in expected] != expected:
         fail("the table does not name the cases in their order")
+    # The cases that want applyFlag and those that do not are sized in turns
+    # on the threads. A given area is sized with the flag and reported back
+    # without it, with the module's warning to leave the area blank.
+    lines = run(tool, ["--json", "--jobs", "8", folder])[1].decode().splitlines()
+    for i in range(1, CASES, 4):
+        if ("leave the Bare Tube Area field blank" in lines[i]) != (i % 3 != 0):
+            fail("case-%03d.json (applyFlag %s) was sized on eight threads as if the flag were %s"
+                 % (i, i % 3 == 0, i % 3 != 0))
 
 
 def check_bad(tool, work, example):

@@ -265,7 +265,7 @@ struct CheckedFiles {
     std::vector<std::size_t> digests;  // of each file's bytes as checked (BytesDigest)
     std::vector<bool> noted;           // under --strict: the case has a case note
     bool anyCallPrints = false;        // a call prints the module's messages
-    bool callApplyFlags[2] = {};       // the host applyFlag values the calls need
+    std::vector<bool> callApplyFlags;  // the host applyFlag each call needs
     bool allMetric = true;             // every case is a metric project
 };
 
@@ -306,6 +306,7 @@ bool CheckFiles(std::vector<std::string> files, const ToolOptions& options, Chec
     const std::vector<std::string>& names = checked.files;
     checked.noted.assign(names.size(), false);
     checked.digests.assign(names.size(), 0);
+    checked.callApplyFlags.assign(names.size(), false);
     bool allRead = true;
     std::string optionProblems;
     const auto check = [&](std::size_t i) { return CheckFile(names[i], options); };
@@ -322,7 +323,7 @@ bool CheckFiles(std::vector<std::string> files, const ToolOptions& options, Chec
         checked.digests[i] = found.digest;
         checked.noted[i] = found.noted;
         checked.anyCallPrints = checked.anyCallPrints || found.callPrints;
-        checked.callApplyFlags[found.callApplyFlag] = true;
+        checked.callApplyFlags[i] = found.callApplyFlag;
         checked.allMetric = checked.allMetric && found.metric;
         return true;
     };
@@ -450,8 +451,7 @@ struct SizedCase {
 // (one header for the whole CSV: in SI units with --si, or when every case is
 // a metric project), whether the record is kept (for the rating figures, the
 // check and the advisory design, and for the sketch, which names a design U
-// that is the fallback), and the host's applyFlag when the batch holds it for
-// its threads.
+// that is the fallback).
 struct BatchPlan {
     const ToolOptions& options;
     const CheckedFiles& checked;
@@ -459,7 +459,6 @@ struct BatchPlan {
     bool csvSi = false;
     std::vector<casefile::ResultColumn> resultColumns;
     bool checking = false;
-    std::optional<bool> heldApplyFlag;
 };
 
 // Reads case `i` again and sizes it; with `notesAtOnce` its notes go to
@@ -471,9 +470,10 @@ SizedCase SizeCase(const BatchPlan& plan, std::size_t i, bool notesAtOnce) {
     SizedCase sized;
     ReadCase read;
     if (!ReadCheckedCase(file, plan.checked.digests[i], read, sized.problem)) return sized;
-    // While threads size, the call may not write the host's flag, which every
-    // thread reads (RunCase writes it when the call needs another value).
-    if (plan.heldApplyFlag && (options.apply || read.sizingCase.applyFlag) != *plan.heldApplyFlag) {
+    // The batch holds the host's flag that the check found the call to need:
+    // the call may not write it, since the other threads read it (RunCase
+    // writes it when the call needs another value).
+    if ((options.apply || read.sizingCase.applyFlag) != plan.checked.callApplyFlags[i]) {
         sized.problem = std::string(kChangedSinceChecked) + " and asks for another applyFlag than the one " +
                         "the threads of the batch hold" + kNotSized;
         return sized;
@@ -525,12 +525,11 @@ SizedCase SizeCase(const BatchPlan& plan, std::size_t i, bool notesAtOnce) {
     return sized;
 }
 
-// The threads of a batch: as JobThreads gives, but one when a call prints the module's messages (they go to
-// standard error as they come, and must come in the order of the cases), or
-// when the calls need different values of the host's applyFlag, which the
-// host holds for all threads at once.
+// The threads of a batch: as JobThreads gives, but one when a call prints the
+// module's messages (they go to standard error as they come, and must come in
+// the order of the cases).
 unsigned BatchThreads(const ToolOptions& options, const CheckedFiles& checked) {
-    if (checked.anyCallPrints || (checked.callApplyFlags[0] && checked.callApplyFlags[1])) return 1;
+    if (checked.anyCallPrints) return 1;
     return JobThreads(options, checked.files.size());
 }
 
@@ -541,17 +540,16 @@ unsigned BatchThreads(const ToolOptions& options, const CheckedFiles& checked) {
 int RunBatch(const ToolOptions& options, const CheckedFiles& checked) {
     const bool csvSi = options.si || checked.allMetric;
     BatchPlan plan{options, checked, CallOptionsOf(options), csvSi, tool::ModuleResultColumns(csvSi),
-                   options.report || options.check || options.advisory || options.sketch, std::nullopt};
+                   options.report || options.check || options.advisory || options.sketch};
     if (options.csv)
         Print(casefile::CsvHeader(plan.resultColumns, "case", options.counts, ExtraCsvHeader(options, csvSi)));
     const unsigned threads = BatchThreads(options, checked);
-    // Every call needs the same applyFlag when there are threads: the host
-    // holds it for the batch, so that no call writes it.
+    // The host holds one applyFlag for all threads: the cases that need it set
+    // and those that need it clear are sized in turns, each turn on every
+    // thread with the flag set for it by the batch, so that no call writes it.
     const bool hostApplyFlag = applyFlag;
-    if (threads > 1) {
-        plan.heldApplyFlag = checked.callApplyFlags[1];
-        applyFlag = *plan.heldApplyFlag;
-    }
+    const auto flagOf = [&](std::size_t i) { return static_cast<int>(checked.callApplyFlags[i]); };
+    const auto setFlag = [](int flag) { applyFlag = flag != 0; };
     tool::Progress progress = MakeProgress(checked.files.size());
     int status = kAllSized;
     const auto size = [&](std::size_t i) { return SizeCase(plan, i, threads == 1); };
@@ -578,7 +576,7 @@ int RunBatch(const ToolOptions& options, const CheckedFiles& checked) {
         }
         return true;
     };
-    tool::RunInOrder<SizedCase>(checked.files.size(), threads, size, print);
+    tool::RunGroupsInOrder<SizedCase>(checked.files.size(), threads, flagOf, setFlag, size, print);
     applyFlag = hostApplyFlag;
     if (status != kUsageError) progress.Finish();
     return status;
