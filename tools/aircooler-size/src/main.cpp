@@ -226,8 +226,8 @@ struct ReadCase {
 // hours) would otherwise be sized with what the check never saw, such as an
 // applyFlag that the threads of the batch do not hold. The hash is the
 // standard library's, of this process only; it is no defence against a
-// collision made on purpose, which is why a batch on threads also refuses a
-// case that asks for another applyFlag than the one it holds (SizeCase).
+// collision made on purpose, which is why a batch also refuses a case that
+// asks for another applyFlag than the check found (SizeCase).
 std::size_t BytesDigest(const std::string& bytes) { return std::hash<std::string>()(bytes); }
 
 // Why a file changed since the check is not sized; the batch stops there.
@@ -447,11 +447,11 @@ struct SizedCase {
     std::string sketchProblem;
 };
 
-// How the cases of a batch are run: the call's options, the result columns
-// (one header for the whole CSV: in SI units with --si, or when every case is
-// a metric project), whether the record is kept (for the rating figures, the
-// check and the advisory design, and for the sketch, which names a design U
-// that is the fallback).
+// How the cases of a batch are run: the files as checked, the call's options,
+// the result columns (one header for the whole CSV: in SI units with --si, or
+// when every case is a metric project) and whether the record is kept: for
+// the rating figures, the check and the advisory design, and for the sketch,
+// which names a design U that is the fallback.
 struct BatchPlan {
     const ToolOptions& options;
     const CheckedFiles& checked;
