@@ -147,17 +147,22 @@ def check_changed(tool, work, example):
         for name in names:
             with open(name, "w") as file:
                 json.dump(dict(base, applyFlag=False), file)
-        tool_run = subprocess.Popen([tool, "--json", "--jobs", jobs, folder], stdout=subprocess.PIPE,
-                                    stderr=subprocess.PIPE)
         # The smallest pipe holds the tool at its first outcomes; the first
         # byte says that every file was checked.
-        fcntl.fcntl(tool_run.stdout.fileno(), fcntl.F_SETPIPE_SZ, 4096)
-        first = os.read(tool_run.stdout.fileno(), 1)
+        output, tool_output = os.pipe()
+        fcntl.fcntl(output, fcntl.F_SETPIPE_SZ, 4096)
+        tool_run = subprocess.Popen([tool, "--json", "--jobs", jobs, folder], stdout=tool_output,
+                                    stderr=subprocess.PIPE)
+        os.close(tool_output)
+        first = os.read(output, 1)
         for name in names:  # each file whole, old or new, whenever it is read
             with open(name + ".new", "w") as file:
                 json.dump(dict(base, applyFlag=True), file)
             os.replace(name + ".new", name)
-        rest, err = tool_run.communicate()
+        with os.fdopen(output, "rb") as rest_of_output:
+            rest = rest_of_output.read()
+        err = tool_run.stderr.read()
+        tool_run.wait()
         printed = (first + rest).splitlines(keepends=True)
         lines = err.decode().splitlines()
         label = "changed, --jobs %s" % jobs
