@@ -6,10 +6,12 @@ to about 100, and a few of the largest find none) and a random design air
 inlet temperature (80 to 110 deg F), as a Monte Carlo of process conditions
 would draw them.
 
-    bench/generate_cases.py FOLDER COUNT [--seed N]
+    bench/generate_cases.py FOLDER COUNT [--seed N] [--apply-share F]
 
 The files are case-0000000.json, case-0000001.json, ... (sorted by name in
-the order drawn); the same seed gives the same cases.
+the order drawn); the same seed gives the same cases. With --apply-share, that
+share of the cases (drawn apart, so that the cases are otherwise the same)
+asks for the host's applyFlag, as a batch mixing cases of two studies would.
 """
 
 import argparse
@@ -38,14 +40,17 @@ def case_template():
     return json.dumps(case, separators=(",", ":")).replace('"@FLOW@"', "@FLOW@").replace('"@AIR@"', "@AIR@")
 
 
-def write_folder(folder, count, seed=20):
+def write_folder(folder, count, seed=20, apply_share=0.0):
     os.makedirs(folder, exist_ok=True)
     template = case_template()
     draw = random.Random(seed)
+    draw_apply = random.Random(seed + 1)
     for i in range(count):
         multiple = 10.0 ** draw.uniform(-1.0, 3.6)
         text = (template.replace("@FLOW@", f"{FLOW * multiple:.6g}").replace("@DUTY@", f"{DUTY * multiple:.6g}")
                 .replace("@AIR@", f"{draw.uniform(80.0, 110.0):.4g}"))
+        if apply_share > 0.0 and draw_apply.random() < apply_share:
+            text = text.replace('"applyFlag":false', '"applyFlag":true', 1)
         with open(os.path.join(folder, f"case-{i:07d}.json"), "w") as file:
             file.write(text)
 
@@ -55,8 +60,9 @@ def main():
     parser.add_argument("folder")
     parser.add_argument("count", type=int)
     parser.add_argument("--seed", type=int, default=20)
+    parser.add_argument("--apply-share", type=float, default=0.0)
     arguments = parser.parse_args()
-    write_folder(arguments.folder, arguments.count, arguments.seed)
+    write_folder(arguments.folder, arguments.count, arguments.seed, arguments.apply_share)
     return 0
 
 

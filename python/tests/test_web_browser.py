@@ -1,6 +1,7 @@
 """The web page in headless Chromium: the server started by the test, the
 example loaded and sized, the results, the check, the designs, the sketch and
-a sweep seen on the page; a bad units text noted beside its field; a case
+a sweep seen on the page; a bad units text noted beside its field, and a
+note beside an other parameter that the form still reads as it is; a case
 text holding a script shown as text. A screenshot of the sized example is
 saved as BUILD/web/page.png.
 
@@ -183,6 +184,30 @@ def test_a_bad_units_text_is_noted_beside_its_field(sized_example):
     note = note_beside(duty)
     assert "MMBTU/HOUR" in note.text and "units" in note.text
     assert "parameters.DUTY" in note.text
+
+
+def test_a_note_on_an_other_parameter_leaves_the_form_readable(sized_example):
+    # A note beside an other parameter's row was read back as one of the
+    # rows: the sweep answered "Cannot read properties of undefined" and
+    # saving the case threw.
+    browser = sized_example
+    case = aircooler.example()
+    case["parameters"].append(["CpTubeLenght", "30 FEET"])  # misspelt: a note
+    browser.execute_script("loadCase(arguments[0])", case)
+    size_and_wait(browser)
+    other = by_xpath(browser, "//div[@id='other-parameters']/div[contains(@class, 'row')]")
+    assert "parameters.CpTubeLenght" in note_beside(other).text
+    saved = browser.execute_script("return caseOfForm().item")  # what "Save case file" writes
+    assert saved["parameters"][-1] == ["CpTubeLenght", "30 FEET"]
+    assert [pair[0] for pair in saved["parameters"]].count("CpTubeLenght") == 1
+    from selenium.webdriver.support.ui import Select
+    Select(browser.find_element("id", "sweep-name")).select_by_value("criterion:Air Cooler Inlet Temperature")
+    for field, value in (("sweep-from", "80"), ("sweep-to", "90"), ("sweep-step", "10")):
+        set_text(browser.find_element("id", field), value)
+    browser.find_element("id", "sweep-run").click()
+    note = browser.find_element("id", "sweep-note")
+    wait_for(browser, lambda: note.text not in ("", "Sizing the sweep…"))
+    assert note.text.startswith("2 values"), note.text
 
 
 def test_a_refused_option_is_shown_beside_its_field_and_metric_shows_si_first(sized_example):

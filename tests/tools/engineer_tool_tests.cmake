@@ -202,8 +202,9 @@ aircooler_tool_test(CsvAdvisoryAddsTheLeastAreaDesign ARGS --csv --advisory null
 aircooler_tool_test(AdvisoryNeedsCsvOrSvg ARGS --advisory null-project.json
   CHECKS -DEXPECT_STATUS=2 -DSTDOUT_EMPTY=1 "-DSTDERR_REGEX=--advisory needs --csv or --svg")
 # A batch on eight threads prints what one thread prints, byte for byte, and
-# a bad file still stops it before anything is sized.
-foreach(check same bad)
+# a bad file still stops it before anything is sized, and a file rewritten
+# after the check stops it where it is.
+foreach(check same bad changed)
   add_test(NAME Tool.Jobs.${check}
            COMMAND Python3::Interpreter ${CMAKE_CURRENT_SOURCE_DIR}/tools/check_jobs.py
                    $<TARGET_FILE:aircooler-size> ${CMAKE_CURRENT_BINARY_DIR}/jobs-${check}

@@ -1,10 +1,13 @@
-// The study library: --vary ranges, the study's CSV and the batch arguments.
+// The study library: --vary ranges, the study's CSV, the batch arguments and
+// the ordered batch on threads.
 #include "study/batch_study.h"
+#include "study/ordered_batch.h"
 
 #include "casefile/case_file.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -299,6 +302,88 @@ TEST_F(CaseFolder, EmptyFolderAndUnmatchedPatternAreErrors) {
     EXPECT_NE(problem.find("the folder holds no .json case file"), std::string::npos);
     EXPECT_FALSE(tool::ExpandCaseArguments({Path("cases/*.yaml")}, files, problem));
     EXPECT_NE(problem.find("no case file matches the pattern"), std::string::npos);
+}
+
+// --- the ordered batch ----------------------------------------------------------
+
+// The group of each item of a batch (0 or 1, as the applyFlag of its case).
+struct GroupPattern {
+    const char* name;
+    int (*groupOf)(std::size_t);
+};
+const GroupPattern kGroupPatterns[] = {
+    {"one group", [](std::size_t) { return 0; }},
+    {"alternating", [](std::size_t i) { return static_cast<int>(i % 2); }},
+    {"one in ten", [](std::size_t i) { return static_cast<int>(i % 10 == 7); }},
+    {"blocks of 50", [](std::size_t i) { return static_cast<int>(i / 50 % 2); }},
+    {"the last only", [](std::size_t i) { return static_cast<int>(i == 299); }},
+};
+
+// What the batch did, as the work and emit functions saw it.
+struct BatchLog {
+    std::atomic<int> running[2] = {0, 0};
+    std::atomic<int> entered{-1};       // the group last entered
+    std::atomic<int> overlaps{0};       // work of both groups at once
+    std::atomic<int> wrongGroup{0};     // work run while another group was entered
+    std::atomic<int> enteredWhileRunning{0};
+    std::vector<std::size_t> emitted;
+};
+
+void RunLoggedBatch(std::size_t total, unsigned threads, int (*groupOf)(std::size_t), BatchLog& log,
+                    std::size_t stopAfter) {
+    const auto enter = [&](int group) {
+        if (log.running[0] + log.running[1] != 0) ++log.enteredWhileRunning;
+        log.entered = group;
+    };
+    const auto work = [&](std::size_t i) {
+        const int group = groupOf(i);
+        ++log.running[group];
+        if (log.entered != group) ++log.wrongGroup;
+        // Long enough that the threads overlap.
+        volatile double sum = 0.0;
+        for (int k = 0; k < 2000; ++k) sum = sum + k;
+        if (log.running[1 - group] != 0) ++log.overlaps;
+        --log.running[group];
+        return i * 3;
+    };
+    const auto emit = [&](std::size_t i, std::size_t result) {
+        EXPECT_EQ(result, i * 3);
+        log.emitted.push_back(i);
+        return log.emitted.size() < stopAfter;
+    };
+    tool::RunGroupsInOrder<std::size_t>(total, threads, groupOf, enter, work, emit);
+}
+
+TEST(OrderedBatch, GroupsNeverRunTogetherAndResultsComeInOrder) {
+    for (const GroupPattern& pattern : kGroupPatterns) {
+        for (const unsigned threads : {1u, 3u, 8u}) {
+            for (const std::size_t total : {std::size_t{0}, std::size_t{1}, std::size_t{300}}) {
+                SCOPED_TRACE(std::string(pattern.name) + ", " + std::to_string(threads) + " threads, " +
+                             std::to_string(total) + " items");
+                BatchLog log;
+                RunLoggedBatch(total, threads, pattern.groupOf, log, total + 1);
+                std::vector<std::size_t> expected(total);
+                for (std::size_t i = 0; i < total; ++i) expected[i] = i;
+                EXPECT_EQ(log.emitted, expected);
+                EXPECT_EQ(log.overlaps, 0);
+                EXPECT_EQ(log.wrongGroup, 0);
+                EXPECT_EQ(log.enteredWhileRunning, 0);
+            }
+        }
+    }
+}
+
+TEST(OrderedBatch, AnEmitThatRefusesStopsTheBatch) {
+    for (const GroupPattern& pattern : kGroupPatterns) {
+        for (const unsigned threads : {1u, 8u}) {
+            SCOPED_TRACE(std::string(pattern.name) + ", " + std::to_string(threads) + " threads");
+            BatchLog log;
+            RunLoggedBatch(300, threads, pattern.groupOf, log, 40);  // the 40th result refused
+            ASSERT_EQ(log.emitted.size(), 40u);
+            EXPECT_EQ(log.emitted.back(), 39u);
+            EXPECT_EQ(log.overlaps, 0);
+        }
+    }
 }
 
 }  // namespace

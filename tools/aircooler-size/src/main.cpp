@@ -40,6 +40,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <optional>
 #include <string>
 #include <thread>
@@ -220,11 +221,31 @@ struct ReadCase {
     std::vector<tool::CaseNote> notes;
 };
 
-// Reads a case file and the check rating's options (and their units); false,
-// with the problem, when either cannot be used.
-bool ReadCaseFile(const std::string& file, ReadCase& read, std::string& problem) {
+// What the check of a file keeps of its bytes, so that the case sized is the
+// case checked: a file rewritten between the two reads (a batch may run for
+// hours) would otherwise be sized with what the check never saw, such as an
+// applyFlag that the threads of the batch do not hold. The hash is the
+// standard library's, of this process only; it is no defence against a
+// collision made on purpose, which is why a batch also refuses a case that
+// asks for another applyFlag than the check found (SizeCase).
+std::size_t BytesDigest(const std::string& bytes) { return std::hash<std::string>()(bytes); }
+
+// Why a file changed since the check is not sized; the batch stops there.
+const char* const kChangedSinceChecked = "the file changed after the batch checked it";
+const char* const kNotSized = "; it and the files after it are not sized";
+
+// Reads a case file again after the check and the check rating's options (and
+// their units); false, with the problem, when the file no longer holds the
+// bytes that were checked (`digest`) or cannot be used.
+bool ReadCheckedCase(const std::string& file, std::size_t digest, ReadCase& read, std::string& problem) {
     read = ReadCase();
-    return casefile::LoadCaseFile(file, read.sizingCase, problem) &&
+    std::string bytes;
+    if (!casefile::ReadCaseFileText(file, bytes, problem)) return false;
+    if (BytesDigest(bytes) != digest) {
+        problem = std::string(kChangedSinceChecked) + kNotSized;
+        return false;
+    }
+    return casefile::ParseCase(bytes, read.sizingCase, problem) &&
            tool::ReadCheckOptions(read.sizingCase, read.checkOptions, problem);
 }
 
@@ -241,9 +262,10 @@ unsigned JobThreads(const ToolOptions& options, std::size_t cases) {
 // not grow with their number, but what decides how the batch may run.
 struct CheckedFiles {
     std::vector<std::string> files;
+    std::vector<std::size_t> digests;  // of each file's bytes as checked (BytesDigest)
     std::vector<bool> noted;           // under --strict: the case has a case note
     bool anyCallPrints = false;        // a call prints the module's messages
-    bool callApplyFlags[2] = {};       // the host applyFlag values the calls need
+    std::vector<bool> callApplyFlags;  // the host applyFlag each call needs
     bool allMetric = true;             // every case is a metric project
 };
 
@@ -251,6 +273,7 @@ struct CheckedFiles {
 struct FileCheck {
     std::string readProblem;    // the file cannot be read
     std::string optionProblem;  // its check rating's options cannot be used
+    std::size_t digest = 0;
     bool noted = false;
     bool callPrints = false;
     bool callApplyFlag = false;
@@ -260,7 +283,11 @@ struct FileCheck {
 FileCheck CheckFile(const std::string& file, const ToolOptions& options) {
     FileCheck check;
     ReadCase read;
-    if (!casefile::LoadCaseFile(file, read.sizingCase, check.readProblem)) return check;
+    std::string bytes;
+    if (!casefile::ReadCaseFileText(file, bytes, check.readProblem) ||
+        !casefile::ParseCase(bytes, read.sizingCase, check.readProblem))
+        return check;
+    check.digest = BytesDigest(bytes);
     tool::ReadCheckOptions(read.sizingCase, read.checkOptions, check.optionProblem);
     if (options.strict) check.noted = !tool::CaseNotes(read.sizingCase).empty();
     check.callPrints = (options.showMessages ? 1 : read.sizingCase.showMessages) == 1;
@@ -278,6 +305,8 @@ bool CheckFiles(std::vector<std::string> files, const ToolOptions& options, Chec
     checked.files = std::move(files);
     const std::vector<std::string>& names = checked.files;
     checked.noted.assign(names.size(), false);
+    checked.digests.assign(names.size(), 0);
+    checked.callApplyFlags.assign(names.size(), false);
     bool allRead = true;
     std::string optionProblems;
     const auto check = [&](std::size_t i) { return CheckFile(names[i], options); };
@@ -291,9 +320,10 @@ bool CheckFiles(std::vector<std::string> files, const ToolOptions& options, Chec
             optionProblems += ErrorLine(names[i] + ": " + found.optionProblem);
             allRead = false;
         }
+        checked.digests[i] = found.digest;
         checked.noted[i] = found.noted;
         checked.anyCallPrints = checked.anyCallPrints || found.callPrints;
-        checked.callApplyFlags[found.callApplyFlag] = true;
+        checked.callApplyFlags[i] = found.callApplyFlag;
         checked.allMetric = checked.allMetric && found.metric;
         return true;
     };
@@ -318,7 +348,7 @@ bool AnyCaseNoted(const CheckedFiles& checked) {
         if (!checked.noted[i]) continue;
         ReadCase read;
         std::string problem;
-        if (!ReadCaseFile(checked.files[i], read, problem)) {
+        if (!ReadCheckedCase(checked.files[i], checked.digests[i], read, problem)) {
             PrintError(checked.files[i] + ": " + problem);
         } else {
             std::fputs(NoteLines(checked.files[i], tool::CaseNotes(read.sizingCase)).c_str(), stderr);
@@ -417,13 +447,14 @@ struct SizedCase {
     std::string sketchProblem;
 };
 
-// How the cases of a batch are run: the call's options, the result columns
-// (one header for the whole CSV: in SI units with --si, or when every case is
-// a metric project) and whether the record is kept: for the rating figures,
-// the check and the advisory design, and for the sketch, which names a design
-// U that is the fallback.
+// How the cases of a batch are run: the files as checked, the call's options,
+// the result columns (one header for the whole CSV: in SI units with --si, or
+// when every case is a metric project) and whether the record is kept: for
+// the rating figures, the check and the advisory design, and for the sketch,
+// which names a design U that is the fallback.
 struct BatchPlan {
     const ToolOptions& options;
+    const CheckedFiles& checked;
     casefile::CallOptions callOptions;
     bool csvSi = false;
     std::vector<casefile::ResultColumn> resultColumns;
@@ -433,11 +464,20 @@ struct BatchPlan {
 // Reads case `i` again and sizes it; with `notesAtOnce` its notes go to
 // standard error before the call (one thread, so they precede the module's
 // own messages), else they are handed back.
-SizedCase SizeCase(const BatchPlan& plan, const std::string& file, std::size_t i, bool notesAtOnce) {
+SizedCase SizeCase(const BatchPlan& plan, std::size_t i, bool notesAtOnce) {
     const ToolOptions& options = plan.options;
+    const std::string& file = plan.checked.files[i];
     SizedCase sized;
     ReadCase read;
-    if (!ReadCaseFile(file, read, sized.problem)) return sized;
+    if (!ReadCheckedCase(file, plan.checked.digests[i], read, sized.problem)) return sized;
+    // The batch holds the host's flag that the check found the call to need:
+    // the call may not write it, since the other threads read it (RunCase
+    // writes it when the call needs another value).
+    if ((options.apply || read.sizingCase.applyFlag) != plan.checked.callApplyFlags[i]) {
+        sized.problem = std::string(kChangedSinceChecked) + " and asks for another applyFlag than the one " +
+                        "the threads of the batch hold" + kNotSized;
+        return sized;
+    }
     const std::vector<tool::CaseNote> caseNotes = tool::CaseNotes(read.sizingCase);
     if (!options.strict) {
         sized.notes = NoteLines(file, caseNotes);
@@ -485,32 +525,34 @@ SizedCase SizeCase(const BatchPlan& plan, const std::string& file, std::size_t i
     return sized;
 }
 
-// The threads of a batch: as JobThreads gives, but one when a call prints the module's messages (they go to
-// standard error as they come, and must come in the order of the cases), or
-// when the calls need different values of the host's applyFlag, which the
-// host holds for all threads at once.
+// The threads of a batch: as JobThreads gives, but one when a call prints the
+// module's messages (they go to standard error as they come, and must come in
+// the order of the cases).
 unsigned BatchThreads(const ToolOptions& options, const CheckedFiles& checked) {
-    if (checked.anyCallPrints || (checked.callApplyFlags[0] && checked.callApplyFlags[1])) return 1;
+    if (checked.anyCallPrints) return 1;
     return JobThreads(options, checked.files.size());
 }
 
 // A batch: every case once, as a table (with the reports), CSV rows or JSON
 // lines, and the sketch of --svg. Each file is read again when its turn
-// comes; the outcomes are printed in the order of the files.
+// comes, and must hold the bytes checked; the outcomes are printed in the
+// order of the files.
 int RunBatch(const ToolOptions& options, const CheckedFiles& checked) {
     const bool csvSi = options.si || checked.allMetric;
-    BatchPlan plan{options, CallOptionsOf(options), csvSi, tool::ModuleResultColumns(csvSi),
+    BatchPlan plan{options, checked, CallOptionsOf(options), csvSi, tool::ModuleResultColumns(csvSi),
                    options.report || options.check || options.advisory || options.sketch};
     if (options.csv)
         Print(casefile::CsvHeader(plan.resultColumns, "case", options.counts, ExtraCsvHeader(options, csvSi)));
     const unsigned threads = BatchThreads(options, checked);
-    // Every call needs the same applyFlag when there are threads: the host
-    // holds it for the batch, so that no call writes it.
+    // The host holds one applyFlag for all threads: the cases that need it set
+    // and those that need it clear are sized in turns, each turn on every
+    // thread with the flag set for it by the batch, so that no call writes it.
     const bool hostApplyFlag = applyFlag;
-    if (threads > 1) applyFlag = checked.callApplyFlags[1];
+    const auto flagOf = [&](std::size_t i) { return static_cast<int>(checked.callApplyFlags[i]); };
+    const auto setFlag = [](int flag) { applyFlag = flag != 0; };
     tool::Progress progress = MakeProgress(checked.files.size());
     int status = kAllSized;
-    const auto size = [&](std::size_t i) { return SizeCase(plan, checked.files[i], i, threads == 1); };
+    const auto size = [&](std::size_t i) { return SizeCase(plan, i, threads == 1); };
     const auto print = [&](std::size_t i, const SizedCase& sized) {
         const std::string& file = checked.files[i];
         if (!sized.problem.empty()) {
@@ -534,7 +576,7 @@ int RunBatch(const ToolOptions& options, const CheckedFiles& checked) {
         }
         return true;
     };
-    tool::RunInOrder<SizedCase>(checked.files.size(), threads, size, print);
+    tool::RunGroupsInOrder<SizedCase>(checked.files.size(), threads, flagOf, setFlag, size, print);
     applyFlag = hostApplyFlag;
     if (status != kUsageError) progress.Finish();
     return status;
@@ -587,7 +629,7 @@ int main(int argc, char** argv) {
     if (!sweep) return RunBatch(options, checked);
     const std::string& file = checked.files[0];
     ReadCase read;
-    if (!ReadCaseFile(file, read, problem)) {
+    if (!ReadCheckedCase(file, checked.digests[0], read, problem)) {
         PrintError(file + ": " + problem);
         return kUsageError;
     }

@@ -800,7 +800,7 @@ std::string Reason(int error) { return std::generic_category().message(error); }
 
 }  // namespace
 
-bool LoadCaseFile(const std::string& path, Case& result, std::string& error) {
+bool ReadCaseFileText(const std::string& path, std::string& contents, std::string& error) {
     // The file is opened first and its kind taken from the open descriptor,
     // so that nothing can be put under the name between the test and the
     // read. Only a regular file is read: a FIFO would block, a device
@@ -826,7 +826,7 @@ bool LoadCaseFile(const std::string& path, Case& result, std::string& error) {
     }
     // No further than one byte past the limit, should the file have grown
     // since its size was taken or never end (a file of /proc).
-    std::string contents;
+    contents.clear();
     contents.reserve(static_cast<std::size_t>(status.st_size));
     char block[kReadBlock];
     while (contents.size() <= kLargestCaseFile) {
@@ -843,7 +843,12 @@ bool LoadCaseFile(const std::string& path, Case& result, std::string& error) {
         error = tooLarge;
         return false;
     }
-    return ParseCase(contents, result, error);
+    return true;
+}
+
+bool LoadCaseFile(const std::string& path, Case& result, std::string& error) {
+    std::string contents;
+    return ReadCaseFileText(path, contents, error) && ParseCase(contents, result, error);
 }
 
 }  // namespace casefile

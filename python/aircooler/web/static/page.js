@@ -341,7 +341,8 @@ function caseOfForm() {
     const units = row.units ? row.units.value.trim() : "";
     parameters.push([key, units ? `${value}\n${units}` : value]);
   }
-  for (const row of $("other-parameters").children) {
+  // Only the rows: the notes shown beside them (showNote) sit among them.
+  for (const row of $("other-parameters").querySelectorAll(":scope > .row")) {
     const [nameInput, textInput] = row.querySelectorAll("input");
     if (nameInput.value === "") continue;
     parameters.push([nameInput.value, textInput.value]);

@@ -68,6 +68,11 @@ struct Case {
 // "streams[1].properties.TEMPERATURE.value: expected a number, got a string").
 bool ParseCase(const std::string& text, Case& result, std::string& error);
 
+// Reads a case file's bytes from disk, as LoadCaseFile reads them before it
+// parses them (a regular file of at most 64 MiB); false, with why, when the
+// file cannot be read.
+bool ReadCaseFileText(const std::string& path, std::string& contents, std::string& error);
+
 // Reads a case file from disk; `error` as for ParseCase, or why the file could
 // not be read.
 bool LoadCaseFile(const std::string& path, Case& result, std::string& error);
