@@ -219,13 +219,14 @@ class Outcome:
         """The report's advisory design, or None when the report holds none."""
         return _record("Advisory", self.report.get("advisory"))
 
-    def _advisory_sketch(self, name, least_power, si):
-        """The SVG of an advisory design as ``aircooler-size --svg --advisory``
-        draws it (the least-area one, or the least-power one); ValueError when
-        there is none or the outcome keeps no record (it was pickled)."""
+    def _advisory_sketches(self, name, si):
+        """The SVG of the least-area and of the least-power advisory design as
+        ``aircooler-size --svg --advisory`` draws the first: [(svg, ""), ...],
+        (None, why) for one not drawn (none found, or the outcome keeps no
+        record: it was pickled)."""
         if self._sized is None:
-            raise ValueError("the outcome keeps no case record to sketch from")
-        return _native.advisory_sketch(self._sized, name, least_power, si)
+            return [(None, "the outcome keeps no case record to sketch from")] * 2
+        return _native.advisory_sketches(self._sized, name, si)
 
     # Equal outcomes are equal calls, whatever study they came from.
     _FIELDS = ("result", "parameters", "warnings", "errors", "values", "notes", "report")

@@ -1079,25 +1079,26 @@ void DefineSchemaFunctions(py::module_& module) {
         },
         "The host's units table: (text, kind, whether it is the SI unit of its kind), one spelling of each unit");
     module.def(
-        "advisory_sketch",
-        [](const SizedCase& sized, const std::string& name, bool leastPower, bool si) {
-            tool::SketchDesign design;
-            std::string why;
-            bool drawn = false;
-            {
-                py::gil_scoped_release unlocked;
+        "advisory_sketches",
+        [](const SizedCase& sized, const std::string& name, bool si) {
+            std::vector<std::pair<std::optional<std::string>, std::string>> sketches;
+            py::gil_scoped_release unlocked;
+            const tool::Advice advice = tool::Advise(sized.record(), sized.options());
+            for (const tool::AdvisoryChoice choice : {tool::AdvisoryChoice::kLeastArea, tool::AdvisoryChoice::kLeastPower}) {
+                tool::SketchDesign design;
                 design.si = si;
                 design.uFallback = tool::DesignUIsFallback(sized.record());
-                drawn = tool::AdvisorySketch(name, tool::Advise(sized.record(), sized.options()), design, why,
-                                             leastPower ? tool::AdvisoryChoice::kLeastPower
-                                                        : tool::AdvisoryChoice::kLeastArea);
+                std::string why;
+                if (tool::AdvisorySketch(name, advice, design, why, choice))
+                    sketches.emplace_back(tool::RenderCoolerSketch(design), "");
+                else
+                    sketches.emplace_back(std::nullopt, why);
             }
-            if (!drawn) throw py::value_error(why);
-            return tool::RenderCoolerSketch(design);
+            return sketches;
         },
-        py::arg("sized"), py::arg("name"), py::arg("least_power"), py::arg("si"),
-        "The plan sketch (SVG) of an advisory design as `aircooler-size --svg --advisory` draws it; ValueError "
-        "when there is none");
+        py::arg("sized"), py::arg("name"), py::arg("si"),
+        "The plan sketches (SVG) of the least-area and the least-power advisory designs as `aircooler-size --svg "
+        "--advisory` draws the first, from one search: [(svg, \"\"), ...], (None, why) for one not drawn");
 }
 
 }  // namespace

@@ -51,7 +51,8 @@ MAX_SWEEP_VALUES = 500
 CONTENT_SECURITY_POLICY = ("default-src 'none'; script-src 'self'; style-src 'self'; img-src 'self' blob:; "
                            "connect-src 'self'; form-action 'none'; frame-ancestors 'none'; base-uri 'none'")
 
-# The advisory designs of the report, in the order the page shows them.
+# The advisory designs of the report, in the order the page shows them (and
+# _native.advisory_sketches draws them).
 ADVISORY_DESIGNS = ("leastArea", "leastPower")
 
 # Each figure's English units, by the report's object, from the tool's own
@@ -124,12 +125,14 @@ def _sketches(report, outcome, name, si):
     each as the tool draws it (``--svg``, ``--svg --advisory``)."""
     sketches = {"module": _sketch(lambda: _native.sketch(name, outcome.result, outcome.parameters, si))}
     advisory = report.get("advisory")
-    for design_name in ADVISORY_DESIGNS:
+    drawn = None
+    for index, design_name in enumerate(ADVISORY_DESIGNS):
         if not isinstance(advisory, dict) or not isinstance(advisory.get(design_name), dict):
             sketches[design_name] = {"svg": None, "why": "no advisory design in the report"}
             continue
-        sketches[design_name] = _sketch(
-            lambda least_power=design_name == "leastPower": outcome._advisory_sketch(name, least_power, si))
+        drawn = drawn or outcome._advisory_sketches(name, si)
+        svg, why = drawn[index]
+        sketches[design_name] = {"svg": svg, "why": None if svg is not None else why}
     return sketches
 
 
