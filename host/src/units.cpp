@@ -22,6 +22,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <string>
 
 namespace {
@@ -289,6 +290,14 @@ const char* units_kind(const char* units) {
     if (units == nullptr) return nullptr;
     const Unit* unit = FindUnit(Normalise(units));
     return unit == nullptr ? nullptr : KindName(unit->kind);
+}
+
+const char* units_text_at(int index, const char** kind, int* si) {
+    if (index < 0 || static_cast<std::size_t>(index) >= std::size(kUnits)) return nullptr;
+    const Unit& unit = kUnits[index];
+    if (kind != nullptr) *kind = KindName(unit.kind);
+    if (si != nullptr) *si = unit.factor == 1.0 && unit.offset == 0.0 ? 1 : 0;
+    return unit.texts[0];
 }
 
 int qrt_get_and_adjust_criteria_n(const char* category, const char* name, double* value, const char* toUnits) {

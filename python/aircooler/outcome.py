@@ -14,9 +14,17 @@ import re
 from dataclasses import dataclass
 from typing import Dict, Iterable, List, Optional, Tuple
 
+from . import _native
 from .units import HOST_KEYS, to_si
 
-__all__ = ["Outcome", "Design", "Finding", "table", "frame"]
+__all__ = ["Outcome", "Design", "Finding", "FIGURES", "table", "frame"]
+
+# The figures of the report's objects, as the tool names them once:
+# {"rating": [...], "check": [...], "advisory": [...]}, each figure a dict of
+# its key, label, English units, SI units and factor (None where the SI view
+# leaves the units), the module's figure beside an advisory one
+# (moduleFigure) and whether it is a temperature on its scale (onScale).
+FIGURES = json.loads(_native.figure_schema())
 
 
 @dataclass(frozen=True)
@@ -103,13 +111,16 @@ def _record_type(name, fields):
     return dataclasses.make_dataclass(name, [(field, object) for field in fields], frozen=True)
 
 
-def _record(name, found):
-    """A frozen dataclass over one object of the report: its keys in
-    snake_case, its ``findings`` as Finding objects; None for no object."""
+def _record(name, found, figures=None):
+    """A frozen dataclass over one object of the report: its keys (the
+    ``figures`` of FIGURES when given, else the object's) in snake_case, its
+    ``findings`` as Finding objects; None for no object."""
     if found is None:
         return None
+    keys = [figure["key"] for figure in figures] if figures is not None else list(found)
     values = {}
-    for key, value in found.items():
+    for key in keys:
+        value = found[key]
         if key == "findings":
             value = tuple(Finding(finding.get("code", ""), finding.get("text", "")) for finding in value)
         values[_snake(key)] = value
@@ -201,12 +212,21 @@ class Outcome:
     @property
     def check(self):
         """The check rating's figures and findings, or None for a call that sized no design."""
-        return _record("Check", self._read("check_report").get("check"))
+        return _record("Check", self._read("check_report").get("check"), FIGURES["check"])
 
     @property
     def advisory(self):
         """The report's advisory design, or None when the report holds none."""
         return _record("Advisory", self.report.get("advisory"))
+
+    def _advisory_sketches(self, name, si):
+        """The SVG of the least-area and of the least-power advisory design as
+        ``aircooler-size --svg --advisory`` draws the first: [(svg, ""), ...],
+        (None, why) for one not drawn (none found, or the outcome keeps no
+        record: it was pickled)."""
+        if self._sized is None:
+            return [(None, "the outcome keeps no case record to sketch from")] * 2
+        return _native.advisory_sketches(self._sized, name, si)
 
     # Equal outcomes are equal calls, whatever study they came from.
     _FIELDS = ("result", "parameters", "warnings", "errors", "values", "notes", "report")

@@ -11,20 +11,8 @@ import functools
 from . import _native
 
 # The host's units text of the SI unit of each kind of unit (units_kind's
-# names).
-SI_UNITS = {
-    "heat rate": "W",
-    "length": "M",
-    "area": "M2",
-    "heat transfer coefficient": "W/M2/K",
-    "thermal conductivity": "W/M/K",
-    "mass flow": "KG/S",
-    "temperature": "K",
-    "pressure": "PA",
-    "density": "KG/M3",
-    "viscosity": "PA*S",
-    "heat capacity": "J/KG/K",
-}
+# names), from the host's own units table.
+SI_UNITS = {kind: text for text, kind, si in _native.units_texts() if si}
 
 # The design parameters and results under their Python names: name -> the
 # host's key. The fin pitch is a count of fins per inch (the module takes the

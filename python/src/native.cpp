@@ -24,6 +24,8 @@
 #include "report/check_inputs.h"
 #include "report/check_report.h"
 #include "report/design_report.h"
+#include "report/advisory_report.h"
+#include "report/figure_schema.h"
 #include "sketch/cooler_sketch.h"
 #include "study/batch_study.h"
 
@@ -1058,6 +1060,49 @@ void DefineWebPageFunctions(py::module_& module) {
 
 }  // namespace
 
+// For the package and the web page: the figures of the tool's views, the
+// host's units table and the advisory designs' sketches, each from the tool's
+// or the host's own code.
+namespace {
+
+void DefineSchemaFunctions(py::module_& module) {
+    module.def("figure_schema", [] { return py::bytes(tool::FigureSchemaJson()); },
+               "The figures of the report's rating, check and advisory designs, as JSON");
+    module.def(
+        "units_texts",
+        [] {
+            std::vector<std::tuple<std::string, std::string, bool>> texts;
+            const char* kind = nullptr;
+            int si = 0;
+            for (int i = 0; const char* text = units_text_at(i, &kind, &si); ++i) texts.emplace_back(text, kind, si != 0);
+            return texts;
+        },
+        "The host's units table: (text, kind, whether it is the SI unit of its kind), one spelling of each unit");
+    module.def(
+        "advisory_sketches",
+        [](const SizedCase& sized, const std::string& name, bool si) {
+            std::vector<std::pair<std::optional<std::string>, std::string>> sketches;
+            py::gil_scoped_release unlocked;
+            const tool::Advice advice = tool::Advise(sized.record(), sized.options());
+            for (const tool::AdvisoryChoice choice : {tool::AdvisoryChoice::kLeastArea, tool::AdvisoryChoice::kLeastPower}) {
+                tool::SketchDesign design;
+                design.si = si;
+                design.uFallback = tool::DesignUIsFallback(sized.record());
+                std::string why;
+                if (tool::AdvisorySketch(name, advice, design, why, choice))
+                    sketches.emplace_back(tool::RenderCoolerSketch(design), "");
+                else
+                    sketches.emplace_back(std::nullopt, why);
+            }
+            return sketches;
+        },
+        py::arg("sized"), py::arg("name"), py::arg("si"),
+        "The plan sketches (SVG) of the least-area and the least-power advisory designs as `aircooler-size --svg "
+        "--advisory` draws the first, from one search: [(svg, \"\"), ...], (None, why) for one not drawn");
+}
+
+}  // namespace
+
 PYBIND11_MODULE(_native, module) {
     module.doc() = "The air-cooler sizing module, over the case-file library of the command-line tool";
     pthread_atfork(nullptr, nullptr, NewGateInChild);
@@ -1139,4 +1184,5 @@ PYBIND11_MODULE(_native, module) {
         },
         py::arg("units"), "The kind of unit a units text names, None for a text the host does not know");
     DefineWebPageFunctions(module);
+    DefineSchemaFunctions(module);
 }

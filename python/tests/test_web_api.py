@@ -82,27 +82,27 @@ def test_figures_carry_their_units_and_si_view(client):
     assert "check.capacityRatio" not in units and "check.tubeRegime" not in units
 
 
-class _WithReport:
-    """An outcome whose report is replaced: the rest read from the real one."""
+@pytest.mark.parametrize("example", EXAMPLES, ids=lambda path: path.name)
+def test_the_advisory_sketch_is_the_tools_and_headed_as_advice(client, example, tmp_path):
+    page = post_json(client, "/api/size", example.read_bytes(), name=str(example)).get_json()
+    assert isinstance(page["advisory"], dict)
+    # The least-area design as --svg --advisory draws it, byte for byte:
+    # headed as advice, never as the module's cooler.
+    sketch = tmp_path / "advisory.svg"
+    run_tool("--svg", sketch, "--advisory", example)
+    assert page["sketches"]["leastArea"] == {"svg": sketch.read_text(), "why": None}
+    assert ">Advisory design (least area), plan view: " in sketch.read_text()
+    least_power = page["sketches"]["leastPower"]["svg"]
+    assert ">Advisory design (least power), plan view: " in least_power and ">Air cooler" not in least_power
+    bays = page["advisory"]["leastPower"]["numberOfBays"]
+    assert f">Bays: {bays}<" in least_power
 
-    def __init__(self, outcome, report):
-        self._outcome, self.report = outcome, report
 
-    def __getattr__(self, name):
-        return getattr(self._outcome, name)
-
-
-def test_an_advisory_design_is_sketched_when_the_report_has_one(monkeypatch, client):
-    design = {"numberOfBays": 2, "bayWidthFt": 10.0, "tubeLengthFt": 30.0, "tubeRows": 5, "fansPerBay": 2,
-              "bareAreaFt2": 3000.0, "serviceU": 80.0}
-    outcome = aircooler.size(aircooler.example())
-    report = dict(outcome.report, advisory={"leastArea": design, "leastPower": None})
-    monkeypatch.setattr("aircooler.web.size", lambda case: _WithReport(outcome, report))
-    page = post_json(client, "/api/size", aircooler.example()).get_json()
-    svg = page["sketches"]["leastArea"]["svg"]
-    assert "Bays: 2" in svg and "Tube rows: 5" in svg and "10 ft x 30 ft" in svg
-    assert page["sketches"]["leastPower"]["svg"] is None
-    assert page["figureUnits"]["advisory.leastArea.bayWidthFt"] == ["ft", pytest.approx(10 * METRES_PER_FOOT), "m"]
+def test_a_report_without_advisory_designs_has_no_advisory_sketch(client):
+    page = post_json(client, "/api/size", (TOOL_CASES / "advisory-no-design.json").read_bytes()).get_json()
+    assert page["advisory"] is None and page["advisoryNote"]
+    for name in ("leastArea", "leastPower"):
+        assert page["sketches"][name] == {"svg": None, "why": "no advisory design in the report"}
 
 
 def test_the_shared_table_of_malformed_cases_gives_400_with_the_key_path(client):

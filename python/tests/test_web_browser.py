@@ -138,6 +138,18 @@ def test_the_example_sized_on_the_page(sized_example):
     assert browser.save_screenshot(str(shots / "page.png"))
 
 
+def test_the_tables_are_headed_by_the_tools_figures(sized_example):
+    browser = sized_example
+    from aircooler.outcome import FIGURES
+    labels = {figure["key"]: figure["label"] for figure in FIGURES["check"]}
+    for row in browser.find_elements("css selector", "#check-figures tr[data-figure]"):
+        assert row.find_element("tag name", "td").text == labels[row.get_attribute("data-figure")]
+    designs = [row.find_element("tag name", "td").text
+               for row in browser.find_elements("css selector", "#designs tr")[1:]]
+    assert designs == [figure["label"] for figure in FIGURES["advisory"]
+                       if figure["key"] != "bindingLimit"] + ["Binding limit"]
+
+
 @pytest.mark.parametrize("example", EXAMPLES, ids=lambda path: path.name)
 def test_the_form_of_an_opened_case_sizes_as_the_case(sized_example, example):
     # What "Open case file" and "Save case file" do with a case: fill the

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstring>
 #include <iterator>
+#include <map>
 #include <set>
 #include <string>
 #include <utility>
@@ -389,3 +390,33 @@ TEST(UnitsLookup, ConvertsEveryTextAndSpellingAsTheScanOfTheTable) {
 }
 
 }  // namespace
+
+// The listing of the units table: each text in the kind units_kind gives it,
+// one spelling of each unit ("FEET", not also "FT"), and for each kind the
+// one SI unit, which converts 1 to 1 into the SI texts written out here.
+TEST(UnitsListing, GivesEachUnitOnceWithItsKindAndTheSiOneOfEachKind) {
+    std::map<std::string, std::string> siOfKind;
+    std::set<std::string> texts;
+    int index = 0;
+    for (const char* kind = nullptr; const char* text = units_text_at(index, &kind, nullptr); ++index) {
+        SCOPED_TRACE(text);
+        int si = -1;
+        EXPECT_EQ(units_text_at(index, nullptr, &si), text);
+        ASSERT_NE(units_kind(text), nullptr);
+        EXPECT_STREQ(units_kind(text), kind);
+        EXPECT_TRUE(texts.insert(text).second);
+        if (si == 1) {
+            EXPECT_TRUE(siOfKind.emplace(kind, text).second) << "a second SI unit of " << kind;
+        }
+    }
+    EXPECT_EQ(units_text_at(index, nullptr, nullptr), nullptr);
+    EXPECT_EQ(units_text_at(-1, nullptr, nullptr), nullptr);
+    EXPECT_TRUE(texts.count("FEET") == 1 && texts.count("FT") == 0);
+    const std::map<std::string, std::string> kSi = {
+        {"heat rate", "W"},       {"length", "M"},        {"area", "M2"},
+        {"heat transfer coefficient", "W/M2/K"}, {"thermal conductivity", "W/M/K"},
+        {"mass flow", "KG/S"},    {"temperature", "K"},   {"pressure", "PA"},
+        {"density", "KG/M3"},     {"viscosity", "PA*S"},  {"heat capacity", "J/KG/K"},
+    };
+    EXPECT_EQ(siOfKind, kSi);
+}

@@ -28,6 +28,13 @@ CVX_HOST_API int units_adjust(const char* fromUnits, const char* toUnits, const 
 // both are known and of one kind.
 CVX_HOST_API const char* units_kind(const char* units);
 
+// The units that units_adjust knows, in the order of its table, each by one
+// spelling: the text of unit `index` (from 0), with its kind in *kind (as
+// units_kind names it) and in *si nonzero when it is the SI unit of its kind;
+// null, the outputs untouched, for an index past the last. Either output may
+// be null.
+CVX_HOST_API const char* units_text_at(int index, const char** kind, int* si);
+
 // Reads the design criterion `name` of `category` from the project of the
 // configuration object live on the calling thread, converted to `toUnits`,
 // into *value. Leaves *value untouched when there is no such criterion, no

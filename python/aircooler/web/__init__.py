@@ -18,6 +18,9 @@ The API (bodies are JSON, sent as ``application/json``):
   [...]}`` (NAME as ``aircooler.vary`` takes it); the answer holds one such
   object per value, under ``outcomes``.
 - ``GET /api/form``: what the form is built from (``form.form_model``).
+- ``GET /api/schema``: ``figures``, the tool's figures of the report's
+  objects (``aircooler.outcome.FIGURES``: each key's label and units, as the
+  page shows them), and ``mostSweepValues`` (MAX_SWEEP_VALUES).
 
 A case that cannot be used is answered with HTTP 400 and ``{"error": text,
 "keyPath": path}`` (``keyPath`` null when the JSON text itself breaks); a
@@ -32,6 +35,7 @@ from flask import Flask, jsonify, request
 from werkzeug.exceptions import HTTPException, RequestEntityTooLarge
 
 from .. import CaseError, _native, size, vary
+from ..outcome import FIGURES
 from .form import form_model
 
 # Bodies above this many bytes are refused (413): a case file of the page is
@@ -47,24 +51,16 @@ MAX_SWEEP_VALUES = 500
 CONTENT_SECURITY_POLICY = ("default-src 'none'; script-src 'self'; style-src 'self'; img-src 'self' blob:; "
                            "connect-src 'self'; form-action 'none'; frame-ancestors 'none'; base-uri 'none'")
 
-# The advisory designs of the report, in the order the page shows them.
+# The advisory designs of the report, in the order the page shows them (and
+# _native.advisory_sketches draws them).
 ADVISORY_DESIGNS = ("leastArea", "leastPower")
 
-# A figure's English units from the end of its key in the report (the
-# report names its figures with their units: bayWidthFt, faceVelocityFtMin),
-# longest ending first; the texts are the report's spellings, which the SI
-# view reads. Figures already in SI units (Pa) have no view.
-UNITS_BY_KEY_ENDING = [("BtuHF", "BTU/h/F"), ("FtMin", "ft/min"), ("BtuH", "BTU/h"), ("Ft2", "ft2"),
-                       ("FtS", "ft/s"), ("LbH", "lb/h"), ("Psi", "psi"), ("Ft", "ft"), ("In", "in"),
-                       ("Hp", "hp"), ("Pa", "Pa")]
-# Figures whose key does not end with their units.
-UNITS_BY_KEY = {
-    "serviceU": "BTU/h/ft2/F", "cleanU": "BTU/h/ft2/F", "calculatedU": "BTU/h/ft2/F", "designU": "BTU/h/ft2/F",
-    "airFilmCoefficient": "BTU/h/ft2/F", "airCoefficientBare": "BTU/h/ft2/F", "tubeCoefficient": "BTU/h/ft2/F",
-    "inletTubeCoefficient": "BTU/h/ft2/F", "outletTubeCoefficient": "BTU/h/ft2/F",
-    "lmtd": "F", "correctedLmtd": "F",  # temperature differences
-    "faceMassVelocity": "lb/h/ft2", "airMassVelocity": "lb/h/ft2", "wallResistance": "h ft2 F/BTU",
-}
+# Each figure's English units, by the report's object, from the tool's own
+# figures. A temperature on its scale has none here: the SI factors are those
+# of temperature differences.
+UNITS_OF_FIGURE = {name: {figure["key"]: figure["units"] for figure in figures
+                          if figure["units"] and not figure["onScale"]}
+                   for name, figures in FIGURES.items()}
 
 
 class BadRequest(Exception):
@@ -87,11 +83,10 @@ def _case_error(error, prefix=""):
     return BadRequest(text, path)
 
 
-def figure_units(key, value):
-    """[English units, SI value, SI units] of a report figure, or None."""
-    units = UNITS_BY_KEY.get(key)
-    if units is None:
-        units = next((text for ending, text in UNITS_BY_KEY_ENDING if key.endswith(ending)), None)
+def figure_units(figures, key, value):
+    """[English units, SI value, SI units] of a figure of the report's object
+    ``figures`` ("rating", "check" or "advisory"), or None."""
+    units = UNITS_OF_FIGURE[figures].get(key)
     if units is None or isinstance(value, bool) or not isinstance(value, (int, float)):
         return None
     si = _native.to_si(float(value), units) if math.isfinite(value) else None
@@ -102,13 +97,13 @@ def _figure_units_of(report, outcome):
     """figureUnits: each figure of the rating, the check and the advisory
     designs, and each returned result, under its key path."""
     views = {}
-    sections = [("rating", report.get("rating")), ("check", report.get("check"))]
+    sections = [("rating", "rating", report.get("rating")), ("check", "check", report.get("check"))]
     advisory = report.get("advisory")
     if isinstance(advisory, dict):
-        sections += [(f"advisory.{name}", advisory.get(name)) for name in ADVISORY_DESIGNS]
-    for path, section in sections:
+        sections += [(f"advisory.{name}", "advisory", advisory.get(name)) for name in ADVISORY_DESIGNS]
+    for path, figures, section in sections:
         for key, value in (section or {}).items():
-            view = figure_units(key, value)
+            view = figure_units(figures, key, value)
             if view:
                 views[f"{path}.{key}"] = view
     for name, (number, units) in outcome.values.items():
@@ -125,39 +120,19 @@ def _sketch(draw):
         return {"svg": None, "why": str(refused)}
 
 
-# An advisory design as the module's results name its figures, so that its
-# sketch is drawn by the same reading of the results as the module's design:
-# the result key, the design's key and the units the module writes.
-ADVISORY_AS_RESULTS = [("CpNumberBays", "numberOfBays", ""), ("Number of Fans Per Bay", "fansPerBay", ""),
-                       ("CpBayWidth", "bayWidthFt", "FEET"), ("CpNumberTubeRows", "tubeRows", ""),
-                       ("CpTubeLength", "tubeLengthFt", "FEET"), ("CpBareTubeAreaFirstService", "bareAreaFt2", "SF"),
-                       ("OVERALL HEAT TRANSFER COEFFICIENT", "serviceU", "BTU/H/SF/DEG F")]
-
-
-def _advisory_results(design, duty_text):
-    """The (name, value text) results of an advisory design, with the duty of
-    the module's results."""
-    results = [("DUTY", duty_text)]
-    for key, figure, units in ADVISORY_AS_RESULTS:
-        value = design[figure]
-        if isinstance(value, bool) or not isinstance(value, (int, float)):
-            raise ValueError(f"the advisory design's {figure} is not a number")
-        results.append((key, f"{value!r}\n{units}" if units else repr(value)))
-    return results
-
-
 def _sketches(report, outcome, name, si):
-    """The plan sketch of the module's design and of each advisory design."""
+    """The plan sketch of the module's design and of each advisory design,
+    each as the tool draws it (``--svg``, ``--svg --advisory``)."""
     sketches = {"module": _sketch(lambda: _native.sketch(name, outcome.result, outcome.parameters, si))}
     advisory = report.get("advisory")
-    duty_text = dict(reversed(outcome.parameters)).get("DUTY", "")
-    for design_name in ADVISORY_DESIGNS:
-        design = advisory.get(design_name) if isinstance(advisory, dict) else None
-        if not isinstance(design, dict):
+    drawn = None
+    for index, design_name in enumerate(ADVISORY_DESIGNS):
+        if not isinstance(advisory, dict) or not isinstance(advisory.get(design_name), dict):
             sketches[design_name] = {"svg": None, "why": "no advisory design in the report"}
             continue
-        sketches[design_name] = _sketch(
-            lambda d=design: _native.sketch(name, 1, _advisory_results(d, duty_text), si))
+        drawn = drawn or outcome._advisory_sketches(name, si)
+        svg, why = drawn[index]
+        sketches[design_name] = {"svg": svg, "why": None if svg is not None else why}
     return sketches
 
 
@@ -298,6 +273,8 @@ def create_app(allowed_hosts=None):
 
     app.add_url_rule("/", "page", lambda: app.send_static_file("index.html"))
     app.add_url_rule("/api/form", "form", lambda: jsonify(form_model()))
+    app.add_url_rule("/api/schema", "schema",
+                     lambda: jsonify({"figures": FIGURES, "mostSweepValues": MAX_SWEEP_VALUES}))
     app.add_url_rule("/api/size", "size", api_size, methods=["POST"])
     app.add_url_rule("/api/vary", "vary", api_vary, methods=["POST"])
     return app

@@ -2,30 +2,25 @@
 the units texts of the host layer for each kind of quantity, and the check
 rating's options.
 
-The host layer does not list its units texts, so the lists below are the
-texts of its units table (one spelling of each unit); the tests hold every
-text to the kind that the host itself gives it (``_native.units_kind``).
+The units texts are the host layer's own, from its units table (one
+spelling of each unit).
 """
 
 import json
 
 from .. import _native, example
 
-# The host layer's units texts by the kind it names (units_kind); the first
-# text of a kind is the English one the module reads.
-UNITS_TEXTS = {
-    "heat rate": ["BTU/H", "MMBTU/H", "W", "KW", "MW", "KCAL/H", "GJ/H", "HP"],
-    "length": ["FEET", "INCHES", "M", "CM", "MM"],
-    "area": ["SF", "M2"],
-    "heat transfer coefficient": ["BTU/H/SF/DEG F", "W/M2/K", "KCAL/H/M2/DEG C"],
-    "thermal conductivity": ["BTU/H/FT/DEG F", "W/M/K", "KCAL/H/M/DEG C"],
-    "mass flow": ["LB/H", "KG/H", "KG/S", "T/H"],
-    "temperature": ["DEG F", "DEG C", "K", "DEG R"],
-    "pressure": ["PSI", "KPA", "BAR", "MPA", "PA"],
-    "density": ["PCF", "KG/M3"],
-    "viscosity": ["LB/FT/H", "CP", "PA*S", "MPA*S"],
-    "heat capacity": ["BTU/LB/DEG F", "KJ/KG/K", "J/KG/K", "KCAL/KG/DEG C"],
-}
+# The host layer's units texts by the kind it names (units_kind), in the
+# order of its table; the first text of a kind is the English one the module
+# reads.
+def _units_texts():
+    texts = {}
+    for text, kind, _ in _native.units_texts():
+        texts.setdefault(kind, []).append(text)
+    return texts
+
+
+UNITS_TEXTS = _units_texts()
 
 # The metric text the form proposes for a kind when the project is metric.
 METRIC_UNITS = {

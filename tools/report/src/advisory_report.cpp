@@ -3,6 +3,7 @@
 #include "casefile/case_file.h"
 #include "common/number_text.h"
 #include "report/check_inputs.h"
+#include "report/figure_schema.h"
 #include "report/json_object.h"
 #include "report/report_table.h"
 
@@ -71,35 +72,6 @@ std::string NoDesignNote(const Advice& advice) {
     return note + failures + ".";
 }
 
-std::string DesignJson(const rating::AdvisoryDesign& d) {
-    const AdvisoryCandidate& c = d.design;
-    const rating::CheckResult& r = c.check;
-    JsonObject o;
-    o.Count("numberOfBays", c.bays)
-        .Number("bayWidthFt", c.bayWidth)
-        .Number("tubeLengthFt", c.tubeLength)
-        .Count("tubeRows", c.tubeRows)
-        .Count("tubePasses", c.tubePasses)
-        .Count("fansPerBay", c.fansPerBay)
-        .Number("fanDiameterFt", r.fanDiameter)
-        .Number("faceVelocityFtMin", c.faceVelocity)
-        .Number("airFlowLbH", c.airFlow)
-        .Number("airOutletTemperatureF", c.airOutletTemperature)
-        .Number("bareAreaFt2", r.bareArea)
-        .Number("serviceU", r.serviceU)
-        .Number("correctionFactor", r.correctionFactor)
-        .Number("capacityRatio", r.capacityRatio)
-        .Number("airPressureDropPa", r.airPressureDrop)
-        .Number("fanPowerHp", r.fanPower)
-        .Number("totalFanPowerHp", r.totalFanPower)
-        .Motor("motorHp", r.motorPower)
-        .Number("tubeVelocityFtS", r.tubeVelocity)
-        .Number("tubePressureDropPsi", r.tubePressureDrop)
-        .Number("allowedTubePressureDropPsi", r.allowedTubePressureDrop)
-        .Text("bindingLimit", rating::AdvisoryLimitName(d.bindingLimit));
-    return o.Close();
-}
-
 std::string Note(const Advice& advice) {
     return advice.why.empty() ? NoDesignNote(advice) : "No advisory design: " + advice.why + ".";
 }
@@ -136,43 +108,44 @@ std::string RenderAdvisoryReport(const Advice& advice, bool si) {
     const AdvisoryCandidate& a = advice.result.leastArea.design;
     const AdvisoryCandidate& p = advice.result.leastPower.design;
     ReportTable table(out, {"Module", "Least area", "Least power"}, si);
-    const auto row = [&](const char* label, const std::string& ofModule, const std::string& ofArea,
-                         const std::string& ofPower, const char* units) {
-        table.Row(label, {ofModule, ofArea, ofPower}, units);
+    // An advisory figure's row, its label and units from the figure's entry.
+    const auto row = [&](const char* key, const std::string& ofModule, const std::string& ofArea,
+                         const std::string& ofPower) {
+        const Figure<rating::AdvisoryDesign>& figure = AdvisoryFigures()[key];
+        table.Row(figure.label, {ofModule, ofArea, ofPower}, figure.units);
     };
-    const auto each = [&](const char* label, auto figure, int decimals, const char* units) {
-        row(label, FixedText(figure(m), decimals), FixedText(figure(a.check), decimals),
-            FixedText(figure(p.check), decimals), units);
+    const auto each = [&](const char* key, auto figure, int decimals) {
+        row(key, FixedText(figure(m), decimals), FixedText(figure(a.check), decimals),
+            FixedText(figure(p.check), decimals));
     };
     const auto count = [](int n) { return std::to_string(n); };
     table.Heading();
-    row("Bays", count(module.geometry.bays), count(a.bays), count(p.bays), "");
-    row("Bay width", FixedText(module.geometry.bayWidth, 2), FixedText(a.bayWidth, 2), FixedText(p.bayWidth, 2), "ft");
-    row("Tube length", FixedText(module.geometry.tubeLength, 2), FixedText(a.tubeLength, 2),
-        FixedText(p.tubeLength, 2), "ft");
-    row("Tube rows", count(module.geometry.tubeRows), count(a.tubeRows), count(p.tubeRows), "");
-    row("Tube passes", count(module.geometry.tubePasses), count(a.tubePasses), count(p.tubePasses), "");
-    row("Fans per bay", count(module.geometry.fansPerBay), count(a.fansPerBay), count(p.fansPerBay), "");
-    each("Fan diameter at 40 % coverage", [](const rating::CheckResult& r) { return r.fanDiameter; }, 2, "ft");
-    each("Face velocity of standard air", [](const rating::CheckResult& r) { return r.faceVelocity; }, 0, "ft/min");
-    each("Air flow", [](const rating::CheckResult& r) { return r.airFlow; }, 0, "lb/h");
-    row("Air outlet temperature", FixedText(module.process.airOutletTemperature, 1),
-        FixedText(a.airOutletTemperature, 1), FixedText(p.airOutletTemperature, 1), "F");
-    each("Bare tube area (physical)", [](const rating::CheckResult& r) { return r.bareArea; }, 1, "ft2");
-    each("Service U", [](const rating::CheckResult& r) { return r.serviceU; }, 3, "BTU/h/ft2/F");
-    each("Correction factor F", [](const rating::CheckResult& r) { return r.correctionFactor; }, 4, "");
-    each("Capacity ratio (capacity / duty)", [](const rating::CheckResult& r) { return r.capacityRatio; }, 4, "");
-    each("Air-side pressure drop", [](const rating::CheckResult& r) { return r.airPressureDrop; }, 1, "Pa");
-    each("Fan shaft power, per fan", [](const rating::CheckResult& r) { return r.fanPower; }, 2, "hp");
-    each("Fan shaft power, whole cooler", [](const rating::CheckResult& r) { return r.totalFanPower; }, 2, "hp");
+    row("numberOfBays", count(module.geometry.bays), count(a.bays), count(p.bays));
+    row("bayWidthFt", FixedText(module.geometry.bayWidth, 2), FixedText(a.bayWidth, 2), FixedText(p.bayWidth, 2));
+    row("tubeLengthFt", FixedText(module.geometry.tubeLength, 2), FixedText(a.tubeLength, 2),
+        FixedText(p.tubeLength, 2));
+    row("tubeRows", count(module.geometry.tubeRows), count(a.tubeRows), count(p.tubeRows));
+    row("tubePasses", count(module.geometry.tubePasses), count(a.tubePasses), count(p.tubePasses));
+    row("fansPerBay", count(module.geometry.fansPerBay), count(a.fansPerBay), count(p.fansPerBay));
+    each("fanDiameterFt", [](const rating::CheckResult& r) { return r.fanDiameter; }, 2);
+    each("faceVelocityFtMin", [](const rating::CheckResult& r) { return r.faceVelocity; }, 0);
+    each("airFlowLbH", [](const rating::CheckResult& r) { return r.airFlow; }, 0);
+    row("airOutletTemperatureF", FixedText(module.process.airOutletTemperature, 1),
+        FixedText(a.airOutletTemperature, 1), FixedText(p.airOutletTemperature, 1));
+    each("bareAreaFt2", [](const rating::CheckResult& r) { return r.bareArea; }, 1);
+    each("serviceU", [](const rating::CheckResult& r) { return r.serviceU; }, 3);
+    each("correctionFactor", [](const rating::CheckResult& r) { return r.correctionFactor; }, 4);
+    each("capacityRatio", [](const rating::CheckResult& r) { return r.capacityRatio; }, 4);
+    each("airPressureDropPa", [](const rating::CheckResult& r) { return r.airPressureDrop; }, 1);
+    each("fanPowerHp", [](const rating::CheckResult& r) { return r.fanPower; }, 2);
+    each("totalFanPowerHp", [](const rating::CheckResult& r) { return r.totalFanPower; }, 2);
     const auto motor = [](const rating::CheckResult& r) {
         return r.motorPower > 0.0 ? ShortText(r.motorPower, 6) : std::string("above 100");
     };
-    row("Motor size", motor(m), motor(a.check), motor(p.check), "hp");
-    each("Tube velocity", [](const rating::CheckResult& r) { return r.tubeVelocity; }, 3, "ft/s");
-    each("Tube-side pressure drop", [](const rating::CheckResult& r) { return r.tubePressureDrop; }, 3, "psi");
-    each("Allowed tube-side pressure drop", [](const rating::CheckResult& r) { return r.allowedTubePressureDrop; },
-         3, "psi");
+    row("motorHp", motor(m), motor(a.check), motor(p.check));
+    each("tubeVelocityFtS", [](const rating::CheckResult& r) { return r.tubeVelocity; }, 3);
+    each("tubePressureDropPsi", [](const rating::CheckResult& r) { return r.tubePressureDrop; }, 3);
+    each("allowedTubePressureDropPsi", [](const rating::CheckResult& r) { return r.allowedTubePressureDrop; }, 3);
     out += BindingLine("Least area", advice.result.leastArea, advice);
     out += BindingLine("Least power", advice.result.leastPower, advice);
     return out;
@@ -183,41 +156,44 @@ std::string AdvisoryJsonMembers(const Advice& advice) {
         return ", \"advisory\": null, \"advisoryNote\": " + casefile::JsonString(Note(advice));
     }
     return ", \"advisory\": " + JsonObject()
-                                    .Raw("leastArea", DesignJson(advice.result.leastArea))
-                                    .Raw("leastPower", DesignJson(advice.result.leastPower))
+                                    .Raw("leastArea", FiguresJson(AdvisoryFigures(), advice.result.leastArea))
+                                    .Raw("leastPower", FiguresJson(AdvisoryFigures(), advice.result.leastPower))
                                     .Close();
 }
 
-std::string AdvisoryCsvHeader(bool si) {
-    if (si)
-        return ",advisory bays,advisory bay width [m],advisory tube length [m],advisory rows,advisory passes,"
-               "advisory bare area [m2],advisory total fan power [kW]";
-    return ",advisory bays,advisory bay width,advisory tube length,advisory rows,advisory passes,"
-           "advisory bare area,advisory total fan power";
-}
+namespace {
+const CsvColumn kAdvisoryCsvColumns[] = {
+    {"numberOfBays", "bays"}, {"bayWidthFt", "bay width"}, {"tubeLengthFt", "tube length"},
+    {"tubeRows", "rows"},     {"tubePasses", "passes"},    {"bareAreaFt2", "bare area"},
+    {"totalFanPowerHp", "total fan power"},
+};
+}  // namespace
+
+std::string AdvisoryCsvHeader(bool si) { return CsvHeader("advisory", AdvisoryFigures(), kAdvisoryCsvColumns, si); }
 
 std::string AdvisoryCsvCells(const Advice& advice, bool si) {
     if (!advice.why.empty() || !advice.result.found) return ",,,,,,,";
     const AdvisoryCandidate& c = advice.result.leastArea.design;
+    const FigureTable<rating::AdvisoryDesign>& figures = AdvisoryFigures();
     // A figure in its English units as `english` writes it, or in SI units.
-    const auto cell = [si](double value, const char* englishUnits, const std::string& english) {
-        casefile::SiValue converted;
-        if (si && casefile::ToSi(value, englishUnits, converted)) return "," + casefile::SiNumberText(converted.value);
-        return "," + english;
+    const auto cell = [&](double value, const char* key, const std::string& english) {
+        return CsvCell(value, figures[key].units, english, si);
     };
-    return "," + std::to_string(c.bays) + cell(c.bayWidth, "ft", ShortText(c.bayWidth, 6)) +
-           cell(c.tubeLength, "ft", ShortText(c.tubeLength, 6)) + "," + std::to_string(c.tubeRows) + "," +
-           std::to_string(c.tubePasses) + cell(c.check.bareArea, "ft2", FixedText(c.check.bareArea, 1)) +
-           cell(c.check.totalFanPower, "hp", FixedText(c.check.totalFanPower, 2));
+    return "," + std::to_string(c.bays) + cell(c.bayWidth, "bayWidthFt", ShortText(c.bayWidth, 6)) +
+           cell(c.tubeLength, "tubeLengthFt", ShortText(c.tubeLength, 6)) + "," + std::to_string(c.tubeRows) + "," +
+           std::to_string(c.tubePasses) + cell(c.check.bareArea, "bareAreaFt2", FixedText(c.check.bareArea, 1)) +
+           cell(c.check.totalFanPower, "totalFanPowerHp", FixedText(c.check.totalFanPower, 2));
 }
 
-bool AdvisorySketch(const std::string& caseName, const Advice& advice, SketchDesign& design, std::string& why) {
+bool AdvisorySketch(const std::string& caseName, const Advice& advice, SketchDesign& design, std::string& why,
+                    AdvisoryChoice choice) {
     if (!advice.why.empty() || !advice.result.found) {
         why = Note(advice);
         return false;
     }
-    const AdvisoryCandidate& c = advice.result.leastArea.design;
-    design.heading = "Advisory design (least area)";
+    const bool leastArea = choice == AdvisoryChoice::kLeastArea;
+    const AdvisoryCandidate& c = (leastArea ? advice.result.leastArea : advice.result.leastPower).design;
+    design.heading = leastArea ? "Advisory design (least area)" : "Advisory design (least power)";
     design.caseName = caseName;
     design.duty = advice.input.design.process.duty;
     design.bays = c.bays;

@@ -4,7 +4,7 @@
 #include "report/check_inputs.h"
 #include "report/advisory_report.h"
 #include "report/design_report.h"
-#include "report/json_object.h"
+#include "report/figure_schema.h"
 #include "report/report_table.h"
 #include "rating/correlations.h"
 
@@ -26,87 +26,7 @@ const char* TubeCoefficientBasis(rating::TubeRegime regime) {
 
 std::string ModuleRatingJson(const CSizingExpert& r) {
     const ModuleRating m = ModuleRatingOf(r);
-    JsonObject o;
-    o.Count("bays", m.bays)
-        .Count("tubesPerRow", m.tubesPerRow[0])
-        .Count("tubesPerBay", m.tubes[0])
-        .Number("bayWidthFt", m.bayWidth.perBay)
-        .Number("bundleWidthFt", m.bundleWidth.perBay)
-        .Number("tubeLengthFt", r.tubeLength)
-        .Number("dutyBtuH", m.duty.cooler)
-        .Number("airFlowLbH", m.airFlow.cooler)
-        .Number("bareAreaFt2", m.bareArea.cooler)
-        .Number("finnedAreaFt2", m.finnedArea.cooler)
-        .Number("insideAreaFt2", m.insideArea.cooler)
-        .Number("conductanceBtuHF", m.conductance.cooler)
-        .Number("capacityBtuH", m.capacity.cooler)
-        .Number("faceMassVelocity", m.faceMassVelocity)
-        .Number("airMassVelocity", r.airMassVelocity)
-        .Number("airReynolds", r.airReynolds)
-        .Number("airFilmCoefficient", r.airCoefficient)
-        .Number("finEfficiency", r.finEfficiency)
-        .Number("inletTubeReynolds", m.inletTubeReynolds)
-        .Number("outletTubeReynolds", m.outletTubeReynolds)
-        .Number("inletTubeCoefficient", r.inletTubeCoefficient)
-        .Number("outletTubeCoefficient", r.outletTubeCoefficient)
-        .Number("tubeCoefficient", r.meanTubeCoefficient)
-        .Number("calculatedU", r.calculatedU)
-        .Number("designU", r.designU)
-        .Text("designUBasis", m.designUBasis)
-        .Number("lmtd", r.lmtd)
-        .Number("correctionFactor", r.correctionFactor)
-        .Number("correctedLmtd", r.correctedLmtd)
-        .Number("capacityRatio", r.capacityRatio)
-        .Number("overdesignFactor", r.overdesignFactor);
-    return o.Close();
-}
-
-std::string CheckJson(const rating::CheckResult& c) {
-    std::string findings = "[";
-    for (std::size_t i = 0; i < c.findings.size(); ++i) {
-        if (i > 0) findings += ", ";
-        findings += JsonObject().Text("code", c.findings[i].code).Text("text", c.findings[i].text).Close();
-    }
-    findings += "]";
-    JsonObject o;
-    o.Count("tubePasses", c.tubePasses)
-        .Count("tubesPerRow", c.tubesPerRow)
-        .Number("insideDiameterIn", c.insideDiameter)
-        .Number("bareAreaFt2", c.bareArea)
-        .Number("moduleBareAreaFt2", c.moduleBareArea)
-        .Number("totalOutsideAreaFt2", c.totalOutsideArea)
-        .Number("minFlowAreaFt2", c.minFlowArea)
-        .Number("airFlowLbH", c.airFlow)
-        .Number("faceVelocityFtMin", c.faceVelocity)
-        .Number("airReynolds", c.airReynolds)
-        .Number("airRowFactor", c.airRowFactor)
-        .Number("airFilmCoefficient", c.airFilmCoefficient)
-        .Number("finEfficiency", c.finEfficiency)
-        .Number("airCoefficientBare", c.airCoefficientBare)
-        .Number("tubeReynolds", c.tubeReynolds)
-        .Text("tubeRegime", rating::TubeRegimeName(c.tubeRegime))
-        .Number("tubeCoefficient", c.tubeCoefficient)
-        .Number("wallResistance", c.wallResistance)
-        .Number("cleanU", c.cleanU)
-        .Number("serviceU", c.serviceU)
-        .Number("correctionFactor", c.correctionFactor)
-        .Number("lmtd", c.lmtd)
-        .Number("capacityBtuH", c.capacity)
-        .Number("capacityRatio", c.capacityRatio)
-        .Number("airPressureDropPa", c.airPressureDrop)
-        .Number("fanTotalPressurePa", c.fanTotalPressure)
-        .Number("fanPowerHp", c.fanPower)
-        .Number("totalFanPowerHp", c.totalFanPower)
-        .Number("driveEfficiency", c.driveEfficiency)
-        .Motor("motorHp", c.motorPower)
-        .Number("fanDiameterFt", c.fanDiameter)
-        .Number("tubeVelocityFtS", c.tubeVelocity)
-        .Number("inletTubeVelocityFtS", c.inletTubeVelocity)
-        .Number("erosionalVelocityFtS", c.erosionalVelocity)
-        .Number("tubePressureDropPsi", c.tubePressureDrop)
-        .Number("allowedTubePressureDropPsi", c.allowedTubePressureDrop)
-        .Raw("findings", findings);
-    return o.Close();
+    return FiguresJson(ModuleRatingFigures(), RatedRecord{r, m});
 }
 
 rating::CheckResult Check(const CSizingExpert& record, const rating::CheckOptions& options) {
@@ -129,70 +49,67 @@ std::string RenderCheckReport(const CallRecord& record, const rating::CheckOptio
     if (!c.rated) return out + "  The cooler was not checked: " + c.notRated + ".\n";
     const double n = static_cast<double>(r.numberOfBays);
     ReportTable table(out, {"Per bay", "Cooler", "Module"}, si);
-    const auto row = [&](const char* label, const std::string& perBay, const std::string& cooler,
-                         const std::string& module, const char* units, const std::string& note = "") {
-        table.Row(label, {perBay, cooler, module}, units, note);
+    // A check figure's row, its label and units from the figure's entry.
+    const auto row = [&](const char* key, const std::string& perBay, const std::string& cooler,
+                         const std::string& module, const std::string& note = "") {
+        const Figure<rating::CheckResult>& figure = CheckFigures()[key];
+        table.Row(figure.label, {perBay, cooler, module}, figure.units, note);
     };
-    const auto same = [&](const char* label, const std::string& value, const std::string& module, const char* units,
-                          const std::string& note = "") { row(label, value, "same", module, units, note); };
+    const auto same = [&](const char* key, const std::string& value, const std::string& module,
+                          const std::string& note = "") { row(key, value, "same", module, note); };
     table.Heading();
-    same("Tube passes", std::to_string(c.tubePasses), "", "");
-    row("Tubes per row", std::to_string(c.tubesPerRow), std::to_string(static_cast<long long>(c.tubesPerRow) * r.numberOfBays), "", "");
-    same("Tube inside diameter", FixedText(c.insideDiameter, 3), FixedText(r.tubeInsideDiameter, 3), "in");
-    row("Bare tube area", FixedText(c.bareArea / n, 2), FixedText(c.bareArea, 2), FixedText(c.moduleBareArea, 2),
-        "ft2", "the returned tubes, bays x tubes x pi D L; the module takes twice the tube length");
-    row("Total outside area (fins and tube)", FixedText(c.totalOutsideArea / n, 1), FixedText(c.totalOutsideArea, 1),
-        "", "ft2");
-    row("Minimum free-flow area", FixedText(c.minFlowArea, 2), FixedText(c.minFlowArea * n, 2), "", "ft2",
-        "less the fins' blockage");
-    row("Air flow", FixedText(c.airFlow / n, 0), FixedText(c.airFlow, 0), FixedText(r.airFlow, 0), "lb/h");
-    same("Face velocity of standard air", FixedText(c.faceVelocity, 0), "", "ft/min",
-         "over the bundle face, 0.85 x bay width x tube length");
-    same("Air Reynolds number", FixedText(c.airReynolds, 0), FixedText(r.airReynolds, 0), "",
+    same("tubePasses", std::to_string(c.tubePasses), "");
+    row("tubesPerRow", std::to_string(c.tubesPerRow), std::to_string(static_cast<long long>(c.tubesPerRow) * r.numberOfBays), "");
+    same("insideDiameterIn", FixedText(c.insideDiameter, 3), FixedText(r.tubeInsideDiameter, 3));
+    row("bareAreaFt2", FixedText(c.bareArea / n, 2), FixedText(c.bareArea, 2), FixedText(c.moduleBareArea, 2),
+        "the returned tubes, bays x tubes x pi D L; the module takes twice the tube length");
+    row("totalOutsideAreaFt2", FixedText(c.totalOutsideArea / n, 1), FixedText(c.totalOutsideArea, 1), "");
+    row("minFlowAreaFt2", FixedText(c.minFlowArea, 2), FixedText(c.minFlowArea * n, 2), "", "less the fins' blockage");
+    row("airFlowLbH", FixedText(c.airFlow / n, 0), FixedText(c.airFlow, 0), FixedText(r.airFlow, 0));
+    same("faceVelocityFtMin", FixedText(c.faceVelocity, 0), "", "over the bundle face, 0.85 x bay width x tube length");
+    same("airReynolds", FixedText(c.airReynolds, 0), FixedText(r.airReynolds, 0),
          (rating::kBriggsYoungDataRange.Holds(c.airReynolds) ? "inside the " : "outside the ") +
              rating::RangeText(rating::kBriggsYoungDataRange) + " of the Briggs and Young data");
-    same("Tube-row factor (ESDU)", FixedText(c.airRowFactor, 2), "", "", "1 from four rows");
-    same("Air-side film coefficient", FixedText(c.airFilmCoefficient, 3), FixedText(r.airCoefficient, 3),
-         "BTU/h/ft2/F", "on the total outside area, row factor included");
-    same("Fin efficiency (Kern and Kraus)", FixedText(c.finEfficiency, 4), ShortText(r.finEfficiency, 6), "",
+    same("airRowFactor", FixedText(c.airRowFactor, 2), "", "1 from four rows");
+    same("airFilmCoefficient", FixedText(c.airFilmCoefficient, 3), FixedText(r.airCoefficient, 3),
+         "on the total outside area, row factor included");
+    same("finEfficiency", FixedText(c.finEfficiency, 4), ShortText(r.finEfficiency, 6),
          "fins of " + ShortText(options.finConductivity, 6) + " BTU/h/ft/F");
-    same("Air side on the bare area", FixedText(c.airCoefficientBare, 2), "", "BTU/h/ft2/F");
-    same("Tube-side Reynolds number", FixedText(c.tubeReynolds, 0), "", "",
+    same("airCoefficientBare", FixedText(c.airCoefficientBare, 2), "");
+    same("tubeReynolds", FixedText(c.tubeReynolds, 0), "",
          std::string(rating::TubeRegimeName(c.tubeRegime)) +
              (c.tubeRegime == rating::TubeRegime::kTwoPhase ? ", the whole flow taken as liquid" : ""));
-    same("Tube-side film coefficient", FixedText(c.tubeCoefficient, 2), FixedText(r.meanTubeCoefficient, 2),
-         "BTU/h/ft2/F", std::string("on the inside area; ") + TubeCoefficientBasis(c.tubeRegime));
-    same("Tube velocity", FixedText(c.tubeVelocity, 3), "", "ft/s", "at the mean density");
-    same("Tube velocity at the inlet", FixedText(c.inletTubeVelocity, 3), "", "ft/s",
+    same("tubeCoefficient", FixedText(c.tubeCoefficient, 2), FixedText(r.meanTubeCoefficient, 2),
+         std::string("on the inside area; ") + TubeCoefficientBasis(c.tubeRegime));
+    same("tubeVelocityFtS", FixedText(c.tubeVelocity, 3), "", "at the mean density");
+    same("inletTubeVelocityFtS", FixedText(c.inletTubeVelocity, 3), "",
          "erosional " + FixedText(c.erosionalVelocity, 2) + " ft/s (100 / sqrt(rho_in))");
-    same("Tube-side pressure drop", FixedText(c.tubePressureDrop, 3), "", "psi",
+    same("tubePressureDropPsi", FixedText(c.tubePressureDrop, 3), "",
          std::string(c.tubeRegime == rating::TubeRegime::kTwoPhase ? "Mueller-Steinhagen and Heck"
                                                                     : "Darcy-Weisbach") +
              " over every pass, 4 velocity heads per pass");
-    same("Allowed tube-side pressure drop", FixedText(c.allowedTubePressureDrop, 3), "", "psi");
-    same("Wall resistance", ShortText(c.wallResistance, 4), "", "h ft2 F/BTU", "on the bare area");
-    same("Clean U", FixedText(c.cleanU, 3), FixedText(r.calculatedU, 3), "BTU/h/ft2/F",
-         "on the bare area; module: its calculated U");
-    same("Service U", FixedText(c.serviceU, 3), FixedText(r.designU, 3), "BTU/h/ft2/F",
+    same("allowedTubePressureDropPsi", FixedText(c.allowedTubePressureDrop, 3), "");
+    same("wallResistance", ShortText(c.wallResistance, 4), "", "on the bare area");
+    same("cleanU", FixedText(c.cleanU, 3), FixedText(r.calculatedU, 3), "on the bare area; module: its calculated U");
+    same("serviceU", FixedText(c.serviceU, 3), FixedText(r.designU, 3),
          "with fouling " + ShortText(options.tubeFouling, 4) + " (tube) and " + ShortText(options.airFouling, 4) +
              " (air) h ft2 F/BTU; module: its design U");
-    same("LMTD", FixedText(c.lmtd, 3), FixedText(r.lmtd, 3), "F");
-    same("Correction factor F (Roetzel and Nicole)", FixedText(c.correctionFactor, 4),
-         ShortText(r.correctionFactor, 6), "");
-    row("Capacity", FixedText(c.capacity / n, 0), FixedText(c.capacity, 0), FixedText(r.capacity * n, 0), "BTU/h",
+    same("lmtd", FixedText(c.lmtd, 3), FixedText(r.lmtd, 3));
+    same("correctionFactor", FixedText(c.correctionFactor, 4), ShortText(r.correctionFactor, 6));
+    row("capacityBtuH", FixedText(c.capacity / n, 0), FixedText(c.capacity, 0), FixedText(r.capacity * n, 0),
         "service U x bare area x F x LMTD");
-    same("Capacity ratio (capacity / duty)", FixedText(c.capacityRatio, 4), FixedText(r.capacityRatio, 4), "");
-    same("Air-side pressure drop (ESDU)", FixedText(c.airPressureDrop, 1), "", "Pa",
+    same("capacityRatio", FixedText(c.capacityRatio, 4), FixedText(r.capacityRatio, 4));
+    same("airPressureDropPa", FixedText(c.airPressureDrop, 1), "",
          (rating::kEsduDataRange.Holds(c.airReynolds) ? "inside the " : "outside the ") +
              rating::RangeText(rating::kEsduDataRange) + " of the ESDU data");
-    same("Fan total pressure", FixedText(c.fanTotalPressure, 1), "", "Pa",
+    same("fanTotalPressurePa", FixedText(c.fanTotalPressure, 1), "",
          "the bundle's drop and the velocity pressure at the fan");
-    same("Fan shaft power, per fan", FixedText(c.fanPower, 2), ShortText(r.powerPerFan, 6), "hp",
+    same("fanPowerHp", FixedText(c.fanPower, 2), ShortText(r.powerPerFan, 6),
          (c.motorPower > 0.0 ? "standard motor " + ShortText(c.motorPower, 6) + " hp"
                              : std::string("above the largest standard motor")) +
              " at drive efficiency " + ShortText(c.driveEfficiency, 4) + "; module: the power per fan given");
-    row("Fan shaft power, all fans", FixedText(c.totalFanPower / n, 2), FixedText(c.totalFanPower, 2), "", "hp");
-    same("Fan diameter at 40 % coverage", FixedText(c.fanDiameter, 2), "", "ft");
+    row("totalFanPowerHp", FixedText(c.totalFanPower / n, 2), FixedText(c.totalFanPower, 2), "");
+    same("fanDiameterFt", FixedText(c.fanDiameter, 2), "");
     out += "  Findings:\n";
     if (c.findings.empty()) out += "    none\n";
     for (const rating::Finding& finding : c.findings) out += "    " + finding.code + ": " + finding.text + "\n";
@@ -215,35 +132,37 @@ std::string RenderReportJson(const casefile::Outcome& outcome, const CallRecord&
         return out + ", \"rating\": " + ModuleRatingJson(*record) + ", \"check\": null, \"checkNote\": " +
                casefile::JsonString("The cooler was not checked: " + check.notRated + ".") + advisory + "}\n";
     }
-    return out + ", \"rating\": " + ModuleRatingJson(*record) + ", \"check\": " + CheckJson(check) + advisory +
+    return out + ", \"rating\": " + ModuleRatingJson(*record) + ", \"check\": " + FiguresJson(CheckFigures(), check) + advisory +
            "}\n";
 }
 
-std::string CheckCsvHeader(bool si) {
-    if (si)
-        return ",check capacity ratio,check service U [W/m2/K],check face velocity [m/s],"
-               "check air pressure drop [Pa],check fan power [kW],check tube pressure drop [kPa],"
-               "check allowed tube pressure drop [kPa],check findings";
-    return ",check capacity ratio,check service U,check face velocity,check air pressure drop,check fan power,"
-           "check tube pressure drop,check allowed tube pressure drop,check findings";
-}
+namespace {
+const CsvColumn kCheckCsvColumns[] = {
+    {"capacityRatio", "capacity ratio"},   {"serviceU", "service U"},
+    {"faceVelocityFtMin", "face velocity"}, {"airPressureDropPa", "air pressure drop"},
+    {"fanPowerHp", "fan power"},            {"tubePressureDropPsi", "tube pressure drop"},
+    {"allowedTubePressureDropPsi", "allowed tube pressure drop"}, {"findings", "findings"},
+};
+}  // namespace
+
+std::string CheckCsvHeader(bool si) { return CsvHeader("check", CheckFigures(), kCheckCsvColumns, si); }
 
 std::string CheckCsvCells(const CallRecord& record, const rating::CheckOptions& options, bool si) {
     constexpr const char* kNoCheck = ",,,,,,,,";
     if (!WhyNoDesign(record).empty()) return kNoCheck;
     const rating::CheckResult c = Check(*record, options);
     if (!c.rated) return kNoCheck;
+    const FigureTable<rating::CheckResult>& figures = CheckFigures();
     // A figure in its English units to `decimals` places, or in SI units.
-    const auto cell = [si](double value, const char* englishUnits, int decimals) {
-        casefile::SiValue converted;
-        if (si && casefile::ToSi(value, englishUnits, converted)) return "," + casefile::SiNumberText(converted.value);
-        return "," + FixedText(value, decimals);
+    const auto cell = [&](double value, const char* key, int decimals) {
+        return CsvCell(value, figures[key].units, FixedText(value, decimals), si);
     };
     std::string codes;
     for (const rating::Finding& finding : c.findings) codes += (codes.empty() ? "" : " | ") + finding.code;
-    return "," + FixedText(c.capacityRatio, 4) + cell(c.serviceU, "BTU/h/ft2/F", 3) +
-           cell(c.faceVelocity, "ft/min", 1) + "," + FixedText(c.airPressureDrop, 1) + cell(c.fanPower, "hp", 2) +
-           cell(c.tubePressureDrop, "psi", 3) + cell(c.allowedTubePressureDrop, "psi", 3) + "," + codes;
+    return cell(c.capacityRatio, "capacityRatio", 4) + cell(c.serviceU, "serviceU", 3) +
+           cell(c.faceVelocity, "faceVelocityFtMin", 1) + cell(c.airPressureDrop, "airPressureDropPa", 1) +
+           cell(c.fanPower, "fanPowerHp", 2) + cell(c.tubePressureDrop, "tubePressureDropPsi", 3) +
+           cell(c.allowedTubePressureDrop, "allowedTubePressureDropPsi", 3) + "," + codes;
 }
 
 }  // namespace tool

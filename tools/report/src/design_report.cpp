@@ -1,6 +1,7 @@
 #include "report/design_report.h"
 
 #include "common/number_text.h"
+#include "report/figure_schema.h"
 #include "report/report_table.h"
 #include "rating/check_rating.h"
 
@@ -15,16 +16,17 @@ namespace {
 // (tube side); the air side is held against the range Briggs and Young state.
 constexpr rating::ReynoldsRange kDittusBoelterTurbulentRange{10000.0, INFINITY};
 
-// A quantity with a value per bay and one for the cooler; one that is the
-// same in every bay and for the cooler.
-void Row(ReportTable& table, const char* label, const std::string& perBay, const std::string& cooler,
-         const char* units, const std::string& note = "") {
-    table.Row(label, {perBay, cooler}, units, note);
+// A figure of the module's rating with a value per bay and one for the
+// cooler; one that is the same in every bay and for the cooler. The label
+// and the units are the figure's (a qualifier follows the label).
+void Row(ReportTable& table, const char* key, const std::string& perBay, const std::string& cooler,
+         const std::string& note = "", const std::string& qualifier = "") {
+    const Figure<RatedRecord>& figure = ModuleRatingFigures()[key];
+    table.Row((figure.label + qualifier).c_str(), {perBay, cooler}, figure.units, note);
 }
 
-void Same(ReportTable& table, const char* label, const std::string& value, const char* units,
-          const std::string& note = "") {
-    table.Row(label, {value, "same"}, units, note);
+void Same(ReportTable& table, const char* key, const std::string& value, const std::string& note = "") {
+    Row(table, key, value, "same", note);
 }
 
 std::string Count(long long value) { return std::to_string(value); }
@@ -125,46 +127,45 @@ std::string RenderDesignReport(const CallRecord& record, bool si) {
     const std::string dittusBoelter =
         "Dittus-Boelter, above " + FixedText(kDittusBoelterTurbulentRange.lowest, 0);
     ReportTable table(out, {"Per bay", "Cooler"}, si);
-    const auto row = [&table](const char* label, const BayAndCooler& value, int decimals, const char* units,
-                              const std::string& note = "") {
-        Row(table, label, FixedText(value.perBay, decimals), FixedText(value.cooler, decimals), units, note);
+    const auto row = [&table](const char* key, const BayAndCooler& value, int decimals, const std::string& note = "",
+                              const std::string& qualifier = "") {
+        Row(table, key, FixedText(value.perBay, decimals), FixedText(value.cooler, decimals), note, qualifier);
     };
     table.Heading();
-    Row(table, "Tubes per row", Count(m.tubesPerRow[0]), Count(m.tubesPerRow[1]), "");
-    Row(table, "Tubes", Count(m.tubes[0]), Count(m.tubes[1]), "");
-    row("Bay width", m.bayWidth, 3, "ft");
-    const std::string bundleLabel = "Bundle width (" + ShortText(r.bundleWidthFraction, 6) + " of the bay width)";
-    row(bundleLabel.c_str(), m.bundleWidth, 3, "ft");
-    Row(table, "Tube length", FixedText(r.tubeLength, 3), FixedText(r.tubeLength, 3), "ft");
-    row("Duty", m.duty, 0, "BTU/h");
-    row("Air flow", m.airFlow, 0, "lb/h");
-    row("Bare tube area", m.bareArea, 2, "ft2");
-    row("Finned area", m.finnedArea, 1, "ft2");
-    row("Tube inside area", m.insideArea, 2, "ft2");
-    row("Conductance UA", m.conductance, 1, "BTU/h/F");
-    row("Capacity", m.capacity, 0, "BTU/h", "design U x bare tube area x corrected LMTD");
-    Same(table, "Air face mass velocity", FixedText(m.faceMassVelocity, 1), "lb/h/ft2",
-               "one bay's air flow over its bundle face, bundle width x tube length");
-    Same(table, "Air mass velocity in the free area", FixedText(r.airMassVelocity, 1), "lb/h/ft2");
-    Same(table, "Air Reynolds number", FixedText(r.airReynolds, 0), "",
-               RangeNote(r.airReynolds, rating::kBriggsYoungStatedRange,
-                         "Briggs and Young, " + rating::RangeText(rating::kBriggsYoungStatedRange)));
-    Same(table, "Air-side film coefficient", FixedText(r.airCoefficient, 3), "BTU/h/ft2/F",
-               "on the finned area, with a fin efficiency of " + ShortText(r.finEfficiency, 6));
-    Same(table, "Tube-side film coefficient, inlet end", FixedText(r.inletTubeCoefficient, 2), "BTU/h/ft2/F",
-               PhaseName(m.inletPhase) + ", Reynolds number " + FixedText(m.inletTubeReynolds, 0) + ", " +
-                   RangeNote(m.inletTubeReynolds, kDittusBoelterTurbulentRange, dittusBoelter));
-    Same(table, "Tube-side film coefficient, outlet end", FixedText(r.outletTubeCoefficient, 2), "BTU/h/ft2/F",
-               PhaseName(m.outletPhase) + ", Reynolds number " + FixedText(m.outletTubeReynolds, 0) + ", " +
-                   RangeNote(m.outletTubeReynolds, kDittusBoelterTurbulentRange, dittusBoelter));
-    Same(table, "Tube-side film coefficient, mean", FixedText(r.meanTubeCoefficient, 2), "BTU/h/ft2/F");
-    Same(table, "Calculated U", FixedText(r.calculatedU, 3), "BTU/h/ft2/F", "on the bare tube area");
-    Same(table, "Design U", FixedText(r.designU, 3), "BTU/h/ft2/F", m.designUBasis);
-    Same(table, "LMTD", FixedText(r.lmtd, 3), "F");
-    Same(table, "Correction factor F", ShortText(r.correctionFactor, 6), "");
-    Same(table, "Corrected LMTD", FixedText(r.correctedLmtd, 3), "F");
-    Same(table, "Capacity ratio (capacity / duty)", FixedText(r.capacityRatio, 4), "",
-               "required: at least the overdesign factor " + ShortText(r.overdesignFactor, 6));
+    Row(table, "tubesPerRow", Count(m.tubesPerRow[0]), Count(m.tubesPerRow[1]));
+    Row(table, "tubesPerBay", Count(m.tubes[0]), Count(m.tubes[1]));
+    row("bayWidthFt", m.bayWidth, 3);
+    row("bundleWidthFt", m.bundleWidth, 3, "", " (" + ShortText(r.bundleWidthFraction, 6) + " of the bay width)");
+    Row(table, "tubeLengthFt", FixedText(r.tubeLength, 3), FixedText(r.tubeLength, 3));
+    row("dutyBtuH", m.duty, 0);
+    row("airFlowLbH", m.airFlow, 0);
+    row("bareAreaFt2", m.bareArea, 2);
+    row("finnedAreaFt2", m.finnedArea, 1);
+    row("insideAreaFt2", m.insideArea, 2);
+    row("conductanceBtuHF", m.conductance, 1);
+    row("capacityBtuH", m.capacity, 0, "design U x bare tube area x corrected LMTD");
+    Same(table, "faceMassVelocity", FixedText(m.faceMassVelocity, 1),
+         "one bay's air flow over its bundle face, bundle width x tube length");
+    Same(table, "airMassVelocity", FixedText(r.airMassVelocity, 1));
+    Same(table, "airReynolds", FixedText(r.airReynolds, 0),
+         RangeNote(r.airReynolds, rating::kBriggsYoungStatedRange,
+                   "Briggs and Young, " + rating::RangeText(rating::kBriggsYoungStatedRange)));
+    Same(table, "airFilmCoefficient", FixedText(r.airCoefficient, 3),
+         "on the finned area, with a fin efficiency of " + ShortText(r.finEfficiency, 6));
+    Same(table, "inletTubeCoefficient", FixedText(r.inletTubeCoefficient, 2),
+         PhaseName(m.inletPhase) + ", Reynolds number " + FixedText(m.inletTubeReynolds, 0) + ", " +
+             RangeNote(m.inletTubeReynolds, kDittusBoelterTurbulentRange, dittusBoelter));
+    Same(table, "outletTubeCoefficient", FixedText(r.outletTubeCoefficient, 2),
+         PhaseName(m.outletPhase) + ", Reynolds number " + FixedText(m.outletTubeReynolds, 0) + ", " +
+             RangeNote(m.outletTubeReynolds, kDittusBoelterTurbulentRange, dittusBoelter));
+    Same(table, "tubeCoefficient", FixedText(r.meanTubeCoefficient, 2));
+    Same(table, "calculatedU", FixedText(r.calculatedU, 3), "on the bare tube area");
+    Same(table, "designU", FixedText(r.designU, 3), m.designUBasis);
+    Same(table, "lmtd", FixedText(r.lmtd, 3));
+    Same(table, "correctionFactor", ShortText(r.correctionFactor, 6));
+    Same(table, "correctedLmtd", FixedText(r.correctedLmtd, 3));
+    Same(table, "capacityRatio", FixedText(r.capacityRatio, 4),
+         "required: at least the overdesign factor " + ShortText(r.overdesignFactor, 6));
     out += "  The areas and the conductance are taken on twice the tube length, as the rating takes them;\n"
            "  the air free-flow area on the tube length itself.\n"
            "  Not modelled: fan power, air- and tube-side pressure drops, fin efficiency (taken as given),\n"

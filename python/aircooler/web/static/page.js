@@ -7,53 +7,18 @@
 const INLET = 0;
 const OUTLET = 1;
 const AIR_CATEGORY = "DHE AIR COOLER";
-// The sweep's values, at most as many as the server sizes in one request.
-const MOST_SWEEP_VALUES = 500;
-
-// The check rating's key figures, shown in this order.
-const CHECK_FIGURES = [
-  ["capacityRatio", "Capacity ratio (capacity / duty)"],
-  ["serviceU", "Service U"],
-  ["faceVelocityFtMin", "Face velocity (standard air)"],
-  ["airPressureDropPa", "Air pressure drop"],
-  ["tubePressureDropPsi", "Tube-side pressure drop"],
-  ["allowedTubePressureDropPsi", "Allowed tube-side pressure drop"],
-  ["tubeVelocityFtS", "Tube velocity"],
-  ["fanPowerHp", "Fan power per fan"],
-  ["totalFanPowerHp", "Fan power, whole cooler"],
-  ["motorHp", "Motor rating per fan"],
-];
-
-// The rows of the side-by-side table: the advisory design's key, a label and
-// where the module's design gives the same figure ([section, key]).
-const DESIGN_ROWS = [
-  ["numberOfBays", "Bays", ["results", "CpNumberBays"]],
-  ["bayWidthFt", "Bay width", ["rating", "bayWidthFt"]],
-  ["tubeLengthFt", "Tube length", ["rating", "tubeLengthFt"]],
-  ["tubeRows", "Tube rows", ["results", "CpNumberTubeRows"]],
-  ["tubePasses", "Tube passes", ["check", "tubePasses"]],
-  ["fansPerBay", "Fans per bay", ["results", "Number of Fans Per Bay"]],
-  ["fanDiameterFt", "Fan diameter", ["check", "fanDiameterFt"]],
-  ["faceVelocityFtMin", "Face velocity", ["check", "faceVelocityFtMin"]],
-  ["airFlowLbH", "Air flow", ["check", "airFlowLbH"]],
-  ["airOutletTemperatureF", "Air outlet temperature (F)", null],
-  ["bareAreaFt2", "Bare tube area of the tubes", ["check", "bareAreaFt2"]],
-  ["serviceU", "Service U", ["check", "serviceU"]],
-  ["correctionFactor", "LMTD correction factor", ["check", "correctionFactor"]],
-  ["capacityRatio", "Capacity ratio", ["check", "capacityRatio"]],
-  ["airPressureDropPa", "Air pressure drop", ["check", "airPressureDropPa"]],
-  ["fanPowerHp", "Fan power per fan", ["check", "fanPowerHp"]],
-  ["totalFanPowerHp", "Fan power, whole cooler", ["check", "totalFanPowerHp"]],
-  ["motorHp", "Motor rating per fan", ["check", "motorHp"]],
-  ["tubeVelocityFtS", "Tube velocity", ["check", "tubeVelocityFtS"]],
-  ["tubePressureDropPsi", "Tube-side pressure drop", ["check", "tubePressureDropPsi"]],
-  ["allowedTubePressureDropPsi", "Allowed tube-side pressure drop", ["check", "allowedTubePressureDropPsi"]],
-];
+// The check rating's key figures, shown in this order; their labels and
+// units, and the advisory designs' figures, are the tool's (/api/schema).
+const CHECK_FIGURES = ["capacityRatio", "serviceU", "faceVelocityFtMin", "airPressureDropPa", "tubePressureDropPsi",
+                       "allowedTubePressureDropPsi", "tubeVelocityFtS", "fanPowerHp", "totalFanPowerHp", "motorHp"];
+// The advisory designs' figure shown in its own row, after the others.
+const BINDING_LIMIT = "bindingLimit";
 // What limits the module's own design: its search takes the first that fits.
 const MODULE_BINDING = "the module's search: fewest bays, then the smallest width, rows and length";
 const ADVISORY = [["leastArea", "Advisory: least area"], ["leastPower", "Advisory: least fan power"]];
 
 let model = null;        // /api/form: what the form is built from
+let schema = null;       // /api/schema: the tool's figures and the sweep's most values
 let passThrough = {};    // the parts of an opened case that the form does not show
 let fieldOf = new Map(); // key path of the last case sent -> its row in the form
 let lastAnswer = null;   // the last /api/size answer
@@ -394,13 +359,18 @@ function figureUnits(answer, path) {
   return (answer.figureUnits || {})[path] || null;
 }
 
+// A figure's entry in the tool's figures of a section of the report.
+function figureOf(section, key) {
+  return schema.figures[section].find((figure) => figure.key === key);
+}
+
 // A figure in the project's units system, and in the other beside it:
-// [shown, beside].
-function figureTexts(answer, path, value) {
+// [shown, beside]. A figure without an SI view is shown in `plainUnits`.
+function figureTexts(answer, path, value, plainUnits = "") {
   if (value === null || value === undefined) return ["—", ""];
   if (typeof value !== "number") return [String(value), ""];
   const view = figureUnits(answer, path);
-  if (!view) return [formatNumber(value), ""];
+  if (!view) return [plainUnits ? `${formatNumber(value)} ${plainUnits}` : formatNumber(value), ""];
   const [units, si, siUnits] = view;
   const english = `${formatNumber(value)} ${units}`;
   if (si === null) return [english, ""];
@@ -408,8 +378,8 @@ function figureTexts(answer, path, value) {
   return isMetric() ? [metric, english] : [english, metric];
 }
 
-function figureCells(answer, path, value) {
-  const [shown, beside] = figureTexts(answer, path, value);
+function figureCells(answer, path, value, plainUnits = "") {
+  const [shown, beside] = figureTexts(answer, path, value, plainUnits);
   return [element("td", {className: "number", text: shown}), element("td", {className: "beside", text: beside})];
 }
 
@@ -458,9 +428,10 @@ function showCheck(answer) {
     table.append(element("tr", {}, element("td", {text: answer.checkNote || "The check rating did not rate this cooler."})));
     return;
   }
-  for (const [key, label] of CHECK_FIGURES) {
-    const row = element("tr", {"data-figure": key}, element("td", {text: label}),
-                        ...figureCells(answer, `check.${key}`, check[key]));
+  for (const key of CHECK_FIGURES) {
+    const figure = figureOf("check", key);
+    const row = element("tr", {"data-figure": key}, element("td", {text: figure.label}),
+                        ...figureCells(answer, `check.${key}`, check[key], figure.units));
     table.append(row);
   }
   for (const finding of check.findings || []) {
@@ -468,9 +439,12 @@ function showCheck(answer) {
   }
 }
 
+// The module's own figure of a quantity, "SECTION.KEY" (a returned result,
+// or a figure of the rating or the check): its value and key path.
 function moduleFigure(answer, where) {
   if (!where) return [null, null];
-  const [section, key] = where;
+  const at = where.indexOf(".");
+  const [section, key] = [where.slice(0, at), where.slice(at + 1)];
   if (section === "results") {
     const pair = answer.parameters.find(([name]) => name === key);
     return [pair ? Number(splitValueText(pair[1])[0]) : null, `results.${key}`];
@@ -489,21 +463,23 @@ function showDesigns(answer) {
   for (const [, title] of columns) head.append(element("th", {colspan: "2", text: title}));
   table.append(head);
   if (answer.result !== 1) return;
-  for (const [key, label, where] of DESIGN_ROWS) {
-    const row = element("tr", {}, element("td", {text: label}));
-    const [value, path] = moduleFigure(answer, where);
-    row.append(...figureCells(answer, path, value));
+  for (const figure of schema.figures.advisory) {
+    if (figure.key === BINDING_LIMIT) continue;
+    const row = element("tr", {}, element("td", {text: figure.label}));
+    const [value, path] = moduleFigure(answer, figure.moduleFigure);
+    row.append(...figureCells(answer, path, value, figure.units));
     for (const [name] of advisory ? ADVISORY : []) {
       const design = advisory[name];
-      row.append(...figureCells(answer, `advisory.${name}.${key}`, design ? design[key] : null));
+      row.append(...figureCells(answer, `advisory.${name}.${figure.key}`, design ? design[figure.key] : null,
+                                figure.units));
     }
     table.append(row);
   }
-  const binding = element("tr", {}, element("td", {text: "Binding limit"}),
+  const binding = element("tr", {}, element("td", {text: figureOf("advisory", BINDING_LIMIT).label}),
                           element("td", {colspan: "2", className: "binding", text: MODULE_BINDING}));
   for (const [name] of advisory ? ADVISORY : []) {
     const design = advisory[name];
-    const limit = design ? String(design.bindingLimit ?? "—") : "no design";
+    const limit = design ? String(design[BINDING_LIMIT] ?? "—") : "no design";
     binding.append(element("td", {colspan: "2", className: "binding", text: limit}));
   }
   table.append(binding);
@@ -626,14 +602,14 @@ function buildSweepChoices() {
 function sweepValues(from, to, step) {
   if (![from, to, step].every(Number.isFinite) || step === 0 || (to - from) / step < 0) return null;
   const count = Math.floor((to - from) / step * (1 + 1e-12)) + 1;
-  if (count > MOST_SWEEP_VALUES) return null;
+  if (count > schema.mostSweepValues) return null;
   return Array.from({length: count}, (_, i) => from + i * step);
 }
 
 async function runSweep() {
   const values = sweepValues(Number($("sweep-from").value), Number($("sweep-to").value), Number($("sweep-step").value));
   if (!values) {
-    $("sweep-note").textContent = `Give a From, a To and a Step (not 0) toward To, at most ${MOST_SWEEP_VALUES} values.`;
+    $("sweep-note").textContent = `Give a From, a To and a Step (not 0) toward To, at most ${schema.mostSweepValues} values.`;
     return;
   }
   let name = $("sweep-name").value;
@@ -723,8 +699,8 @@ function numberOfResult(outcome, key) {
 
 async function start() {
   try {
-    const response = await fetch("/api/form");
-    model = await response.json();
+    [model, schema] = await Promise.all(["/api/form", "/api/schema"].map(
+      (path) => fetch(path).then((response) => response.json())));
   } catch (failure) {
     setStatus(`Could not read the form's model: ${failure.message}`, true);
     return;

@@ -1,0 +1,171 @@
+// The figures of the report's objects against every view of them: the JSON
+// of --report --json holds exactly the figures of each table, in its order;
+// every row of the report is a figure of its section, under its label and in
+// its units; the exported schema gives each figure's SI units and factor as
+// the SI views convert them.
+#include "report/advisory_report.h"
+#include "report/check_inputs.h"
+#include "report/check_report.h"
+#include "report/design_report.h"
+#include "report/figure_schema.h"
+#include "report/report_table.h"
+
+#include "casefile/record_run.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Sized {
+    casefile::Outcome outcome;
+    tool::CallRecord record;
+    rating::CheckOptions options;
+};
+
+Sized SizeExample(const char* name) {
+    casefile::Case sizingCase;
+    std::string problem;
+    EXPECT_TRUE(casefile::LoadCaseFile(std::string(AIRCOOLER_SOURCE_DIR) + "/examples/" + name, sizingCase, problem))
+        << problem;
+    Sized sized;
+    sized.outcome = casefile::RunCaseKeepingRecord(sizingCase, {}, sized.record);
+    EXPECT_TRUE(tool::ReadCheckOptions(sizingCase, sized.options, problem)) << problem;
+    return sized;
+}
+
+const char* const kExamples[] = {"naphtha-cooler.json", "gas-aftercooler.json", "naphtha-condenser.json"};
+
+// The keys of one exported table, in order.
+std::vector<std::string> SchemaKeys(const nlohmann::json& table) {
+    std::vector<std::string> keys;
+    for (const nlohmann::json& figure : table) keys.push_back(figure.at("key"));
+    return keys;
+}
+
+std::vector<std::string> Keys(const nlohmann::ordered_json& object) {
+    std::vector<std::string> keys;
+    for (auto item = object.begin(); item != object.end(); ++item) keys.push_back(item.key());
+    return keys;
+}
+
+TEST(FigureSchema, TheReportJsonHoldsExactlyTheFiguresOfEachTable) {
+    const nlohmann::json schema = nlohmann::json::parse(tool::FigureSchemaJson());
+    for (const char* example : kExamples) {
+        SCOPED_TRACE(example);
+        const Sized sized = SizeExample(example);
+        // ordered_json keeps the members in the order the report writes them.
+        const nlohmann::ordered_json report =
+            nlohmann::ordered_json::parse(tool::RenderReportJson(sized.outcome, sized.record, sized.options));
+        EXPECT_EQ(Keys(report.at("rating")), SchemaKeys(schema.at("rating")));
+        EXPECT_EQ(Keys(report.at("check")), SchemaKeys(schema.at("check")));
+        ASSERT_TRUE(report.at("advisory").is_object()) << "each example has advisory designs";
+        EXPECT_EQ(Keys(report.at("advisory").at("leastArea")), SchemaKeys(schema.at("advisory")));
+        EXPECT_EQ(Keys(report.at("advisory").at("leastPower")), SchemaKeys(schema.at("advisory")));
+    }
+}
+
+// The rows of the table of one report section (between its heading and
+// `end`, the first line after it): each row's label and its units, read at
+// the units column of a table of `columns` value columns.
+std::vector<std::pair<std::string, std::string>> Rows(const std::string& report, std::size_t columns,
+                                                      const std::string& end) {
+    std::vector<std::pair<std::string, std::string>> rows;
+    const std::size_t unitsAt = tool::ReportTable::kLabelWidth + columns * tool::ReportTable::kColumnWidth + 2;
+    const std::size_t heading = report.find("\n  Quantity ");
+    const std::size_t last = report.find("\n" + end, heading);
+    EXPECT_NE(heading, std::string::npos);
+    EXPECT_NE(last, std::string::npos) << end;
+    std::size_t at = report.find('\n', heading + 1) + 1;
+    while (at <= last) {
+        const std::size_t next = report.find('\n', at);
+        const std::string line = report.substr(at, next - at);
+        at = next + 1;
+        if (line.rfind("      ", 0) == 0) continue;  // a row's note
+        rows.emplace_back(line.substr(2, line.find("  ", 2) - 2), line.size() > unitsAt ? line.substr(unitsAt) : "");
+    }
+    return rows;
+}
+
+// Every row names a figure of its table by the figure's label (a qualifier
+// may follow it in brackets) and shows it in the figure's units; no figure
+// has two rows.
+void ExpectRowsAreFigures(const nlohmann::json& table, const std::vector<std::pair<std::string, std::string>>& rows) {
+    std::set<std::string> shown;
+    for (const auto& [label, units] : rows) {
+        SCOPED_TRACE(label);
+        const nlohmann::json* found = nullptr;
+        for (const nlohmann::json& figure : table) {
+            const std::string name = figure.at("label");
+            if (label == name || label.rfind(name + " (", 0) == 0) found = &figure;
+        }
+        ASSERT_NE(found, nullptr) << "a row of a figure the table lacks";
+        EXPECT_EQ(units, found->at("units").get<std::string>());
+        EXPECT_TRUE(shown.insert(found->at("key")).second) << "two rows of one figure";
+    }
+}
+
+TEST(FigureSchema, EveryRowOfTheReportIsAFigureInItsUnits) {
+    const nlohmann::json schema = nlohmann::json::parse(tool::FigureSchemaJson());
+    const Sized sized = SizeExample("naphtha-cooler.json");
+    const std::vector<std::pair<std::string, std::string>> rating =
+        Rows(tool::RenderDesignReport(sized.record), 2, "  The areas and the conductance");
+    const std::vector<std::pair<std::string, std::string>> check =
+        Rows(tool::RenderCheckReport(sized.record, sized.options), 3, "  Findings:");
+    const std::vector<std::pair<std::string, std::string>> advisory =
+        Rows(tool::RenderAdvisoryReport(tool::Advise(sized.record, sized.options)), 3, "  Least area: binding");
+    // Every row read: the module's rating has 25 quantities, the check 31,
+    // the advisory table 21 (each design figure but the binding limit).
+    EXPECT_EQ(rating.size(), 25u);
+    EXPECT_EQ(check.size(), 31u);
+    EXPECT_EQ(advisory.size(), 21u);
+    ExpectRowsAreFigures(schema.at("rating"), rating);
+    ExpectRowsAreFigures(schema.at("check"), check);
+    ExpectRowsAreFigures(schema.at("advisory"), advisory);
+}
+
+// The SI form of each figure's units, from the exact definitions:
+// 1 ft = 0.3048 m, 1 in = 25.4 mm, 1 lb = 0.45359237 kg, 1 hp = 745.69987158227022 W,
+// 1 BTU = 1055.05585262 J (so 1 BTU/h = 0.29307107017 W), 1 psi = 6.894757293168 kPa,
+// a difference of 1 F = 5/9 K; Pa and bare numbers have no SI view.
+TEST(FigureSchema, TheExportGivesEachFiguresSiUnitsAndFactor) {
+    struct Si { const char* units; double factor; };
+    const std::map<std::string, Si> kSi = {
+        {"ft", {"m", 0.3048}},
+        {"in", {"mm", 25.4}},
+        {"ft2", {"m2", 0.3048 * 0.3048}},
+        {"ft/min", {"m/s", 0.3048 / 60.0}},
+        {"ft/s", {"m/s", 0.3048}},
+        {"lb/h", {"kg/s", 0.45359237 / 3600.0}},
+        {"lb/h/ft2", {"kg/s/m2", 0.45359237 / 3600.0 / (0.3048 * 0.3048)}},
+        {"hp", {"kW", 0.74569987158227022}},
+        {"BTU/h", {"kW", 1055.05585262 / 3600.0 / 1e3}},
+        {"BTU/h/F", {"W/K", 1055.05585262 / 3600.0 * 9.0 / 5.0}},
+        {"BTU/h/ft2/F", {"W/m2/K", 1055.05585262 / 3600.0 / (0.3048 * 0.3048) * 9.0 / 5.0}},
+        {"h ft2 F/BTU", {"m2 K/W", 0.3048 * 0.3048 * 5.0 / 9.0 / (1055.05585262 / 3600.0)}},
+        {"psi", {"kPa", 6.894757293168}},
+        {"F", {"K", 5.0 / 9.0}},
+    };
+    const nlohmann::json schema = nlohmann::json::parse(tool::FigureSchemaJson());
+    for (const char* table : {"rating", "check", "advisory"}) {
+        for (const nlohmann::json& figure : schema.at(table)) {
+            SCOPED_TRACE(std::string(table) + "." + figure.at("key").get<std::string>());
+            const std::string units = figure.at("units");
+            const auto si = kSi.find(units);
+            if (si == kSi.end()) {
+                EXPECT_TRUE(units.empty() || units == "Pa") << units;
+                EXPECT_TRUE(figure.at("siUnits").is_null() && figure.at("siFactor").is_null());
+                continue;
+            }
+            EXPECT_EQ(figure.at("siUnits").get<std::string>(), si->second.units);
+            EXPECT_NEAR(figure.at("siFactor").get<double>(), si->second.factor, 1e-12 * si->second.factor);
+        }
+    }
+}
+
+}  // namespace

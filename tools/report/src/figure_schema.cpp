@@ -1,0 +1,270 @@
+#include "report/figure_schema.h"
+
+#include "casefile/case_file.h"
+#include "report/json_object.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <iterator>
+
+namespace tool {
+namespace {
+
+using casefile::JsonNumber;
+using rating::AdvisoryDesign;
+using rating::CheckResult;
+
+std::string Count(long long value) { return std::to_string(value); }
+std::string Text(const std::string& value) { return casefile::JsonString(value); }
+
+// A standard motor size in hp; null when none is large enough (the check
+// rating gives 0 above the largest, 100 hp).
+std::string Motor(double motorPower) { return motorPower > 0.0 ? JsonNumber(motorPower) : "null"; }
+
+std::string Findings(const std::vector<rating::Finding>& findings) {
+    std::string out = "[";
+    for (std::size_t i = 0; i < findings.size(); ++i) {
+        if (i > 0) out += ", ";
+        out += JsonObject().Text("code", findings[i].code).Text("text", findings[i].text).Close();
+    }
+    return out + "]";
+}
+
+// Counts, areas, flows, the conductance and the capacity for the whole
+// cooler unless the key says per bay; the tube counts per bay.
+const Figure<RatedRecord> kModuleRating[] = {
+    {"bays", "Bays", "", [](const RatedRecord& s) { return Count(s.rating.bays); }},
+    {"tubesPerRow", "Tubes per row", "", [](const RatedRecord& s) { return Count(s.rating.tubesPerRow[0]); }},
+    {"tubesPerBay", "Tubes", "", [](const RatedRecord& s) { return Count(s.rating.tubes[0]); }},
+    {"bayWidthFt", "Bay width", "ft", [](const RatedRecord& s) { return JsonNumber(s.rating.bayWidth.perBay); }},
+    {"bundleWidthFt", "Bundle width", "ft",
+     [](const RatedRecord& s) { return JsonNumber(s.rating.bundleWidth.perBay); }},
+    {"tubeLengthFt", "Tube length", "ft", [](const RatedRecord& s) { return JsonNumber(s.record.tubeLength); }},
+    {"dutyBtuH", "Duty", "BTU/h", [](const RatedRecord& s) { return JsonNumber(s.rating.duty.cooler); }},
+    {"airFlowLbH", "Air flow", "lb/h", [](const RatedRecord& s) { return JsonNumber(s.rating.airFlow.cooler); }},
+    {"bareAreaFt2", "Bare tube area", "ft2",
+     [](const RatedRecord& s) { return JsonNumber(s.rating.bareArea.cooler); }},
+    {"finnedAreaFt2", "Finned area", "ft2",
+     [](const RatedRecord& s) { return JsonNumber(s.rating.finnedArea.cooler); }},
+    {"insideAreaFt2", "Tube inside area", "ft2",
+     [](const RatedRecord& s) { return JsonNumber(s.rating.insideArea.cooler); }},
+    {"conductanceBtuHF", "Conductance UA", "BTU/h/F",
+     [](const RatedRecord& s) { return JsonNumber(s.rating.conductance.cooler); }},
+    {"capacityBtuH", "Capacity", "BTU/h", [](const RatedRecord& s) { return JsonNumber(s.rating.capacity.cooler); }},
+    {"faceMassVelocity", "Air face mass velocity", "lb/h/ft2",
+     [](const RatedRecord& s) { return JsonNumber(s.rating.faceMassVelocity); }},
+    {"airMassVelocity", "Air mass velocity in the free area", "lb/h/ft2",
+     [](const RatedRecord& s) { return JsonNumber(s.record.airMassVelocity); }},
+    {"airReynolds", "Air Reynolds number", "", [](const RatedRecord& s) { return JsonNumber(s.record.airReynolds); }},
+    {"airFilmCoefficient", "Air-side film coefficient", "BTU/h/ft2/F",
+     [](const RatedRecord& s) { return JsonNumber(s.record.airCoefficient); }},
+    {"finEfficiency", "Fin efficiency", "", [](const RatedRecord& s) { return JsonNumber(s.record.finEfficiency); }},
+    {"inletTubeReynolds", "Tube-side Reynolds number, inlet end", "",
+     [](const RatedRecord& s) { return JsonNumber(s.rating.inletTubeReynolds); }},
+    {"outletTubeReynolds", "Tube-side Reynolds number, outlet end", "",
+     [](const RatedRecord& s) { return JsonNumber(s.rating.outletTubeReynolds); }},
+    {"inletTubeCoefficient", "Tube-side film coefficient, inlet end", "BTU/h/ft2/F",
+     [](const RatedRecord& s) { return JsonNumber(s.record.inletTubeCoefficient); }},
+    {"outletTubeCoefficient", "Tube-side film coefficient, outlet end", "BTU/h/ft2/F",
+     [](const RatedRecord& s) { return JsonNumber(s.record.outletTubeCoefficient); }},
+    {"tubeCoefficient", "Tube-side film coefficient, mean", "BTU/h/ft2/F",
+     [](const RatedRecord& s) { return JsonNumber(s.record.meanTubeCoefficient); }},
+    {"calculatedU", "Calculated U", "BTU/h/ft2/F",
+     [](const RatedRecord& s) { return JsonNumber(s.record.calculatedU); }},
+    {"designU", "Design U", "BTU/h/ft2/F", [](const RatedRecord& s) { return JsonNumber(s.record.designU); }},
+    {"designUBasis", "Basis of the design U", "", [](const RatedRecord& s) { return Text(s.rating.designUBasis); }},
+    {"lmtd", "LMTD", "F", [](const RatedRecord& s) { return JsonNumber(s.record.lmtd); }},
+    {"correctionFactor", "Correction factor F", "",
+     [](const RatedRecord& s) { return JsonNumber(s.record.correctionFactor); }},
+    {"correctedLmtd", "Corrected LMTD", "F", [](const RatedRecord& s) { return JsonNumber(s.record.correctedLmtd); }},
+    {"capacityRatio", "Capacity ratio (capacity / duty)", "",
+     [](const RatedRecord& s) { return JsonNumber(s.record.capacityRatio); }},
+    {"overdesignFactor", "Overdesign factor", "",
+     [](const RatedRecord& s) { return JsonNumber(s.record.overdesignFactor); }},
+};
+
+const Figure<CheckResult> kCheck[] = {
+    {"tubePasses", "Tube passes", "", [](const CheckResult& c) { return Count(c.tubePasses); }},
+    {"tubesPerRow", "Tubes per row", "", [](const CheckResult& c) { return Count(c.tubesPerRow); }},
+    {"insideDiameterIn", "Tube inside diameter", "in", [](const CheckResult& c) { return JsonNumber(c.insideDiameter); }},
+    {"bareAreaFt2", "Bare tube area", "ft2", [](const CheckResult& c) { return JsonNumber(c.bareArea); }},
+    {"moduleBareAreaFt2", "Bare tube area as the module takes it", "ft2",
+     [](const CheckResult& c) { return JsonNumber(c.moduleBareArea); }},
+    {"totalOutsideAreaFt2", "Total outside area (fins and tube)", "ft2",
+     [](const CheckResult& c) { return JsonNumber(c.totalOutsideArea); }},
+    {"minFlowAreaFt2", "Minimum free-flow area", "ft2", [](const CheckResult& c) { return JsonNumber(c.minFlowArea); }},
+    {"airFlowLbH", "Air flow", "lb/h", [](const CheckResult& c) { return JsonNumber(c.airFlow); }},
+    {"faceVelocityFtMin", "Face velocity of standard air", "ft/min",
+     [](const CheckResult& c) { return JsonNumber(c.faceVelocity); }},
+    {"airReynolds", "Air Reynolds number", "", [](const CheckResult& c) { return JsonNumber(c.airReynolds); }},
+    {"airRowFactor", "Tube-row factor (ESDU)", "", [](const CheckResult& c) { return JsonNumber(c.airRowFactor); }},
+    {"airFilmCoefficient", "Air-side film coefficient", "BTU/h/ft2/F",
+     [](const CheckResult& c) { return JsonNumber(c.airFilmCoefficient); }},
+    {"finEfficiency", "Fin efficiency (Kern and Kraus)", "",
+     [](const CheckResult& c) { return JsonNumber(c.finEfficiency); }},
+    {"airCoefficientBare", "Air side on the bare area", "BTU/h/ft2/F",
+     [](const CheckResult& c) { return JsonNumber(c.airCoefficientBare); }},
+    {"tubeReynolds", "Tube-side Reynolds number", "", [](const CheckResult& c) { return JsonNumber(c.tubeReynolds); }},
+    {"tubeRegime", "Tube-side flow regime", "",
+     [](const CheckResult& c) { return Text(rating::TubeRegimeName(c.tubeRegime)); }},
+    {"tubeCoefficient", "Tube-side film coefficient", "BTU/h/ft2/F",
+     [](const CheckResult& c) { return JsonNumber(c.tubeCoefficient); }},
+    {"wallResistance", "Wall resistance", "h ft2 F/BTU",
+     [](const CheckResult& c) { return JsonNumber(c.wallResistance); }},
+    {"cleanU", "Clean U", "BTU/h/ft2/F", [](const CheckResult& c) { return JsonNumber(c.cleanU); }},
+    {"serviceU", "Service U", "BTU/h/ft2/F", [](const CheckResult& c) { return JsonNumber(c.serviceU); }},
+    {"correctionFactor", "Correction factor F (Roetzel and Nicole)", "",
+     [](const CheckResult& c) { return JsonNumber(c.correctionFactor); }},
+    {"lmtd", "LMTD", "F", [](const CheckResult& c) { return JsonNumber(c.lmtd); }},
+    {"capacityBtuH", "Capacity", "BTU/h", [](const CheckResult& c) { return JsonNumber(c.capacity); }},
+    {"capacityRatio", "Capacity ratio (capacity / duty)", "",
+     [](const CheckResult& c) { return JsonNumber(c.capacityRatio); }},
+    {"airPressureDropPa", "Air-side pressure drop (ESDU)", "Pa",
+     [](const CheckResult& c) { return JsonNumber(c.airPressureDrop); }},
+    {"fanTotalPressurePa", "Fan total pressure", "Pa", [](const CheckResult& c) { return JsonNumber(c.fanTotalPressure); }},
+    {"fanPowerHp", "Fan shaft power, per fan", "hp", [](const CheckResult& c) { return JsonNumber(c.fanPower); }},
+    {"totalFanPowerHp", "Fan shaft power, all fans", "hp", [](const CheckResult& c) { return JsonNumber(c.totalFanPower); }},
+    {"driveEfficiency", "Drive efficiency", "", [](const CheckResult& c) { return JsonNumber(c.driveEfficiency); }},
+    {"motorHp", "Motor size", "hp", [](const CheckResult& c) { return Motor(c.motorPower); }},
+    {"fanDiameterFt", "Fan diameter at 40 % coverage", "ft", [](const CheckResult& c) { return JsonNumber(c.fanDiameter); }},
+    {"tubeVelocityFtS", "Tube velocity", "ft/s", [](const CheckResult& c) { return JsonNumber(c.tubeVelocity); }},
+    {"inletTubeVelocityFtS", "Tube velocity at the inlet", "ft/s",
+     [](const CheckResult& c) { return JsonNumber(c.inletTubeVelocity); }},
+    {"erosionalVelocityFtS", "Erosional velocity", "ft/s",
+     [](const CheckResult& c) { return JsonNumber(c.erosionalVelocity); }},
+    {"tubePressureDropPsi", "Tube-side pressure drop", "psi",
+     [](const CheckResult& c) { return JsonNumber(c.tubePressureDrop); }},
+    {"allowedTubePressureDropPsi", "Allowed tube-side pressure drop", "psi",
+     [](const CheckResult& c) { return JsonNumber(c.allowedTubePressureDrop); }},
+    {"findings", "Findings", "", [](const CheckResult& c) { return Findings(c.findings); }},
+};
+
+const Figure<AdvisoryDesign> kAdvisory[] = {
+    {"numberOfBays", "Bays", "", [](const AdvisoryDesign& d) { return Count(d.design.bays); }, "results.CpNumberBays"},
+    {"bayWidthFt", "Bay width", "ft", [](const AdvisoryDesign& d) { return JsonNumber(d.design.bayWidth); },
+     "rating.bayWidthFt"},
+    {"tubeLengthFt", "Tube length", "ft", [](const AdvisoryDesign& d) { return JsonNumber(d.design.tubeLength); },
+     "rating.tubeLengthFt"},
+    {"tubeRows", "Tube rows", "", [](const AdvisoryDesign& d) { return Count(d.design.tubeRows); },
+     "results.CpNumberTubeRows"},
+    {"tubePasses", "Tube passes", "", [](const AdvisoryDesign& d) { return Count(d.design.tubePasses); },
+     "check.tubePasses"},
+    {"fansPerBay", "Fans per bay", "", [](const AdvisoryDesign& d) { return Count(d.design.fansPerBay); },
+     "results.Number of Fans Per Bay"},
+    {"fanDiameterFt", "Fan diameter at 40 % coverage", "ft",
+     [](const AdvisoryDesign& d) { return JsonNumber(d.design.check.fanDiameter); }, "check.fanDiameterFt"},
+    {"faceVelocityFtMin", "Face velocity of standard air", "ft/min",
+     [](const AdvisoryDesign& d) { return JsonNumber(d.design.faceVelocity); }, "check.faceVelocityFtMin"},
+    {"airFlowLbH", "Air flow", "lb/h", [](const AdvisoryDesign& d) { return JsonNumber(d.design.airFlow); },
+     "check.airFlowLbH"},
+    {"airOutletTemperatureF", "Air outlet temperature", "F",
+     [](const AdvisoryDesign& d) { return JsonNumber(d.design.airOutletTemperature); }, nullptr, true},
+    {"bareAreaFt2", "Bare tube area (physical)", "ft2",
+     [](const AdvisoryDesign& d) { return JsonNumber(d.design.check.bareArea); }, "check.bareAreaFt2"},
+    {"serviceU", "Service U", "BTU/h/ft2/F", [](const AdvisoryDesign& d) { return JsonNumber(d.design.check.serviceU); },
+     "check.serviceU"},
+    {"correctionFactor", "Correction factor F", "",
+     [](const AdvisoryDesign& d) { return JsonNumber(d.design.check.correctionFactor); }, "check.correctionFactor"},
+    {"capacityRatio", "Capacity ratio (capacity / duty)", "",
+     [](const AdvisoryDesign& d) { return JsonNumber(d.design.check.capacityRatio); }, "check.capacityRatio"},
+    {"airPressureDropPa", "Air-side pressure drop", "Pa",
+     [](const AdvisoryDesign& d) { return JsonNumber(d.design.check.airPressureDrop); }, "check.airPressureDropPa"},
+    {"fanPowerHp", "Fan shaft power, per fan", "hp",
+     [](const AdvisoryDesign& d) { return JsonNumber(d.design.check.fanPower); }, "check.fanPowerHp"},
+    {"totalFanPowerHp", "Fan shaft power, whole cooler", "hp",
+     [](const AdvisoryDesign& d) { return JsonNumber(d.design.check.totalFanPower); }, "check.totalFanPowerHp"},
+    {"motorHp", "Motor size", "hp", [](const AdvisoryDesign& d) { return Motor(d.design.check.motorPower); },
+     "check.motorHp"},
+    {"tubeVelocityFtS", "Tube velocity", "ft/s",
+     [](const AdvisoryDesign& d) { return JsonNumber(d.design.check.tubeVelocity); }, "check.tubeVelocityFtS"},
+    {"tubePressureDropPsi", "Tube-side pressure drop", "psi",
+     [](const AdvisoryDesign& d) { return JsonNumber(d.design.check.tubePressureDrop); }, "check.tubePressureDropPsi"},
+    {"allowedTubePressureDropPsi", "Allowed tube-side pressure drop", "psi",
+     [](const AdvisoryDesign& d) { return JsonNumber(d.design.check.allowedTubePressureDrop); },
+     "check.allowedTubePressureDropPsi"},
+    {"bindingLimit", "Binding limit", "",
+     [](const AdvisoryDesign& d) { return Text(rating::AdvisoryLimitName(d.bindingLimit)); }},
+};
+
+std::string TextOrNull(const char* text) { return text == nullptr ? "null" : casefile::JsonString(text); }
+
+template <typename Source>
+std::string SchemaJson(const FigureTable<Source>& table) {
+    std::string out = "[";
+    for (const Figure<Source>& figure : table) {
+        casefile::SiValue si;
+        const bool converted = figure.units[0] != '\0' && casefile::ToSi(1.0, figure.units, si);
+        out += (out.size() > 1 ? ", " : "") + JsonObject()
+                                                  .Text("key", figure.key)
+                                                  .Text("label", figure.label)
+                                                  .Text("units", figure.units)
+                                                  .Raw("siUnits", converted ? Text(si.units) : "null")
+                                                  .Raw("siFactor", converted ? JsonNumber(si.value) : "null")
+                                                  .Raw("moduleFigure", TextOrNull(figure.moduleFigure))
+                                                  .Raw("onScale", figure.onScale ? "true" : "false")
+                                                  .Close();
+    }
+    return out + "]";
+}
+
+}  // namespace
+
+template <typename Source>
+const Figure<Source>& FigureTable<Source>::operator[](const char* key) const {
+    for (const Figure<Source>& figure : *this) {
+        if (std::strcmp(figure.key, key) == 0) return figure;
+    }
+    std::abort();
+}
+
+template <typename Source>
+std::string FiguresJson(const FigureTable<Source>& table, const Source& source) {
+    JsonObject o;
+    for (const Figure<Source>& figure : table) o.Raw(figure.key, figure.json(source));
+    return o.Close();
+}
+
+const FigureTable<RatedRecord>& ModuleRatingFigures() {
+    static const FigureTable<RatedRecord> table{"rating", kModuleRating, std::size(kModuleRating)};
+    return table;
+}
+
+const FigureTable<CheckResult>& CheckFigures() {
+    static const FigureTable<CheckResult> table{"check", kCheck, std::size(kCheck)};
+    return table;
+}
+
+const FigureTable<AdvisoryDesign>& AdvisoryFigures() {
+    static const FigureTable<AdvisoryDesign> table{"advisory", kAdvisory, std::size(kAdvisory)};
+    return table;
+}
+
+template struct FigureTable<RatedRecord>;
+template struct FigureTable<CheckResult>;
+template struct FigureTable<AdvisoryDesign>;
+template std::string FiguresJson(const FigureTable<RatedRecord>&, const RatedRecord&);
+template std::string FiguresJson(const FigureTable<CheckResult>&, const CheckResult&);
+template std::string FiguresJson(const FigureTable<AdvisoryDesign>&, const AdvisoryDesign&);
+
+std::string CsvHeading(const char* prefix, const char* name, const char* units, bool si) {
+    std::string heading = std::string(prefix) + " " + name;
+    if (!si || units[0] == '\0') return heading;
+    casefile::SiValue converted;
+    return heading + " [" + (casefile::ToSi(0.0, units, converted) ? converted.units : std::string(units)) + "]";
+}
+
+std::string CsvCell(double value, const char* units, const std::string& english, bool si) {
+    casefile::SiValue converted;
+    if (si && casefile::ToSi(value, units, converted)) return "," + casefile::SiNumberText(converted.value);
+    return "," + english;
+}
+
+std::string FigureSchemaJson() {
+    return JsonObject()
+        .Raw(ModuleRatingFigures().name, SchemaJson(ModuleRatingFigures()))
+        .Raw(CheckFigures().name, SchemaJson(CheckFigures()))
+        .Raw(AdvisoryFigures().name, SchemaJson(AdvisoryFigures()))
+        .Close();
+}
+
+}  // namespace tool
