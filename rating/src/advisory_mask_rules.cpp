@@ -152,10 +152,7 @@ Strip& MaskRules::Opened(Strip& strip, int plane, int v) {
 // alone; over a step clear of its limit its enclosure decides it, elsewhere
 // it is computed as the rating computes it. Air at or above the process
 // inlet fails it.
-FactorStrip& MaskRules::FillFactor(int plane, int v, Mask lengths) {
-    FactorStrip& strip = FactorStripOf(plane, v);
-    Mask open = lengths & ~strip.known;
-    if (open == 0) return strip;
+FactorStrip& MaskRules::FilledFactor(FactorStrip& strip, int plane, int v, Mask open) {
     const int w = layout_.WidthOf(plane);
     const int table = layout_.tableOf[layout_.ArrangementOf(plane)];
     const AdvisoryLimitRow& row = *factorRow_;

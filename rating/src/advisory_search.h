@@ -341,7 +341,11 @@ public:
     AirStrip& AirStripOf(int plane, int v) { return Stamped(w_.airStrips[layout_.AirStripOf(plane, v)], kept_.Stamp()); }
 
     // F filled in for the lengths of `lengths` of a strip (the F rule).
-    FactorStrip& FillFactor(int plane, int v, Mask lengths);
+    FactorStrip& FillFactor(int plane, int v, Mask lengths) {
+        FactorStrip& strip = FactorStripOf(plane, v);
+        const Mask open = lengths & ~strip.known;
+        return open == 0 ? strip : FilledFactor(strip, plane, v, open);
+    }
     // The air side of an air plane's cell; its drop, when first computed,
     // decides the air-side limit of the cell and spreads over its air plane.
     const AirCell& AirSide(int w, int group, int l, int v) {
@@ -397,6 +401,7 @@ public:
 
 private:
     Strip& Opened(Strip& strip, int plane, int v);
+    FactorStrip& FilledFactor(FactorStrip& strip, int plane, int v, Mask open);
     void SpreadAirDrop(int w, int group, int l, int v, double drop);
     void SpreadCapacity(const Cell& cell, double conductance);
     const PlaneVerdicts& VerdictsOf(int plane);

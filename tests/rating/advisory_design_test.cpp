@@ -9,7 +9,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
 #include <functional>
+#include <map>
 #include <random>
 #include <set>
 #include <string>
@@ -217,3 +219,33 @@ TEST(AdvisoryDesign, LowAllowedAirPressureDropBindsTheLeastArea) {
 }
 
 }  // namespace
+
+// docs/method.md lists the limits' table as the code has it: each row's
+// name, in order, and the rule that decides it.
+TEST(AdvisoryDesign, MethodDocumentListsTheLimitsTable) {
+    std::ifstream file(std::string(AIRCOOLER_SOURCE_DIR) + "/docs/method.md");
+    ASSERT_TRUE(file) << "docs/method.md";
+    const std::map<rating::LimitRule, std::string> words = {
+        {rating::LimitRule::kExactPerWidthAndLength, "exact per width and length"},
+        {rating::LimitRule::kExactPerPlane, "exact per plane"},
+        {rating::LimitRule::kExactGrowingWithLength, "exact, growing with the length"},
+        {rating::LimitRule::kSpreadOverPlane, "spread over the plane"},
+        {rating::LimitRule::kSpreadOverAirPlane, "spread over the air plane"},
+        {rating::LimitRule::kEnclosedOverSteps, "enclosed over steps"},
+        {rating::LimitRule::kByRating, "by rating"},
+    };
+    std::vector<std::string> documented;
+    bool inTable = false;
+    for (std::string line; std::getline(file, line);) {
+        if (line.rfind("| Limit | Met when | Decided by |", 0) == 0) inTable = true;
+        else if (inTable && line.rfind("| `", 0) == 0) documented.push_back(line);
+        else if (inTable && line.rfind("|---", 0) != 0) break;
+    }
+    ASSERT_EQ(documented.size(), static_cast<std::size_t>(rating::AdvisoryLimitCount()));
+    for (int limit = 0; limit < rating::AdvisoryLimitCount(); ++limit) {
+        const rating::AdvisoryLimitRow& row = rating::AdvisoryLimitRows()[limit];
+        const std::string& line = documented[limit];
+        EXPECT_EQ(line.rfind(std::string("| `") + row.name + "` |", 0), 0u) << line;
+        EXPECT_NE(line.find("| " + words.at(row.rule) + " |"), std::string::npos) << line;
+    }
+}
