@@ -32,6 +32,7 @@
 
 #include <cerrno>
 #include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <initializer_list>
 #include <limits>
@@ -50,8 +51,8 @@ using Json = nlohmann::ordered_json;
 // property's quantity).
 constexpr std::size_t kDeepestNesting = 64;
 
-// The largest case file read, in bytes (64 MiB).
-constexpr std::uintmax_t kLargestCaseFile = std::uintmax_t{64} << 20;
+// The largest case file read, in bytes.
+constexpr std::uintmax_t kLargestCaseFile = kLargestCase;
 
 // A text of the file quoted in a message, or a key in a key path, is cut to
 // this many bytes.
@@ -226,7 +227,9 @@ public:
     Case result;
     std::string error;  // what stopped the parser: the JSON error, a key twice, a number out of range
 
-    // The first fault of the format in the order of the checks, if any.
+    // Whether the case has been read to its end, and the first fault of the
+    // format in the order of the checks, if any.
+    bool Complete() const { return begun_ && depth_ == 0; }
     bool Faulty() const { return faulty_; }
     const std::string& Fault() const { return fault_; }
 
@@ -243,10 +246,13 @@ public:
         if (read.ec == std::errc::result_out_of_range && read.ptr == end && IsUnderflow(text)) {
             value = text[0] == '-' ? -0.0 : 0.0;  // nearer to zero than the smallest double
         } else if (read.ec != std::errc() || read.ptr != end) {
-            error = DocumentPathOfNext() + ": the number " + Quoted(text) + " is out of range";
-            return false;
+            return OutOfRange(text);
         }
-        return Scalar(Json(value));
+        return Real(value);
+    }
+    bool Real(double value) { return Scalar(Json(value)); }
+    bool OutOfRange(const std::string& text) {
+        return Stop(DocumentPathOfNext(), "the number " + Quoted(text) + " is out of range");
     }
     bool string(string_t& value) {
         Value(Json::value_t::string, nullptr, &value);
@@ -261,16 +267,30 @@ public:
 
     bool key(string_t& name) {
         Level& level = Top();
-        if (!level.keys.Insert(name)) {
-            const std::string path = DocumentPath(depth_);
-            error = (path.empty() ? std::string("the case") : path) + ": the key \"" + Quoted(name) +
-                    "\" occurs twice";
-            return false;
-        }
+        if (!level.keys.Insert(name)) return Stop(ObjectPath(), "the key \"" + Quoted(name) + "\" occurs twice");
         key_ = name;
         position_ = level.count++;
         Key(level);
         return true;
+    }
+
+    // What stops the reading, with the key path of where it stands.
+    bool Stop(const std::string& path, const std::string& problem) {
+        error = path + ": " + problem;
+        return false;
+    }
+    // The parser's key path of the innermost open object, and of the value
+    // that comes next (the innermost level's next value, or the case).
+    std::string ObjectPath() const {
+        const std::string path = DocumentPath(depth_);
+        return path.empty() ? std::string("the case") : path;
+    }
+    std::string DocumentPathOfNext() const {
+        if (depth_ == 0) return "the case";
+        std::string path = DocumentPath(depth_);
+        const Level& level = levels_[depth_ - 1];
+        AppendStep(path, level.isArray ? "[" + std::to_string(level.count) + "]" : Quoted(key_));
+        return path;
     }
 
     bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& failure) {
@@ -304,6 +324,7 @@ private:
     // Levels are kept when closed, so that their memory is used again.
     std::vector<Level> levels_;
     std::size_t depth_ = 0;
+    bool begun_ = false;    // the case's own value has come
     Rank rank_;             // the ranks of the open levels, one after the other
     std::string key_;       // the last key read
     std::size_t position_ = 0;  // its position in its object
@@ -369,13 +390,6 @@ private:
             const std::string step = StepOf(levels_[i]);
             if (!step.empty()) AppendStep(path, step);
         }
-        return path;
-    }
-    std::string DocumentPathOfNext() const {
-        if (depth_ == 0) return "the case";
-        std::string path = DocumentPath(depth_);
-        const Level& level = levels_[depth_ - 1];
-        AppendStep(path, level.isArray ? "[" + std::to_string(level.count) + "]" : Quoted(key_));
         return path;
     }
 
@@ -493,6 +507,7 @@ private:
         const bool isObject = type == Json::value_t::object;
         const bool isArray = type == Json::value_t::array;
         if (depth_ == 0) {
+            begun_ = true;
             if (isObject) return Shape::kCase;
             Fail({}, [&] { return "the case: expected an object, got " + Describe(type, scalar); });
             return Shape::kIgnored;
@@ -668,6 +683,11 @@ private:
     }
 
     bool Open(bool isArray) {
+        // A text deeper than this is refused before it is parsed; events
+        // are refused here, at the array or object one level too deep.
+        if (depth_ == kDeepestNesting) {
+            return Stop(DocumentPathOfNext(), "nesting deeper than " + std::to_string(kDeepestNesting) + " levels");
+        }
         const Shape shape = Value(isArray ? Json::value_t::array : Json::value_t::object, nullptr, nullptr);
         std::size_t at = 0;
         std::size_t rankEnd = 0;
@@ -755,6 +775,68 @@ bool ParseCase(const std::string& text, Case& result, std::string& error) {
         return false;
     }
     result = std::move(builder.result);
+    return true;
+}
+
+// The events go to the reader that ParseCase gives the parser's. What only
+// events can carry is refused here, as a text could not hold it: a number
+// that is not finite, and a case larger than a text may be.
+class CaseEvents::Reader : public CaseBuilder {};
+
+CaseEvents::CaseEvents() : reader_(std::make_unique<Reader>()) {}
+CaseEvents::~CaseEvents() = default;
+
+// The events' size is measured as the least their compact JSON text takes:
+// a text's bytes and its two quotes, a key's and its colon, a bracket, and
+// one byte for any other value (no separator, no escape). A case refused for
+// its size would be refused as a text, too.
+bool CaseEvents::Counted(std::size_t bytes) {
+    bytes_ += bytes;
+    if (bytes_ <= kLargestCase) return true;
+    return reader_->Stop("the case", "larger than 64 MiB as a case text");
+}
+
+bool CaseEvents::Null() { return Counted(1) && reader_->null(); }
+bool CaseEvents::Boolean(bool value) { return Counted(1) && reader_->boolean(value); }
+// A parser reads the digits of a whole number that is not negative as unsigned.
+bool CaseEvents::Integer(std::int64_t value) {
+    if (value >= 0) return Unsigned(static_cast<std::uint64_t>(value));
+    return Counted(1) && reader_->number_integer(value);
+}
+bool CaseEvents::Unsigned(std::uint64_t value) { return Counted(1) && reader_->number_unsigned(value); }
+bool CaseEvents::Number(double value) {
+    if (!std::isfinite(value)) {
+        const char* const text = std::isnan(value) ? "nan" : value > 0 ? "inf" : "-inf";
+        return reader_->Stop(reader_->DocumentPathOfNext(), std::string("the number ") + text + " is not finite");
+    }
+    return Counted(1) && reader_->Real(value);
+}
+bool CaseEvents::NumberOutOfRange(const std::string& text) { return reader_->OutOfRange(text); }
+bool CaseEvents::Text(std::string& value) { return Counted(value.size() + 2) && reader_->string(value); }
+bool CaseEvents::Key(std::string& name) { return Counted(name.size() + 3) && reader_->key(name); }
+bool CaseEvents::StartObject() { return Counted(1) && reader_->start_object(0); }
+bool CaseEvents::EndObject() { return Counted(1) && reader_->end_object(); }
+bool CaseEvents::StartArray() { return Counted(1) && reader_->start_array(0); }
+bool CaseEvents::EndArray() { return Counted(1) && reader_->end_array(); }
+bool CaseEvents::NotAValue(const std::string& problem) {
+    return reader_->Stop(reader_->DocumentPathOfNext(), problem);
+}
+bool CaseEvents::NotAKey(const std::string& problem) { return reader_->Stop(reader_->ObjectPath(), problem); }
+
+bool CaseEvents::Finish(Case& result, std::string& error) {
+    if (!reader_->error.empty()) {
+        error = reader_->error;
+        return false;
+    }
+    if (!reader_->Complete()) {
+        error = "the case: its events end before its last array or object is closed";
+        return false;
+    }
+    if (reader_->Faulty()) {
+        error = reader_->Fault();
+        return false;
+    }
+    result = std::move(reader_->result);
     return true;
 }
 

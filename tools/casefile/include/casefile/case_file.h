@@ -14,7 +14,9 @@
 #include "host/cvx_objects.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -71,6 +73,66 @@ bool ParseCase(const std::string& text, Case& result, std::string& error);
 // Reads a case file from disk; `error` as for ParseCase, or why the file could
 // not be read.
 bool LoadCaseFile(const std::string& path, Case& result, std::string& error);
+
+// The largest case read, in bytes (64 MiB): a case file, a case text, or a
+// case given as events, counted as the least its JSON text would take.
+constexpr std::size_t kLargestCase = std::size_t{64} << 20;
+
+// The reader of ParseCase, given a case value by value, for a host that holds
+// the case as its own objects (the Python package's dicts): each event is
+// what a JSON parser meets in the case's text, in the text's order. The keys,
+// the types, the nesting (at most 64 levels of arrays and objects), the size
+// (kLargestCase) and every message are the reader's: events that a case
+// text would give are read, or refused, as ParseCase reads or refuses that
+// text.
+//
+// Each event returns false when the reading stops: at a key given twice in
+// one object, a number a case cannot hold, nesting too deep, a case too
+// large, or what the host reports with NotAValue or NotAKey. No event may
+// follow that; Finish then gives the message. Any other fault of the format
+// is only recorded, and the reading goes on (of several, the message names
+// the first in the order of the checks, as ParseCase does).
+class CaseEvents {
+public:
+    CaseEvents();
+    ~CaseEvents();
+    CaseEvents(const CaseEvents&) = delete;
+    CaseEvents& operator=(const CaseEvents&) = delete;
+
+    bool Null();
+    bool Boolean(bool value);
+    bool Integer(std::int64_t value);
+    bool Unsigned(std::uint64_t value);
+    // A number with a fraction or an exponent, or a whole number beyond 64
+    // bits, as the nearest double; one that is not finite stops the reading.
+    bool Number(double value);
+    // A number beyond the range of a double, as written in decimal (its
+    // first 80 bytes are quoted; more only make the text longer): stops the
+    // reading.
+    bool NumberOutOfRange(const std::string& text);
+    // A text or a key, in UTF-8; the reader may take its contents.
+    bool Text(std::string& value);
+    bool Key(std::string& name);
+    bool StartObject();
+    bool EndObject();
+    bool StartArray();
+    bool EndArray();
+    // What the host cannot give as any JSON value (the next value), or as a
+    // key (the open object's next key): stops the reading with "KEY PATH:
+    // `problem`", the key path of that value, or of that object.
+    bool NotAValue(const std::string& problem);
+    bool NotAKey(const std::string& problem);
+
+    // After the last event: the case, or false with the message of what
+    // stopped the reading, else of the first fault of the format.
+    bool Finish(Case& result, std::string& error);
+
+private:
+    class Reader;
+    std::unique_ptr<Reader> reader_;
+    std::size_t bytes_ = 0;  // the least the events so far take as a JSON text
+    bool Counted(std::size_t bytes);
+};
 
 // The type of DoAirCoolerSizing. The caller decides how the function is found
 // (linked, or looked up in a loaded module).
