@@ -172,12 +172,12 @@ bool ReadFile(const std::string& path, ReadCase& sizingCase, std::string& error)
 // message, are the reader's; here is only what a case text could not hold
 // at all (a key that is not a string, a value of no JSON type, a text with a
 // lone surrogate), said through the reader at its key path. Holds the
-// interpreter lock.
+// interpreter lock; the events are read later, without it.
 //
-// The reader keeps its own copy of each key of the path. The only Python
-// code run, a key's __repr__ for a message, may free anything the dict
-// holds (the case itself); the key is held while it runs, and the walk stops
-// at once after it, reading no object again.
+// The events keep their own copy of each key and text. The only Python code
+// run, a key's __repr__ for a message, may free anything the dict holds (the
+// case itself); the key is held while it runs, and the walk stops at once
+// after it, reading no object again.
 class DictFeed {
 public:
     explicit DictFeed(casefile::CaseEvents& events) : events_(events) {}
@@ -188,7 +188,7 @@ public:
         if (PyLong_Check(value)) return WholeNumber(value);
         if (PyFloat_Check(value)) return events_.Number(PyFloat_AS_DOUBLE(value));
         if (PyUnicode_Check(value)) {
-            std::string text;
+            std::string_view text;
             return Utf8(value, text) ? events_.Text(text)
                                      : events_.NotAValue("the text holds a lone surrogate, which UTF-8 cannot hold");
         }
@@ -200,14 +200,15 @@ public:
 private:
     casefile::CaseEvents& events_;
 
-    static bool Utf8(PyObject* text, std::string& out) {
+    // The text's UTF-8 form, which the str keeps while it lives.
+    static bool Utf8(PyObject* text, std::string_view& out) {
         Py_ssize_t size = 0;
         const char* utf8 = PyUnicode_AsUTF8AndSize(text, &size);
         if (utf8 == nullptr) {
             PyErr_Clear();
             return false;
         }
-        out.assign(utf8, static_cast<std::size_t>(size));
+        out = std::string_view(utf8, static_cast<std::size_t>(size));
         return true;
     }
 
@@ -247,10 +248,11 @@ private:
         const py::int_ dropped(static_cast<Py_ssize_t>(std::max(0.0, leastDigits - 82)));
         const py::object scale = owned(arithmetic.nb_power(py::int_(10).ptr(), dropped.ptr(), Py_None));
         const py::object leading = owned(arithmetic.nb_floor_divide(magnitude.ptr(), scale.ptr()));
-        std::string digits;
-        Utf8(owned(PyLong_Type.tp_repr(leading.ptr())).ptr(), digits);
+        const py::object digits = owned(PyLong_Type.tp_repr(leading.ptr()));
+        std::string_view written;
+        Utf8(digits.ptr(), written);
         const py::object negative = owned(PyLong_Type.tp_richcompare(value, py::int_(0).ptr(), Py_LT));
-        return (negative.ptr() == Py_True ? "-" : "") + digits;
+        return (negative.ptr() == Py_True ? "-" : "") + std::string(written);
     }
 
     bool Object(PyObject* dict) {
@@ -260,7 +262,7 @@ private:
         Py_ssize_t position = 0;
         while (PyDict_Next(dict, &position, &key, &member)) {
             if (!PyUnicode_Check(key)) return NotAKey(key);
-            std::string name;
+            std::string_view name;
             if (!Utf8(key, name)) return events_.NotAKey("a key holds a lone surrogate, which UTF-8 cannot hold");
             if (!events_.Key(name) || !Value(member)) return false;
         }
@@ -524,19 +526,18 @@ std::vector<std::optional<SizedCase>> RunBatch(std::size_t count, std::size_t th
 
 std::size_t DefaultThreads() { return std::max(1u, std::thread::hardware_concurrency()); }
 
-// One batch entry: a case read from a dict, the text of a case (as given, or
-// written from a dict) or a path.
+// One batch entry: a dict's events, the text of a case or a path.
 struct BatchEntry {
-    std::optional<casefile::Case> read;
+    std::optional<casefile::CaseEvents> events;
     bool isPath = false;
     std::string source;
 };
 
-// A case read from a dict (its check options still to read); false with the
-// problem.
-bool ReadBuilt(casefile::Case&& inputs, ReadCase& sizingCase, std::string& error) {
-    sizingCase.inputs = std::move(inputs);
-    return tool::ReadCheckOptions(sizingCase.inputs, sizingCase.checkOptions, error);
+// Reads a case from a dict's events; false with the reader's message. Runs
+// without the interpreter lock.
+bool ReadEvents(const casefile::CaseEvents& events, ReadCase& sizingCase, std::string& error) {
+    return events.Read(sizingCase.inputs, error) &&
+           tool::ReadCheckOptions(sizingCase.inputs, sizingCase.checkOptions, error);
 }
 
 std::vector<SizedCase> Finished(std::vector<std::optional<SizedCase>> sized) {
@@ -592,42 +593,34 @@ std::string BytesOf(py::handle bytes) {
     return std::string(data, static_cast<std::size_t>(size));
 }
 
-// A dict as a batch entry: the case the reader reads from it; CaseError with
-// the reader's message when it cannot be used.
+// A dict as a batch entry: its events, to be read without the interpreter
+// lock.
 BatchEntry DictEntry(py::handle dict) {
-    casefile::CaseEvents events;
-    DictFeed(events).Value(dict.ptr());
     BatchEntry entry;
-    std::string error;
-    if (!events.Finish(entry.read.emplace(), error)) throw CaseFileError(error);
+    DictFeed(entry.events.emplace()).Value(dict.ptr());
     return entry;
 }
 
 // The cases, each ("dict", dict), ("text", bytes) or ("path", bytes), are
 // read and sized in order; a case that cannot be used raises CaseError naming
-// it ("cases[3]: ..."). The dicts are read (or written as text) while the
-// workers already size the cases before them.
+// it ("cases[3]: ..."). The dicts' events are taken while the workers already
+// read and size the cases before them.
 std::vector<SizedCase> SizeMany(const py::list& cases, std::size_t threads) {
     std::vector<BatchEntry> entries(cases.size());
-    const CaseFeed feed = [&](std::size_t i, std::string& problem) {
+    const CaseFeed feed = [&](std::size_t i, std::string&) {
         const py::tuple entry = cases[i].cast<py::tuple>();
         const std::string kind = entry[0].cast<std::string>();
-        try {
-            if (kind == "dict") entries[i] = DictEntry(entry[1]);
-            else entries[i] = BatchEntry{std::nullopt, kind == "path", BytesOf(entry[1])};
-        } catch (const CaseFileError& refused) {
-            problem = refused.message();
-            return false;
-        }
+        if (kind == "dict") entries[i] = DictEntry(entry[1]);
+        else entries[i] = BatchEntry{std::nullopt, kind == "path", BytesOf(entry[1])};
         return true;
     };
-    // A worker sizes a copy of a case read from a dict, and the calling
-    // thread frees the dict's case after the batch: memory is freed by the
-    // thread that took it, so the workers do not queue for the calling
-    // thread's heap (which halved their speed-up).
+    // A worker reads a dict's case from its events, and the calling thread
+    // frees the events after the batch: memory is freed by the thread that
+    // took it, so the workers do not queue for the calling thread's heap
+    // (which halved their speed-up).
     const CaseMaker make = [&entries](std::size_t i, ReadCase& sizingCase, std::string& problem) {
         const BatchEntry& entry = entries[i];
-        if (entry.read) return ReadBuilt(casefile::Case(*entry.read), sizingCase, problem);
+        if (entry.events) return ReadEvents(*entry.events, sizingCase, problem);
         return entry.isPath ? ReadFile(entry.source, sizingCase, problem) : ReadText(entry.source, sizingCase, problem);
     };
     std::size_t failed = 0;
@@ -645,7 +638,7 @@ ReadCase ReadOne(BatchEntry entry) {
     bool done = false;
     {
         py::gil_scoped_release unlocked;
-        if (entry.read) done = ReadBuilt(std::move(*entry.read), sizingCase, error);
+        if (entry.events) done = ReadEvents(*entry.events, sizingCase, error);
         else if (entry.isPath) done = ReadFile(entry.source, sizingCase, error);
         else done = ReadText(entry.source, sizingCase, error);
     }

@@ -37,6 +37,7 @@
 #include <initializer_list>
 #include <limits>
 #include <map>
+#include <string_view>
 #include <system_error>
 #include <unordered_set>
 #include <utility>
@@ -157,49 +158,52 @@ enum class Shape {
 // The keys of one open object, so that one given twice is refused: a short
 // list searched in turn (the format's objects hold a dozen keys or so), and a
 // hash set once the object grows past that, so that a long object costs
-// linear time.
+// linear time. The list's texts are kept when it is cleared, so that the next
+// object at its level writes its keys into their memory.
 class KeySet {
 public:
     bool Insert(const std::string& key) {
         if (set_.empty()) {
-            for (const std::string& known : list_) {
-                if (known == key) return false;
+            for (std::size_t i = 0; i < listed_; ++i) {
+                if (list_[i] == key) return false;
             }
-            if (list_.size() < kListed) {
-                list_.push_back(key);
+            if (listed_ < kListed) {
+                if (listed_ == list_.size()) list_.emplace_back();
+                list_[listed_++] = key;
                 return true;
             }
-            set_.insert(list_.begin(), list_.end());
+            set_.insert(list_.begin(), list_.begin() + static_cast<std::ptrdiff_t>(listed_));
         }
         return set_.insert(key).second;
     }
     void Clear() {
-        list_.clear();
+        listed_ = 0;
         set_.clear();
     }
 
 private:
     static constexpr std::size_t kListed = 16;
     std::vector<std::string> list_;
+    std::size_t listed_ = 0;
     std::unordered_set<std::string> set_;
 };
 
 // The keys that the format knows in each object, by position; kUnknown for
 // any other.
 constexpr int kUnknown = -1;
-const char* const kCaseKeys[] = {"metric",     "applyFlag", "showMessages", "project", "streams",
-                                 "criteria",   "parameters", "warnings",   "errors",  "check"};
+constexpr std::string_view kCaseKeys[] = {"metric",   "applyFlag",  "showMessages", "project", "streams",
+                                          "criteria", "parameters", "warnings",     "errors",  "check"};
 enum CaseKey { kMetric, kApplyFlag, kShowMessages, kProjectKey, kStreamsKey, kCriteriaKey, kParametersKey,
                kWarningsKey, kErrorsKey, kCheckKey };
-const char* const kProjectKeys[] = {"valid", "config"};
-const char* const kStreamKeys[] = {"name", "class", "properties"};
-const char* const kQuantityKeys[] = {"value", "units"};
-const char* const kCheckKeys[] = {"tubeFouling",        "airFouling",     "finConductivity",
-                                  "fanEfficiency",      "tubeRoughness",  "allowedTubePressureDrop",
-                                  "allowedAirPressureDrop", "airPressure", "driveEfficiency"};
+constexpr std::string_view kProjectKeys[] = {"valid", "config"};
+constexpr std::string_view kStreamKeys[] = {"name", "class", "properties"};
+constexpr std::string_view kQuantityKeys[] = {"value", "units"};
+constexpr std::string_view kCheckKeys[] = {"tubeFouling",        "airFouling",     "finConductivity",
+                                           "fanEfficiency",      "tubeRoughness",  "allowedTubePressureDrop",
+                                           "allowedAirPressureDrop", "airPressure", "driveEfficiency"};
 
 template <std::size_t N>
-int KeyIndex(const std::string& key, const char* const (&known)[N]) {
+int KeyIndex(std::string_view key, const std::string_view (&known)[N]) {
     for (std::size_t i = 0; i < N; ++i) {
         if (key == known[i]) return static_cast<int>(i);
     }
@@ -778,65 +782,133 @@ bool ParseCase(const std::string& text, Case& result, std::string& error) {
     return true;
 }
 
-// The events go to the reader that ParseCase gives the parser's. What only
-// events can carry is refused here, as a text could not hold it: a number
-// that is not finite, and a case larger than a text may be.
-class CaseEvents::Reader : public CaseBuilder {};
+// What a host gives as events, kept until they are read: each event with
+// its number, or the length of its text in texts_.
+enum class CaseEvents::Kind : unsigned char {
+    kNull, kBoolean, kInteger, kUnsigned, kNumber, kText, kKey, kStartObject, kEndObject, kStartArray, kEndArray,
+    // what stops the reading
+    kOutOfRange, kNotAValue, kNotAKey, kTooLarge,
+};
 
-CaseEvents::CaseEvents() : reader_(std::make_unique<Reader>()) {}
+struct CaseEvents::Event {
+    Kind kind;
+    union {
+        bool flag;
+        std::int64_t integer;
+        std::uint64_t whole;
+        double number;
+        std::size_t size;
+    };
+};
+
+CaseEvents::CaseEvents() = default;
 CaseEvents::~CaseEvents() = default;
+CaseEvents::CaseEvents(CaseEvents&&) noexcept = default;
+CaseEvents& CaseEvents::operator=(CaseEvents&&) noexcept = default;
 
 // The events' size is measured as the least their compact JSON text takes:
-// a text's bytes and its two quotes, a key's and its colon, a bracket, and
-// one byte for any other value (no separator, no escape). A case refused for
-// its size would be refused as a text, too.
-bool CaseEvents::Counted(std::size_t bytes) {
-    bytes_ += bytes;
-    if (bytes_ <= kLargestCase) return true;
-    return reader_->Stop("the case", "larger than 64 MiB as a case text");
+// a text's bytes and its two quotes, a key's and its colon, one byte for a
+// bracket or any other value (no separator, no escape). A case refused for
+// its size would be refused as a text, too; one within it holds at most
+// kLargestCase bytes of texts.
+bool CaseEvents::Add(Kind kind, std::string_view text) {
+    if (stopped_) return false;
+    bytes_ += kind == Kind::kText ? text.size() + 2 : kind == Kind::kKey ? text.size() + 3 : 1;
+    if (bytes_ > kLargestCase) return Stop(Kind::kTooLarge, {});
+    Event event{};
+    event.kind = kind;
+    event.size = text.size();
+    events_.push_back(event);
+    texts_.append(text);
+    return true;
 }
 
-bool CaseEvents::Null() { return Counted(1) && reader_->null(); }
-bool CaseEvents::Boolean(bool value) { return Counted(1) && reader_->boolean(value); }
+bool CaseEvents::Stop(Kind kind, std::string_view text) {
+    if (stopped_) return false;
+    Event event{};
+    event.kind = kind;
+    event.size = text.size();
+    events_.push_back(event);
+    texts_.append(text);
+    stopped_ = true;
+    return false;
+}
+
+bool CaseEvents::Null() { return Add(Kind::kNull); }
+bool CaseEvents::Boolean(bool value) { return Add(Kind::kBoolean) && ((events_.back().flag = value), true); }
 // A parser reads the digits of a whole number that is not negative as unsigned.
 bool CaseEvents::Integer(std::int64_t value) {
     if (value >= 0) return Unsigned(static_cast<std::uint64_t>(value));
-    return Counted(1) && reader_->number_integer(value);
+    return Add(Kind::kInteger) && ((events_.back().integer = value), true);
 }
-bool CaseEvents::Unsigned(std::uint64_t value) { return Counted(1) && reader_->number_unsigned(value); }
+bool CaseEvents::Unsigned(std::uint64_t value) { return Add(Kind::kUnsigned) && ((events_.back().whole = value), true); }
 bool CaseEvents::Number(double value) {
     if (!std::isfinite(value)) {
         const char* const text = std::isnan(value) ? "nan" : value > 0 ? "inf" : "-inf";
-        return reader_->Stop(reader_->DocumentPathOfNext(), std::string("the number ") + text + " is not finite");
+        return NotAValue(std::string("the number ") + text + " is not finite");
     }
-    return Counted(1) && reader_->Real(value);
+    return Add(Kind::kNumber) && ((events_.back().number = value), true);
 }
-bool CaseEvents::NumberOutOfRange(const std::string& text) { return reader_->OutOfRange(text); }
-bool CaseEvents::Text(std::string& value) { return Counted(value.size() + 2) && reader_->string(value); }
-bool CaseEvents::Key(std::string& name) { return Counted(name.size() + 3) && reader_->key(name); }
-bool CaseEvents::StartObject() { return Counted(1) && reader_->start_object(0); }
-bool CaseEvents::EndObject() { return Counted(1) && reader_->end_object(); }
-bool CaseEvents::StartArray() { return Counted(1) && reader_->start_array(0); }
-bool CaseEvents::EndArray() { return Counted(1) && reader_->end_array(); }
-bool CaseEvents::NotAValue(const std::string& problem) {
-    return reader_->Stop(reader_->DocumentPathOfNext(), problem);
+bool CaseEvents::NumberOutOfRange(std::string_view text) { return Stop(Kind::kOutOfRange, text); }
+bool CaseEvents::Text(std::string_view value) { return Add(Kind::kText, value); }
+bool CaseEvents::Key(std::string_view name) { return Add(Kind::kKey, name); }
+// The reader refuses the array or object one level too deep; no event after
+// it is needed.
+bool CaseEvents::Opened() {
+    if (++depth_ <= kDeepestNesting) return true;
+    stopped_ = true;
+    return false;
 }
-bool CaseEvents::NotAKey(const std::string& problem) { return reader_->Stop(reader_->ObjectPath(), problem); }
+bool CaseEvents::StartObject() { return Add(Kind::kStartObject) && Opened(); }
+bool CaseEvents::StartArray() { return Add(Kind::kStartArray) && Opened(); }
+bool CaseEvents::EndObject() { return Add(Kind::kEndObject) && (--depth_, true); }
+bool CaseEvents::EndArray() { return Add(Kind::kEndArray) && (--depth_, true); }
+bool CaseEvents::NotAValue(std::string_view problem) { return Stop(Kind::kNotAValue, problem); }
+bool CaseEvents::NotAKey(std::string_view problem) { return Stop(Kind::kNotAKey, problem); }
 
-bool CaseEvents::Finish(Case& result, std::string& error) {
-    if (!reader_->error.empty()) {
-        error = reader_->error;
+bool CaseEvents::Read(Case& result, std::string& error) const {
+    CaseBuilder reader;
+    std::string text;
+    std::size_t at = 0;
+    const auto textOf = [&](const Event& event) -> std::string& {
+        text.assign(texts_, at, event.size);
+        at += event.size;
+        return text;
+    };
+    for (const Event& event : events_) {
+        bool going = true;
+        switch (event.kind) {
+        case Kind::kNull: going = reader.null(); break;
+        case Kind::kBoolean: going = reader.boolean(event.flag); break;
+        case Kind::kInteger: going = reader.number_integer(event.integer); break;
+        case Kind::kUnsigned: going = reader.number_unsigned(event.whole); break;
+        case Kind::kNumber: going = reader.Real(event.number); break;
+        case Kind::kText: going = reader.string(textOf(event)); break;
+        case Kind::kKey: going = reader.key(textOf(event)); break;
+        case Kind::kStartObject: going = reader.start_object(0); break;
+        case Kind::kEndObject: going = reader.end_object(); break;
+        case Kind::kStartArray: going = reader.start_array(0); break;
+        case Kind::kEndArray: going = reader.end_array(); break;
+        case Kind::kOutOfRange: going = reader.OutOfRange(textOf(event)); break;
+        case Kind::kNotAValue: going = reader.Stop(reader.DocumentPathOfNext(), textOf(event)); break;
+        case Kind::kNotAKey: going = reader.Stop(reader.ObjectPath(), textOf(event)); break;
+        case Kind::kTooLarge: going = reader.Stop("the case", "larger than 64 MiB as a case text"); break;
+        }
+        if (!going) break;
+    }
+    if (!reader.error.empty()) {
+        error = reader.error;
         return false;
     }
-    if (!reader_->Complete()) {
+    if (!reader.Complete()) {
         error = "the case: its events end before its last array or object is closed";
         return false;
     }
-    if (reader_->Faulty()) {
-        error = reader_->Fault();
+    if (reader.Faulty()) {
+        error = reader.Fault();
         return false;
     }
-    result = std::move(reader_->result);
+    result = std::move(reader.result);
     return true;
 }
 

@@ -16,8 +16,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
-#include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -78,26 +78,27 @@ bool LoadCaseFile(const std::string& path, Case& result, std::string& error);
 // case given as events, counted as the least its JSON text would take.
 constexpr std::size_t kLargestCase = std::size_t{64} << 20;
 
-// The reader of ParseCase, given a case value by value, for a host that holds
-// the case as its own objects (the Python package's dicts): each event is
-// what a JSON parser meets in the case's text, in the text's order. The keys,
-// the types, the nesting (at most 64 levels of arrays and objects), the size
-// (kLargestCase) and every message are the reader's: events that a case
-// text would give are read, or refused, as ParseCase reads or refuses that
-// text.
+// A case given value by value, for a host that holds it as its own objects
+// (the Python package's dicts), and read by the reader of ParseCase: each
+// event is what a JSON parser meets in the case's text, in the text's order.
+// The keys, the types, the nesting (at most 64 levels of arrays and
+// objects), the size (kLargestCase) and every message are the reader's:
+// events that a case text would give are read, or refused, as ParseCase
+// reads or refuses that text.
 //
-// Each event returns false when the reading stops: at a key given twice in
-// one object, a number a case cannot hold, nesting too deep, a case too
-// large, or what the host reports with NotAValue or NotAKey. No event may
-// follow that; Finish then gives the message. Any other fault of the format
-// is only recorded, and the reading goes on (of several, the message names
-// the first in the order of the checks, as ParseCase does).
+// The events are kept as they come (their texts in one buffer) and read
+// when Read is called, which may be on another thread: a host that must hold
+// a lock to walk its objects holds it only while they are recorded. An event
+// returns false when the reading will surely stop there: at what the host
+// reports with NotAValue or NotAKey, a number a case cannot hold, nesting
+// too deep or a case too large. Then no further event is needed (any that
+// follows is ignored). The reader may stop earlier, at a key given twice.
 class CaseEvents {
 public:
     CaseEvents();
     ~CaseEvents();
-    CaseEvents(const CaseEvents&) = delete;
-    CaseEvents& operator=(const CaseEvents&) = delete;
+    CaseEvents(CaseEvents&&) noexcept;
+    CaseEvents& operator=(CaseEvents&&) noexcept;
 
     bool Null();
     bool Boolean(bool value);
@@ -106,13 +107,12 @@ public:
     // A number with a fraction or an exponent, or a whole number beyond 64
     // bits, as the nearest double; one that is not finite stops the reading.
     bool Number(double value);
-    // A number beyond the range of a double, as written in decimal (its
-    // first 80 bytes are quoted; more only make the text longer): stops the
-    // reading.
-    bool NumberOutOfRange(const std::string& text);
-    // A text or a key, in UTF-8; the reader may take its contents.
-    bool Text(std::string& value);
-    bool Key(std::string& name);
+    // A number beyond the range of a double, as written in decimal (the
+    // message quotes its first 80 bytes): stops the reading.
+    bool NumberOutOfRange(std::string_view text);
+    // A text or a key, in UTF-8.
+    bool Text(std::string_view value);
+    bool Key(std::string_view name);
     bool StartObject();
     bool EndObject();
     bool StartArray();
@@ -120,18 +120,25 @@ public:
     // What the host cannot give as any JSON value (the next value), or as a
     // key (the open object's next key): stops the reading with "KEY PATH:
     // `problem`", the key path of that value, or of that object.
-    bool NotAValue(const std::string& problem);
-    bool NotAKey(const std::string& problem);
+    bool NotAValue(std::string_view problem);
+    bool NotAKey(std::string_view problem);
 
-    // After the last event: the case, or false with the message of what
-    // stopped the reading, else of the first fault of the format.
-    bool Finish(Case& result, std::string& error);
+    // Reads the case the events give; false with the reader's message (of
+    // what stopped the reading, else of the first fault of the format).
+    bool Read(Case& result, std::string& error) const;
 
 private:
-    class Reader;
-    std::unique_ptr<Reader> reader_;
-    std::size_t bytes_ = 0;  // the least the events so far take as a JSON text
-    bool Counted(std::size_t bytes);
+    enum class Kind : unsigned char;
+    struct Event;
+    std::vector<Event> events_;
+    std::string texts_;       // the events' texts, one after the other
+    std::size_t depth_ = 0;   // of the arrays and objects open
+    std::size_t bytes_ = 0;   // the least the events so far take as a JSON text
+    bool stopped_ = false;
+
+    bool Add(Kind kind, std::string_view text = {});
+    bool Stop(Kind kind, std::string_view text);
+    bool Opened();
 };
 
 // The type of DoAirCoolerSizing. The caller decides how the function is found
