@@ -7,11 +7,12 @@
 // --vary rules. The package turns the JSON into Python objects, so there is
 // one reader and one renderer.
 //
-// A dict is written out by the extension itself, key by key from the Python
-// objects, as the compact text that the reader reads (no json.dumps, no
-// Python code per value). Reading, the notes, the sizing and the compact
-// record of an outcome run without the interpreter lock; a batch
-// (size_many, vary) releases it once and sizes its cases on several threads.
+// A dict is given to the same reader by the extension itself, value by value
+// from the Python objects, as the events of its JSON text (no text is
+// written, no Python code runs per value). Reading, the notes, the sizing and
+// the compact record of an outcome run without the interpreter lock; a batch
+// (size_many, vary) releases it once and reads and sizes its cases on
+// several threads.
 // An outcome keeps its lists and its finished case record; each is rendered
 // as JSON only when Python first reads it.
 #include "casefile/case_file.h"
