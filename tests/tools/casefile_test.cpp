@@ -96,7 +96,8 @@ std::string Contents(const Case& read) {
 TEST(CaseEvents, ReadAsTheTextThatGivesThem) {
     std::vector<std::string> texts;
     std::ifstream tableFile(AIRCOOLER_SOURCE_DIR "/tests/tools/cases/malformed-cases.json");
-    for (const nlohmann::json& row : nlohmann::json::parse(tableFile).at("cases")) texts.push_back(row.at("text"));
+    const nlohmann::json table = nlohmann::json::parse(tableFile);
+    for (const nlohmann::json& row : table.at("cases")) texts.push_back(row.at("text"));
     for (const char* folder : {"/examples", "/tests/tools/cases"}) {
         for (const auto& file : std::filesystem::directory_iterator(AIRCOOLER_SOURCE_DIR + std::string(folder))) {
             if (file.path().extension() != ".json") continue;
