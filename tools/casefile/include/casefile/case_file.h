@@ -84,7 +84,9 @@ constexpr std::size_t kLargestCase = std::size_t{64} << 20;
 // The keys, the types, the nesting (at most 64 levels of arrays and
 // objects), the size (kLargestCase) and every message are the reader's:
 // events that a case text would give are read, or refused, as ParseCase
-// reads or refuses that text.
+// reads or refuses that text. (For nesting too deep and a number beyond a
+// double, the events' message gives the key path, the text's the line and
+// column or the JSON parser's words.)
 //
 // The events are kept as they come (their texts in one buffer) and read
 // when Read is called, which may be on another thread: a host that must hold
