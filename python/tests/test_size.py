@@ -212,9 +212,9 @@ def without_twice_given_keys(pairs):
 
 
 def test_a_dict_reads_as_its_json_text_reads():
-    # A dict that is plainly a case is read straight from its Python objects;
-    # anything else goes to the reader. Either way the outcome, or the refusal,
-    # must be the text's: the table's rows that a dict can hold, and the examples.
+    # A dict is given to the case-file reader value by value, from its Python
+    # objects: the outcome, or the refusal, must be its text's, for the table's
+    # rows that a dict can hold and for the examples.
     table = json.loads((TOOL_CASES / "malformed-cases.json").read_text())
     texts = [row["text"] for row in table["cases"]] + [path.read_text() for path in EXAMPLES]
     compared = 0
