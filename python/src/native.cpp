@@ -7,11 +7,12 @@
 // --vary rules. The package turns the JSON into Python objects, so there is
 // one reader and one renderer.
 //
-// A dict is written out by the extension itself, key by key from the Python
-// objects, as the compact text that the reader reads (no json.dumps, no
-// Python code per value). Reading, the notes, the sizing and the compact
-// record of an outcome run without the interpreter lock; a batch
-// (size_many, vary) releases it once and sizes its cases on several threads.
+// A dict is given to the same reader by the extension itself, value by value
+// from the Python objects, as the events of its JSON text (no text is
+// written, no Python code runs per value). Reading, the notes, the sizing and
+// the compact record of an outcome run without the interpreter lock; a batch
+// (size_many, vary) releases it once and reads and sizes its cases on
+// several threads.
 // An outcome keeps its lists and its finished case record; each is rendered
 // as JSON only when Python first reads it.
 #include "casefile/case_file.h"
@@ -43,7 +44,6 @@
 #include <cstdint>
 #include <exception>
 #include <functional>
-#include <limits>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -59,13 +59,9 @@ namespace py = pybind11;
 
 namespace {
 
-// The largest case text read, in bytes: the reader's limit for a case file
-// (64 MiB), applied to a text, to bytes and to the text a dict is written as.
-constexpr std::size_t kLargestCaseText = std::size_t{64} << 20;
-
-// As deep as the case-file reader reads arrays and objects; a dict nested
-// deeper (or one that holds itself) is refused while it is written out.
-constexpr std::size_t kDeepestNesting = 64;
+// The largest case text read, in bytes: the reader's limit for a case file,
+// applied to a text and to bytes.
+constexpr std::size_t kLargestCaseText = casefile::kLargestCase;
 
 // How often a batch's waiting thread looks for a signal (Ctrl-C) while the
 // workers size, in milliseconds: well within the time of one case.
@@ -170,401 +166,128 @@ bool ReadFile(const std::string& path, ReadCase& sizingCase, std::string& error)
     return false;
 }
 
-// ---- A dict written as the reader's text --------------------------------
+// ---- A dict given to the case-file reader -------------------------------
 
-// Writes a Python value as JSON text, from the Python objects themselves. A
-// value that JSON cannot hold, or that the case text could not carry, is
-// refused with its key path ("the case" for the case itself, then
-// "streams[0].properties.TEMPERATURE.value"). Holds the interpreter lock.
-class DictWriter {
+// Gives a dict to the case-file reader value by value, as the events of its
+// JSON text (casefile::CaseEvents), from the Python objects themselves: no
+// text is written. The keys, types, nesting and size of a case, and every
+// message, are the reader's; here is only what a case text could not hold
+// at all (a key that is not a string, a value of no JSON type, a text with a
+// lone surrogate), said through the reader at its key path. Holds the
+// interpreter lock; the events are read later, without it.
+//
+// The events keep their own copy of each key and text. The only Python code
+// run, a key's __repr__ for a message, may free anything the dict holds (the
+// case itself); the key is held while it runs, and the walk stops at once
+// after it, reading no object again.
+class DictFeed {
 public:
-    bool Write(py::handle value, std::string& text, std::string& error) {
-        text_ = &text;
-        error_ = &error;
-        return Value(value);
+    explicit DictFeed(casefile::CaseEvents& events) : events_(events) {}
+
+    bool Value(PyObject* value) {
+        if (value == Py_None) return events_.Null();
+        if (PyBool_Check(value)) return events_.Boolean(value == Py_True);
+        if (PyLong_Check(value)) return WholeNumber(value);
+        if (PyFloat_Check(value)) return events_.Number(PyFloat_AS_DOUBLE(value));
+        if (PyUnicode_Check(value)) {
+            std::string_view text;
+            return Utf8(value, text) ? events_.Text(text)
+                                     : events_.NotAValue("the text holds a lone surrogate, which UTF-8 cannot hold");
+        }
+        if (PyDict_Check(value)) return Object(value);
+        if (PyList_Check(value) || PyTuple_Check(value)) return Array(value);
+        return events_.NotAValue("expected a JSON value, got " + std::string(Py_TYPE(value)->tp_name));
     }
 
 private:
-    // A step of the key path: a key, or an index when `key` is null.
-    struct Step {
-        PyObject* key;
-        Py_ssize_t index;
-    };
-    std::vector<Step> path_;
-    std::string* text_ = nullptr;
-    std::string* error_ = nullptr;
+    casefile::CaseEvents& events_;
 
-    std::string Path() const {
-        if (path_.empty()) return "the case";
-        std::string out;
-        for (const Step& step : path_) {
-            if (step.key == nullptr) {
-                out += "[" + std::to_string(step.index) + "]";
-                continue;
-            }
-            Py_ssize_t size = 0;
-            const char* key = PyUnicode_AsUTF8AndSize(step.key, &size);
-            if (key == nullptr) {
-                PyErr_Clear();
-                key = "?";
-                size = 1;
-            }
-            if (!out.empty()) out += '.';
-            out += casefile::CutText(std::string(key, static_cast<std::size_t>(size)), 80);
-        }
-        return out;
-    }
-
-    bool Fail(const std::string& problem) {
-        *error_ = Path() + ": " + problem;
-        return false;
-    }
-
-    static std::string TypeName(py::handle value) { return Py_TYPE(value.ptr())->tp_name; }
-
-    bool Grown() {
-        if (text_->size() <= kLargestCaseText) return true;
-        *error_ = "the case: larger than 64 MiB as a case text";
-        return false;
-    }
-
-    bool Text(py::handle value) {
+    // The text's UTF-8 form, which the str keeps while it lives.
+    static bool Utf8(PyObject* text, std::string_view& out) {
         Py_ssize_t size = 0;
-        const char* utf8 = PyUnicode_AsUTF8AndSize(value.ptr(), &size);
+        const char* utf8 = PyUnicode_AsUTF8AndSize(text, &size);
         if (utf8 == nullptr) {
             PyErr_Clear();
-            return Fail("the text holds a lone surrogate, which UTF-8 cannot hold");
+            return false;
         }
-        *text_ += casefile::JsonString(std::string(utf8, static_cast<std::size_t>(size)));
-        return Grown();
+        out = std::string_view(utf8, static_cast<std::size_t>(size));
+        return true;
     }
 
-    // A whole number as the reader would read its digits: exactly within 64
-    // bits, else as the nearest double (as the reader reads a longer number).
-    bool WholeNumber(py::handle value) {
+    // A whole number as the reader reads its digits: exactly within 64 bits,
+    // else as the nearest double, or out of range beyond a double.
+    bool WholeNumber(PyObject* value) {
         int overflow = 0;
-        const long long number = PyLong_AsLongLongAndOverflow(value.ptr(), &overflow);
-        if (overflow == 0) {
-            *text_ += std::to_string(number);
-            return true;
-        }
+        const long long number = PyLong_AsLongLongAndOverflow(value, &overflow);
+        if (overflow == 0) return events_.Integer(number);
         if (overflow > 0) {
-            const unsigned long long large = PyLong_AsUnsignedLongLong(value.ptr());
-            if (!PyErr_Occurred()) {
-                *text_ += std::to_string(large);
-                return true;
-            }
+            const unsigned long long large = PyLong_AsUnsignedLongLong(value);
+            if (!PyErr_Occurred()) return events_.Unsigned(large);
             PyErr_Clear();
         }
-        const double nearest = PyLong_AsDouble(value.ptr());
+        const double nearest = PyLong_AsDouble(value);
         if (nearest == -1.0 && PyErr_Occurred()) {
             PyErr_Clear();
-            return Fail("the whole number is out of range (beyond 1.8e308)");
+            return events_.NumberOutOfRange(LeadingDigits(value));
         }
-        *text_ += casefile::JsonNumber(nearest);  // finite: the conversion did not fail
-        return true;
+        return events_.Number(nearest);
     }
 
-    bool Real(py::handle value) {
-        const double number = PyFloat_AS_DOUBLE(value.ptr());
-        if (!std::isfinite(number)) {
-            return Fail(std::string("the number ") + (std::isnan(number) ? "nan" : number > 0 ? "inf" : "-inf") +
-                        " is not finite");
-        }
-        // A float stays a float to the reader ("3305.0", not "3305"), which
-        // takes only a whole number for a count or a class code.
-        const std::string written = casefile::JsonNumber(number);
-        *text_ += written;
-        if (written.find_first_of(".e") == std::string::npos) *text_ += ".0";
-        return true;
+    // The sign and the first digits (more than the 80 a message quotes) of a
+    // whole number beyond a double, which may have more digits than Python
+    // writes out (4300): the number divided by a power of ten. Only int's own
+    // arithmetic runs, never a subclass's.
+    static std::string LeadingDigits(PyObject* value) {
+        const auto owned = [](PyObject* made) {
+            if (made == nullptr) throw py::error_already_set();
+            return py::reinterpret_steal<py::object>(made);
+        };
+        const PyNumberMethods& arithmetic = *PyLong_Type.tp_as_number;
+        const py::object magnitude = owned(arithmetic.nb_absolute(value));
+        const py::object bits = owned(PyObject_CallMethod(magnitude.ptr(), "bit_length", nullptr));
+        // It has at least floor((bits - 1) log10 2) + 1 digits; 82 of them are kept.
+        const double leastDigits = std::floor(static_cast<double>(PyLong_AsSsize_t(bits.ptr()) - 1) * std::log10(2.0)) + 1;
+        const py::int_ dropped(static_cast<Py_ssize_t>(std::max(0.0, leastDigits - 82)));
+        const py::object scale = owned(arithmetic.nb_power(py::int_(10).ptr(), dropped.ptr(), Py_None));
+        const py::object leading = owned(arithmetic.nb_floor_divide(magnitude.ptr(), scale.ptr()));
+        const py::object digits = owned(PyLong_Type.tp_repr(leading.ptr()));
+        std::string_view written;
+        Utf8(digits.ptr(), written);
+        const py::object negative = owned(PyLong_Type.tp_richcompare(value, py::int_(0).ptr(), Py_LT));
+        return (negative.ptr() == Py_True ? "-" : "") + std::string(written);
     }
 
-    bool Object(py::handle value) {
-        *text_ += '{';
+    bool Object(PyObject* dict) {
+        if (!events_.StartObject()) return false;
         PyObject* key = nullptr;
         PyObject* member = nullptr;
         Py_ssize_t position = 0;
-        bool first = true;
-        while (PyDict_Next(value.ptr(), &position, &key, &member)) {
-            if (!PyUnicode_Check(key)) {
-                return Fail("a key must be a string, got " + TypeName(key) + " " +
-                            py::repr(py::handle(key)).cast<std::string>());
-            }
-            if (!first) *text_ += ',';
-            first = false;
-            path_.push_back({key, 0});
-            const bool written = Text(key) && (*text_ += ':', Value(member));
-            path_.pop_back();
-            if (!written) return false;
+        while (PyDict_Next(dict, &position, &key, &member)) {
+            if (!PyUnicode_Check(key)) return NotAKey(key);
+            std::string_view name;
+            if (!Utf8(key, name)) return events_.NotAKey("a key holds a lone surrogate, which UTF-8 cannot hold");
+            if (!events_.Key(name) || !Value(member)) return false;
         }
-        *text_ += '}';
-        return true;
+        return events_.EndObject();
     }
 
-    bool Array(py::handle value) {
-        *text_ += '[';
-        const Py_ssize_t count = PySequence_Fast_GET_SIZE(value.ptr());
-        PyObject** items = PySequence_Fast_ITEMS(value.ptr());
+    bool Array(PyObject* sequence) {
+        if (!events_.StartArray()) return false;
+        const Py_ssize_t count = PySequence_Fast_GET_SIZE(sequence);
+        PyObject** items = PySequence_Fast_ITEMS(sequence);
         for (Py_ssize_t i = 0; i < count; ++i) {
-            if (i > 0) *text_ += ',';
-            path_.push_back({nullptr, i});
-            const bool written = Value(items[i]);
-            path_.pop_back();
-            if (!written) return false;
+            if (!Value(items[i])) return false;
         }
-        *text_ += ']';
-        return true;
+        return events_.EndArray();
     }
 
-    bool Value(py::handle value) {
-        PyObject* object = value.ptr();
-        if (object == Py_None) {
-            *text_ += "null";
-            return true;
-        }
-        if (PyBool_Check(object)) {
-            *text_ += object == Py_True ? "true" : "false";
-            return true;
-        }
-        if (PyLong_Check(object)) return WholeNumber(value);
-        if (PyFloat_Check(object)) return Real(value);
-        if (PyUnicode_Check(object)) return Text(value);
-        const bool container = PyDict_Check(object) || PyList_Check(object) || PyTuple_Check(object);
-        if (!container) return Fail("expected a JSON value, got " + TypeName(value));
-        if (path_.size() >= kDeepestNesting) {
-            return Fail("nesting deeper than " + std::to_string(kDeepestNesting) + " levels");
-        }
-        return PyDict_Check(object) ? Object(value) : Array(value);
-    }
-};
-
-// ---- A dict read straight into a case -------------------------------------
-
-// Reads a dict that is plainly a case straight into a Case, from the Python
-// objects: each key where the case-file format puts it, each value of its
-// type. It never refuses: at anything it does not plainly accept (an unknown
-// key, a value of another type, a NUL in a text, a number that is not finite
-// or beyond 64 bits, a stream given twice) it gives up, and the dict is
-// written out as text for the case-file reader, which alone words a refusal.
-// What it accepts, the reader reads to the same Case. Holds the interpreter
-// lock.
-class DictReader {
-public:
-    bool Read(py::handle dict, casefile::Case& result) {
-        if (!PyDict_Check(dict.ptr())) return false;
-        PyObject* key = nullptr;
-        PyObject* value = nullptr;
-        Py_ssize_t position = 0;
-        while (PyDict_Next(dict.ptr(), &position, &key, &value)) {
-            std::string name;
-            if (!Text(key, name)) return false;
-            bool read = false;
-            if (name == "metric") read = Bool(value, result.metric);
-            else if (name == "applyFlag") read = Bool(value, result.applyFlag);
-            else if (name == "showMessages") read = Int(value, result.showMessages);
-            else if (name == "project") read = Project(value, result);
-            else if (name == "streams") read = Streams(value, result.streams);
-            else if (name == "criteria") read = Criteria(value, result.criteria);
-            else if (name == "parameters") read = Parameters(value, result.parameters);
-            else if (name == "warnings") read = Texts(value, result.warnings);
-            else if (name == "errors") read = Texts(value, result.errors);
-            else if (name == "check") read = Check(value, result.check);
-            if (!read) return false;
-        }
-        return true;
-    }
-
-private:
-    // The texts read so far, in bytes: a dict whose texts come near the
-    // limit of a case text is left to the writer, which measures its text.
-    std::size_t textBytes_ = 0;
-
-    bool Text(PyObject* value, std::string& out) {
-        if (!PyUnicode_Check(value)) return false;
-        Py_ssize_t size = 0;
-        const char* utf8 = PyUnicode_AsUTF8AndSize(value, &size);
-        if (utf8 == nullptr) {
-            PyErr_Clear();
-            return false;
-        }
-        textBytes_ += static_cast<std::size_t>(size);
-        if (textBytes_ > kLargestCaseText / kLongestEscape) return false;
-        out.assign(utf8, static_cast<std::size_t>(size));
-        return out.find('\0') == std::string::npos;
-    }
-
-    // A JSON text may write one byte as a six-byte escape (\u0001).
-    static constexpr std::size_t kLongestEscape = 6;
-
-    static bool Bool(PyObject* value, bool& out) {
-        if (!PyBool_Check(value)) return false;
-        out = value == Py_True;
-        return true;
-    }
-
-    static bool IsWholeNumber(PyObject* value) { return PyLong_Check(value) && !PyBool_Check(value); }
-
-    static bool Int(PyObject* value, int& out) {
-        if (!IsWholeNumber(value)) return false;
-        int overflow = 0;
-        const long long number = PyLong_AsLongLongAndOverflow(value, &overflow);
-        if (overflow != 0 || number < std::numeric_limits<int>::min() || number > std::numeric_limits<int>::max())
-            return false;
-        out = static_cast<int>(number);
-        return true;
-    }
-
-    static bool ClassCode(PyObject* value, unsigned& out) {
-        if (!IsWholeNumber(value)) return false;
-        int overflow = 0;
-        const long long number = PyLong_AsLongLongAndOverflow(value, &overflow);
-        if (overflow != 0 || number < 0 || number > std::numeric_limits<std::uint32_t>::max()) return false;
-        out = static_cast<unsigned>(number);
-        return true;
-    }
-
-    // A number as the reader takes it: a finite float, or a whole number of
-    // at most 64 bits (longer ones are left to the reader's own rounding).
-    static bool Number(PyObject* value, double& out) {
-        if (PyFloat_Check(value)) {
-            out = PyFloat_AS_DOUBLE(value);
-            return std::isfinite(out);
-        }
-        if (!IsWholeNumber(value)) return false;
-        int overflow = 0;
-        const long long number = PyLong_AsLongLongAndOverflow(value, &overflow);
-        if (overflow == 0) {
-            out = static_cast<double>(number);
-            return true;
-        }
-        if (overflow < 0) return false;
-        const unsigned long long large = PyLong_AsUnsignedLongLong(value);
-        if (PyErr_Occurred()) {
-            PyErr_Clear();
-            return false;
-        }
-        out = static_cast<double>(large);
-        return true;
-    }
-
-    // Walks a dict's items; false as soon as `each` gives up.
-    template <typename Each>
-    bool Items(PyObject* dict, Each each) {
-        if (!PyDict_Check(dict)) return false;
-        PyObject* key = nullptr;
-        PyObject* value = nullptr;
-        Py_ssize_t position = 0;
-        while (PyDict_Next(dict, &position, &key, &value)) {
-            std::string name;
-            if (!Text(key, name) || !each(name, value)) return false;
-        }
-        return true;
-    }
-
-    // A list or a tuple (both are JSON arrays); false for anything else.
-    static bool Sequence(PyObject* value, Py_ssize_t& count, PyObject**& items) {
-        if (PyList_Check(value)) {
-            count = PyList_GET_SIZE(value);
-            items = PySequence_Fast_ITEMS(value);
-            return true;
-        }
-        if (PyTuple_Check(value)) {
-            count = PyTuple_GET_SIZE(value);
-            items = PySequence_Fast_ITEMS(value);
-            return true;
-        }
-        return false;
-    }
-
-    bool Texts(PyObject* value, std::vector<std::string>& out) {
-        Py_ssize_t count = 0;
-        PyObject** items = nullptr;
-        if (!Sequence(value, count, items)) return false;
-        out.resize(static_cast<std::size_t>(count));
-        for (Py_ssize_t i = 0; i < count; ++i) {
-            if (!Text(items[i], out[static_cast<std::size_t>(i)])) return false;
-        }
-        return true;
-    }
-
-    bool Project(PyObject* value, casefile::Case& result) {
-        if (value == Py_None) {
-            result.hasProject = false;
-            return true;
-        }
-        return Items(value, [&](const std::string& name, PyObject* flag) {
-            if (name == "valid") return Bool(flag, result.projectValid);
-            return name == "config" && Bool(flag, result.configurationValid);
-        });
-    }
-
-    bool Quantity(PyObject* value, casefile::Quantity& out) {
-        bool hasValue = false;
-        const bool read = Items(value, [&](const std::string& name, PyObject* item) {
-            if (name == "value") return hasValue = Number(item, out.value);
-            return name == "units" && Text(item, out.units);
-        });
-        return read && hasValue;
-    }
-
-    bool Streams(PyObject* value, std::vector<casefile::Stream>& out) {
-        Py_ssize_t count = 0;
-        PyObject** items = nullptr;
-        if (!Sequence(value, count, items)) return false;
-        std::set<std::pair<std::string, unsigned>> given;
-        for (Py_ssize_t i = 0; i < count; ++i) {
-            casefile::Stream stream;
-            const bool read = Items(items[i], [&](const std::string& name, PyObject* item) {
-                if (name == "name") return Text(item, stream.name);
-                if (name == "class") return ClassCode(item, stream.classCode);
-                return name == "properties" && Items(item, [&](const std::string& property, PyObject* quantity) {
-                    stream.properties.emplace_back(property, casefile::Quantity());
-                    return Quantity(quantity, stream.properties.back().second);
-                });
-            });
-            if (!read || !given.emplace(stream.name, stream.classCode).second) return false;
-            out.push_back(std::move(stream));
-        }
-        return true;
-    }
-
-    bool Criteria(PyObject* value, std::vector<casefile::Criterion>& out) {
-        return Items(value, [&](const std::string& category, PyObject* criteria) {
-            return Items(criteria, [&](const std::string& name, PyObject* quantity) {
-                out.push_back(casefile::Criterion{category, name, casefile::Quantity()});
-                return Quantity(quantity, out.back().quantity);
-            });
-        });
-    }
-
-    bool Parameters(PyObject* value, std::vector<casefile::TextPair>& out) {
-        if (PyDict_Check(value)) {
-            return Items(value, [&](const std::string& name, PyObject* text) {
-                out.emplace_back(name, std::string());
-                return Text(text, out.back().second);
-            });
-        }
-        Py_ssize_t count = 0;
-        PyObject** items = nullptr;
-        if (!Sequence(value, count, items)) return false;
-        for (Py_ssize_t i = 0; i < count; ++i) {
-            Py_ssize_t size = 0;
-            PyObject** pair = nullptr;
-            if (!Sequence(items[i], size, pair) || size != 2) return false;
-            out.emplace_back();
-            if (!Text(pair[0], out.back().first) || !Text(pair[1], out.back().second)) return false;
-        }
-        return true;
-    }
-
-    bool Check(PyObject* value, std::vector<std::pair<std::string, casefile::Quantity>>& out) {
-        static const std::set<std::string> kOptions = {"tubeFouling", "airFouling", "finConductivity",
-                                                       "fanEfficiency", "tubeRoughness"};
-        return Items(value, [&](const std::string& name, PyObject* quantity) {
-            if (kOptions.count(name) == 0) return false;
-            out.emplace_back(name, casefile::Quantity());
-            return Quantity(quantity, out.back().second);
-        });
+    // A key that is not a string, named by its type and repr. Its type's
+    // name is copied first: the repr may rename the type.
+    bool NotAKey(PyObject* key) {
+        const py::object held = py::reinterpret_borrow<py::object>(key);
+        const std::string type = Py_TYPE(key)->tp_name;
+        const std::string shown = py::repr(held).cast<std::string>();
+        return events_.NotAKey("a key must be a string, got " + type + " " + shown);
     }
 };
 
@@ -805,19 +528,18 @@ std::vector<std::optional<SizedCase>> RunBatch(std::size_t count, std::size_t th
 
 std::size_t DefaultThreads() { return std::max(1u, std::thread::hardware_concurrency()); }
 
-// One batch entry: a case read from a dict, the text of a case (as given, or
-// written from a dict) or a path.
+// One batch entry: a dict's events, the text of a case or a path.
 struct BatchEntry {
-    std::optional<casefile::Case> read;
+    std::optional<casefile::CaseEvents> events;
     bool isPath = false;
     std::string source;
 };
 
-// A case read from a dict (its check options still to read); false with the
-// problem.
-bool ReadBuilt(casefile::Case&& inputs, ReadCase& sizingCase, std::string& error) {
-    sizingCase.inputs = std::move(inputs);
-    return tool::ReadCheckOptions(sizingCase.inputs, sizingCase.checkOptions, error);
+// Reads a case from a dict's events; false with the reader's message. Runs
+// without the interpreter lock.
+bool ReadEvents(const casefile::CaseEvents& events, ReadCase& sizingCase, std::string& error) {
+    return events.Read(sizingCase.inputs, error) &&
+           tool::ReadCheckOptions(sizingCase.inputs, sizingCase.checkOptions, error);
 }
 
 std::vector<SizedCase> Finished(std::vector<std::optional<SizedCase>> sized) {
@@ -873,53 +595,34 @@ std::string BytesOf(py::handle bytes) {
     return std::string(data, static_cast<std::size_t>(size));
 }
 
-// A dict written as the reader's text; CaseError, after `prefix`, when it
-// cannot be.
-std::string DictText(py::handle dict, const std::string& prefix) {
-    std::string text;
-    std::string error;
-    if (!DictWriter().Write(dict, text, error)) throw CaseFileError(prefix + error);
-    return text;
-}
-
-// A dict as a batch entry: read straight into a case when it plainly is one,
-// else written as text for the reader.
-BatchEntry DictEntry(py::handle dict, const std::string& prefix) {
+// A dict as a batch entry: its events, to be read without the interpreter
+// lock.
+BatchEntry DictEntry(py::handle dict) {
     BatchEntry entry;
-    casefile::Case read;
-    if (DictReader().Read(dict, read)) {
-        entry.read = std::move(read);
-    } else {
-        entry.source = DictText(dict, prefix);
-    }
+    DictFeed(entry.events.emplace()).Value(dict.ptr());
     return entry;
 }
 
 // The cases, each ("dict", dict), ("text", bytes) or ("path", bytes), are
 // read and sized in order; a case that cannot be used raises CaseError naming
-// it ("cases[3]: ..."). The dicts are read (or written as text) while the
-// workers already size the cases before them.
+// it ("cases[3]: ..."). The dicts' events are taken while the workers already
+// read and size the cases before them.
 std::vector<SizedCase> SizeMany(const py::list& cases, std::size_t threads) {
     std::vector<BatchEntry> entries(cases.size());
-    const CaseFeed feed = [&](std::size_t i, std::string& problem) {
+    const CaseFeed feed = [&](std::size_t i, std::string&) {
         const py::tuple entry = cases[i].cast<py::tuple>();
         const std::string kind = entry[0].cast<std::string>();
-        try {
-            if (kind == "dict") entries[i] = DictEntry(entry[1], "");
-            else entries[i] = BatchEntry{std::nullopt, kind == "path", BytesOf(entry[1])};
-        } catch (const CaseFileError& refused) {
-            problem = refused.message();
-            return false;
-        }
+        if (kind == "dict") entries[i] = DictEntry(entry[1]);
+        else entries[i] = BatchEntry{std::nullopt, kind == "path", BytesOf(entry[1])};
         return true;
     };
-    // A worker sizes a copy of a case read from a dict, and the calling
-    // thread frees the dict's case after the batch: memory is freed by the
-    // thread that took it, so the workers do not queue for the calling
-    // thread's heap (which halved their speed-up).
+    // A worker reads a dict's case from its events, and the calling thread
+    // frees the events after the batch: memory is freed by the thread that
+    // took it, so the workers do not queue for the calling thread's heap
+    // (which halved their speed-up).
     const CaseMaker make = [&entries](std::size_t i, ReadCase& sizingCase, std::string& problem) {
         const BatchEntry& entry = entries[i];
-        if (entry.read) return ReadBuilt(casefile::Case(*entry.read), sizingCase, problem);
+        if (entry.events) return ReadEvents(*entry.events, sizingCase, problem);
         return entry.isPath ? ReadFile(entry.source, sizingCase, problem) : ReadText(entry.source, sizingCase, problem);
     };
     std::size_t failed = 0;
@@ -937,7 +640,7 @@ ReadCase ReadOne(BatchEntry entry) {
     bool done = false;
     {
         py::gil_scoped_release unlocked;
-        if (entry.read) done = ReadBuilt(std::move(*entry.read), sizingCase, error);
+        if (entry.events) done = ReadEvents(*entry.events, sizingCase, error);
         else if (entry.isPath) done = ReadFile(entry.source, sizingCase, error);
         else done = ReadText(entry.source, sizingCase, error);
     }
@@ -1155,7 +858,7 @@ PYBIND11_MODULE(_native, module) {
                "Reads the JSON text of a case file; raises CaseError");
     module.def("load", [](const py::bytes& path) { return ReadOne({std::nullopt, true, path}); }, py::arg("path"),
                "Reads a case file; raises CaseError");
-    module.def("build", [](const py::dict& dict) { return ReadOne(DictEntry(dict, "")); }, py::arg("case"),
+    module.def("build", [](const py::dict& dict) { return ReadOne(DictEntry(dict)); }, py::arg("case"),
                "Reads a case given as a dict, from its Python objects; raises CaseError");
     module.def("size", &SizeOne, py::arg("case"), "One sizing call of a read case");
     module.def("size_many", &SizeMany,

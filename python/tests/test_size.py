@@ -3,6 +3,8 @@ the values read from the returned texts, and the cases the reader refuses."""
 
 import json
 import math
+import subprocess
+import sys
 
 import pytest
 
@@ -122,9 +124,14 @@ def test_a_bad_file_is_named_as_the_tool_names_it(name, monkeypatch):
      "criteria.DHE AIR COOLER.Air Cooler Inlet Temperature.value: the number -inf is not finite"),
     ({"warnings": ["a", {"b"}]}, "warnings[1]: expected a JSON value, got set"),
     ({"parameters": {1: "x"}}, "parameters: a key must be a string, got int 1"),
-    # A whole number beyond a double, and a float where the reader wants a whole number.
+    ({"parameters": {"\udce9": "x"}}, "parameters: a key holds a lone surrogate, which UTF-8 cannot hold"),
+    ({"warnings": ["a", "\udce9"]}, "warnings[1]: the text holds a lone surrogate, which UTF-8 cannot hold"),
+    # A whole number beyond a double (the reader quotes the first 80 of its
+    # digits, as it quotes the number in a text), and a float where the reader
+    # wants a whole number.
     ({"streams": [{"properties": {"TEMPERATURE": {"value": 10 ** 5000}}}]},
-     "streams[0].properties.TEMPERATURE.value: the whole number is out of range (beyond 1.8e308)"),
+     "streams[0].properties.TEMPERATURE.value: the number 1" + "0" * 79 + "... is out of range"),
+    ({"streams": [{"class": -10 ** 400}]}, "streams[0].class: the number -1" + "0" * 78 + "... is out of range"),
     ({"streams": [{"class": 3305.0}]},
      "streams[0].class: expected a whole number from 0 to 4294967295, got the number 3305.0"),
     # A NUL byte is written as \x00, not the end of the message.
@@ -136,6 +143,67 @@ def test_a_malformed_dict_names_the_key_path(case, message):
     assert str(refused.value) == message
 
 
+@pytest.mark.parametrize("number", [2 ** 32 - 1, 2 ** 32, 2 ** 64 - 1, 2 ** 64, -2 ** 63, -2 ** 63 - 1, 10 ** 308],
+                         ids=lambda number: f"{'-' if number < 0 else ''}{abs(number).bit_length()}-bits")
+def test_a_whole_number_in_a_dict_reads_as_its_digits_in_a_text(number):
+    # A class code: a whole number from 0 to 2^32 - 1. Beyond 64 bits the
+    # number is the nearest double.
+    text = '{"project": null, "streams": [{"name": "A", "class": %d}]}' % number
+    outcomes = []
+    for form in (text.encode("ascii"), {"project": None, "streams": [{"name": "A", "class": number}]}):
+        try:
+            outcomes.append(aircooler.size(form).result)
+        except aircooler.CaseError as refused:
+            outcomes.append(str(refused))
+    assert outcomes[0] == outcomes[1]
+
+
+def test_a_key_given_twice_is_refused_as_in_a_text():
+    # A str subclass with a hash of its own lets a dict hold a key twice.
+    class Spelled(str):
+        def __hash__(self):
+            return 1
+
+        def __eq__(self, other):
+            return self is other
+
+    case = {"parameters": {"DUTY": "1"}, Spelled("parameters"): {"DUTY": "2"}}
+    assert len(case) == 2
+    message = 'the case: the key "parameters" occurs twice'
+    for form in (b'{"parameters": {"DUTY": "1"}, "parameters": {"DUTY": "2"}}', case):
+        with pytest.raises(aircooler.CaseError) as refused:
+            aircooler.size(form)
+        assert str(refused.value) == message
+
+
+EMPTIED_BY_REPR = """
+import sys, aircooler
+case = {}
+class Emptying:
+    def __repr__(self):
+        case.clear()
+        reused = ["Z" * 7 + str(i) for i in range(1000)]  # the freed keys' memory taken again
+        return "<emptied>"
+case["".join(sys.argv[1:-1]) * int(sys.argv[-1])] = [{Emptying(): 1}]  # a key made here, held by the case alone
+try:
+    aircooler.size(case)
+except aircooler.CaseError as refused:
+    print(refused)
+"""
+
+
+@pytest.mark.parametrize("pieces, times, path", [
+    (["stre", "ams"], 1, "streams"),
+    (["s"], 1 << 20, "s" * 80 + "..."),  # a key of 1 MiB, its memory given back to the system when freed
+])
+def test_a_key_repr_that_empties_the_case_leaves_the_key_path_whole(pieces, times, path):
+    # The message names a key that is not a string by its repr, which runs
+    # Python code: here it frees the case and the key of the path above it.
+    # The child process may crash, so the case is sized there.
+    run = subprocess.run([sys.executable, "-c", EMPTIED_BY_REPR, *pieces, str(times)], capture_output=True, text=True)
+    assert (run.returncode, run.stdout) == (0, f"{path}[0]: a key must be a string, got Emptying <emptied>\n")
+
+
 def without_twice_given_keys(pairs):
     keys = [key for key, _ in pairs]
     if len(set(keys)) < len(keys):
@@ -144,9 +212,9 @@ def without_twice_given_keys(pairs):
 
 
 def test_a_dict_reads_as_its_json_text_reads():
-    # A dict that is plainly a case is read straight from its Python objects;
-    # anything else goes to the reader. Either way the outcome, or the refusal,
-    # must be the text's: the table's rows that a dict can hold, and the examples.
+    # A dict is given to the case-file reader value by value, from its Python
+    # objects: the outcome, or the refusal, must be its text's, for the table's
+    # rows that a dict can hold and for the examples.
     table = json.loads((TOOL_CASES / "malformed-cases.json").read_text())
     texts = [row["text"] for row in table["cases"]] + [path.read_text() for path in EXAMPLES]
     compared = 0

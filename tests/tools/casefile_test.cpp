@@ -13,7 +13,11 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -44,6 +48,151 @@ TEST(CaseFile, MalformedCasesNameTheProblem) {
         EXPECT_EQ(error.rfind(expected, 0), 0u) << error;
         EXPECT_TRUE(read.metric);
     }
+}
+
+// A case given as events (a host's own objects) is read by the same reader:
+// the events of a text, as nlohmann-json's parser meets them, give what
+// ParseCase gives for the text, the case or the message, for every text of
+// the shared malformed table that is JSON and for every shipped case file.
+struct EventsOfText {
+    casefile::CaseEvents& events;
+    bool null() { return events.Null(); }
+    bool boolean(bool value) { return events.Boolean(value); }
+    bool number_integer(std::int64_t value) { return events.Integer(value); }
+    bool number_unsigned(std::uint64_t value) { return events.Unsigned(value); }
+    bool number_float(double value, const std::string&) { return events.Number(value); }
+    bool string(std::string& value) { return events.Text(value); }
+    bool binary(nlohmann::json::binary_t&) { return false; }
+    bool start_object(std::size_t) { return events.StartObject(); }
+    bool end_object() { return events.EndObject(); }
+    bool start_array(std::size_t) { return events.StartArray(); }
+    bool end_array() { return events.EndArray(); }
+    bool key(std::string& name) { return events.Key(name); }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) { return false; }
+};
+
+std::string Repeat(const std::string& piece, int times) {
+    std::string text;
+    for (int i = 0; i < times; ++i) text += piece;
+    return text;
+}
+
+// Everything a case holds, as one text.
+std::string Contents(const Case& read) {
+    nlohmann::ordered_json all = {read.metric, read.applyFlag, read.showMessages, read.hasProject,
+                                  read.projectValid, read.configurationValid, read.parameters, read.warnings,
+                                  read.errors};
+    for (const casefile::Stream& stream : read.streams) {
+        all.push_back({stream.name, stream.classCode});
+        for (const auto& [name, quantity] : stream.properties) all.push_back({name, quantity.value, quantity.units});
+    }
+    for (const casefile::Criterion& criterion : read.criteria) {
+        all.push_back({criterion.category, criterion.name, criterion.quantity.value, criterion.quantity.units});
+    }
+    for (const auto& [name, quantity] : read.check) all.push_back({name, quantity.value, quantity.units});
+    return all.dump();
+}
+
+TEST(CaseEvents, ReadAsTheTextThatGivesThem) {
+    std::vector<std::string> texts;
+    std::ifstream tableFile(AIRCOOLER_SOURCE_DIR "/tests/tools/cases/malformed-cases.json");
+    const nlohmann::json table = nlohmann::json::parse(tableFile);
+    for (const nlohmann::json& row : table.at("cases")) texts.push_back(row.at("text"));
+    for (const char* folder : {"/examples", "/tests/tools/cases"}) {
+        for (const auto& file : std::filesystem::directory_iterator(AIRCOOLER_SOURCE_DIR + std::string(folder))) {
+            if (file.path().extension() != ".json") continue;
+            std::ifstream in(file.path(), std::ios::binary);
+            texts.emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        }
+    }
+    std::size_t compared = 0;
+    for (const std::string& text : texts) {
+        SCOPED_TRACE(text.substr(0, 200));
+        casefile::CaseEvents events;
+        EventsOfText forward{events};
+        // Texts that are no JSON, or nested too deep (refused before they
+        // are parsed, with a line and column), give no events to compare.
+        Case fromText;
+        std::string error;
+        const bool read = ParseCase(text, fromText, error);
+        if (!nlohmann::json::accept(text) || error.rfind("nesting deeper", 0) == 0) continue;
+        nlohmann::json::sax_parse(text, &forward);
+        Case fromEvents;
+        std::string eventsError;
+        EXPECT_EQ(events.Read(fromEvents, eventsError), read);
+        EXPECT_EQ(eventsError, error);
+        EXPECT_EQ(Contents(fromEvents), Contents(fromText));
+        ++compared;
+    }
+    EXPECT_GT(compared, 10u);
+}
+
+// What only events can carry stops the reading where it comes, with the key
+// path of where it stands; so do nesting one level too deep and a case of
+// more than 64 MiB. The event that stops returns false, and so does any
+// event after it, which changes nothing.
+TEST(CaseEvents, StopWhereTheReadingStops) {
+    using Feed = bool (*)(casefile::CaseEvents&);
+    struct StopCase {
+        const char* what;
+        Feed feed;  // the events; the value of the last one
+        std::string message;
+    };
+    const StopCase kStops[] = {
+        {"a number that is not finite",
+         [](casefile::CaseEvents& e) {
+             return e.StartObject() && e.Key("streams") && e.StartArray() && e.StartObject() &&
+                    e.Key("properties") && e.StartObject() && e.Key("T") && e.StartObject() && e.Key("value") &&
+                    e.Number(-HUGE_VAL);
+         },
+         "streams[0].properties.T.value: the number -inf is not finite"},
+        {"a number beyond a double",
+         [](casefile::CaseEvents& e) { return e.StartObject() && e.Key("showMessages") && e.NumberOutOfRange("-1e999"); },
+         "showMessages: the number -1e999 is out of range"},
+        {"a value of no JSON type, after a fault of the format",
+         [](casefile::CaseEvents& e) {
+             return e.StartObject() && e.Key("metrik") && e.Boolean(true) && e.Key("warnings") && e.StartArray() &&
+                    e.Text("a") && e.NotAValue("expected a JSON value, got set");
+         },
+         "warnings[1]: expected a JSON value, got set"},
+        {"a key of no JSON type",
+         [](casefile::CaseEvents& e) {
+             return e.StartObject() && e.Key("parameters") && e.StartObject() && e.Key("DUTY") && e.Text("1") &&
+                    e.NotAKey("a key must be a string, got int 1");
+         },
+         "parameters: a key must be a string, got int 1"},
+        {"the 65th level",
+         [](casefile::CaseEvents& e) {
+             bool going = e.StartObject();
+             for (int level = 2; going && level <= 65; ++level) going = e.Key("a") && e.StartObject();
+             return going;
+         },
+         "a" + Repeat(".a", 63) + ": nesting deeper than 64 levels"},
+        {"a case of more than 64 MiB",
+         [](casefile::CaseEvents& e) {
+             // {"warnings": ["...", "..."]} with two texts of 32 MiB
+             const std::string half(casefile::kLargestCase / 2, 'x');
+             return e.StartObject() && e.Key("warnings") && e.StartArray() && e.Text(half) && e.Text(half);
+         },
+         "the case: larger than 64 MiB as a case text"},
+    };
+    for (const StopCase& c : kStops) {
+        SCOPED_TRACE(c.what);
+        casefile::CaseEvents events;
+        const bool last = c.feed(events);
+        EXPECT_FALSE(last);
+        EXPECT_FALSE(events.EndObject());
+        Case read;
+        std::string error;
+        EXPECT_FALSE(events.Read(read, error));
+        EXPECT_EQ(error, c.message);
+    }
+    casefile::CaseEvents unfinished;
+    EXPECT_TRUE(unfinished.StartObject() && unfinished.Key("project") && unfinished.StartObject());
+    Case read;
+    std::string error;
+    EXPECT_FALSE(unfinished.Read(read, error));
+    EXPECT_EQ(error, "the case: its events end before its last array or object is closed");
 }
 
 TEST(CaseFile, EmptyCaseHasTheDefaults) {

@@ -32,10 +32,12 @@
 
 #include <cerrno>
 #include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <initializer_list>
 #include <limits>
 #include <map>
+#include <string_view>
 #include <system_error>
 #include <unordered_set>
 #include <utility>
@@ -50,8 +52,8 @@ using Json = nlohmann::ordered_json;
 // property's quantity).
 constexpr std::size_t kDeepestNesting = 64;
 
-// The largest case file read, in bytes (64 MiB).
-constexpr std::uintmax_t kLargestCaseFile = std::uintmax_t{64} << 20;
+// The largest case file read, in bytes.
+constexpr std::uintmax_t kLargestCaseFile = kLargestCase;
 
 // A text of the file quoted in a message, or a key in a key path, is cut to
 // this many bytes.
@@ -156,49 +158,52 @@ enum class Shape {
 // The keys of one open object, so that one given twice is refused: a short
 // list searched in turn (the format's objects hold a dozen keys or so), and a
 // hash set once the object grows past that, so that a long object costs
-// linear time.
+// linear time. The list's texts are kept when it is cleared, so that the next
+// object at its level writes its keys into their memory.
 class KeySet {
 public:
     bool Insert(const std::string& key) {
         if (set_.empty()) {
-            for (const std::string& known : list_) {
-                if (known == key) return false;
+            for (std::size_t i = 0; i < listed_; ++i) {
+                if (list_[i] == key) return false;
             }
-            if (list_.size() < kListed) {
-                list_.push_back(key);
+            if (listed_ < kListed) {
+                if (listed_ == list_.size()) list_.emplace_back();
+                list_[listed_++] = key;
                 return true;
             }
-            set_.insert(list_.begin(), list_.end());
+            set_.insert(list_.begin(), list_.begin() + static_cast<std::ptrdiff_t>(listed_));
         }
         return set_.insert(key).second;
     }
     void Clear() {
-        list_.clear();
+        listed_ = 0;
         set_.clear();
     }
 
 private:
     static constexpr std::size_t kListed = 16;
     std::vector<std::string> list_;
+    std::size_t listed_ = 0;
     std::unordered_set<std::string> set_;
 };
 
 // The keys that the format knows in each object, by position; kUnknown for
 // any other.
 constexpr int kUnknown = -1;
-const char* const kCaseKeys[] = {"metric",     "applyFlag", "showMessages", "project", "streams",
-                                 "criteria",   "parameters", "warnings",   "errors",  "check"};
+constexpr std::string_view kCaseKeys[] = {"metric",   "applyFlag",  "showMessages", "project", "streams",
+                                          "criteria", "parameters", "warnings",     "errors",  "check"};
 enum CaseKey { kMetric, kApplyFlag, kShowMessages, kProjectKey, kStreamsKey, kCriteriaKey, kParametersKey,
                kWarningsKey, kErrorsKey, kCheckKey };
-const char* const kProjectKeys[] = {"valid", "config"};
-const char* const kStreamKeys[] = {"name", "class", "properties"};
-const char* const kQuantityKeys[] = {"value", "units"};
-const char* const kCheckKeys[] = {"tubeFouling",        "airFouling",     "finConductivity",
-                                  "fanEfficiency",      "tubeRoughness",  "allowedTubePressureDrop",
-                                  "allowedAirPressureDrop", "airPressure", "driveEfficiency"};
+constexpr std::string_view kProjectKeys[] = {"valid", "config"};
+constexpr std::string_view kStreamKeys[] = {"name", "class", "properties"};
+constexpr std::string_view kQuantityKeys[] = {"value", "units"};
+constexpr std::string_view kCheckKeys[] = {"tubeFouling",        "airFouling",     "finConductivity",
+                                           "fanEfficiency",      "tubeRoughness",  "allowedTubePressureDrop",
+                                           "allowedAirPressureDrop", "airPressure", "driveEfficiency"};
 
 template <std::size_t N>
-int KeyIndex(const std::string& key, const char* const (&known)[N]) {
+int KeyIndex(std::string_view key, const std::string_view (&known)[N]) {
     for (std::size_t i = 0; i < N; ++i) {
         if (key == known[i]) return static_cast<int>(i);
     }
@@ -226,7 +231,9 @@ public:
     Case result;
     std::string error;  // what stopped the parser: the JSON error, a key twice, a number out of range
 
-    // The first fault of the format in the order of the checks, if any.
+    // Whether the case has been read to its end, and the first fault of the
+    // format in the order of the checks, if any.
+    bool Complete() const { return begun_ && depth_ == 0; }
     bool Faulty() const { return faulty_; }
     const std::string& Fault() const { return fault_; }
 
@@ -243,10 +250,13 @@ public:
         if (read.ec == std::errc::result_out_of_range && read.ptr == end && IsUnderflow(text)) {
             value = text[0] == '-' ? -0.0 : 0.0;  // nearer to zero than the smallest double
         } else if (read.ec != std::errc() || read.ptr != end) {
-            error = DocumentPathOfNext() + ": the number " + Quoted(text) + " is out of range";
-            return false;
+            return OutOfRange(text);
         }
-        return Scalar(Json(value));
+        return Real(value);
+    }
+    bool Real(double value) { return Scalar(Json(value)); }
+    bool OutOfRange(const std::string& text) {
+        return Stop(DocumentPathOfNext(), "the number " + Quoted(text) + " is out of range");
     }
     bool string(string_t& value) {
         Value(Json::value_t::string, nullptr, &value);
@@ -261,16 +271,30 @@ public:
 
     bool key(string_t& name) {
         Level& level = Top();
-        if (!level.keys.Insert(name)) {
-            const std::string path = DocumentPath(depth_);
-            error = (path.empty() ? std::string("the case") : path) + ": the key \"" + Quoted(name) +
-                    "\" occurs twice";
-            return false;
-        }
+        if (!level.keys.Insert(name)) return Stop(ObjectPath(), "the key \"" + Quoted(name) + "\" occurs twice");
         key_ = name;
         position_ = level.count++;
         Key(level);
         return true;
+    }
+
+    // What stops the reading, with the key path of where it stands.
+    bool Stop(const std::string& path, const std::string& problem) {
+        error = path + ": " + problem;
+        return false;
+    }
+    // The parser's key path of the innermost open object, and of the value
+    // that comes next (the innermost level's next value, or the case).
+    std::string ObjectPath() const {
+        const std::string path = DocumentPath(depth_);
+        return path.empty() ? std::string("the case") : path;
+    }
+    std::string DocumentPathOfNext() const {
+        if (depth_ == 0) return "the case";
+        std::string path = DocumentPath(depth_);
+        const Level& level = levels_[depth_ - 1];
+        AppendStep(path, level.isArray ? "[" + std::to_string(level.count) + "]" : Quoted(key_));
+        return path;
     }
 
     bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& failure) {
@@ -304,6 +328,7 @@ private:
     // Levels are kept when closed, so that their memory is used again.
     std::vector<Level> levels_;
     std::size_t depth_ = 0;
+    bool begun_ = false;    // the case's own value has come
     Rank rank_;             // the ranks of the open levels, one after the other
     std::string key_;       // the last key read
     std::size_t position_ = 0;  // its position in its object
@@ -369,13 +394,6 @@ private:
             const std::string step = StepOf(levels_[i]);
             if (!step.empty()) AppendStep(path, step);
         }
-        return path;
-    }
-    std::string DocumentPathOfNext() const {
-        if (depth_ == 0) return "the case";
-        std::string path = DocumentPath(depth_);
-        const Level& level = levels_[depth_ - 1];
-        AppendStep(path, level.isArray ? "[" + std::to_string(level.count) + "]" : Quoted(key_));
         return path;
     }
 
@@ -493,6 +511,7 @@ private:
         const bool isObject = type == Json::value_t::object;
         const bool isArray = type == Json::value_t::array;
         if (depth_ == 0) {
+            begun_ = true;
             if (isObject) return Shape::kCase;
             Fail({}, [&] { return "the case: expected an object, got " + Describe(type, scalar); });
             return Shape::kIgnored;
@@ -668,6 +687,11 @@ private:
     }
 
     bool Open(bool isArray) {
+        // A text deeper than this is refused before it is parsed; events
+        // are refused here, at the array or object one level too deep.
+        if (depth_ == kDeepestNesting) {
+            return Stop(DocumentPathOfNext(), "nesting deeper than " + std::to_string(kDeepestNesting) + " levels");
+        }
         const Shape shape = Value(isArray ? Json::value_t::array : Json::value_t::object, nullptr, nullptr);
         std::size_t at = 0;
         std::size_t rankEnd = 0;
@@ -755,6 +779,136 @@ bool ParseCase(const std::string& text, Case& result, std::string& error) {
         return false;
     }
     result = std::move(builder.result);
+    return true;
+}
+
+// What a host gives as events, kept until they are read: each event with
+// its number, or the length of its text in texts_.
+enum class CaseEvents::Kind : unsigned char {
+    kNull, kBoolean, kInteger, kUnsigned, kNumber, kText, kKey, kStartObject, kEndObject, kStartArray, kEndArray,
+    // what stops the reading
+    kOutOfRange, kNotAValue, kNotAKey, kTooLarge,
+};
+
+struct CaseEvents::Event {
+    Kind kind;
+    union {
+        bool flag;
+        std::int64_t integer;
+        std::uint64_t whole;
+        double number;
+        std::size_t size;
+    };
+};
+
+CaseEvents::CaseEvents() = default;
+CaseEvents::~CaseEvents() = default;
+CaseEvents::CaseEvents(CaseEvents&&) noexcept = default;
+CaseEvents& CaseEvents::operator=(CaseEvents&&) noexcept = default;
+
+// The events' size is measured as the least their compact JSON text takes:
+// a text's bytes and its two quotes, a key's and its colon, one byte for a
+// bracket or any other value (no separator, no escape). A case refused for
+// its size would be refused as a text, too; one within it holds at most
+// kLargestCase bytes of texts.
+bool CaseEvents::Add(Kind kind, std::string_view text) {
+    if (stopped_) return false;
+    bytes_ += kind == Kind::kText ? text.size() + 2 : kind == Kind::kKey ? text.size() + 3 : 1;
+    if (bytes_ > kLargestCase) return Stop(Kind::kTooLarge, {});
+    Event event{};
+    event.kind = kind;
+    event.size = text.size();
+    events_.push_back(event);
+    texts_.append(text);
+    return true;
+}
+
+bool CaseEvents::Stop(Kind kind, std::string_view text) {
+    if (stopped_) return false;
+    Event event{};
+    event.kind = kind;
+    event.size = text.size();
+    events_.push_back(event);
+    texts_.append(text);
+    stopped_ = true;
+    return false;
+}
+
+bool CaseEvents::Null() { return Add(Kind::kNull); }
+bool CaseEvents::Boolean(bool value) { return Add(Kind::kBoolean) && ((events_.back().flag = value), true); }
+// A parser reads the digits of a whole number that is not negative as unsigned.
+bool CaseEvents::Integer(std::int64_t value) {
+    if (value >= 0) return Unsigned(static_cast<std::uint64_t>(value));
+    return Add(Kind::kInteger) && ((events_.back().integer = value), true);
+}
+bool CaseEvents::Unsigned(std::uint64_t value) { return Add(Kind::kUnsigned) && ((events_.back().whole = value), true); }
+bool CaseEvents::Number(double value) {
+    if (!std::isfinite(value)) {
+        const char* const text = std::isnan(value) ? "nan" : value > 0 ? "inf" : "-inf";
+        return NotAValue(std::string("the number ") + text + " is not finite");
+    }
+    return Add(Kind::kNumber) && ((events_.back().number = value), true);
+}
+bool CaseEvents::NumberOutOfRange(std::string_view text) { return Stop(Kind::kOutOfRange, text); }
+bool CaseEvents::Text(std::string_view value) { return Add(Kind::kText, value); }
+bool CaseEvents::Key(std::string_view name) { return Add(Kind::kKey, name); }
+// The reader refuses the array or object one level too deep; no event after
+// it is needed.
+bool CaseEvents::Opened() {
+    if (++depth_ <= kDeepestNesting) return true;
+    stopped_ = true;
+    return false;
+}
+bool CaseEvents::StartObject() { return Add(Kind::kStartObject) && Opened(); }
+bool CaseEvents::StartArray() { return Add(Kind::kStartArray) && Opened(); }
+bool CaseEvents::EndObject() { return Add(Kind::kEndObject) && (--depth_, true); }
+bool CaseEvents::EndArray() { return Add(Kind::kEndArray) && (--depth_, true); }
+bool CaseEvents::NotAValue(std::string_view problem) { return Stop(Kind::kNotAValue, problem); }
+bool CaseEvents::NotAKey(std::string_view problem) { return Stop(Kind::kNotAKey, problem); }
+
+bool CaseEvents::Read(Case& result, std::string& error) const {
+    CaseBuilder reader;
+    std::string text;
+    std::size_t at = 0;
+    const auto textOf = [&](const Event& event) -> std::string& {
+        text.assign(texts_, at, event.size);
+        at += event.size;
+        return text;
+    };
+    for (const Event& event : events_) {
+        bool going = true;
+        switch (event.kind) {
+        case Kind::kNull: going = reader.null(); break;
+        case Kind::kBoolean: going = reader.boolean(event.flag); break;
+        case Kind::kInteger: going = reader.number_integer(event.integer); break;
+        case Kind::kUnsigned: going = reader.number_unsigned(event.whole); break;
+        case Kind::kNumber: going = reader.Real(event.number); break;
+        case Kind::kText: going = reader.string(textOf(event)); break;
+        case Kind::kKey: going = reader.key(textOf(event)); break;
+        case Kind::kStartObject: going = reader.start_object(0); break;
+        case Kind::kEndObject: going = reader.end_object(); break;
+        case Kind::kStartArray: going = reader.start_array(0); break;
+        case Kind::kEndArray: going = reader.end_array(); break;
+        case Kind::kOutOfRange: going = reader.OutOfRange(textOf(event)); break;
+        case Kind::kNotAValue: going = reader.Stop(reader.DocumentPathOfNext(), textOf(event)); break;
+        case Kind::kNotAKey: going = reader.Stop(reader.ObjectPath(), textOf(event)); break;
+        case Kind::kTooLarge: going = reader.Stop("the case", "larger than 64 MiB as a case text"); break;
+        }
+        if (!going) break;
+    }
+    if (!reader.error.empty()) {
+        error = reader.error;
+        return false;
+    }
+    if (!reader.Complete()) {
+        error = "the case: its events end before its last array or object is closed";
+        return false;
+    }
+    if (reader.Faulty()) {
+        error = reader.Fault();
+        return false;
+    }
+    result = std::move(reader.result);
     return true;
 }
 

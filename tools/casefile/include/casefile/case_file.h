@@ -14,8 +14,10 @@
 #include "host/cvx_objects.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -76,6 +78,75 @@ bool ReadCaseFileText(const std::string& path, std::string& contents, std::strin
 // Reads a case file from disk; `error` as for ParseCase, or why the file could
 // not be read.
 bool LoadCaseFile(const std::string& path, Case& result, std::string& error);
+
+// The largest case read, in bytes (64 MiB): a case file, a case text, or a
+// case given as events, counted as the least its JSON text would take.
+constexpr std::size_t kLargestCase = std::size_t{64} << 20;
+
+// A case given value by value, for a host that holds it as its own objects
+// (the Python package's dicts), and read by the reader of ParseCase: each
+// event is what a JSON parser meets in the case's text, in the text's order.
+// The keys, the types, the nesting (at most 64 levels of arrays and
+// objects), the size (kLargestCase) and every message are the reader's:
+// events that a case text would give are read, or refused, as ParseCase
+// reads or refuses that text. (For nesting too deep and a number beyond a
+// double, the events' message gives the key path, the text's the line and
+// column or the JSON parser's words.)
+//
+// The events are kept as they come (their texts in one buffer) and read
+// when Read is called, which may be on another thread: a host that must hold
+// a lock to walk its objects holds it only while they are recorded. An event
+// returns false when the reading will surely stop there: at what the host
+// reports with NotAValue or NotAKey, a number a case cannot hold, nesting
+// too deep or a case too large. Then no further event is needed (any that
+// follows is ignored). The reader may stop earlier, at a key given twice.
+class CaseEvents {
+public:
+    CaseEvents();
+    ~CaseEvents();
+    CaseEvents(CaseEvents&&) noexcept;
+    CaseEvents& operator=(CaseEvents&&) noexcept;
+
+    bool Null();
+    bool Boolean(bool value);
+    bool Integer(std::int64_t value);
+    bool Unsigned(std::uint64_t value);
+    // A number with a fraction or an exponent, or a whole number beyond 64
+    // bits, as the nearest double; one that is not finite stops the reading.
+    bool Number(double value);
+    // A number beyond the range of a double, as written in decimal (the
+    // message quotes its first 80 bytes): stops the reading.
+    bool NumberOutOfRange(std::string_view text);
+    // A text or a key, in UTF-8.
+    bool Text(std::string_view value);
+    bool Key(std::string_view name);
+    bool StartObject();
+    bool EndObject();
+    bool StartArray();
+    bool EndArray();
+    // What the host cannot give as any JSON value (the next value), or as a
+    // key (the open object's next key): stops the reading with "KEY PATH:
+    // `problem`", the key path of that value, or of that object.
+    bool NotAValue(std::string_view problem);
+    bool NotAKey(std::string_view problem);
+
+    // Reads the case the events give; false with the reader's message (of
+    // what stopped the reading, else of the first fault of the format).
+    bool Read(Case& result, std::string& error) const;
+
+private:
+    enum class Kind : unsigned char;
+    struct Event;
+    std::vector<Event> events_;
+    std::string texts_;       // the events' texts, one after the other
+    std::size_t depth_ = 0;   // of the arrays and objects open
+    std::size_t bytes_ = 0;   // the least the events so far take as a JSON text
+    bool stopped_ = false;
+
+    bool Add(Kind kind, std::string_view text = {});
+    bool Stop(Kind kind, std::string_view text);
+    bool Opened();
+};
 
 // The type of DoAirCoolerSizing. The caller decides how the function is found
 // (linked, or looked up in a loaded module).
