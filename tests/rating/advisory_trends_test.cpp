@@ -29,8 +29,8 @@ namespace {
 using rating::AdvisoryCandidate;
 using rating::Down;
 using rating::Up;
-using services::Edge;
-using services::Service;
+using services::kEveryEdge;
+using services::kEveryKind;
 
 // Two neighbouring cells of one plane and bay count, the lower one a step
 // shorter or slower than the higher.
@@ -138,17 +138,14 @@ struct Tally {
     std::string first;
 };
 
-// The planes to rate: `planes` of each service, each at a bay count, width
-// and arrangement drawn from the standard grid, over all its lengths and
-// velocities.
+// The planes to rate: `planes` of each service drawn, each at a bay count
+// (1 to 4, as the small grids), width and arrangement drawn from the
+// standard grid, over all its lengths and velocities.
 struct Sweep {
-    std::uint64_t seed = 0;
-    std::vector<Service> kinds;  // each kind `services` times ...
-    std::vector<Edge> edges;     // ... or each edge
-    int services = 1;
+    services::Draws draws;
     int planes = 1;
-    int mostBays = 4;
 };
+constexpr int kMostBays = 4;
 
 struct SweepResult {
     std::vector<Tally> tallies = std::vector<Tally>(kTrendCount);
@@ -207,27 +204,16 @@ void TestPlane(const rating::AdvisoryInput& in, const rating::AdvisoryGrid& grid
 }
 
 SweepResult Swept(const Sweep& sweep) {
-    std::mt19937_64 random(sweep.seed);
     const rating::AdvisoryGrid grid = rating::StandardAdvisoryGrid();
+    const std::vector<rating::AdvisoryInput> inputs = services::Drawn(sweep.draws);
+    std::mt19937_64 random(sweep.draws.seed + 1);  // the planes' draws
     SweepResult result;
-    const auto testService = [&](const rating::AdvisoryInput& in, const std::string& service) {
+    for (std::size_t n = 0; n < inputs.size(); ++n) {
         for (int p = 0; p < sweep.planes; ++p) {
-            const int bays = 1 + static_cast<int>(random() % sweep.mostBays);
+            const int bays = 1 + static_cast<int>(random() % kMostBays);
             const int w = static_cast<int>(random() % grid.bayWidths.size());
             const int a = static_cast<int>(random() % grid.arrangements.size());
-            TestPlane(in, grid, bays, w, a, service, result);
-        }
-    };
-    for (const Service kind : sweep.kinds) {
-        for (int n = 0; n < sweep.services; ++n) {
-            testService(services::Generated(random, kind),
-                        "service kind " + std::to_string(static_cast<int>(kind)) + " #" + std::to_string(n));
-        }
-    }
-    for (const Edge edge : sweep.edges) {
-        for (int n = 0; n < sweep.services; ++n) {
-            testService(services::EdgeService(random, edge),
-                        "edge service " + std::to_string(static_cast<int>(edge)) + " #" + std::to_string(n));
+            TestPlane(inputs[n], grid, bays, w, a, services::DrawnName(sweep.draws, n), result);
         }
     }
     return result;
@@ -242,13 +228,8 @@ void ExpectEveryTrendHolds(const SweepResult& result) {
     }
 }
 
-const std::vector<Service> kEveryKind = {Service::kLiquid, Service::kVapour, Service::kPartialCondenser,
-                                         Service::kTotalCondenser};
-const std::vector<Edge> kEveryEdge = {Edge::kViscous, Edge::kCloseApproach, Edge::kWarmInlet, Edge::kCloseCondenser,
-                                      Edge::kHotGas};
-
 TEST(AdvisoryTrends, HoldOnGeneratedServices) {
-    const SweepResult result = Swept({20260301, kEveryKind, {}, 60, 5});
+    const SweepResult result = Swept({{20260301, kEveryKind, {}, 60}, 5});
     ExpectEveryTrendHolds(result);
     // The tube side was rated in one phase and in two.
     EXPECT_EQ(result.regimes.count(rating::TubeRegime::kTurbulent), 1u);
@@ -258,7 +239,7 @@ TEST(AdvisoryTrends, HoldOnGeneratedServices) {
 // Laminar and transitional tubes, F near its limit, air leaving near the
 // process inlet, a hot gas.
 TEST(AdvisoryTrends, HoldOnEdgeServices) {
-    const SweepResult result = Swept({4711, {}, kEveryEdge, 40, 5});
+    const SweepResult result = Swept({{4711, {}, kEveryEdge, 40}, 5});
     ExpectEveryTrendHolds(result);
     EXPECT_EQ(result.regimes.count(rating::TubeRegime::kLaminar), 1u);
     EXPECT_EQ(result.regimes.count(rating::TubeRegime::kTransitional), 1u);
@@ -282,13 +263,10 @@ TEST(AdvisoryTrends, FactorStepsEncloseFAndCorrectedDifference) {
     constexpr int kCheckCount = sizeof(kChecks) / sizeof(kChecks[0]);
     std::vector<Tally> tallies(kCheckCount);
     long long belowLowest = 0;  // points whose F is below the limit's
-    std::mt19937_64 random(1009);
-    std::vector<std::pair<rating::AdvisoryInput, std::string>> inputs;
-    for (int n = 0; n < 40; ++n) {
-        for (const Service kind : kEveryKind) inputs.push_back({services::Generated(random, kind), "service kind " + std::to_string(static_cast<int>(kind))});
-        for (const Edge edge : kEveryEdge) inputs.push_back({services::EdgeService(random, edge), "edge service " + std::to_string(static_cast<int>(edge))});
-    }
-    for (const auto& [in, service] : inputs) {
+    const services::Draws draws{1009, kEveryKind, kEveryEdge, 40};
+    const std::vector<rating::AdvisoryInput> inputs = services::Drawn(draws);
+    for (std::size_t n = 0; n < inputs.size(); ++n) {
+        const rating::AdvisoryInput& in = inputs[n];
         const rating::CheckStages stages(in.design);
         const rating::FactorSteps steps(stages, in.design.process, tables, rating::kLowestCorrectionFactor);
         for (int k = 0; k < rating::FactorSteps::kSteps; ++k) {
@@ -318,9 +296,9 @@ TEST(AdvisoryTrends, FactorStepsEncloseFAndCorrectedDifference) {
                         if (holds[c] || tallies[c].broken++ > 0) continue;
                         std::ostringstream text;
                         text.precision(17);
-                        text << service << ", table " << table << ", step " << step << ", air outlet " << t
-                             << " F: F " << factor << " in [" << f.low << ", " << f.high << "], F LMTD " << corrected
-                             << " in [" << g.low << ", " << g.high << "]";
+                        text << services::DrawnName(draws, n) << ", table " << table << ", step " << step
+                             << ", air outlet " << t << " F: F " << factor << " in [" << f.low << ", " << f.high
+                             << "], F LMTD " << corrected << " in [" << g.low << ", " << g.high << "]";
                         tallies[c].first = text.str();
                     }
                 }
