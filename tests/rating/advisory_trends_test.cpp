@@ -138,14 +138,13 @@ struct Tally {
     std::string first;
 };
 
-// The planes to rate: `planes` of each service drawn, each at a bay count
-// (1 to 4, as the small grids), width and arrangement drawn from the
-// standard grid, over all its lengths and velocities.
+// The planes to rate: `planes` of each service drawn, each at a bay count,
+// width and arrangement drawn from the standard grid, over all its lengths
+// and velocities.
 struct Sweep {
     services::Draws draws;
     int planes = 1;
 };
-constexpr int kMostBays = 4;
 
 struct SweepResult {
     std::vector<Tally> tallies = std::vector<Tally>(kTrendCount);
@@ -210,7 +209,7 @@ SweepResult Swept(const Sweep& sweep) {
     SweepResult result;
     for (std::size_t n = 0; n < inputs.size(); ++n) {
         for (int p = 0; p < sweep.planes; ++p) {
-            const int bays = 1 + static_cast<int>(random() % kMostBays);
+            const int bays = 1 + static_cast<int>(random() % grid.mostBays);
             const int w = static_cast<int>(random() % grid.bayWidths.size());
             const int a = static_cast<int>(random() % grid.arrangements.size());
             TestPlane(inputs[n], grid, bays, w, a, services::DrawnName(sweep.draws, n), result);
@@ -298,7 +297,8 @@ TEST(AdvisoryTrends, FactorStepsEncloseFAndCorrectedDifference) {
                         text.precision(17);
                         text << services::DrawnName(draws, n) << ", table " << table << ", step " << step
                              << ", air outlet " << t << " F: F " << factor << " in [" << f.low << ", " << f.high
-                             << "], F LMTD " << corrected << " in [" << g.low << ", " << g.high << "]";
+                             << "], F LMTD " << corrected << " in [" << g.low << ", " << g.high << "], least up to "
+                             << steps.LeastCorrectedTo(i, step) << ", most from " << steps.MostCorrectedFrom(i, step);
                         tallies[c].first = text.str();
                     }
                 }
