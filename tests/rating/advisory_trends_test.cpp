@@ -8,7 +8,8 @@
 // the search gives its bounds: each row below allows exactly that margin,
 // written as the search writes the bound (Up and Down of kBoundMargin), and
 // none where the search compares the figure itself (the air outlet's step,
-// the tube-side drop's bisection).
+// the tube-side drop's bisection, the fan power of a strip's first
+// acceptable cell in the least-power search).
 #include "advisory_grid.h"
 #include "advisory_steps.h"
 #include "check_stages.h"
