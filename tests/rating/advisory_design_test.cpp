@@ -19,29 +19,12 @@
 
 namespace {
 
+using services::Draws;
 using services::Edge;
+using services::kEveryEdge;
+using services::kEveryKind;
 using services::Service;
 using services::SetLiquid;
-
-// A set of services drawn one after another from one seed.
-struct Draws {
-    std::uint64_t seed = 0;
-    std::vector<Service> kinds;  // each kind `perKind` times ...
-    std::vector<Edge> edges;     // ... or each edge
-    int perKind = 1;
-};
-
-std::vector<rating::AdvisoryInput> Drawn(const Draws& draws) {
-    std::mt19937_64 random(draws.seed);
-    std::vector<rating::AdvisoryInput> inputs;
-    for (const Service kind : draws.kinds) {
-        for (int n = 0; n < draws.perKind; ++n) inputs.push_back(services::Generated(random, kind));
-    }
-    for (const Edge edge : draws.edges) {
-        for (int n = 0; n < draws.perKind; ++n) inputs.push_back(services::EdgeService(random, edge));
-    }
-    return inputs;
-}
 
 rating::AdvisoryGrid Reversed(rating::AdvisoryGrid grid) {
     std::reverse(grid.tubeLengths.begin(), grid.tubeLengths.end());
@@ -53,11 +36,6 @@ rating::AdvisoryGrid WithArrangements(rating::AdvisoryGrid grid, std::vector<rat
     grid.arrangements = std::move(arrangements);
     return grid;
 }
-
-const std::vector<Service> kEveryKind = {Service::kLiquid, Service::kVapour, Service::kPartialCondenser,
-                                         Service::kTotalCondenser};
-const std::vector<Edge> kEveryEdge = {Edge::kViscous, Edge::kCloseApproach, Edge::kWarmInlet, Edge::kCloseCondenser,
-                                      Edge::kHotGas};
 
 // The pruned search must give the plain enumeration's result, field for
 // field, on each of these. Where an input once broke the search, its row says
@@ -99,7 +77,7 @@ std::vector<SearchCase> SearchCases() {
 TEST(AdvisoryDesign, PrunedSearchEqualsPlainEnumeration) {
     for (const SearchCase& c : SearchCases()) {
         SCOPED_TRACE(c.name);
-        const std::vector<rating::AdvisoryInput> inputs = Drawn(c.draws);
+        const std::vector<rating::AdvisoryInput> inputs = services::Drawn(c.draws);
         int found = 0;
         std::set<rating::AdvisoryLimit> binding;
         for (std::size_t n = 0; n < inputs.size(); ++n) {

@@ -7,6 +7,8 @@
 
 #include <cmath>
 #include <random>
+#include <string>
+#include <vector>
 
 namespace services {
 
@@ -161,6 +163,43 @@ inline rating::AdvisoryGrid EdgeGrid() {
     grid.tubeLengths = {10, 11, 12, 30, 48, 49, 50};
     grid.faceVelocities = {300, 350, 650, 700};
     return grid;
+}
+
+// Every kind of service, and every edge.
+inline const std::vector<Service> kEveryKind = {Service::kLiquid, Service::kVapour, Service::kPartialCondenser,
+                                                Service::kTotalCondenser};
+inline const std::vector<Edge> kEveryEdge = {Edge::kViscous, Edge::kCloseApproach, Edge::kWarmInlet,
+                                             Edge::kCloseCondenser, Edge::kHotGas};
+
+// A set of services drawn one after another from one seed.
+struct Draws {
+    std::uint64_t seed = 0;
+    std::vector<Service> kinds;  // each kind `perKind` times ...
+    std::vector<Edge> edges;     // ... or each edge
+    int perKind = 1;
+};
+
+inline std::vector<rating::AdvisoryInput> Drawn(const Draws& draws) {
+    std::mt19937_64 random(draws.seed);
+    std::vector<rating::AdvisoryInput> inputs;
+    for (const Service kind : draws.kinds) {
+        for (int n = 0; n < draws.perKind; ++n) inputs.push_back(Generated(random, kind));
+    }
+    for (const Edge edge : draws.edges) {
+        for (int n = 0; n < draws.perKind; ++n) inputs.push_back(EdgeService(random, edge));
+    }
+    return inputs;
+}
+
+// What the n-th service of a draw is, for a test's message: "kind 2, draw 5"
+// (the kinds and edges by their place in Service and Edge).
+inline std::string DrawnName(const Draws& draws, std::size_t n) {
+    const std::size_t each = static_cast<std::size_t>(draws.perKind);
+    const std::size_t kinds = draws.kinds.size() * each;
+    const bool kind = n < kinds;
+    const std::size_t at = kind ? n : n - kinds;
+    const int which = kind ? static_cast<int>(draws.kinds[at / each]) : static_cast<int>(draws.edges[at / each]);
+    return std::string(kind ? "kind " : "edge ") + std::to_string(which) + ", draw " + std::to_string(at % each);
 }
 
 }  // namespace services
