@@ -236,7 +236,7 @@ private:
         PowerSplit split{0, longest + 1};
         const double airInlet = candidates_.Input().design.process.airInletTemperature;
         const double rise = kept_.AirOutletAt(w, 0, v) - airInlet;  // the strip's largest
-        if (rise <= kMostAirRiseForPower * (airInlet + kRankineAtZeroFahrenheit) && !std::isnan(target)) {
+        if (PowerGrowsWithLength(rise, airInlet) && !std::isnan(target)) {
             split = SplitFromSlowerStrip(w, group, v, target, longest);
             // From the longest tube: a cell above the target puts every
             // longer cell after it (P >= P0) and the shorter ones while P0 L/L0
@@ -294,7 +294,9 @@ private:
     // strips of each air plane from the lowest velocity, each up to the
     // lengths whose power comes surely after the best so far; along a strip
     // of a plane the first acceptable cell is its best (the longer ones have
-    // more power and area). A strip whose shortest tube comes after ends its
+    // more power and area: an acceptable cell's air leaves below the process
+    // inlet, where the power grows with the length whatever the rise, as the
+    // property test of the trends holds it). A strip whose shortest tube comes after ends its
     // air plane: the faster strips have more power still.
     long long LeastPower(long long best) {
         // Per air plane, the first length surely after the best in its last
@@ -560,11 +562,6 @@ private:
         }
         return candidates_.RateCandidate(kept_.Bays(), candidates_.CellOf(closest));
     }
-
-    // Air rise (deg F) over the absolute air inlet temperature (deg R) up to
-    // which the fan power grows with the tube length.
-    static constexpr double kMostAirRiseForPower = 2.0;
-    static constexpr double kRankineAtZeroFahrenheit = 459.67;
 
     const Candidates& candidates_;
     const CheckStages& stages_;

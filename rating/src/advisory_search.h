@@ -61,6 +61,15 @@ inline int Count(Mask x) {
     return static_cast<int>((x * 0x0101010101010101ull) >> 56);
 }
 
+// Air rise (deg F) over the absolute air inlet temperature (deg R) up to
+// which the search takes the fan power to grow with the tube length (it
+// does while the rise is below about 5.5 times: advisory_design.cpp).
+constexpr double kMostAirRiseForPower = 2.0;
+constexpr double kRankineAtZeroFahrenheit = 459.67;
+inline bool PowerGrowsWithLength(double airRiseF, double airInletF) {
+    return airRiseF <= kMostAirRiseForPower * (airInletF + kRankineAtZeroFahrenheit);
+}
+
 // The grid as the search indexes it: its planes, groups, air planes,
 // tables and nodes, and which limit each mask rule decides.
 struct SearchLayout {

@@ -10,7 +10,7 @@
 // none where the search compares the figure itself (the air outlet's step,
 // the tube-side drop's bisection, the fan power of a strip's first
 // acceptable cell in the least-power search).
-#include "advisory_grid.h"
+#include "advisory_search.h"
 #include "advisory_steps.h"
 #include "check_stages.h"
 #include "rating/generated_services.h"
@@ -71,15 +71,12 @@ bool FrictionNotNegative(const Sides& s) { return s.tubeGradient >= 0.0; }
 
 // The fan power grows with the length along an air strip whose air rises by
 // at most kMostAirRiseForPower times its absolute inlet temperature: the
-// search's splits by power take it so there (FastSearch::SplitByPower, whose
-// constant this is). Beyond it, on the smallest coolers of a hot gas whose
-// air would leave at thousands of degrees, the power may fall with the
-// length.
-constexpr double kMostAirRiseForPower = 2.0;
-constexpr double kRankineAtZeroFahrenheit = 459.67;
+// search's splits by power take it so there (FastSearch::SplitByPower).
+// Beyond it, on the smallest coolers of a hot gas whose air would leave at
+// thousands of degrees, the power may fall with the length.
 bool AirRiseWithinPowerBound(const Sides& s) {
     const double airInlet = s.process.airInletTemperature;
-    return s.low.airOutletTemperature - airInlet <= kMostAirRiseForPower * (airInlet + kRankineAtZeroFahrenheit);
+    return rating::PowerGrowsWithLength(s.low.airOutletTemperature - airInlet, airInlet);
 }
 // Along any strip, the least-power search takes the first acceptable cell
 // for the strip's best (FastSearch::LeastPower): the power, compared as it
