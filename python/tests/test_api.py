@@ -123,6 +123,23 @@ def test_unknown_keyword_arguments_name_the_closest_one():
         aircooler.Case(duty=1e6, inlet=stream, outlet=stream, air_in=300, air_out=320, lmtd=20.0)
 
 
+# deg C typed for kelvin, bar for pascals: warned at the caller's line; a
+# figure at or above the bounds (150 K, 1000 Pa) is not.
+@pytest.mark.parametrize("make, message", [
+    (lambda: aircooler.Stream("FEED", temperature=120.0), "temperature=120.0 is below 150 K"),
+    (lambda: aircooler.Stream("FEED", temperature=394.26, pressure=5.86), "pressure=5.86 is below 1000 Pa"),
+    (lambda: aircooler.Case(duty=1e6, inlet=aircooler.Stream("A"), outlet=aircooler.Stream("B"), air_in=35.0,
+                            air_out=333.15), "air_in=35.0 is below 150 K"),
+])
+def test_si_keywords_in_other_units_are_warned(make, message):
+    with pytest.warns(aircooler.CaseNoteWarning, match=message) as caught:
+        make()
+    assert len(caught) == 1 and caught[0].filename == __file__
+    with warnings.catch_warnings():
+        warnings.simplefilter("error", aircooler.CaseNoteWarning)
+        aircooler.Stream("FEED", temperature=150.0, pressure=1000.0)
+
+
 def test_check_and_advisory_are_dataclasses_over_the_report():
     outcome = aircooler.size(aircooler.example())
     check = outcome.check

@@ -25,6 +25,14 @@ Case NaphthaCooler() {
     return sizingCase;
 }
 
+Case NaphthaCondenser() {
+    Case sizingCase;
+    std::string error;
+    EXPECT_TRUE(casefile::LoadCaseFile(AIRCOOLER_SOURCE_DIR "/examples/naphtha-condenser.json", sizingCase, error))
+        << error;
+    return sizingCase;
+}
+
 casefile::Quantity& Property(Case& c, std::size_t stream, const std::string& name) {
     auto& properties = c.streams[stream].properties;
     return std::find_if(properties.begin(), properties.end(), [&](const auto& p) { return p.first == name; })->second;
@@ -234,17 +242,58 @@ TEST(CaseNotes, SpellingsThatTheHostKnowsSizeTheSameDesign) {
     EXPECT_EQ(casefile::RenderJson(casefile::RunCase(respelled, DoAirCoolerSizing, {})), expected);
 }
 
-// Vapour properties are noted only where the stream carries vapour: at both
-// ends, each with the built-in value of its end.
-TEST(CaseNotes, VapourPropertiesOnlyForAStreamWithVapour) {
+// A phase's properties are noted only at an end where it flows: vapour given
+// at the inlet of a liquid cooler is asked for its properties there, each
+// with the built-in value of the inlet, and not at the outlet.
+TEST(CaseNotes, PhasePropertiesOnlyWhereThePhaseFlows) {
     Case sizingCase = NaphthaCooler();
     Property(sizingCase, 0, "VAPOR MASS FLOW").value = 1000.0;
     const std::vector<tool::CaseNote> notes = tool::CaseNotes(sizingCase);
-    ASSERT_EQ(notes.size(), 8u);
+    ASSERT_EQ(notes.size(), 4u);
     EXPECT_EQ(notes[0].keyPath, "streams[0].properties.VAPOR MASS DENSITY");
     EXPECT_EQ(notes[0].text, "not given; the module uses its built-in 0.373 PCF");
-    EXPECT_EQ(notes[7].keyPath, "streams[1].properties.VAPOR SPECIFIC HEAT CAPACITY");
-    EXPECT_EQ(notes[7].text, "not given; the module uses its built-in 0.5159 BTU/LB/DEG F");
+    EXPECT_EQ(notes[3].keyPath, "streams[0].properties.VAPOR SPECIFIC HEAT CAPACITY");
+    EXPECT_EQ(notes[3].text, "not given; the module uses its built-in 0.6449 BTU/LB/DEG F");
+
+    // A total condenser: an all-vapour inlet needs no liquid properties, an
+    // all-liquid outlet no vapour ones.
+    Case condenser = NaphthaCondenser();
+    for (const char* name : {"LIQUID MASS DENSITY", "LIQUID VISCOSITY", "LIQUID CONDUCTIVITY",
+                             "LIQUID SPECIFIC HEAT CAPACITY"})
+        RemoveProperty(condenser, 0, name);
+    for (const char* name : {"VAPOR MASS DENSITY", "VAPOR VISCOSITY", "VAPOR CONDUCTIVITY",
+                             "VAPOR SPECIFIC HEAT CAPACITY"})
+        RemoveProperty(condenser, 1, name);
+    EXPECT_TRUE(tool::CaseNotes(condenser).empty());
+    const std::string expected = casefile::RenderJson(casefile::RunCase(NaphthaCondenser(), DoAirCoolerSizing, {}));
+    EXPECT_EQ(casefile::RenderJson(casefile::RunCase(condenser, DoAirCoolerSizing, {})), expected);
+
+    // Flows that balance within the module's 0.1 % leave an all-vapour inlet
+    // of 60000 lb/h against a mean flow of 60030 lb/h: a vapour fraction of
+    // 0.9995, which the module rates as a two-phase mixture, with the liquid
+    // properties of the inlet.
+    Property(condenser, 1, "LIQUID MASS FLOW").value = 60060.0;
+    const std::vector<tool::CaseNote> twoPhase = tool::CaseNotes(condenser);
+    ASSERT_EQ(twoPhase.size(), 4u);
+    EXPECT_EQ(twoPhase[0].keyPath, "streams[0].properties.LIQUID MASS DENSITY");
+}
+
+// All the notes of a case in one pass: a stream name that the module cannot
+// find does not hide the notes of the stream it most likely means, nor those
+// of the criteria.
+TEST(CaseNotes, AllTheNotesAtOnce) {
+    Case sizingCase = NaphthaCooler();
+    sizingCase.parameters[0].second = "NAPHTA TO AIR COOLER";
+    Property(sizingCase, 0, "TEMPERATURE").units = "C";
+    RemoveProperty(sizingCase, 1, "LIQUID VISCOSITY");
+    sizingCase.criteria.erase(sizingCase.criteria.begin());
+    const std::vector<tool::CaseNote> notes = tool::CaseNotes(sizingCase);
+    const std::vector<std::string> expected = {
+        "parameters.HOT INLET STREAM", "streams[0].properties.TEMPERATURE",
+        "streams[1].properties.LIQUID VISCOSITY", "criteria.DHE AIR COOLER.Air Cooler Inlet Temperature"};
+    ASSERT_EQ(notes.size(), expected.size());
+    for (std::size_t i = 0; i < notes.size(); ++i) EXPECT_EQ(notes[i].keyPath, expected[i]);
+    EXPECT_NE(notes[0].text.find("did you mean NAPHTHA TO AIR COOLER?"), std::string::npos);
 }
 
 TEST(CaseNotes, TheShippedExamplesGiveNone) {
