@@ -25,7 +25,7 @@ import warnings
 from typing import Iterable, List, Optional
 
 from . import _native
-from .cases import Case, Stream
+from .cases import Case, CaseNoteWarning, Stream
 from .outcome import Design, Finding, Outcome, frame, table
 
 __all__ = ["CaseError", "CaseNoteWarning", "Outcome", "Design", "Finding", "Stream", "Case", "size", "size_many",
@@ -39,12 +39,6 @@ CaseError.__doc__ = """A case that cannot be used. The message names the problem
 the key path (``streams[0].properties.TEMPERATURE: unknown key "unit"``), or
 where the JSON text breaks; for a file, the file's name comes first. Control
 bytes of the case are written as \\xHH."""
-
-
-class CaseNoteWarning(UserWarning):
-    """A case note: what the module will not read as the case means (an unknown
-    units text, a misspelt name, a missing stream, a built-in value used).
-    ``size`` warns one per note; with ``strict=True`` the notes raise CaseError."""
 
 
 def _entry(case):

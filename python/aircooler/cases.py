@@ -4,12 +4,23 @@ convert to the case dict that every other function takes.
 """
 
 import difflib
+import warnings
 from typing import Optional
 
 from . import _native
 from .units import HOST_KEYS, SI_UNITS, STREAM_PROPERTIES
 
-__all__ = ["Stream", "Case"]
+__all__ = ["Stream", "Case", "CaseNoteWarning"]
+
+
+class CaseNoteWarning(UserWarning):
+    """A case note: what the module will not read as the case means (an unknown
+    units text, a misspelt name, a missing stream, a built-in value used), or
+    an SI keyword whose value looks typed in other units.
+    ``size`` warns one per note; with ``strict=True`` the notes raise CaseError."""
+
+
+CaseNoteWarning.__module__ = "aircooler"
 
 # The class code under which a stream is looked for first.
 _FIRST_CLASS_CODE = 3305
@@ -28,6 +39,27 @@ _DESIGN = {name: key for name, key in HOST_KEYS.items() if key in _RULES and nam
 def _number_text(value):
     """A number as the host reads it, to the last bit (the shortest text that reads back)."""
     return repr(float(value))
+
+
+# Below these, an absolute temperature (K) or pressure (Pa) is most likely a
+# figure in deg C or bar typed where SI units are read: no air cooler's
+# stream or air is colder than 150 K, and 1000 Pa is a hundredth of an
+# atmosphere.
+_LEAST_TEMPERATURE = 150.0
+_LEAST_PRESSURE = 1000.0
+
+
+def _warn_if_not_si(where, name, value):
+    """Warns (CaseNoteWarning, at the caller's line) for an absolute temperature
+    below 150 K or a pressure below 1000 Pa."""
+    if name in ("temperature", "air_in", "air_out") and value < _LEAST_TEMPERATURE:
+        warnings.warn(CaseNoteWarning(
+            f"{where}: {name}={value!r} is below {_LEAST_TEMPERATURE:g} K; temperatures are in kelvin: "
+            f"for {value!r} deg C give {value + 273.15!r}"), stacklevel=4)
+    elif name == "pressure" and value < _LEAST_PRESSURE:
+        warnings.warn(CaseNoteWarning(
+            f"{where}: {name}={value!r} is below {_LEAST_PRESSURE:g} Pa; pressures are absolute, in pascals: "
+            f"for {value!r} bar give {value * 1e5!r}"), stacklevel=4)
 
 
 def _unknown(kind, name, known):
@@ -57,6 +89,8 @@ class Stream:
         for key in properties:
             if key not in STREAM_PROPERTIES:
                 raise _unknown("Stream", key, list(STREAM_PROPERTIES))
+        for key, value in properties.items():
+            _warn_if_not_si(f"Stream {name!r}", key, value)
         self.name = name
         self.class_code = class_code
         self.properties = dict(properties)
@@ -109,6 +143,8 @@ class Case:
         for name in design:
             if name not in _DESIGN:
                 raise _unknown("Case", name, list(_DESIGN))
+        _warn_if_not_si("Case", "air_in", air_in)
+        _warn_if_not_si("Case", "air_out", air_out)
         self.duty = duty
         self.inlet = inlet
         self.outlet = outlet

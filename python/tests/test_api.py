@@ -123,6 +123,34 @@ def test_unknown_keyword_arguments_name_the_closest_one():
         aircooler.Case(duty=1e6, inlet=stream, outlet=stream, air_in=300, air_out=320, lmtd=20.0)
 
 
+# deg C typed for kelvin, bar for pascals: warned at the caller's line; a
+# figure at or above the bounds (150 K, 1000 Pa) is not.
+@pytest.mark.parametrize("make, message", [
+    (lambda: aircooler.Stream("FEED", temperature=120.0), "temperature=120.0 is below 150 K"),
+    (lambda: aircooler.Stream("FEED", temperature=394.26, pressure=5.86), "pressure=5.86 is below 1000 Pa"),
+    (lambda: aircooler.Case(duty=1e6, inlet=aircooler.Stream("A"), outlet=aircooler.Stream("B"), air_in=35.0,
+                            air_out=333.15), "air_in=35.0 is below 150 K"),
+])
+def test_si_keywords_in_other_units_are_warned(make, message):
+    with pytest.warns(aircooler.CaseNoteWarning, match=message) as caught:
+        make()
+    assert len(caught) == 1 and caught[0].filename == __file__
+    with warnings.catch_warnings():
+        warnings.simplefilter("error", aircooler.CaseNoteWarning)
+        aircooler.Stream("FEED", temperature=150.0, pressure=1000.0)
+
+
+def test_a_duty_in_kw_typed_as_watts_is_noted():
+    # 18.9 kg/s * (2428 + 2177) / 2 J/kg/K * (394.26 - 327.59) K = 2.90 MW against a duty of 2900 W.
+    feed = aircooler.Stream("IN", temperature=394.26, pressure=586054.0, liquid_flow=18.9, liquid_density=679.2,
+                            liquid_viscosity=0.00028, liquid_conductivity=0.109, liquid_heat_capacity=2428.0)
+    product = aircooler.Stream("OUT", temperature=327.59, pressure=517107.0, liquid_flow=18.9, liquid_density=732.0,
+                               liquid_viscosity=0.00045, liquid_conductivity=0.118, liquid_heat_capacity=2177.0)
+    case = aircooler.Case(duty=2900.0, inlet=feed, outlet=product, air_in=308.15, air_out=333.15)
+    with pytest.warns(aircooler.CaseNoteWarning, match=r'1/1000 of .*did you mean "2900 KW"\?'):
+        aircooler.size(case)
+
+
 def test_check_and_advisory_are_dataclasses_over_the_report():
     outcome = aircooler.size(aircooler.example())
     check = outcome.check

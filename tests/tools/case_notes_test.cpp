@@ -25,6 +25,14 @@ Case NaphthaCooler() {
     return sizingCase;
 }
 
+Case NaphthaCondenser() {
+    Case sizingCase;
+    std::string error;
+    EXPECT_TRUE(casefile::LoadCaseFile(AIRCOOLER_SOURCE_DIR "/examples/naphtha-condenser.json", sizingCase, error))
+        << error;
+    return sizingCase;
+}
+
 casefile::Quantity& Property(Case& c, std::size_t stream, const std::string& name) {
     auto& properties = c.streams[stream].properties;
     return std::find_if(properties.begin(), properties.end(), [&](const auto& p) { return p.first == name; })->second;
@@ -193,6 +201,65 @@ const NoteCase kNoteCases[] = {
      1},
     {"a tube conductivity in W/m.K", [](Case& c) { Parameter(c, "TUBE MATERIAL CONDUCTIVITY") = "45 W/m.K"; },
      {{"parameters.TUBE MATERIAL CONDUCTIVITY", "takes it as not given (0); did you mean \"W/M/K\"?"}}, 1},
+    // The duty against the streams: 150000 lb/h of liquid at a mean heat
+    // capacity of (0.58 + 0.52) / 2 = 0.55 BTU/lb/F falling 250 -> 130 F
+    // gives up 150000 * 0.55 * 120 = 9900000 BTU/h = 2901404 W.
+    {"a duty in W meant in kW", [](Case& c) { Parameter(c, "DUTY") = "2900\nW"; },
+     {{"parameters.DUTY", "the duty 2900 W is about 1/1000 of the heat that the streams give up, 2901000 W (each "
+                          "phase's flow times its heat capacity times the fall in temperature); the module sizes "
+                          "the cooler for the duty as given; did you mean \"2900 KW\"?"}},
+     1},
+    // 9900000 / (2900000 * 3.41214) = 1.0005: watts typed as BTU/h.
+    {"a duty in BTU/H meant in W", [](Case& c) { Parameter(c, "DUTY") = "2900000\nBTU/H"; },
+     {{"parameters.DUTY", "is about 1/3.4 of the heat that the streams give up, 9900000 BTU/H (each phase's flow "
+                          "times its heat capacity times the fall in temperature); the module sizes the cooler for "
+                          "the duty as given; did you mean \"2900000 W\"?"}},
+     1},
+    {"a duty a zero too many", [](Case& c) { Parameter(c, "DUTY") = "29000\nKW"; },
+     {{"parameters.DUTY", "the duty 29000 KW is about 10 times the heat that the streams give up, 2901 KW (each "
+                          "phase's flow times its heat capacity times the fall in temperature); the module sizes "
+                          "the cooler for the duty as given; did you mean \"2900 KW\"?"}},
+     1},
+    {"a duty in BTU/H meant in MMBTU/H", [](Case& c) { Parameter(c, "DUTY") = "9.9\nBTU/H"; },
+     {{"parameters.DUTY", "is about 1/1000000 of the heat that the streams give up, 9900000 BTU/H (each phase's flow "
+                          "times its heat capacity times the fall in temperature); the module sizes the cooler for "
+                          "the duty as given; did you mean \"9.9 MMBTU/H\"?"}},
+     1},
+    // 4000000 BTU/h is 1/2.5 of it: within a factor of 3, no note.
+    {"a duty within a factor of 3", [](Case& c) { Parameter(c, "DUTY") = "4000000\nBTU/H"; }, {}, 1},
+    // Without a heat capacity at the outlet the streams tell nothing.
+    {"a duty the streams cannot bound", [](Case& c) {
+         Parameter(c, "DUTY") = "2900\nW";
+         RemoveProperty(c, 1, "LIQUID SPECIFIC HEAT CAPACITY");
+     },
+     {{"streams[1].properties.LIQUID SPECIFIC HEAT CAPACITY", "not given"}}, 1},
+    // Hints in the case's unit system, of the size the text means.
+    {"a thermal megawatt", [](Case& c) { Parameter(c, "DUTY") = "2.9 MW(th)"; },
+     {{"parameters.DUTY", "the units text \"MW(th)\" is not known to the host; the module takes it as not given (0); "
+                          "without a duty the module sizes nothing and the call returns 0; did you mean \"MW\"?"}},
+     0},
+    {"a duty in GW", [](Case& c) { Parameter(c, "DUTY") = "0.0029 GW"; },
+     {{"parameters.DUTY", "the call returns 0; give it as, e.g., \"2.9 MW\""}}, 0},
+    // 10440 MJ/h / 3.6 = 2900 kW.
+    {"a duty in MJ/h", [](Case& c) { Parameter(c, "DUTY") = "10440 MJ/hr"; },
+     {{"parameters.DUTY", "the call returns 0; give it as, e.g., \"2900 KW\""}}, 0},
+    {"a bare duty in a metric case, in kW by the streams", [](Case& c) {
+         c.metric = true;
+         Parameter(c, "DUTY") = "2900";
+     },
+     {{"parameters.DUTY", "no units text; the module takes it as not given (0); without a duty the module sizes "
+                          "nothing and the call returns 0; give it as, e.g., \"2900 KW\""}},
+     0},
+    {"a bare duty in a metric case, in W by the streams", [](Case& c) {
+         c.metric = true;
+         Parameter(c, "DUTY") = "2900000";
+     },
+     {{"parameters.DUTY", "give it as, e.g., \"2900000 W\""}}, 0},
+    {"a bare tube diameter in a metric case", [](Case& c) {
+         c.metric = true;
+         Parameter(c, "CpTubeOutsideDiameterFirstService") = "25.4";
+     },
+     {{"parameters.CpTubeOutsideDiameterFirstService", "give it as, e.g., \"25.4 MM\""}}, 1},
     // Left out on purpose, or in units the host knows: nothing to note.
     {"the geometry left to the search", [](Case& c) { c.parameters.emplace_back("CpBayWidth", ""); }, {}, 1},
     {"the pressure left out (the sizing does not use it)", [](Case& c) { RemoveProperty(c, 1, "PRESSURE"); }, {}, 1},
@@ -234,17 +301,94 @@ TEST(CaseNotes, SpellingsThatTheHostKnowsSizeTheSameDesign) {
     EXPECT_EQ(casefile::RenderJson(casefile::RunCase(respelled, DoAirCoolerSizing, {})), expected);
 }
 
-// Vapour properties are noted only where the stream carries vapour: at both
-// ends, each with the built-in value of its end.
-TEST(CaseNotes, VapourPropertiesOnlyForAStreamWithVapour) {
+// A phase's properties are noted only at an end where it flows: vapour given
+// at the inlet of a liquid cooler is asked for its properties there, each
+// with the built-in value of the inlet, and not at the outlet.
+TEST(CaseNotes, PhasePropertiesOnlyWhereThePhaseFlows) {
     Case sizingCase = NaphthaCooler();
     Property(sizingCase, 0, "VAPOR MASS FLOW").value = 1000.0;
     const std::vector<tool::CaseNote> notes = tool::CaseNotes(sizingCase);
-    ASSERT_EQ(notes.size(), 8u);
+    ASSERT_EQ(notes.size(), 4u);
     EXPECT_EQ(notes[0].keyPath, "streams[0].properties.VAPOR MASS DENSITY");
     EXPECT_EQ(notes[0].text, "not given; the module uses its built-in 0.373 PCF");
-    EXPECT_EQ(notes[7].keyPath, "streams[1].properties.VAPOR SPECIFIC HEAT CAPACITY");
-    EXPECT_EQ(notes[7].text, "not given; the module uses its built-in 0.5159 BTU/LB/DEG F");
+    EXPECT_EQ(notes[3].keyPath, "streams[0].properties.VAPOR SPECIFIC HEAT CAPACITY");
+    EXPECT_EQ(notes[3].text, "not given; the module uses its built-in 0.6449 BTU/LB/DEG F");
+
+    // A total condenser: an all-vapour inlet needs no liquid properties, an
+    // all-liquid outlet no vapour ones.
+    Case condenser = NaphthaCondenser();
+    for (const char* name : {"LIQUID MASS DENSITY", "LIQUID VISCOSITY", "LIQUID CONDUCTIVITY",
+                             "LIQUID SPECIFIC HEAT CAPACITY"})
+        RemoveProperty(condenser, 0, name);
+    for (const char* name : {"VAPOR MASS DENSITY", "VAPOR VISCOSITY", "VAPOR CONDUCTIVITY",
+                             "VAPOR SPECIFIC HEAT CAPACITY"})
+        RemoveProperty(condenser, 1, name);
+    EXPECT_TRUE(tool::CaseNotes(condenser).empty());
+    const std::string expected = casefile::RenderJson(casefile::RunCase(NaphthaCondenser(), DoAirCoolerSizing, {}));
+    EXPECT_EQ(casefile::RenderJson(casefile::RunCase(condenser, DoAirCoolerSizing, {})), expected);
+
+    // Flows that balance within the module's 0.1 % leave an all-vapour inlet
+    // of 60000 lb/h against a mean flow of 60030 lb/h: a vapour fraction of
+    // 0.9995, which the module rates as a two-phase mixture, with the liquid
+    // properties of the inlet.
+    Property(condenser, 1, "LIQUID MASS FLOW").value = 60060.0;
+    const std::vector<tool::CaseNote> twoPhase = tool::CaseNotes(condenser);
+    ASSERT_EQ(twoPhase.size(), 4u);
+    EXPECT_EQ(twoPhase[0].keyPath, "streams[0].properties.LIQUID MASS DENSITY");
+}
+
+// A condenser's duty is bounded: below by the sensible heat, (30000 lb/h of
+// vapour * 0.46 + 30000 lb/h of liquid * 0.6 BTU/lb/F, the mean flows) * (200
+// - 190 F) = 318000 BTU/h; above by that and water's latent heat, 2500.9
+// kJ/kg = 1075.2 BTU/lb, for the 60000 lb/h condensed: 64.83 MMBTU/h.
+TEST(CaseNotes, ACondensersDutyAgainstTheBoundsOfItsStreams) {
+    struct DutyCase {
+        const char* duty;
+        const char* note;  // "" for none
+    };
+    const DutyCase kDuties[] = {
+        {"8.4\nMMBTU/H", ""},
+        {"0.4\nMMBTU/H", ""},   // above the sensible heat: latent heat of 0.7 BTU/lb is possible
+        {"8.4\nKW",  // 28662 BTU/h; 318000 BTU/h = 93.2 kW; many texts fit bounds this wide: no guess
+         "the duty 8.4 KW is about 1/11 of the least heat that the streams give up, 93.2 KW (their sensible heat "
+         "alone, without the latent heat of the vapour that condenses); the module sizes the cooler for the duty as "
+         "given"},
+        {"8400\nMMBTU/H",  // 8400 / 64.83 = 130; 8400 kW = 28.7 MMBTU/h is the one text within the bounds
+         "the duty 8400 MMBTU/H is about 130 times the most heat that the streams can give up, 64.83 MMBTU/H (their "
+         "sensible heat and, for every pound that changes phase, the latent heat of water, the largest of common "
+         "fluids); the module sizes the cooler for the duty as given; did you mean \"8400 KW\"?"},
+    };
+    for (const DutyCase& c : kDuties) {
+        SCOPED_TRACE(c.duty);
+        Case condenser = NaphthaCondenser();
+        Parameter(condenser, "DUTY") = c.duty;
+        const std::vector<tool::CaseNote> notes = tool::CaseNotes(condenser);
+        if (c.note[0] == '\0') {
+            EXPECT_TRUE(notes.empty());
+            continue;
+        }
+        ASSERT_EQ(notes.size(), 1u);
+        EXPECT_EQ(notes[0].keyPath, "parameters.DUTY");
+        EXPECT_EQ(notes[0].text, c.note);
+    }
+}
+
+// All the notes of a case in one pass: a stream name that the module cannot
+// find does not hide the notes of the stream it most likely means, nor those
+// of the criteria.
+TEST(CaseNotes, AllTheNotesAtOnce) {
+    Case sizingCase = NaphthaCooler();
+    sizingCase.parameters[0].second = "NAPHTA TO AIR COOLER";
+    Property(sizingCase, 0, "TEMPERATURE").units = "C";
+    RemoveProperty(sizingCase, 1, "LIQUID VISCOSITY");
+    sizingCase.criteria.erase(sizingCase.criteria.begin());
+    const std::vector<tool::CaseNote> notes = tool::CaseNotes(sizingCase);
+    const std::vector<std::string> expected = {
+        "parameters.HOT INLET STREAM", "streams[0].properties.TEMPERATURE",
+        "streams[1].properties.LIQUID VISCOSITY", "criteria.DHE AIR COOLER.Air Cooler Inlet Temperature"};
+    ASSERT_EQ(notes.size(), expected.size());
+    for (std::size_t i = 0; i < notes.size(); ++i) EXPECT_EQ(notes[i].keyPath, expected[i]);
+    EXPECT_NE(notes[0].text.find("did you mean NAPHTHA TO AIR COOLER?"), std::string::npos);
 }
 
 TEST(CaseNotes, TheShippedExamplesGiveNone) {

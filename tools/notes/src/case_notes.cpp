@@ -2,7 +2,10 @@
 
 #include "notes/suggestions.h"
 
+#include "heat_balance.h"
+
 #include "common/number_text.h"
+#include "engine/sizing_expert.h"
 #include "entry/acceptance.h"
 #include "entry/input_catalogue.h"
 
@@ -13,6 +16,7 @@
 #include <cmath>
 #include <cstddef>
 #include <optional>
+#include <utility>
 
 namespace tool {
 namespace {
@@ -93,30 +97,34 @@ std::string ValueProblem(double value, const std::string& units, const char* tar
     return problem.empty() ? NotFiniteProblem(value, units, target) : problem;
 }
 
-// The module's units of a stream property of its catalogue ("LB/H" for a flow).
-std::string ModuleUnitsOf(const char* property) {
-    for (const entry::StreamInput& input : entry::StreamInputs()) {
-        if (std::string(property) == input.name) return input.units;
-    }
-    return "";
-}
+// The metric units of about the size of each of the module's English units of
+// a design value.
+const std::pair<const char*, const char*> kMetricCounterparts[] = {
+    {"BTU/H", "KW"}, {"FEET", "M"}, {"INCHES", "MM"}, {"SF", "M2"}, {"BTU/H/SF/DEG F", "W/M2/K"},
+    {"BTU/H/FT/DEG F", "W/M/K"}, {"HP", "KW"},
+};
 
 class NoteTaker {
 public:
     explicit NoteTaker(const casefile::Case& sizingCase) : case_(sizingCase) {}
 
     // A project that is null or not valid, or without a valid configuration,
-    // ends the call with 0 before anything is read: nothing to note. Nor is
-    // anything read beyond a stream that cannot be found.
+    // ends the call with 0 before anything is read: nothing to note. Every
+    // other note is found in one pass: a stream name that the module cannot
+    // find is noted, and the stream it most likely means is checked as the
+    // one the module would read once the name is mended.
     std::vector<CaseNote> Take() {
         if (!case_.hasProject || !case_.projectValid || !case_.configurationValid) return {};
+        const StreamLookup inlet = LookUp(entry::kHotInletStreamKey);
+        const StreamLookup outlet = LookUp(entry::kHotOutletStreamKey);
+        if (inlet.stream && outlet.stream)
+            heat_ = StreamHeat(case_.streams[*inlet.stream], case_.streams[*outlet.stream]);
         CheckParameters();
-        const std::optional<std::size_t> inlet = CheckStreamName(entry::kHotInletStreamKey);
-        if (!inlet) return std::move(notes_);
-        const std::optional<std::size_t> outlet = CheckStreamName(entry::kHotOutletStreamKey);
-        if (!outlet) return std::move(notes_);
-        CheckStreams(*inlet, *outlet);
+        NoteStreamName(entry::kHotInletStreamKey, inlet);
+        NoteStreamName(entry::kHotOutletStreamKey, outlet);
+        CheckStreams(inlet.stream, outlet.stream);
         CheckCriteria();
+        CheckHeatBalance();
         return std::move(notes_);
     }
 
@@ -194,75 +202,160 @@ private:
         const std::string problem = UnitsProblem(units, input.targetUnits);
         const std::string mend = UnitsMend(units);
         if (!problem.empty())
-            note(problem + instead +
-                 (mend.empty() ? "; give it as, e.g., " + Quoted(WithUnits(number, input.targetUnits)) : mend));
+            note(problem + instead + (mend.empty() ? "; give it as, e.g., " + Quoted(Example(number, units, input)) : mend));
         else if (const std::string size = NotFiniteProblem(number, units, input.targetUnits); !size.empty())
             note(size + instead);
+        else if (duty)
+            readDuty_ = ReadDuty{number, units};
     }
 
-    // The stream that the module reads for a stream-name key: the first of
-    // the class codes, in the order tried, under which the case holds it.
-    std::optional<std::size_t> CheckStreamName(const char* key) {
-        const std::string* name = FirstValue(key);
-        if (name == nullptr || name->empty()) {
+    // A text that gives `number` in units the host reads, for a value whose
+    // units it does not read: the same size in a text it reads where the
+    // units name a known multiple of one ("8944 MW" for "8.944 GW"); else in
+    // the case's unit system, the duty in the heat-rate unit that comes
+    // nearest the heat the streams give up.
+    std::string Example(double number, const std::string& units, const entry::DesignInput& input) const {
+        std::string hostUnits;
+        double factor = 1.0;
+        if (ScaledUnits(units, hostUnits, factor) && units_kind(hostUnits.c_str()) == units_kind(input.targetUnits))
+            return WithUnits(number * factor, hostUnits.c_str());
+        if (std::string(input.key) == kDutyKey && heat_) {
+            const std::string nearest = DutyUnitsFor(number, *heat_, case_.metric);
+            if (!nearest.empty()) return WithUnits(number, nearest.c_str());
+        }
+        return WithUnits(number, SystemUnits(input.targetUnits));
+    }
+
+    // The units of the case's unit system for a value whose module units are
+    // `target`: those units in an English case, their metric counterpart of
+    // about the same size in a metric one (MM for INCHES, KW for BTU/H).
+    const char* SystemUnits(const char* target) const {
+        if (!case_.metric) return target;
+        for (const auto& [english, metric] : kMetricCounterparts) {
+            if (std::string(target) == english) return metric;
+        }
+        return target;
+    }
+
+    // A duty far from the heat that the streams give up.
+    void CheckHeatBalance() {
+        if (!heat_ || !readDuty_) return;
+        double dutyBtuPerHour = 0.0;
+        units_adjust(readDuty_->units.c_str(), "BTU/H", &readDuty_->number, &dutyBtuPerHour, nullptr, "", "b");
+        const std::string problem = HeatBalanceProblem(readDuty_->number, readDuty_->units, dutyBtuPerHour, *heat_);
+        if (!problem.empty()) Note(std::string("parameters.") + kDutyKey, problem);
+    }
+
+    // The stream that the module reads for a stream-name key, or the one it
+    // most likely means when it finds none.
+    struct StreamLookup {
+        const std::string* name = nullptr;       // the key's value, null when not given
+        bool found = false;                      // the module reads `stream`
+        std::optional<std::size_t> stream;       // read, or most likely meant
+        std::string heldUnder;                   // the class code of a stream of this very name
+        std::vector<std::string> others;         // the names of the case's other streams
+    };
+
+    // The first of the class codes, in the order tried, under which the case
+    // holds a stream of the name; failing that, the stream of that very name
+    // under another code, else the one whose name the name most likely means.
+    StreamLookup LookUp(const char* key) const {
+        StreamLookup lookup;
+        lookup.name = FirstValue(key);
+        if (lookup.name == nullptr || lookup.name->empty() || !entry::TextFits(lookup.name->size())) return lookup;
+        const std::string& name = *lookup.name;
+        for (const unsigned code : entry::StreamClassCodes()) {
+            for (std::size_t i = 0; i < case_.streams.size(); ++i) {
+                if (case_.streams[i].name == name && case_.streams[i].classCode == code) {
+                    lookup.found = true;
+                    lookup.stream = i;
+                    return lookup;
+                }
+            }
+        }
+        for (std::size_t i = 0; i < case_.streams.size(); ++i) {
+            const casefile::Stream& stream = case_.streams[i];
+            if (stream.name != name) {
+                lookup.others.push_back(stream.name);
+            } else if (lookup.heldUnder.empty()) {
+                lookup.heldUnder = std::to_string(stream.classCode);
+                lookup.stream = i;
+            }
+        }
+        if (lookup.stream) return lookup;
+        const std::vector<std::string> meant = SuggestedNames(name, lookup.others);
+        if (meant.size() == 1) {
+            for (std::size_t i = 0; i < case_.streams.size() && !lookup.stream; ++i) {
+                if (case_.streams[i].name == meant.front()) lookup.stream = i;
+            }
+        }
+        return lookup;
+    }
+
+    void NoteStreamName(const char* key, const StreamLookup& lookup) {
+        if (lookup.found) return;
+        if (lookup.name == nullptr || lookup.name->empty()) {
             Note("parameters", std::string("no ") + Quoted(key) +
                                    " is given; the module cannot find the hot stream and the call returns 0",
                  true);
-            return std::nullopt;
+            return;
         }
         const std::string path = std::string("parameters.") + key;
-        if (!entry::TextFits(name->size())) {
+        if (!entry::TextFits(lookup.name->size())) {
             Note(path, "the stream name is " + LongerThanKept() + "; the module cannot use it and the call returns 0",
                  true);
-            return std::nullopt;
+            return;
         }
         const std::vector<unsigned> codes = entry::StreamClassCodes();
-        for (const unsigned code : codes) {
-            for (std::size_t i = 0; i < case_.streams.size(); ++i) {
-                if (case_.streams[i].name == *name && case_.streams[i].classCode == code) return i;
-            }
-        }
         std::string tried;
         for (std::size_t i = 0; i < codes.size(); ++i)
             tried += (i == 0 ? "" : i + 1 == codes.size() ? " or " : ", ") + std::to_string(codes[i]);
-        std::vector<std::string> others;  // the names of the case's streams, to suggest from
-        std::string heldUnder;            // the class code of a stream of this very name
-        for (const casefile::Stream& stream : case_.streams) {
-            if (stream.name != *name) others.push_back(stream.name);
-            else if (heldUnder.empty()) heldUnder = std::to_string(stream.classCode);
-        }
         const std::string mend =
-            heldUnder.empty() ? DidYouMean(*name, others)
-                              : "; it holds it under class " + heldUnder + ", which the module does not try";
-        Note(path, "the case holds no stream " + Quoted(*name) + " of class " + tried +
+            lookup.heldUnder.empty()
+                ? DidYouMean(*lookup.name, lookup.others)
+                : "; it holds it under class " + lookup.heldUnder + ", which the module does not try";
+        Note(path, "the case holds no stream " + Quoted(*lookup.name) + " of class " + tried +
                        "; the module cannot find it and the call returns 0" + mend,
              true);
-        return std::nullopt;
     }
 
-    void CheckStreams(std::size_t inlet, std::size_t outlet) {
-        // Which phases flow, from the flows the module will read at the two ends.
+    // Which phases each end is asked for: those that flow there, and the
+    // liquid's as well at an end that the module rates as a two-phase
+    // mixture (its vapour flow over the mean total flow between the
+    // fractions of PhaseOf, as flows that balance within the module's
+    // tolerance may leave it).
+    struct EndPhases {
         bool liquid = false;
         bool vapour = false;
-        for (const std::size_t end : {inlet, outlet}) {
-            liquid = liquid || ReadFlow(end, "LIQUID MASS FLOW") > 0.0;
-            vapour = vapour || ReadFlow(end, "VAPOR MASS FLOW") > 0.0;
-        }
-        CheckStream(inlet, true, outlet == inlet, liquid, vapour);
-        if (outlet != inlet) CheckStream(outlet, false, false, liquid, vapour);
+    };
+
+    EndPhases PhasesAt(std::size_t end, double meanTotalFlow) const {
+        const casefile::Stream& stream = case_.streams[end];
+        const double liquidFlow = ReadProperty(stream, "LIQUID MASS FLOW").value_or(0.0);
+        const double vaporFlow = ReadProperty(stream, "VAPOR MASS FLOW").value_or(0.0);
+        const bool twoPhase = meanTotalFlow > 0.0 && PhaseOf(vaporFlow / meanTotalFlow) == EndPhase::kTwoPhase;
+        return {liquidFlow > 0.0 || twoPhase, vaporFlow > 0.0};
     }
 
-    // A flow as the module reads it: only with units the host converts.
-    double ReadFlow(std::size_t stream, const char* property) const {
-        const std::string units = ModuleUnitsOf(property);
-        for (const auto& [name, quantity] : case_.streams[stream].properties) {
-            double flow = 0.0;
-            if (name == property &&
-                units_adjust(quantity.units.c_str(), units.c_str(), &quantity.value, &flow, nullptr, "", "b") ==
-                    kUnitsConverted)
-                return flow;
+    double TotalFlow(std::size_t end) const {
+        const casefile::Stream& stream = case_.streams[end];
+        return ReadProperty(stream, "LIQUID MASS FLOW").value_or(0.0) +
+               ReadProperty(stream, "VAPOR MASS FLOW").value_or(0.0);
+    }
+
+    void CheckStreams(std::optional<std::size_t> inlet, std::optional<std::size_t> outlet) {
+        const double meanTotalFlow = inlet && outlet ? (TotalFlow(*inlet) + TotalFlow(*outlet)) / 2.0 : 0.0;
+        const std::optional<EndPhases> atInlet =
+            inlet ? std::optional<EndPhases>(PhasesAt(*inlet, meanTotalFlow)) : std::nullopt;
+        const std::optional<EndPhases> atOutlet =
+            outlet ? std::optional<EndPhases>(PhasesAt(*outlet, meanTotalFlow)) : std::nullopt;
+        if (inlet && outlet && *inlet == *outlet) {
+            const EndPhases both{atInlet->liquid || atOutlet->liquid, atInlet->vapour || atOutlet->vapour};
+            CheckStream(*inlet, true, true, both);
+            return;
         }
-        return 0.0;
+        if (inlet) CheckStream(*inlet, true, false, *atInlet);
+        if (outlet) CheckStream(*outlet, false, false, *atOutlet);
     }
 
     // The built-in value of a property at the end(s) this stream serves.
@@ -273,14 +366,14 @@ private:
         return WithUnits(atInlet ? input.inletDefault : input.outletDefault, input.units);
     }
 
-    static bool Needed(const std::string& name, bool liquid, bool vapour) {
+    static bool Needed(const std::string& name, const EndPhases& phases) {
         if (name == "TEMPERATURE") return true;
-        if (name.rfind("LIQUID ", 0) == 0) return liquid && name != "LIQUID MASS FLOW";
-        if (name.rfind("VAPOR ", 0) == 0) return vapour && name != "VAPOR MASS FLOW";
+        if (name.rfind("LIQUID ", 0) == 0) return phases.liquid && name != "LIQUID MASS FLOW";
+        if (name.rfind("VAPOR ", 0) == 0) return phases.vapour && name != "VAPOR MASS FLOW";
         return false;  // the pressure: read, but not used by the sizing
     }
 
-    void CheckStream(std::size_t index, bool atInlet, bool atBothEnds, bool liquid, bool vapour) {
+    void CheckStream(std::size_t index, bool atInlet, bool atBothEnds, const EndPhases& phases) {
         const casefile::Stream& stream = case_.streams[index];
         const std::string path = "streams[" + std::to_string(index) + "].properties";
         const std::vector<entry::StreamInput> inputs = entry::StreamInputs();
@@ -310,7 +403,7 @@ private:
                      "), and without a flow at both ends it sizes nothing: the call returns 0",
                  true);
         for (const entry::StreamInput& input : inputs) {
-            if (Needed(input.name, liquid, vapour) && !isGiven(input.name))
+            if (Needed(input.name, phases) && !isGiven(input.name))
                 Note(path + "." + input.name,
                      "not given; the module uses its built-in " + BuiltIn(input, atInlet, atBothEnds));
         }
@@ -346,8 +439,16 @@ private:
         }
     }
 
+    // The duty as the module reads it: its number and units text.
+    struct ReadDuty {
+        double number;
+        std::string units;
+    };
+
     const casefile::Case& case_;
     std::vector<CaseNote> notes_;
+    std::optional<HeatBounds> heat_;     // what the streams give up, when they tell it
+    std::optional<ReadDuty> readDuty_;  // none when the module takes the duty as not given
 };
 
 }  // namespace

@@ -235,6 +235,24 @@ const PressureSpelling kPressureSpellings[] = {
     {"BARA", "BAR", false}, {"KPAA", "KPA", false}, {"MPAA", "MPA", false},
 };
 
+// Heat rates that the host does not read, each as a multiple of a text it
+// reads (in the parts' table spelling: "MJ/hr" is MJ/H).
+struct ScaledText {
+    const char* written;
+    const char* hostUnits;
+    double factor;
+};
+const ScaledText kScaledHeatRates[] = {
+    {"GW", "MW", 1e3},           {"J/S", "W", 1.0},           {"KJ/S", "KW", 1.0},
+    {"MJ/S", "MW", 1.0},         {"KJ/H", "W", 1.0 / 3.6},    {"MJ/H", "KW", 1.0 / 3.6},
+    {"GCAL/H", "KCAL/H", 1e6},   {"MMKCAL/H", "KCAL/H", 1e6}, {"KCAL/S", "KCAL/H", 3600.0},
+    {"KBTU/H", "BTU/H", 1e3},    {"MBH", "BTU/H", 1e3},       {"BTU/S", "BTU/H", 3600.0},
+    {"BTU/MIN", "BTU/H", 60.0},  {"MMBTU/D", "MMBTU/H", 1.0 / 24.0},
+};
+
+// Words that qualify a heat rate without changing it: "MW(th)", "kWth".
+const char* const kThermalQualifiers[] = {"TH", "T", "THERMAL"};
+
 // Kinematic viscosities: the host converts dynamic viscosities only.
 const char* const kKinematicViscosities[] = {"CST", "ST", "MM2/S", "M2/S"};
 
@@ -334,6 +352,30 @@ std::string KnownText(std::vector<std::vector<std::string>> groups) {
     return units_kind(text.c_str()) != nullptr ? text : "";
 }
 
+// A heat rate that the host reads, written with a word that says it is
+// thermal ("MW(th)", "kWth", "MW thermal"): the host's text; "" for any
+// other text.
+std::string HeatRateWithoutQualifier(const std::string& units) {
+    std::string text = Upper(units);
+    const std::size_t open = text.find('(');
+    const std::size_t close = text.find(')', open == std::string::npos ? 0 : open);
+    if (open != std::string::npos && close != std::string::npos && close + 1 == text.size())
+        text.erase(open);  // a qualifier in brackets at the end
+    const auto isHeatRate = [](const std::string& candidate) {
+        const char* kind = units_kind(candidate.c_str());
+        return kind != nullptr && std::string(kind) == units_kind("W");
+    };
+    const std::string normal = Replaced(NormalUnits(text), " ", "");
+    if (isHeatRate(normal)) return KnownText(UnitsParts(normal));
+    for (const char* qualifier : kThermalQualifiers) {
+        const std::size_t length = std::string(qualifier).size();
+        if (normal.size() <= length || normal.compare(normal.size() - length, length, qualifier) != 0) continue;
+        const std::string stem = normal.substr(0, normal.size() - length);
+        if (isHeatRate(stem)) return KnownText(UnitsParts(stem));
+    }
+    return "";
+}
+
 }  // namespace
 
 std::string ClosestName(const std::string& name, const std::vector<std::string>& known) {
@@ -385,8 +427,20 @@ std::string UnitsSuggestion(const std::string& units) {
     }
     // A text with a part missing ("W/", "KJ//K") means nothing to suggest.
     if (compact.empty() || compact.back() == '/' || compact.find("//") != std::string::npos) return "";
-    const std::string text = KnownText(UnitsParts(normal));
+    std::string text = KnownText(UnitsParts(normal));
+    if (text.empty()) text = HeatRateWithoutQualifier(units);
     return text.empty() ? "" : "; did you mean \"" + text + "\"?";
+}
+
+bool ScaledUnits(const std::string& units, std::string& hostUnits, double& factor) {
+    const std::string parts = Joined(UnitsParts(NormalUnits(units)));
+    for (const ScaledText& scaled : kScaledHeatRates) {
+        if (parts != scaled.written) continue;
+        hostUnits = scaled.hostUnits;
+        factor = scaled.factor;
+        return true;
+    }
+    return false;
 }
 
 }  // namespace tool

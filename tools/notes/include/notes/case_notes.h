@@ -25,9 +25,10 @@ struct CaseNote {
     bool endsCall = false;  // the call returns 0 because of it
 };
 
-// The notes of one case, in the order of the file's sections: parameters, the
-// inlet and outlet streams, the design criteria. None for a case that gives
-// everything the sizing reads, in units the host knows.
+// The notes of one case, all in one pass, in the order of the file's
+// sections: parameters, the inlet and outlet streams, the design criteria;
+// then a duty far from the heat that the streams give up. None for a case
+// that gives everything the sizing reads, in units the host knows.
 std::vector<CaseNote> CaseNotes(const casefile::Case& sizingCase);
 
 // One note as the tool prints it: "CASE: note: KEY PATH: TEXT", its control

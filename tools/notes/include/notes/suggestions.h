@@ -27,6 +27,14 @@ std::string DidYouMean(const std::string& name, const std::vector<std::string>& 
 // For a units text that the host does not know, what to write instead, as a
 // clause to end a note with ("; did you mean \"DEG C\"?", or that a gauge
 // pressure is not read); "" when there is no likely text.
+// A heat rate written with a word that says it is thermal ("MW(th)") gets
+// the host's text without it ("MW").
 std::string UnitsSuggestion(const std::string& units);
+
+// A heat-rate units text that the host does not read but that names a known
+// multiple of one it reads ("GW" is 1000 "MW", "MJ/h" 1/3.6 "KW", "Gcal/h"
+// 1e6 "KCAL/H", "MBH" 1000 "BTU/H"): that text and the factor to it; false
+// for any other text.
+bool ScaledUnits(const std::string& units, std::string& hostUnits, double& factor);
 
 }  // namespace tool
