@@ -27,7 +27,7 @@ public:
     FastSearch(const Candidates& candidates, const CheckStages& stages)
         : candidates_(candidates),
           stages_(stages),
-          layout_(candidates),
+          layout_(candidates, stages.WallCorrected()),
           steps_(stages, candidates.Input().design.process, layout_.tables, LowestFactor(candidates, layout_)),
           workspace_(ThreadWorkspace()),
           kept_(candidates, stages, layout_, steps_, workspace_),
@@ -74,17 +74,27 @@ private:
         const AirCell& air = masks_.AirSide(c.width, group, c.length, c.velocity);
         const RoetzelNicoleTerms& terms = kept_.TermsAt(c.width, c.length, c.velocity);
         const double factor = RoetzelNicoleCorrection(terms, *layout_.tables[layout_.tableOf[c.arrangement]]);
-        const OverallStage overall =
-            stages_.OverallOf(airBare, kept_.TubeCoefficientAt(plane, c.length), bank.areas.bare, kept_.Bays(),
-                               EffectiveCorrectionFactor(factor) * terms.lmtd);
         const TubeFlowStage& tube = kept_.TubePlaneAt(plane).flow;
+        const double airOutlet = kept_.AirOutletAt(c.width, c.length, c.velocity);
+        // The tube side as the check takes it: with the wall's factors where
+        // the service takes them, from the cell's air side and air outlet.
+        double tubeCoefficient = kept_.TubeCoefficientAt(plane, c.length);
+        double frictionFactor = 1.0;
+        if (stages_.WallCorrected()) {
+            const WallStage wall = stages_.WallOf(tube, CheckStages::Metres(kept_.LengthOf(c.length)), tubeCoefficient,
+                                                  airBare, airOutlet);
+            tubeCoefficient = wall.coefficient;
+            frictionFactor = wall.frictionFactor;
+        }
+        const OverallStage overall = stages_.OverallOf(airBare, tubeCoefficient, bank.areas.bare, kept_.Bays(),
+                                                       EffectiveCorrectionFactor(factor) * terms.lmtd);
         LimitFigures f = candidates_.SharedFigures();
         f.capacity = overall.capacity;
-        f.tubePressureDrop = kept_.TubePressureDropAt(plane, c.length);
+        f.tubePressureDrop = kept_.TubePressureDropAt(plane, c.length, frictionFactor);
         f.inletTubeVelocity = CheckStages::ToFeetPerSecond(tube.inletVelocity);
         f.erosionalVelocity = CheckStages::ErosionalVelocity(tube.inletDensity);
         f.airPressureDrop = air.pressureDrop;
-        f.airOutletTemperature = kept_.AirOutletAt(c.width, c.length, c.velocity);
+        f.airOutletTemperature = airOutlet;
         f.correctionFactor = factor;
         f.fansPerBay = candidates_.FansPerBay(c.width, c.length);
         Rated rated{overall.capacityRatio, FailedLimits(f)};

@@ -5,7 +5,7 @@
 
 namespace rating {
 
-SearchLayout::SearchLayout(const Candidates& candidates)
+SearchLayout::SearchLayout(const Candidates& candidates, bool wallCorrected)
     : widths(candidates.Widths()),
       arrangements(candidates.Arrangements()),
       lengths(candidates.Lengths()),
@@ -29,7 +29,8 @@ SearchLayout::SearchLayout(const Candidates& candidates)
     ruleLimit.fill(-1);
     for (int limit = 0; limit < AdvisoryLimitCount(); ++limit) {
         const LimitRule rule = AdvisoryLimitRows()[limit].rule;
-        if (rule != LimitRule::kByRating) ruleLimit[static_cast<int>(rule)] = limit;
+        const bool tubeSideTrend = rule == LimitRule::kExactGrowingWithLength || rule == LimitRule::kSpreadOverPlane;
+        if (rule != LimitRule::kByRating && !(wallCorrected && tubeSideTrend)) ruleLimit[static_cast<int>(rule)] = limit;
         keptIn[limit] = rule == LimitRule::kSpreadOverAirPlane  ? KeptIn::kAirStrip
                         : rule == LimitRule::kEnclosedOverSteps ? KeptIn::kFactorStrip
                                                                 : KeptIn::kStrip;
@@ -124,8 +125,9 @@ void KeptStages::ComputeTubeCoefficient(TubePlane& tube, int l) {
     tube.coefficientKnown |= One(l);
 }
 
-double KeptStages::TubePressureDropAt(int plane, int l) {
-    return CheckStages::ToPsi(stages_.TubePressureDrop(TubePlaneAt(plane).flow, CheckStages::Metres(LengthOf(l))));
+double KeptStages::TubePressureDropAt(int plane, int l, double frictionFactor) {
+    return CheckStages::ToPsi(
+        stages_.TubePressureDrop(TubePlaneAt(plane).flow, CheckStages::Metres(LengthOf(l)), frictionFactor));
 }
 
 Mask KeptStages::KeptAirCells(int w, int group, int v) {

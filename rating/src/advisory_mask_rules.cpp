@@ -29,6 +29,11 @@
 //   G >= 2 - x - 0.242 (1 + 1.5 x) > 0, so dP grows with V.
 // - Tube-side drop: friction over the flow length plus the pass heads, so it
 //   grows with the length when the friction gradient is not negative.
+// The tube-side trends hold for a tube side of the plane and length alone: a
+// liquid that takes the wall's factors (CheckStages::WallCorrected) has its
+// coefficient and friction set by each cell's air side and air temperatures
+// too, so for it the layout gives neither the tube drop's rule nor the
+// capacity spread, and those two limits are decided by rating.
 // Every bound carries the margin kBoundMargin.
 #include "advisory_search.h"
 

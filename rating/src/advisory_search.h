@@ -73,7 +73,13 @@ inline bool PowerGrowsWithLength(double airRiseF, double airInletF) {
 // The grid as the search indexes it: its planes, groups, air planes,
 // tables and nodes, and which limit each mask rule decides.
 struct SearchLayout {
-    explicit SearchLayout(const Candidates& candidates);
+    // `wallCorrected`: the check takes the wall's factors on the tube side
+    // (CheckStages::WallCorrected), so that its coefficient and drop depend
+    // on each cell's air side and air temperatures: the rules that rest on
+    // the tube side's trends over a plane (the tube drop growing with the
+    // length, the capacity spread) are not used, and their limits are
+    // decided by rating.
+    SearchLayout(const Candidates& candidates, bool wallCorrected);
 
     int widths = 0;
     int arrangements = 0;
@@ -280,8 +286,9 @@ public:
         if (!(tube.coefficientKnown & One(l))) ComputeTubeCoefficient(tube, l);
         return tube.coefficient[l];
     }
-    // The tube-side pressure drop (psi) of a plane's cells of the l-th length.
-    double TubePressureDropAt(int plane, int l);
+    // The tube-side pressure drop (psi) of a plane's cells of the l-th
+    // length, with the friction `frictionFactor` times the plane's.
+    double TubePressureDropAt(int plane, int l, double frictionFactor = 1.0);
     // The air side of an air plane's cell; `fresh` is set when it was
     // computed by this call.
     const AirCell& AirCellAt(int w, int group, int l, int v, bool& fresh) {

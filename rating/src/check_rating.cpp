@@ -38,6 +38,8 @@ constexpr double kViscositySi = kKilogramsPerPound / (kMetresPerFoot * kSecondsP
 constexpr double kHeatCapacitySi = kJoulesPerBtu / (kKilogramsPerPound * kKelvinPerFahrenheitDegree);
 
 double Kelvin(double fahrenheit) { return (fahrenheit + kRankineAtZeroFahrenheit) * kKelvinPerFahrenheitDegree; }
+double Fahrenheit(double kelvin) { return kelvin / kKelvinPerFahrenheitDegree - kRankineAtZeroFahrenheit; }
+constexpr double kCentipoisePerPascalSecond = 1e3;
 
 // Fixed values of the rating.
 constexpr double kBundleWidthFraction = 0.85;   // the tubes fill 0.85 of the bay width (as the module lays them out)
@@ -61,6 +63,13 @@ constexpr double kLongestTube = 50.0;           // ft
 constexpr double kCorrectionFactorTolerance = 0.05;
 constexpr double kMostRelativeRoughness = 0.05;  // e/D: the top of the Moody chart, Colebrook's range
 constexpr double kErosionalConstant = 100.0;  // C of API RP 14E, continuous service; ft/s (lb/ft3)^0.5
+constexpr double kLowestWallFactor = 0.9;      // of the tube-side coefficient, below which the wall is flagged
+
+// The wall temperature is found by successive substitution: it has settled
+// when two successive steps differ by at most this, K, and is given up after
+// this many steps.
+constexpr double kWallTolerance = 1e-9;
+constexpr int kMostWallSteps = 100;
 
 std::string Fixed(double value, int decimals) {
     char buffer[64];
@@ -224,6 +233,20 @@ void AddFindings(const CheckInput& in, CheckResult& r) {
                  ": the tube-side coefficient of " + Fixed(r.tubeCoefficient, 1) +
                  " BTU/h/ft2/F is an interpolation, uncertain by about 20 %.");
     }
+    if (r.wallHeatTransferFactor < kLowestWallFactor) {
+        Flag(r, "wall-viscosity",
+             "The tube wall at " + Fixed(r.wallTemperature, 1) + " F thickens the liquid there to " +
+                 Fixed(r.wallViscosity, 3) + " cP against " + Fixed(r.bulkViscosity, 3) +
+                 " cP in the bulk: the tube-side coefficient changes by " +
+                 Fixed((r.wallHeatTransferFactor - 1.0) * 100.0, 1) + " % (factor " + Fixed(r.wallHeatTransferFactor, 3) +
+                 ") and the friction factor " + Fixed(r.wallFrictionFactor, 3) + " times.");
+    }
+    if (!r.wallSettled) {
+        Flag(r, "wall-temperature-unsettled",
+             "The wall temperature did not settle to " + Fixed(kWallTolerance * 1e9, 0) + "e-9 K in " +
+                 std::to_string(kMostWallSteps) + " steps of successive substitution; the last gave " +
+                 Fixed(r.wallTemperature, 3) + " F and the wall factors of that step.");
+    }
     if (r.tubePressureDrop > r.allowedTubePressureDrop) {
         Flag(r, "tube-pressure-drop",
              "The tube-side pressure drop of " + Fixed(r.tubePressureDrop, 2) + " psi over " +
@@ -353,8 +376,23 @@ CheckStages::CheckStages(const CheckInput& in)
     const FinnedTubeBank fins = BankOf(1, 1, 1.0).bank;  // what the fins and the pitches alone give
     finFactor_ = BriggsYoungFinFactor(fins);
     pitchFactor_ = EsduPitchFactor(fins.outsideDiameter, fins.pitchNormal, fins.pitchParallel);
-    if (ServiceOf(process_) == Service::kTwoPhase) {
-        frictionMean_ = MullerSteinhagenHeckMeanOf(VapourFraction(process_.inlet), VapourFraction(process_.outlet));
+    const ProcessEnd& inlet = process_.inlet;
+    const ProcessEnd& outlet = process_.outlet;
+    const Service service = ServiceOf(process_);
+    if (service == Service::kTwoPhase) {
+        frictionMean_ = MullerSteinhagenHeckMeanOf(VapourFraction(inlet), VapourFraction(outlet));
+    }
+    onePhase_ = service != Service::kTwoPhase;
+    bulkTemperature_ = Kelvin(Mean(inlet.temperature, outlet.temperature));
+    bulkViscosity_ = service == Service::kVapour ? MeanVapour(inlet, outlet).viscosity : MeanLiquid(inlet, outlet).viscosity;
+    // A liquid's viscosity line through its two ends: none where they share
+    // a temperature or a viscosity, or a viscosity is not positive.
+    wallCorrected_ = service == Service::kLiquid && inlet.temperature != outlet.temperature &&
+                     inlet.liquidViscosity != outlet.liquidViscosity && inlet.liquidViscosity > 0.0 &&
+                     outlet.liquidViscosity > 0.0;
+    if (wallCorrected_) {
+        viscosityLine_ = AndradeLineThrough(Kelvin(inlet.temperature), inlet.liquidViscosity * kViscositySi,
+                                            Kelvin(outlet.temperature), outlet.liquidViscosity * kViscositySi);
     }
 }
 
@@ -504,8 +542,71 @@ double CheckStages::TubeCoefficient(const TubeFlowStage& flow, double passLength
 }
 
 // The friction over the flow length of every pass, and the pass heads.
-double CheckStages::TubePressureDrop(const TubeFlowStage& flow, double passLength) const {
-    return flow.gradient * (flow.passes * passLength) + flow.heads;
+double CheckStages::TubePressureDrop(const TubeFlowStage& flow, double passLength, double frictionFactor) const {
+    return flow.gradient * frictionFactor * (flow.passes * passLength) + flow.heads;
+}
+
+// The wall of a one-phase service, on the bare outside area: the tube-side
+// film takes R_i = (D/Di)/h_i of the whole resistance 1/U, so
+//     T_w = T_b - (T_b - T_am) R_i U
+// T_b the mean of the process ends, T_am of the air's, in K. A liquid with a
+// viscosity line, cooled at the wall (T_w < T_b), takes Kays and Crawford's
+// factors of r = mu(T_b) / mu(T_w) on its line: each end of Nu its own,
+// r^n, and the friction r^m, laminar below Re 2300 and turbulent from it
+// (KaysCrawfordLiquidExponents); the Reynolds and Prandtl numbers keep the
+// mean viscosity. As h_i moves T_w, the two are found by successive
+// substitution from the coefficient without the factors: each step takes
+// T_w from the present h_i and U, then h_i with the factors at that T_w,
+// until two successive T_w differ by at most 1e-9 K. A liquid heated at the
+// wall, a vapour and a two-phase service take no factor (for a gas being
+// cooled the exponents are 0 or near it); a two-phase service's wall is
+// given as the bulk temperature.
+WallStage CheckStages::WallOf(const TubeFlowStage& flow, double passLength, double tubeCoefficient,
+                              double airBareCoefficient, double airOutletF) const {
+    WallStage wall;
+    wall.coefficient = tubeCoefficient;
+    wall.viscosity = wall.bulkViscosity = bulkViscosity_;
+    wall.temperature = bulkTemperature_;
+    if (!onePhase_) return wall;
+    const double airTemperature = Kelvin(Mean(process_.airInletTemperature, airOutletF));
+    const auto temperatureAt = [&](double coefficient) {
+        return bulkTemperature_ - (bulkTemperature_ - airTemperature) * (diameterRatio_ / coefficient) *
+                                      ServiceCoefficient(airBareCoefficient, coefficient);
+    };
+    if (!wallCorrected_) {
+        wall.temperature = temperatureAt(tubeCoefficient);
+        return wall;
+    }
+    const OnePhaseNusseltEnds ends =
+        OnePhaseNusseltEndsOf(flow.reynolds, flow.prandtl, insideDiameter_ * kMetresPerInch / passLength);
+    const double unfactored = ends.With(1.0, 1.0);
+    const WallExponents laminar = KaysCrawfordLiquidExponents(false, false);
+    const WallExponents turbulent = KaysCrawfordLiquidExponents(true, false);
+    wall.bulkViscosity = viscosityLine_.At(bulkTemperature_);
+    wall.settled = false;
+    double previous = NAN;
+    for (int step = 0; step < kMostWallSteps && !wall.settled; ++step) {
+        const double temperature = temperatureAt(wall.coefficient);
+        wall.temperature = temperature;
+        wall.viscosity = viscosityLine_.At(temperature);
+        double laminarFactor = 1.0;
+        double turbulentFactor = 1.0;
+        wall.frictionFactor = 1.0;
+        if (temperature < bulkTemperature_) {
+            const double ratio = wall.bulkViscosity / wall.viscosity;
+            laminarFactor = std::pow(ratio, laminar.nusselt);
+            turbulentFactor = std::pow(ratio, turbulent.nusselt);
+            wall.frictionFactor =
+                std::pow(ratio, flow.reynolds < kLaminarLimit ? laminar.friction : turbulent.friction);
+        }
+        const double nusselt = ends.With(laminarFactor, turbulentFactor);
+        wall.heatTransferFactor = nusselt / unfactored;
+        wall.coefficient = nusselt * flow.conductivityOverDiameter;
+        // A wall that is not a number (no air side) has nothing to settle.
+        wall.settled = std::fabs(temperature - previous) <= kWallTolerance || !std::isfinite(temperature);
+        previous = temperature;
+    }
+    return wall;
 }
 
 // Overall, on the bare outside area:
@@ -515,13 +616,25 @@ double CheckStages::TubePressureDrop(const TubeFlowStage& flow, double passLengt
 OverallStage CheckStages::OverallOf(double airBareCoefficient, double tubeCoefficient, double bareArea, int bays,
                                     double correctedDifference) const {
     OverallStage overall;
-    overall.clean = 1.0 / (1.0 / airBareCoefficient + wall_ + diameterRatio_ / tubeCoefficient);
-    overall.service = 1.0 / (1.0 / overall.clean + options_.airFouling / kCoefficientSi +
-                             options_.tubeFouling / kCoefficientSi * diameterRatio_);
+    overall.clean = CleanCoefficient(airBareCoefficient, tubeCoefficient);
+    overall.service = ServiceOfClean(overall.clean);
     overall.conductance = overall.service * bareArea * bays * kKelvinPerFahrenheitDegree / kWattsPerBtuPerHour;
     overall.capacity = overall.conductance * correctedDifference;
     overall.capacityRatio = overall.capacity / process_.duty;
     return overall;
+}
+
+double CheckStages::CleanCoefficient(double airBareCoefficient, double tubeCoefficient) const {
+    return 1.0 / (1.0 / airBareCoefficient + wall_ + diameterRatio_ / tubeCoefficient);
+}
+
+double CheckStages::ServiceOfClean(double cleanCoefficient) const {
+    return 1.0 / (1.0 / cleanCoefficient + options_.airFouling / kCoefficientSi +
+                  options_.tubeFouling / kCoefficientSi * diameterRatio_);
+}
+
+double CheckStages::ServiceCoefficient(double airBareCoefficient, double tubeCoefficient) const {
+    return ServiceOfClean(CleanCoefficient(airBareCoefficient, tubeCoefficient));
 }
 
 RoetzelNicoleTerms CheckStages::TemperatureTermsAt(double airOutletF) const {
@@ -622,14 +735,23 @@ CheckResult RateCheckFigures(const CheckInput& in) {
     // Tube side: the bay's flow through the tubes of one pass.
     const double tubesPerPass = static_cast<double>(r.tubesPerRow) * g.tubeRows / g.tubePasses;
     const TubeFlowStage tube = stages.TubeFlowOf(g.bays, tubesPerPass, g.tubePasses);
-    const double tubeCoefficient = stages.TubeCoefficient(tube, bank.bank.tubeLength);
+    const WallStage wall = stages.WallOf(tube, bank.bank.tubeLength, stages.TubeCoefficient(tube, bank.bank.tubeLength),
+                                         side.bareCoefficient, p.airOutletTemperature);
+    const double tubeCoefficient = wall.coefficient;
     r.tubeReynolds = tube.reynolds;
     r.tubeRegime = tube.regime;
     r.tubeCoefficient = tubeCoefficient / kCoefficientSi;
+    r.wallTemperature = Fahrenheit(wall.temperature);
+    r.wallViscosity = wall.viscosity * kCentipoisePerPascalSecond;
+    r.bulkViscosity = wall.bulkViscosity * kCentipoisePerPascalSecond;
+    r.wallHeatTransferFactor = wall.heatTransferFactor;
+    r.wallFrictionFactor = wall.frictionFactor;
+    r.wallCorrected = stages.WallCorrected();
+    r.wallSettled = wall.settled;
     r.tubeVelocity = CheckStages::ToFeetPerSecond(tube.velocity);
     r.inletTubeVelocity = CheckStages::ToFeetPerSecond(tube.inletVelocity);
     r.erosionalVelocity = CheckStages::ErosionalVelocity(tube.inletDensity);
-    r.tubePressureDrop = CheckStages::ToPsi(stages.TubePressureDrop(tube, bank.bank.tubeLength));
+    r.tubePressureDrop = CheckStages::ToPsi(stages.TubePressureDrop(tube, bank.bank.tubeLength, wall.frictionFactor));
     r.allowedTubePressureDrop = in.options.allowedTubePressureDrop;
 
     // Overall, on the bare outside area, at F LMTD.

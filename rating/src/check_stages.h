@@ -75,6 +75,19 @@ struct TubeFlowStage {
     double vapourConductivityOverDiameter = 0.0;
 };
 
+// The tube side's wall: the wall temperature, the viscosity there and the
+// factors it puts on the tube-side coefficient and friction (1 without a
+// wall correction).
+struct WallStage {
+    double coefficient = 0.0;         // W/(m2 K), the tube-side coefficient with its wall factor
+    double heatTransferFactor = 1.0;  // that coefficient over the one without
+    double frictionFactor = 1.0;      // on the Darcy friction factor
+    double temperature = 0.0;         // K
+    double viscosity = 0.0;           // Pa s, at the wall; without a viscosity line, the bulk's
+    double bulkViscosity = 0.0;       // Pa s, the line's at the bulk temperature; without one, the mean
+    bool settled = true;              // the successive substitution settled
+};
+
 // The overall figures of the cooler.
 struct OverallStage {
     double clean = 0.0;     // W/(m2 K), bare area
@@ -132,7 +145,22 @@ public:
     // The tube-side coefficient (W/(m2 K)) and pressure drop (Pa) over passes
     // of `passLength` m.
     double TubeCoefficient(const TubeFlowStage& flow, double passLength) const;
-    double TubePressureDrop(const TubeFlowStage& flow, double passLength) const;
+    // The drop with the friction `frictionFactor` times the flow's (the
+    // wall's factor).
+    double TubePressureDrop(const TubeFlowStage& flow, double passLength, double frictionFactor = 1.0) const;
+
+    // Whether the tube side takes the wall's factors: a liquid service whose
+    // two ends give a viscosity line. Then its coefficient and friction
+    // depend on the cell's air side and air temperatures (WallOf), not on
+    // its tube flow and length alone.
+    bool WallCorrected() const { return wallCorrected_; }
+    // The wall of a cooler whose tube flow `flow` over passes of `passLength`
+    // m has the coefficient `tubeCoefficient` (TubeCoefficient), whose air
+    // side has `airBareCoefficient` on the bare area and whose air leaves at
+    // `airOutletF` deg F. Without a wall correction the coefficient is
+    // `tubeCoefficient` as it is.
+    WallStage WallOf(const TubeFlowStage& flow, double passLength, double tubeCoefficient, double airBareCoefficient,
+                     double airOutletF) const;
 
     // The overall coefficients and the capacity of `bays` bays of bare area
     // `bareArea` m2 each, at F LMTD `correctedDifference` (deg F, F counted 0
@@ -166,6 +194,16 @@ private:
     double finFactor_ = 0.0;        // BriggsYoungFinFactor of the fins
     double pitchFactor_ = 0.0;      // EsduPitchFactor of the tube and its pitches
     MullerSteinhagenHeckMean frictionMean_;  // of the two ends' vapour fractions
+    bool onePhase_ = false;
+    bool wallCorrected_ = false;
+    AndradeLine viscosityLine_;     // of the liquid, through its two ends (wall-corrected only)
+    double bulkTemperature_ = 0.0;  // K, the mean of the process ends
+    double bulkViscosity_ = 0.0;    // Pa s, the mean the tube side's Reynolds number takes
+    // The clean and the service U (W/(m2 K), bare area) of an air side and a
+    // tube side, and the service U of a clean one.
+    double CleanCoefficient(double airBareCoefficient, double tubeCoefficient) const;
+    double ServiceCoefficient(double airBareCoefficient, double tubeCoefficient) const;
+    double ServiceOfClean(double cleanCoefficient) const;
 };
 
 // F as the capacity takes it: an F that is not a positive number counts 0.

@@ -238,13 +238,58 @@ double TurbulentNusselt(double reynolds, double prandtl) {
 // 1e4, and between them Gnielinski's linear interpolation
 //     Nu = (1 - g) Nu_lam(2300) + g Nu_turb(1e4),  g = (Re - 2300) / (1e4 - 2300)
 // V. Gnielinski, Int. J. Heat Mass Transfer 63 (2013) 134-140, as in the VDI
-// Heat Atlas; uncertain by about 20 % in that range.
+// Heat Atlas; uncertain by about 20 % in that range. The two ends are kept
+// apart (OnePhaseNusseltEnds) so that each can carry its own wall factor.
+OnePhaseNusseltEnds OnePhaseNusseltEndsOf(double reynolds, double prandtl, double diameterOverLength) {
+    OnePhaseNusseltEnds ends;
+    ends.reynolds = reynolds;
+    if (reynolds < kLaminarLimit) {
+        ends.laminar = LaminarDevelopingNusselt(reynolds, prandtl, diameterOverLength);
+    } else if (reynolds >= kTurbulentLimit) {
+        ends.turbulent = TurbulentNusselt(reynolds, prandtl);
+    } else {
+        ends.share = (reynolds - kLaminarLimit) / (kTurbulentLimit - kLaminarLimit);
+        ends.laminar = LaminarDevelopingNusselt(kLaminarLimit, prandtl, diameterOverLength);
+        ends.turbulent = TurbulentNusselt(kTurbulentLimit, prandtl);
+    }
+    return ends;
+}
+
+double OnePhaseNusseltEnds::With(double laminarFactor, double turbulentFactor) const {
+    if (reynolds < kLaminarLimit) return laminar * laminarFactor;
+    if (reynolds >= kTurbulentLimit) return turbulent * turbulentFactor;
+    return (1.0 - share) * laminar * laminarFactor + share * turbulent * turbulentFactor;
+}
+
 double OnePhaseNusselt(double reynolds, double prandtl, double diameterOverLength) {
-    if (reynolds < kLaminarLimit) return LaminarDevelopingNusselt(reynolds, prandtl, diameterOverLength);
-    if (reynolds >= kTurbulentLimit) return TurbulentNusselt(reynolds, prandtl);
-    const double share = (reynolds - kLaminarLimit) / (kTurbulentLimit - kLaminarLimit);
-    return (1.0 - share) * LaminarDevelopingNusselt(kLaminarLimit, prandtl, diameterOverLength) +
-           share * TurbulentNusselt(kTurbulentLimit, prandtl);
+    return OnePhaseNusseltEndsOf(reynolds, prandtl, diameterOverLength).With(1.0, 1.0);
+}
+
+// The viscosity of a liquid on Andrade's line through two points (T in K,
+// mu in Pa s, mu > 0, T1 != T2):
+//     ln mu = a + b / T,  b = ln(mu1 / mu2) / (1/T1 - 1/T2)
+// E. N. da C. Andrade, Nature 125 (1930) 309-310; the usual two-point
+// interpolation of a liquid's viscosity between its measured temperatures.
+AndradeLine AndradeLineThrough(double temperature1, double viscosity1, double temperature2, double viscosity2) {
+    AndradeLine line;
+    line.temperature = temperature2;
+    line.viscosity = viscosity2;
+    line.slope = std::log(viscosity1 / viscosity2) / (1.0 / temperature1 - 1.0 / temperature2);
+    return line;
+}
+
+double AndradeLine::At(double t) const { return viscosity * std::exp(slope * (1.0 / t - 1.0 / temperature)); }
+
+// The viscosity-ratio exponents of a liquid: Nu x (mu_b/mu_w)^n and
+// f x (mu_b/mu_w)^m, with (n, m) = laminar (0.14, -0.58) heated and (0.14,
+// -0.50) cooled, turbulent (0.11, -0.25) heated and (0.25, -0.25) cooled.
+// W. M. Kays and M. E. Crawford, Convective Heat and Mass Transfer, 3rd ed.
+// (1993), the property-ratio method (as tabulated by the open-source ht
+// library's wall_factor_Nu and wall_factor_fd); fitted for liquids of
+// viscosity ratio up to about 10 in either sense.
+WallExponents KaysCrawfordLiquidExponents(bool turbulent, bool heated) {
+    if (turbulent) return {heated ? 0.11 : 0.25, -0.25};
+    return {0.14, heated ? -0.58 : -0.5};
 }
 
 // Condensing (or two-phase) film coefficient inside a tube, after Boyko and
@@ -309,38 +354,44 @@ double OnePhaseGradient(double massFlux, double diameter, double roughness, doub
 
 namespace {
 
-// The Simpson rule's intervals over the vapour fraction.
-constexpr int kSimpsonIntervals = 20;
+// Vapour fractions within this of each other are one fraction to the mean.
+constexpr double kSameFraction = 1e-6;
 
 }  // namespace
 
 // Two-phase frictional pressure gradient after Mueller-Steinhagen and Heck:
 //     dp/dz(x) = (A + 2 (B - A) x)(1 - x)^(1/3) + B x^3
 // A and B the gradients of the whole flux as liquid and as vapour (each with
-// its own Re), averaged over x from x_out to x_in by the composite Simpson
-// rule on 20 intervals (the gradient at x_in when the two are equal). SI
-// units. Fitted to 9300 points of many fluids, 0 <= x <= 1. H.
-// Mueller-Steinhagen and K. Heck, Chem. Eng. Process. 20 (1986) 297-308.
+// its own Re), averaged over x from x_out to x_in. SI units. Fitted to 9300
+// points of many fluids, 0 <= x <= 1. H. Mueller-Steinhagen and K. Heck,
+// Chem. Eng. Process. 20 (1986) 297-308.
 //
-// The gradient is linear in A and B,
-//     A (1 - 2x)(1 - x)^(1/3) + B (2x (1 - x)^(1/3) + x^3),
-// so its mean is A and B times the means of those two weights over x, which
-// depend on the vapour fractions alone (MullerSteinhagenHeckMeanOf).
+// The mean is exact: with u = 1 - x the gradient's antiderivative is
+//     F(x) = B x^4/4 - (2B - A)(3/4) u^(4/3) + 2(B - A)(3/7) u^(7/3)
+// and the mean (F(x_in) - F(x_out)) / (x_in - x_out); the gradient at the
+// mean fraction when the two lie within 1e-6. (A quadrature rule misses it
+// near x = 1, where the slope of (1 - x)^(1/3) is infinite.) The gradient
+// and F are linear in A and B,
+//     F(x) = A ((3/4) u^(4/3) - (6/7) u^(7/3)) + B (x^4/4 - (3/2) u^(4/3) + (6/7) u^(7/3)),
+// so the mean is A and B times the means of those two weights, which depend
+// on the vapour fractions alone (MullerSteinhagenHeckMeanOf).
 MullerSteinhagenHeckMean MullerSteinhagenHeckMeanOf(double vapourFractionIn, double vapourFractionOut) {
-    const auto weights = [](double x) {
+    if (std::fabs(vapourFractionIn - vapourFractionOut) <= kSameFraction) {
+        const double x = (vapourFractionIn + vapourFractionOut) / 2.0;
         const double root = std::cbrt(1.0 - x);
-        return MullerSteinhagenHeckMean{(1.0 - 2.0 * x) * root, 2.0 * x * root + x * x * x};
-    };
-    if (vapourFractionIn == vapourFractionOut) return weights(vapourFractionIn);
-    const double step = (vapourFractionIn - vapourFractionOut) / kSimpsonIntervals;
-    MullerSteinhagenHeckMean sum{};
-    for (int j = 0; j <= kSimpsonIntervals; ++j) {
-        const double simpson = j == 0 || j == kSimpsonIntervals ? 1.0 : (j % 2 == 1 ? 4.0 : 2.0);
-        const MullerSteinhagenHeckMean at = weights(j == kSimpsonIntervals ? vapourFractionIn : vapourFractionOut + j * step);
-        sum.liquid += simpson * at.liquid;
-        sum.vapour += simpson * at.vapour;
+        return {(1.0 - 2.0 * x) * root, 2.0 * x * root + x * x * x};
     }
-    return {sum.liquid / (3.0 * kSimpsonIntervals), sum.vapour / (3.0 * kSimpsonIntervals)};
+    const auto antiderivative = [](double x) {
+        const double u = 1.0 - x;
+        const double power = u * std::cbrt(u);  // u^(4/3)
+        const double higher = power * u;        // u^(7/3)
+        return MullerSteinhagenHeckMean{0.75 * power - 6.0 / 7.0 * higher,
+                                        x * x * x * x / 4.0 - 1.5 * power + 6.0 / 7.0 * higher};
+    };
+    const MullerSteinhagenHeckMean in = antiderivative(vapourFractionIn);
+    const MullerSteinhagenHeckMean out = antiderivative(vapourFractionOut);
+    const double span = vapourFractionIn - vapourFractionOut;
+    return {(in.liquid - out.liquid) / span, (in.vapour - out.vapour) / span};
 }
 
 double MullerSteinhagenHeckGradient(double massFlux, double diameter, double roughness, const TwoPhaseFluid& fluid,

@@ -37,6 +37,17 @@ rating::AdvisoryGrid WithArrangements(rating::AdvisoryGrid grid, std::vector<rat
     return grid;
 }
 
+// A heavy oil or crude: 3 to 60 lb/ft/h at the inlet and 1.5 to 4 times
+// that at the outlet, so that the wall's factors are well below 1 and the
+// tube side runs laminar to turbulent over the grid; 0.5 to 5 psi allowed,
+// so that the drop, which the wall raises, binds too.
+void HeavyOil(std::mt19937_64& random, rating::AdvisoryInput& input) {
+    rating::ProcessData& p = input.design.process;
+    p.inlet.liquidViscosity = services::Uniform(random, 3.0, 60.0);
+    p.outlet.liquidViscosity = p.inlet.liquidViscosity * services::Uniform(random, 1.5, 4.0);
+    input.design.options.allowedTubePressureDrop = services::Uniform(random, 0.5, 5.0);
+}
+
 // The pruned search must give the plain enumeration's result, field for
 // field, on each of these. Where an input once broke the search, its row says
 // what it broke.
@@ -67,6 +78,11 @@ std::vector<SearchCase> SearchCases() {
     // Services at the edges of the trends (laminar tubes, F near 0.8, air
     // outlet near the process inlet, a hot gas): 30 of each.
     {"edge services", services::EdgeGrid(), {4711, {}, kEveryEdge, 30}},
+    // Liquids whose wall makes the tube side depend on each cell's air side:
+    // the search rates their tube drop and capacity (its rules for those rest
+    // on the tube side of a plane alone).
+    {"wall-corrected viscous liquids", services::SmallGrid(), {29, {Service::kLiquid}, {}, 40, HeavyOil}, true,
+     {rating::AdvisoryLimit::kCapacity, rating::AdvisoryLimit::kTubePressureDrop}},
     // An arrangement after the first that the check cannot rate (3 rows in 2
     // passes has no F table): the search dereferenced a null table.
     {"a grid with an arrangement the check cannot rate", WithArrangements(services::SmallGrid(), {{4, 1}, {3, 2}}),

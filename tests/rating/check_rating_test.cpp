@@ -1,6 +1,7 @@
 // The check rating of a whole cooler: what each finding flags, on small
 // cases built from one clean cooler.
 #include "rating/check_rating.h"
+#include "rating/correlations.h"
 
 #include <gtest/gtest.h>
 
@@ -8,6 +9,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
@@ -133,6 +135,94 @@ TEST(CheckRating, FoulingResistancesAddToTheCleanOne) {
     EXPECT_LT(fouled.capacityRatio, rating::RateCheck(CleanCooler()).capacityRatio);
 }
 
+// The wall of a liquid cooled at the wall, laminar, transitional and
+// turbulent, in 1 and 8 passes: its temperature satisfies its own equation,
+//     T_w = T_b - (T_b - T_am) ((D/Di) / h_i) U
+// with the final h_i and U (T_b 160 F, T_am 105 F, D/Di = 1/0.834), to 1e-9
+// K; its viscosity and factors are those of Andrade's line through the two
+// ends at T_w with Kays and Crawford's exponents; and h_i is the heat factor
+// times the coefficient of the same oil without a line (both ends at the
+// mean viscosity: the same Re and Pr). A vapour, a two-phase service and a
+// liquid whose ends share a viscosity take no factor.
+TEST(CheckRating, WallOfALiquidCooledAtTheWall) {
+    constexpr double kCentipoise = 0.45359237 / (0.3048 * 3600.0) * 1e3;  // per lb/ft/h
+    const auto kelvin = [](double f) { return (f + 459.67) * 5.0 / 9.0; };
+    const struct {
+        double inlet, outlet;  // lb/ft/h
+        int passes;
+        rating::TubeRegime regime;
+    } cases[] = {
+        {0.3, 0.9, 1, rating::TubeRegime::kTurbulent},     {0.6, 1.8, 1, rating::TubeRegime::kTransitional},
+        {20.0, 40.0, 1, rating::TubeRegime::kLaminar},     {0.3, 0.9, 8, rating::TubeRegime::kTurbulent},
+        {20.0, 40.0, 8, rating::TubeRegime::kLaminar},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.inlet) + " to " + std::to_string(c.outlet) + ", passes " + std::to_string(c.passes));
+        rating::CheckInput in = CleanCooler();
+        in.geometry.tubePasses = c.passes;
+        in.process.inlet.liquidViscosity = c.inlet;
+        in.process.outlet.liquidViscosity = c.outlet;
+        const rating::CheckResult r = rating::RateCheck(in);
+        in.process.inlet.liquidViscosity = in.process.outlet.liquidViscosity = (c.inlet + c.outlet) / 2.0;
+        const rating::CheckResult plain = rating::RateCheck(in);
+        ASSERT_EQ(r.tubeRegime, c.regime);
+        EXPECT_TRUE(r.wallCorrected && r.wallSettled);
+        EXPECT_NEAR(r.wallTemperature, 160.0 - 55.0 * (1.0 / 0.834) / r.tubeCoefficient * r.serviceU, 1e-9 * 1.8);
+        // Andrade: mu = mu_out exp(b (1/T - 1/T_out)), b = ln(mu_in/mu_out) / (1/T_in - 1/T_out).
+        const double slope = std::log(c.inlet / c.outlet) / (1.0 / kelvin(200.0) - 1.0 / kelvin(120.0));
+        const auto line = [&](double f) { return c.outlet * std::exp(slope * (1.0 / kelvin(f) - 1.0 / kelvin(120.0))); };
+        const double ratio = line(160.0) / line(r.wallTemperature);
+        EXPECT_NEAR(r.wallViscosity, line(r.wallTemperature) * kCentipoise, r.wallViscosity * 1e-10);
+        const bool laminar = c.regime == rating::TubeRegime::kLaminar;
+        double factor = std::pow(ratio, laminar ? 0.14 : 0.25);
+        if (c.regime == rating::TubeRegime::kTransitional) {
+            const double pr = 0.5 * (c.inlet + c.outlet) / 2.0 / 0.07;
+            const double share = (r.tubeReynolds - 2300.0) / (1e4 - 2300.0);
+            const double lam = (1.0 - share) * rating::LaminarDevelopingNusselt(2300.0, pr, 0.834 / (36.0 * 12.0));
+            const double turb = share * rating::TurbulentNusselt(1e4, pr);
+            factor = (lam * std::pow(ratio, 0.14) + turb * std::pow(ratio, 0.25)) / (lam + turb);
+        }
+        EXPECT_NEAR(r.wallHeatTransferFactor, factor, factor * 1e-10);
+        EXPECT_NEAR(r.wallFrictionFactor, std::pow(ratio, laminar ? -0.5 : -0.25), r.wallFrictionFactor * 1e-10);
+        EXPECT_NEAR(r.tubeCoefficient, r.wallHeatTransferFactor * plain.tubeCoefficient, r.tubeCoefficient * 1e-12);
+        EXPECT_LT(r.wallTemperature, 160.0);
+        EXPECT_GT(r.tubePressureDrop, plain.tubePressureDrop);
+        EXPECT_FALSE(plain.wallCorrected);
+    }
+    // No factor: the oil of both ends alike; all vapour; vapour at the inlet.
+    const std::function<void(rating::CheckInput&)> uncorrected[] = {
+        [](rating::CheckInput&) {},
+        [](rating::CheckInput& in) {
+            for (rating::ProcessEnd* end : {&in.process.inlet, &in.process.outlet}) {
+                end->vapourFlow = end->liquidFlow;
+                end->liquidFlow = 0.0;
+            }
+            in.process.outlet.vapourViscosity = 0.04;
+        },
+        [](rating::CheckInput& in) {
+            in.process.inlet.vapourFlow = 50000.0;
+            in.process.inlet.liquidFlow -= 50000.0;
+            in.process.outlet.liquidViscosity = 1.2;
+        },
+    };
+    for (std::size_t n = 0; n < std::size(uncorrected); ++n) {
+        SCOPED_TRACE(n);
+        rating::CheckInput in = CleanCooler();
+        uncorrected[n](in);
+        const rating::CheckResult r = rating::RateCheck(in);
+        EXPECT_FALSE(r.wallCorrected);
+        EXPECT_EQ(r.wallHeatTransferFactor, 1.0);
+        EXPECT_EQ(r.wallFrictionFactor, 1.0);
+        EXPECT_EQ(r.wallViscosity, r.bulkViscosity);
+        if (r.tubeRegime == rating::TubeRegime::kTwoPhase) {
+            EXPECT_NEAR(r.wallTemperature, 160.0, 1e-9);
+            EXPECT_NEAR(r.wallViscosity, 0.9 * kCentipoise, 1e-12);  // the liquid's mean of 0.6 and 1.2
+        } else {
+            EXPECT_NEAR(r.wallTemperature, 160.0 - 55.0 * (1.0 / 0.834) / r.tubeCoefficient * r.serviceU, 1e-9);
+        }
+    }
+}
+
 struct FindingCase {
     const char* code;
     std::function<void(rating::CheckInput&)> change;
@@ -187,6 +277,13 @@ const FindingCase kFindingCases[] = {
     // A tenth of the air: the air Reynolds number below 5000.
     {"air-pressure-drop-range", [](rating::CheckInput& in) { in.process.duty /= 10.0; }},
     {"fans-per-bay", [](rating::CheckInput& in) { in.geometry.fansPerBay = 4; }},
+    // The oil thrice as viscous at its outlet: turbulent, the wall near the
+    // air gives (mu_b/mu_w)^0.25 below 0.9.
+    {"wall-viscosity",
+     [](rating::CheckInput& in) {
+         in.process.inlet.liquidViscosity = 0.3;
+         in.process.outlet.liquidViscosity = 0.9;
+     }},
     {"clean", [](rating::CheckInput& in) { in.options.tubeFouling = 0.0; }},
 };
 

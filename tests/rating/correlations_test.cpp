@@ -223,24 +223,77 @@ TEST(Correlations, SilverBellGhaly) {
 }
 
 // Mueller-Steinhagen and Heck: 0.6 kg/s at x 0.1 in a smooth 0.05 m tube
-// (outside reference); over a range of x, the Simpson mean must meet the mean
-// of the local gradients by a fine midpoint sum (a wrong weight or node
-// misses it by far more than the rule's error).
+// (outside reference); the exact means of the same flow from x 0 to 1 (a
+// total condenser, where the Simpson rule on 20 intervals gave 3564.12) and
+// from 0.05 to 0.6, worked from the antiderivative, to 1e-12; either
+// direction of x; over a range of x, the mean meets the mean of the local
+// gradients by a fine midpoint sum; fractions within 1e-6 take the gradient
+// at their mean.
 TEST(Correlations, MullerSteinhagenHeck) {
     const double flux = 0.6 / (3.14159265358979323846 / 4.0 * 0.05 * 0.05);
     const rating::TwoPhaseFluid fluid{915.0, 2.67, 180e-6, 14e-6};
-    ExpectRelative(rating::MullerSteinhagenHeckGradient(flux, 0.05, 0.0, fluid, rating::MullerSteinhagenHeckMeanOf(0.1, 0.1)), 793.4465457435078);
+    const auto gradient = [&](double in, double out) {
+        return rating::MullerSteinhagenHeckGradient(flux, 0.05, 0.0, fluid, rating::MullerSteinhagenHeckMeanOf(in, out));
+    };
+    ExpectRelative(gradient(0.1, 0.1), 793.4465457435078);
+    EXPECT_NEAR(gradient(1.0, 0.0), 3584.400989837077, 3584.400989837077 * 1e-12);
+    EXPECT_NEAR(gradient(0.0, 1.0), 3584.400989837077, 3584.400989837077 * 1e-12);
+    EXPECT_NEAR(gradient(0.6, 0.05), 2426.318536189543, 2426.318536189543 * 1e-12);
     // The mean from x 0.2 to 0.8 against a midpoint sum of the gradients at
     // equal fractions (10^4 intervals).
     double sum = 0.0;
     constexpr int kSteps = 10000;
     for (int j = 0; j < kSteps; ++j) {
         const double x = 0.2 + (j + 0.5) * 0.6 / kSteps;
-        sum += rating::MullerSteinhagenHeckGradient(flux, 0.05, 0.0, fluid, rating::MullerSteinhagenHeckMeanOf(x, x));
+        sum += gradient(x, x);
     }
-    EXPECT_NEAR(rating::MullerSteinhagenHeckGradient(flux, 0.05, 0.0, fluid, rating::MullerSteinhagenHeckMeanOf(0.8, 0.2)),
-                sum / kSteps,
-                sum / kSteps * 1e-5);
+    EXPECT_NEAR(gradient(0.8, 0.2), sum / kSteps, sum / kSteps * 1e-7);
+    const double half = std::ldexp(1.0, -21);  // 4.8e-7, so that the ends and their mean are exact
+    EXPECT_EQ(gradient(0.25 + half, 0.25 - half), gradient(0.25, 0.25));
+}
+
+// Kays and Crawford's factors of the viscosity ratio on a liquid (the
+// values of the open-source ht library's wall_factor_Nu and wall_factor_fd,
+// and worked from them): heated, r = 8e-4 / 3e-4, turbulent; cooled, r =
+// 3e-4 / 8e-4, turbulent and laminar; to 1e-12.
+TEST(Correlations, KaysCrawfordWallFactors) {
+    const struct {
+        double ratio;
+        bool turbulent, heated;
+        double nusselt, friction;  // the factors r^n, r^m; 0: no reference
+    } cases[] = {
+        {8e-4 / 3e-4, true, true, 1.1139265634480144, 0.7825422900366437},
+        {3e-4 / 8e-4, true, false, 0.7825422900366437, 1.277886208492545},
+        {3e-4 / 8e-4, false, false, 0.8716946438932578, 1.6329931618554523},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.ratio) + (c.turbulent ? " turbulent" : " laminar"));
+        const rating::WallExponents e = rating::KaysCrawfordLiquidExponents(c.turbulent, c.heated);
+        EXPECT_NEAR(std::pow(c.ratio, e.nusselt), c.nusselt, c.nusselt * 1e-12);
+        EXPECT_NEAR(std::pow(c.ratio, e.friction), c.friction, c.friction * 1e-12);
+    }
+}
+
+// Andrade's line passes through its two points, and at the temperature whose
+// 1/T is the mean of theirs gives the geometric mean of their viscosities.
+TEST(Correlations, AndradeLine) {
+    const rating::AndradeLine line = rating::AndradeLineThrough(380.0, 2e-3, 320.0, 9e-3);
+    ExpectRelative(line.At(380.0), 2e-3);
+    ExpectRelative(line.At(320.0), 9e-3);
+    ExpectRelative(line.At(2.0 / (1.0 / 380.0 + 1.0 / 320.0)), std::sqrt(2e-3 * 9e-3));
+}
+
+// The ends of Nu each take their own factor: laminar Nu x fl, turbulent Nu x
+// ft, and in between (1 - g) Nu_lam(2300) fl + g Nu_turb(1e4) ft.
+TEST(Correlations, TubeSideNusseltEndsTakeTheirFactors) {
+    const double dOverL = 0.02 / 6.0;
+    ExpectRelative(rating::OnePhaseNusseltEndsOf(1000.0, 50.0, dOverL).With(0.8, 0.5), 0.8 * 8.426160638771844);
+    ExpectRelative(rating::OnePhaseNusseltEndsOf(2e4, 7.0, dOverL).With(0.8, 0.5),
+                   0.5 * rating::TurbulentNusselt(2e4, 7.0));
+    const double share = (5000.0 - 2300.0) / (1e4 - 2300.0);
+    ExpectRelative(rating::OnePhaseNusseltEndsOf(5000.0, 7.0, dOverL).With(0.8, 0.5),
+                   (1.0 - share) * rating::LaminarDevelopingNusselt(2300.0, 7.0, dOverL) * 0.8 +
+                       share * rating::TurbulentNusselt(1e4, 7.0) * 0.5);
 }
 
 // The ESDU row factor on fewer than four rows.

@@ -6,6 +6,7 @@
 #include "rating/advisory_design.h"
 
 #include <cmath>
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
@@ -177,6 +178,7 @@ struct Draws {
     std::vector<Service> kinds;  // each kind `perKind` times ...
     std::vector<Edge> edges;     // ... or each edge
     int perKind = 1;
+    std::function<void(std::mt19937_64&, rating::AdvisoryInput&)> change = nullptr;  // of each drawn service
 };
 
 inline std::vector<rating::AdvisoryInput> Drawn(const Draws& draws) {
@@ -187,6 +189,9 @@ inline std::vector<rating::AdvisoryInput> Drawn(const Draws& draws) {
     }
     for (const Edge edge : draws.edges) {
         for (int n = 0; n < draws.perKind; ++n) inputs.push_back(EdgeService(random, edge));
+    }
+    if (draws.change) {
+        for (rating::AdvisoryInput& input : inputs) draws.change(random, input);
     }
     return inputs;
 }

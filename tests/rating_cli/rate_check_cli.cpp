@@ -149,9 +149,11 @@ int main(int argc, char** argv) {
                 "\"tubeVelocityFtS\": %.17g, \"inletTubeVelocityFtS\": %.17g, \"erosionalVelocityFtS\": %.17g, "
                 "\"tubePressureDropPsi\": %.17g, \"serviceU\": %.17g, \"correctionFactor\": %.17g, "
                 "\"capacityBtuH\": %.17g, \"airFilmCoefficient\": %.17g, \"airRowFactor\": %.17g, "
-                "\"fanTotalPressurePa\": %.17g, \"fanPowerHp\": %.17g}\n",
+                "\"fanTotalPressurePa\": %.17g, \"fanPowerHp\": %.17g, \"wallTemperatureF\": %.17g, "
+                "\"wallViscosityCp\": %.17g, \"wallHeatTransferFactor\": %.17g, \"wallFrictionFactor\": %.17g}\n",
                 rating::TubeRegimeName(r.tubeRegime), r.tubeReynolds, r.tubeCoefficient, r.tubeVelocity,
                 r.inletTubeVelocity, r.erosionalVelocity, r.tubePressureDrop, r.serviceU, r.correctionFactor,
-                r.capacity, r.airFilmCoefficient, r.airRowFactor, r.fanTotalPressure, r.fanPower);
+                r.capacity, r.airFilmCoefficient, r.airRowFactor, r.fanTotalPressure, r.fanPower, r.wallTemperature,
+                r.wallViscosity, r.wallHeatTransferFactor, r.wallFrictionFactor);
     return 0;
 }

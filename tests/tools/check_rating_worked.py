@@ -10,12 +10,16 @@ ideal gas and Sutherland's law, Briggs and Young with the ESDU row factor,
 the Kern and Kraus fin efficiency (the Bessel functions by their power
 series), ESDU 86022, the tube side by its regime (Colebrook solved by
 bisection) or by Boyko and Kruzhilin with the gas-phase resistance and
-Mueller-Steinhagen and Heck, the velocity heads, the wall, Roetzel and
-Nicole's F, the capacity, the fans with their velocity pressure.
+Mueller-Steinhagen and Heck (its mean over the vapour fraction from the
+gradient's antiderivative), the velocity heads, the wall, Roetzel and
+Nicole's F, the capacity, the fans with their velocity pressure. A liquid's
+wall temperature is found here by bisection on its own equation (the tool
+takes successive substitution), with the viscosity on Andrade's line through
+the two ends and Kays and Crawford's factors.
 
-Three services (a partial and a total condenser and a viscous liquid cooler)
-are rated as well by RATE_CHECK_CLI for one and for several tube passes, as
-the module never returns passes.
+Five services (a partial and a total condenser, a viscous oil cooler, a
+crude cooler and a gas cooler) are rated as well by RATE_CHECK_CLI for one
+and for several tube passes, as the module never returns passes.
 
     check_rating_worked.py AIRCOOLER_SIZE RATE_CHECK_CLI CASE.json...
 """
@@ -97,9 +101,10 @@ def colebrook(re, relative_roughness):
     return 1.0 / mid ** 2
 
 
-def nusselt(re, pr, d_over_l):
+def nusselt(re, pr, d_over_l, f_laminar=1.0, f_turbulent=1.0):
     """One-phase Nu: developing laminar (VDI G1), Gnielinski from 1e4, and
-    Gnielinski's 2013 interpolation between."""
+    Gnielinski's 2013 interpolation between; the laminar end times
+    f_laminar, the turbulent end times f_turbulent (the wall's factors)."""
     def laminar(r):
         return (3.66 ** 3 + 0.7 ** 3 + (1.615 * (r * pr * d_over_l) ** (1 / 3) - 0.7) ** 3) ** (1 / 3)
 
@@ -107,11 +112,38 @@ def nusselt(re, pr, d_over_l):
         f = (0.790 * math.log(r) - 1.64) ** -2
         return f / 8 * (r - 1000) * pr / (1 + 12.7 * math.sqrt(f / 8) * (pr ** (2 / 3) - 1))
     if re < 2300:
-        return "laminar", laminar(re)
+        return "laminar", laminar(re) * f_laminar
     if re >= 1e4:
-        return "turbulent", turbulent(re)
+        return "turbulent", turbulent(re) * f_turbulent
     gamma = (re - 2300) / (1e4 - 2300)
-    return "transitional", (1 - gamma) * laminar(2300) + gamma * turbulent(1e4)
+    return "transitional", (1 - gamma) * laminar(2300) * f_laminar + gamma * turbulent(1e4) * f_turbulent
+
+
+def msh_mean(a, b, x_in, x_out):
+    """The mean of the Mueller-Steinhagen and Heck gradient
+    (a + 2 (b - a) x)(1 - x)^(1/3) + b x^3 over x from x_out to x_in, by its
+    antiderivative; the gradient at the mean fraction within 1e-6."""
+    def gradient(x):
+        return (a + 2 * (b - a) * x) * (1 - x) ** (1 / 3) + b * x ** 3
+
+    def antiderivative(x):
+        u = 1 - x
+        return b * x ** 4 / 4 - (2 * b - a) * 0.75 * u ** (4 / 3) + 2 * (b - a) * 3 / 7 * u ** (7 / 3)
+    if abs(x_in - x_out) <= 1e-6:
+        return gradient((x_in + x_out) / 2)
+    return (antiderivative(x_in) - antiderivative(x_out)) / (x_in - x_out)
+
+
+def bisect(function, low, high):
+    """The root of `function` between low and high, where it changes sign."""
+    f_low = function(low)
+    for _ in range(200):
+        mid = (low + high) / 2
+        if (function(mid) > 0) == (f_low > 0):
+            low, f_low = mid, function(mid)
+        else:
+            high = mid
+    return (low + high) / 2
 
 
 def darcy(re, relative_roughness):
@@ -188,18 +220,56 @@ def rate(g, inlet, outlet, duty_btuh, air_in, air_out, roughness_in=0.0018, allo
               mean("vaporConductivity", CONDUCTIVITY), mean("vaporHeatCapacity", BTU / LB / DEG)]
     all_liquid, all_vapour = x_in <= 1e-5 and x_out <= 1e-5, min(x_in, x_out) >= 0.99999
     one_phase = liquid if all_liquid else vapour if all_vapour else None
+    k_wall = (g["wallConductivity"] if g["wallConductivity"] > 0 else 26.0) * CONDUCTIVITY
+    r_wall = d / 2 * math.log(d / di) / k_wall
+
+    def overall(h):
+        return 1 / (1 / h_bare + r_wall + (d / di) / h)
+    t_bulk = ((inlet["temperature"] + outlet["temperature"]) / 2 + 459.67) * DEG
+    factors = (1.0, 1.0)    # on the tube-side coefficient and the friction
     if one_phase:
         rho_t, mu_t, k_t, cp_t = one_phase
         re_t = g_tube * di / mu_t
         regime, nu = nusselt(re_t, cp_t * mu_t / k_t, di / length)
         h_tube = nu * k_t / di
+
+        # The wall: the tube film's share (d/di)/h of the resistance 1/U of
+        # the fall from the bulk to the mean air temperature.
+        def wall_at(h):
+            return t_bulk - (t_bulk - t_air) * (d / di) / h * overall(h)
+        t_wall = wall_at(h_tube)
+        mu_wall = mu_t
+        ends = [((state["temperature"] + 459.67) * DEG, state["liquidViscosity"] * LB / FT / H)
+                for state in (inlet, outlet)]
+        if all_liquid and ends[0][0] != ends[1][0] and ends[0][1] != ends[1][1] and min(ends[0][1], ends[1][1]) > 0:
+            # Andrade: ln mu = a + b/T through the two ends.
+            slope = math.log(ends[0][1] / ends[1][1]) / (1 / ends[0][0] - 1 / ends[1][0])
+            intercept = math.log(ends[1][1]) - slope / ends[1][0]
+
+            def mu_line(t):
+                return math.exp(intercept + slope / t)
+
+            def corrected(t):
+                """h and the friction factor with the wall at t: Kays and
+                Crawford for a liquid cooled at the wall."""
+                if not t < t_bulk:
+                    return h_tube, 1.0, 1.0
+                ratio = mu_line(t_bulk) / mu_line(t)
+                _, nu_wall = nusselt(re_t, cp_t * mu_t / k_t, di / length, ratio ** 0.14, ratio ** 0.25)
+                return nu_wall * k_t / di, nu_wall / nu, ratio ** (-0.5 if re_t < 2300 else -0.25)
+            if t_wall < t_bulk:
+                # T_w = wall_at(h(T_w)) between the air and the bulk.
+                t_wall = bisect(lambda t: t - wall_at(corrected(t)[0]), t_air, t_bulk)
+            h_tube, *factors = corrected(t_wall)
+            mu_wall = mu_line(t_wall)
         rho_mix = rho_t
-        dp_friction = darcy(re_t, e / di) * passes * length / di * g_tube ** 2 / (2 * rho_t)
+        dp_friction = factors[1] * darcy(re_t, e / di) * passes * length / di * g_tube ** 2 / (2 * rho_t)
         rho_inlet = (inlet["liquidDensity"] if all_liquid else inlet["vaporDensity"]) * LB / FT ** 3
     else:
         rho_l, mu_l, k_l, cp_l = liquid
         rho_v, mu_v, k_v, cp_v = vapour
         regime, re_t = "two-phase", g_tube * di / mu_l
+        t_wall, mu_wall = t_bulk, mu_l
         h_lo = 0.021 * k_l / di * re_t ** 0.8 * (cp_l * mu_l / k_l) ** 0.43
         ratio = rho_l / rho_v - 1
         h_bk = h_lo * (math.sqrt(1 + x_in * ratio) + math.sqrt(1 + x_out * ratio)) / 2
@@ -212,27 +282,15 @@ def rate(g, inlet, outlet, duty_btuh, air_in, air_out, roughness_in=0.0018, allo
             _, nu_g = nusselt(x * g_tube * di / mu_v, cp_v * mu_v / k_v, di / length)
             h_tube = 1 / (1 / h_bk + z / (nu_g * k_v / di))
         rho_mix = 1 / (x / rho_v + (1 - x) / rho_l)
-        # Mueller-Steinhagen and Heck, Simpson's rule on 20 intervals.
+        # Mueller-Steinhagen and Heck, its exact mean over the vapour fraction.
         a_grad = darcy(g_tube * di / mu_l, e / di) * g_tube ** 2 / (2 * rho_l * di)
         b_grad = darcy(g_tube * di / mu_v, e / di) * g_tube ** 2 / (2 * rho_v * di)
-
-        def gradient(xx):
-            return (a_grad + 2 * (b_grad - a_grad) * xx) * (1 - xx) ** (1 / 3) + b_grad * xx ** 3
-        if x_in == x_out:
-            mean_gradient = gradient(x_in)
-        else:
-            step = (x_in - x_out) / 20
-            nodes = [x_out + j * step for j in range(20)] + [x_in]
-            weights = [1] + [4 if j % 2 else 2 for j in range(1, 20)] + [1]
-            mean_gradient = sum(w * gradient(xx) for w, xx in zip(weights, nodes)) / 60
-        dp_friction = mean_gradient * passes * length
+        dp_friction = msh_mean(a_grad, b_grad, x_in, x_out) * passes * length
         rho_inlet = 1 / (x_in / (inlet["vaporDensity"] * LB / FT ** 3) +
                          (1 - x_in) / (inlet["liquidDensity"] * LB / FT ** 3))
     dp_tube = (dp_friction + 4 * passes * g_tube ** 2 / (2 * rho_mix)) / PSI
 
-    k_wall = (g["wallConductivity"] if g["wallConductivity"] > 0 else 26.0) * CONDUCTIVITY
-    r_wall = d / 2 * math.log(d / di) / k_wall
-    u = 1 / (1 / h_bare + r_wall + (d / di) / h_tube)
+    u = overall(h_tube)
     hot_in, hot_out = inlet["temperature"], outlet["temperature"]
     dt1, dt2 = hot_in - air_out, hot_out - air_in
     lmtd = (dt1 - dt2) / math.log(dt1 / dt2)
@@ -250,6 +308,8 @@ def rate(g, inlet, outlet, duty_btuh, air_in, air_out, roughness_in=0.0018, allo
         "airReynolds": re_air, "airRowFactor": row_factor, "airFilmCoefficient": film / COEFFICIENT,
         "finEfficiency": eta, "airCoefficientBare": h_bare / COEFFICIENT, "tubeReynolds": re_t,
         "tubeRegime": regime, "tubeCoefficient": h_tube / COEFFICIENT, "wallResistance": r_wall * COEFFICIENT,
+        "wallTemperatureF": t_wall / DEG - 459.67, "wallViscosityCp": mu_wall * 1e3,
+        "wallHeatTransferFactor": factors[0], "wallFrictionFactor": factors[1],
         "cleanU": u / COEFFICIENT, "serviceU": u / COEFFICIENT, "correctionFactor": f_corr, "lmtd": lmtd,
         "capacityBtuH": capacity / (BTU / H), "capacityRatio": capacity / duty, "airPressureDropPa": dp_air,
         "fanTotalPressurePa": fan_total, "fanPowerHp": fan_power, "totalFanPowerHp": fan_power * fans * bays,
@@ -285,11 +345,14 @@ def worked(case, outcome):
     return rate(geometry, inlet, outlet, v["DUTY"], air_in, air_out, allowed_psi=allowed)
 
 
-# Three services rated by rate_check_cli for one and for several passes: a
+# Five services rated by rate_check_cli for one and for several passes: a
 # partial condenser (vapour at both ends), a total condenser (all vapour to
-# all liquid) and a viscous liquid cooler (laminar in every arrangement, at
-# Graetz numbers where the developing-flow term counts). The tool's cases reach
-# the turbulent and, with two bays, the transitional regime.
+# all liquid, where the slope of the friction's (1 - x)^(1/3) is infinite), a
+# viscous oil cooler (laminar in every arrangement, at Graetz numbers where the
+# developing-flow term counts, its wall factor far below 1), a crude cooler
+# (transitional in one pass, turbulent in two and four) and a gas cooler (no
+# wall factor). The tool's cases reach the turbulent and, with two bays, the
+# transitional regime.
 SERVICE_GEOMETRY = {"bays": 1, "fans": 2, "width": 10.0, "length": 30.0, "od": 1.0, "wall": 0.083, "pitch": 2.5,
                     "fpi": 10, "finThickness": 0.016, "finHeight": 0.625, "wallConductivity": 26.0}
 
@@ -313,6 +376,14 @@ SERVICES = {
     "viscous liquid cooler": (end(40000, 0, 180, 55, 30.0, 0.075, 0.48, 0.4, 0.03, 0.015, 0.45),
                               end(40000, 0, 130, 56, 60.0, 0.076, 0.47, 0.4, 0.03, 0.015, 0.45),
                               40000 * 0.475 * 50, 95, 115, [(3, 1), (3, 3), (4, 2)]),
+    # A crude cooler: 300000 lb/h from 250 F to 200 F, 1.2 to 3.3 cP.
+    "crude cooler": (end(300000, 0, 250, 52, 3.0, 0.07, 0.55, 0.4, 0.03, 0.015, 0.45),
+                     end(300000, 0, 200, 53, 8.0, 0.071, 0.53, 0.4, 0.03, 0.015, 0.45),
+                     300000 * 0.54 * 50, 95, 140, [(4, 1), (4, 2), (4, 4)]),
+    # A gas cooler: 20000 lb/h of a hydrocarbon gas from 300 F to 150 F.
+    "gas cooler": (end(0, 20000, 300, 40, 0.5, 0.08, 0.55, 0.9, 0.03, 0.018, 0.55),
+                   end(0, 20000, 150, 42, 0.6, 0.08, 0.54, 1.1, 0.027, 0.015, 0.52),
+                   20000 * 0.535 * 150, 95, 140, [(4, 1), (4, 4)]),
 }
 
 CLI_NAMES = {"liquidFlow": "liquidFlow", "vaporFlow": "vapourFlow", "temperature": "temperature",

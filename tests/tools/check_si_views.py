@@ -122,20 +122,22 @@ def main(tool, naphtha, gas):
 
     # The check columns name their SI units.
     checked = rows_of(run(tool, "--csv", "--check", "--si", naphtha))
-    check(checked[0][-8:] == ["check capacity ratio", "check service U [W/m2/K]", "check face velocity [m/s]",
+    check(checked[0][-9:] == ["check capacity ratio", "check service U [W/m2/K]", "check face velocity [m/s]",
                               "check air pressure drop [Pa]", "check fan power [kW]",
                               "check tube pressure drop [kPa]", "check allowed tube pressure drop [kPa]",
-                              "check findings"],
-          "the check columns: %s" % checked[0][-8:])
+                              "check wall heat-transfer factor", "check findings"],
+          "the check columns: %s" % checked[0][-9:])
     english_checked = rows_of(run(tool, "--csv", "--check", naphtha))
-    face_si, face_english = float(checked[1][-6]), float(english_checked[1][-6])
+    face_si, face_english = float(checked[1][-7]), float(english_checked[1][-7])
     check(abs(face_si - face_english * FOOT / 60) < 0.001 * face_si, "face velocity %s m/s for %s ft/min"
           % (face_si, face_english))
     # 1 psi = 4.4482216152605 N / (0.0254 m)^2 = 6.894757293168 kPa.
-    for column in (-3, -2):
+    for column in (-4, -3):
         drop_si, drop_english = float(checked[1][column]), float(english_checked[1][column])
         check(abs(drop_si - drop_english * 6.894757293168) < 0.001 * drop_si,
               "tube pressure drop %s kPa for %s psi" % (drop_si, drop_english))
+    # A factor has no units: the same in both views.
+    check(checked[1][-2] == english_checked[1][-2], "the wall factor %s as %s" % (checked[1][-2], english_checked[1][-2]))
 
     for failure in failures:
         print(failure)

@@ -65,11 +65,11 @@ aircooler_tool_test(ReportEndsWithTheCheckFindings ARGS --report ../../../exampl
          "-DSTDOUT_REGEX=\nCheck rating\n  Advice only: .*\n  Findings:\n    undersized: .*\n    area-basis: ")
 aircooler_tool_test(CsvCheckAddsTheCheckColumns ARGS --csv --check null-project.json ../../../examples/naphtha-cooler.json
   CHECKS -DEXPECT_STATUS=1
-         "-DSTDOUT_REGEX=^case,.*,errors,check capacity ratio,check service U,check face velocity,check air pressure drop,check fan power,check tube pressure drop,check allowed tube pressure drop,check findings\nnull-project\\.json,0,.*,,,,,,,,\n.*naphtha-cooler\\.json,1,.*,0\\.[0-9]+,[0-9.]+,[0-9.]+,[0-9.]+,[0-9.]+,0\\.461,10\\.000,undersized \\| area-basis")
+         "-DSTDOUT_REGEX=^case,.*,errors,check capacity ratio,check service U,check face velocity,check air pressure drop,check fan power,check tube pressure drop,check allowed tube pressure drop,check wall heat-transfer factor,check findings\nnull-project\\.json,0,.*,,,,,,,,,\n.*naphtha-cooler\\.json,1,.*,0\\.[0-9]+,[0-9.]+,[0-9.]+,[0-9.]+,[0-9.]+,0\\.478,10\\.000,0\\.957[0-9],undersized \\| area-basis")
 aircooler_tool_test(SweepCsvCheckAddsTheCheckColumns ARGS --csv --check --vary DUTY=9000000:9900000:900000
                                                       ../../../examples/naphtha-cooler.json
   CHECKS -DEXPECT_STATUS=0 -DSTDOUT_LINES=3
-         "-DSTDOUT_REGEX=,check findings\n9000000,1,.*,0\\.[0-9]+,[0-9.]+,[0-9.]+,[0-9.]+,[0-9.]+,[0-9.]+,[0-9.]+,undersized \\| area-basis[^\n]*\n9900000,1,.*,undersized")
+         "-DSTDOUT_REGEX=,check findings\n9000000,1,.*,0\\.[0-9]+,[0-9.]+,[0-9.]+,[0-9.]+,[0-9.]+,[0-9.]+,[0-9.]+,[0-9.]+,undersized \\| area-basis[^\n]*\n9900000,1,.*,undersized")
 aircooler_tool_test(CheckOptionWithBadUnitsIsAnError ARGS check-bad-units.json
   CHECKS -DEXPECT_STATUS=2 -DSTDOUT_EMPTY=1
          "-DSTDERR_REGEX=^aircooler-size: check-bad-units\\.json: check\\.tubeFouling: the units \"FT\" do not fit\n$")

@@ -119,10 +119,10 @@ TEST(FigureSchema, EveryRowOfTheReportIsAFigureInItsUnits) {
         Rows(tool::RenderCheckReport(sized.record, sized.options), 3, "  Findings:");
     const std::vector<std::pair<std::string, std::string>> advisory =
         Rows(tool::RenderAdvisoryReport(tool::Advise(sized.record, sized.options)), 3, "  Least area: binding");
-    // Every row read: the module's rating has 25 quantities, the check 31,
+    // Every row read: the module's rating has 25 quantities, the check 35,
     // the advisory table 21 (each design figure but the binding limit).
     EXPECT_EQ(rating.size(), 25u);
-    EXPECT_EQ(check.size(), 31u);
+    EXPECT_EQ(check.size(), 35u);
     EXPECT_EQ(advisory.size(), 21u);
     ExpectRowsAreFigures(schema.at("rating"), rating);
     ExpectRowsAreFigures(schema.at("check"), check);
@@ -132,7 +132,7 @@ TEST(FigureSchema, EveryRowOfTheReportIsAFigureInItsUnits) {
 // The SI form of each figure's units, from the exact definitions:
 // 1 ft = 0.3048 m, 1 in = 25.4 mm, 1 lb = 0.45359237 kg, 1 hp = 745.69987158227022 W,
 // 1 BTU = 1055.05585262 J (so 1 BTU/h = 0.29307107017 W), 1 psi = 6.894757293168 kPa,
-// a difference of 1 F = 5/9 K; Pa and bare numbers have no SI view.
+// a difference of 1 F = 5/9 K, 1 cP = 1 mPa s; Pa and bare numbers have no SI view.
 TEST(FigureSchema, TheExportGivesEachFiguresSiUnitsAndFactor) {
     struct Si { const char* units; double factor; };
     const std::map<std::string, Si> kSi = {
@@ -150,6 +150,7 @@ TEST(FigureSchema, TheExportGivesEachFiguresSiUnitsAndFactor) {
         {"h ft2 F/BTU", {"m2 K/W", 0.3048 * 0.3048 * 5.0 / 9.0 / (1055.05585262 / 3600.0)}},
         {"psi", {"kPa", 6.894757293168}},
         {"F", {"K", 5.0 / 9.0}},
+        {"cP", {"mPa s", 1.0}},
     };
     const nlohmann::json schema = nlohmann::json::parse(tool::FigureSchemaJson());
     for (const char* table : {"rating", "check", "advisory"}) {

@@ -139,7 +139,18 @@ struct CheckResult {
     double airCoefficientBare = 0.0;   // BTU/h/ft2/F, on the bare area
     double tubeReynolds = 0.0;         // two-phase: the liquid-only Reynolds number
     TubeRegime tubeRegime = TubeRegime::kTurbulent;
-    double tubeCoefficient = 0.0;      // BTU/h/ft2/F, on the inside area
+    double tubeCoefficient = 0.0;      // BTU/h/ft2/F, on the inside area, with the wall's factor
+    // The tube wall of a one-phase service (two-phase: the bulk temperature)
+    // and, for a liquid whose two ends give a viscosity line, the liquid's
+    // viscosity there and the factors it puts on the tube side (1, and the
+    // bulk's mean viscosity, without such a line).
+    double wallTemperature = 0.0;        // deg F
+    double wallViscosity = 0.0;          // cP
+    double bulkViscosity = 0.0;          // cP, the line's at the bulk temperature (else the mean)
+    double wallHeatTransferFactor = 1.0;  // on the tube-side coefficient
+    double wallFrictionFactor = 1.0;      // on the tube-side friction factor
+    bool wallCorrected = false;          // the tube side takes the wall's factors (a liquid with a viscosity line)
+    bool wallSettled = true;             // the wall temperature's successive substitution settled
     double wallResistance = 0.0;       // h ft2 F/BTU, on the bare area
     double cleanU = 0.0;               // BTU/h/ft2/F, bare area
     double serviceU = 0.0;             // BTU/h/ft2/F, bare area, with fouling

@@ -93,6 +93,39 @@ double GnielinskiNusselt(double reynolds, double prandtl, double darcyFriction);
 double SmoothTubeFriction(double reynolds);
 double TurbulentNusselt(double reynolds, double prandtl);
 double OnePhaseNusselt(double reynolds, double prandtl, double diameterOverLength);
+// The one-phase Nusselt number's two ends: below kLaminarLimit the laminar
+// alone (turbulent 0), from kTurbulentLimit the turbulent alone (laminar 0),
+// between them Nu_lam(2300) and Nu_turb(1e4) with the turbulent end's share.
+// With(fl, ft) is Nu with the laminar end times fl and the turbulent end
+// times ft; With(1, 1) is OnePhaseNusselt.
+struct OnePhaseNusseltEnds {
+    double reynolds = 0.0;
+    double laminar = 0.0;
+    double turbulent = 0.0;
+    double share = 0.0;
+    double With(double laminarFactor, double turbulentFactor) const;
+};
+OnePhaseNusseltEnds OnePhaseNusseltEndsOf(double reynolds, double prandtl, double diameterOverLength);
+
+// A liquid's viscosity (Pa s) as a function of temperature (K) on Andrade's
+// line ln mu = a + b/T through two points (positive viscosities, two
+// temperatures).
+struct AndradeLine {
+    double temperature = 0.0;  // K, a point of the line
+    double viscosity = 0.0;    // Pa s, at that point
+    double slope = 0.0;        // b, K
+    double At(double temperature) const;
+};
+AndradeLine AndradeLineThrough(double temperature1, double viscosity1, double temperature2, double viscosity2);
+
+// The exponents of the bulk-to-wall viscosity ratio mu_b / mu_w on a
+// liquid's Nusselt number and Darcy friction factor, by the flow (turbulent
+// or laminar) and the sense of the heat (the liquid heated or cooled).
+struct WallExponents {
+    double nusselt = 0.0;
+    double friction = 0.0;
+};
+WallExponents KaysCrawfordLiquidExponents(bool turbulent, bool heated);
 
 // Condensing and two-phase film coefficient (W/(m2 K)) of `massFlow` kg/s in
 // one tube of inside diameter `diameter`, vapour fractions at the two ends.

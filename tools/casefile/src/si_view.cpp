@@ -55,6 +55,7 @@ const SiUnit kSiUnits[] = {
     {{"ft/min", nullptr}, "m/s", kMetresPerFoot / kSecondsPerMinute},
     {{"psi", nullptr}, "kPa", kNewtonsPerPoundForce / (kMetresPerInch * kMetresPerInch) / 1e3},
     {{"h ft2 F/BTU", nullptr}, "m2 K/W", kSquareMetresPerSquareFoot * kKelvinPerFahrenheitDegree / kWattsPerBtuPerHour},
+    {{"cP", nullptr}, "mPa s", 1.0},
 };
 
 

@@ -53,7 +53,7 @@ std::string RenderCheckReport(const CallRecord& record, const rating::CheckOptio
     const auto row = [&](const char* key, const std::string& perBay, const std::string& cooler,
                          const std::string& module, const std::string& note = "") {
         const Figure<rating::CheckResult>& figure = CheckFigures()[key];
-        table.Row(figure.label, {perBay, cooler, module}, figure.units, note);
+        table.Row(figure.label, {perBay, cooler, module}, figure.units, note, figure.onScale);
     };
     const auto same = [&](const char* key, const std::string& value, const std::string& module,
                           const std::string& note = "") { row(key, value, "same", module, note); };
@@ -81,6 +81,19 @@ std::string RenderCheckReport(const CallRecord& record, const rating::CheckOptio
              (c.tubeRegime == rating::TubeRegime::kTwoPhase ? ", the whole flow taken as liquid" : ""));
     same("tubeCoefficient", FixedText(c.tubeCoefficient, 2), FixedText(r.meanTubeCoefficient, 2),
          std::string("on the inside area; ") + TubeCoefficientBasis(c.tubeRegime));
+    same("wallTemperatureF", FixedText(c.wallTemperature, 1), "",
+         c.tubeRegime == rating::TubeRegime::kTwoPhase
+             ? "two-phase: the bulk temperature"
+             : "the bulk less the tube film's share of the fall to the mean air temperature");
+    same("wallViscosityCp", FixedText(c.wallViscosity, 4), "",
+         c.wallCorrected ? "on Andrade's line through the two ends; " + FixedText(c.bulkViscosity, 4) + " cP at the bulk"
+                   : std::string("the bulk's mean: no liquid viscosity line"));
+    const std::string none = "no wall correction (a vapour, two-phase, or a liquid whose ends give no viscosity line)";
+    same("wallHeatTransferFactor", FixedText(c.wallHeatTransferFactor, 4), "",
+         c.wallCorrected ? "Kays and Crawford, a liquid cooled at the wall: (mu_b/mu_w)^0.14 laminar, ^0.25 turbulent"
+                         : none);
+    same("wallFrictionFactor", FixedText(c.wallFrictionFactor, 4), "",
+         c.wallCorrected ? "(mu_b/mu_w)^-0.5 laminar, ^-0.25 from Re 2300" : none);
     same("tubeVelocityFtS", FixedText(c.tubeVelocity, 3), "", "at the mean density");
     same("inletTubeVelocityFtS", FixedText(c.inletTubeVelocity, 3), "",
          "erosional " + FixedText(c.erosionalVelocity, 2) + " ft/s (100 / sqrt(rho_in))");
@@ -141,14 +154,15 @@ const CsvColumn kCheckCsvColumns[] = {
     {"capacityRatio", "capacity ratio"},   {"serviceU", "service U"},
     {"faceVelocityFtMin", "face velocity"}, {"airPressureDropPa", "air pressure drop"},
     {"fanPowerHp", "fan power"},            {"tubePressureDropPsi", "tube pressure drop"},
-    {"allowedTubePressureDropPsi", "allowed tube pressure drop"}, {"findings", "findings"},
+    {"allowedTubePressureDropPsi", "allowed tube pressure drop"},
+    {"wallHeatTransferFactor", "wall heat-transfer factor"}, {"findings", "findings"},
 };
 }  // namespace
 
 std::string CheckCsvHeader(bool si) { return CsvHeader("check", CheckFigures(), kCheckCsvColumns, si); }
 
 std::string CheckCsvCells(const CallRecord& record, const rating::CheckOptions& options, bool si) {
-    constexpr const char* kNoCheck = ",,,,,,,,";
+    constexpr const char* kNoCheck = ",,,,,,,,,";
     if (!WhyNoDesign(record).empty()) return kNoCheck;
     const rating::CheckResult c = Check(*record, options);
     if (!c.rated) return kNoCheck;
@@ -162,7 +176,8 @@ std::string CheckCsvCells(const CallRecord& record, const rating::CheckOptions& 
     return cell(c.capacityRatio, "capacityRatio", 4) + cell(c.serviceU, "serviceU", 3) +
            cell(c.faceVelocity, "faceVelocityFtMin", 1) + cell(c.airPressureDrop, "airPressureDropPa", 1) +
            cell(c.fanPower, "fanPowerHp", 2) + cell(c.tubePressureDrop, "tubePressureDropPsi", 3) +
-           cell(c.allowedTubePressureDrop, "allowedTubePressureDropPsi", 3) + "," + codes;
+           cell(c.allowedTubePressureDrop, "allowedTubePressureDropPsi", 3) +
+           cell(c.wallHeatTransferFactor, "wallHeatTransferFactor", 4) + "," + codes;
 }
 
 }  // namespace tool

@@ -10,7 +10,8 @@ const AIR_CATEGORY = "DHE AIR COOLER";
 // The check rating's key figures, shown in this order; their labels and
 // units, and the advisory designs' figures, are the tool's (/api/schema).
 const CHECK_FIGURES = ["capacityRatio", "serviceU", "faceVelocityFtMin", "airPressureDropPa", "tubePressureDropPsi",
-                       "allowedTubePressureDropPsi", "tubeVelocityFtS", "fanPowerHp", "totalFanPowerHp", "motorHp"];
+                       "allowedTubePressureDropPsi", "tubeVelocityFtS", "wallHeatTransferFactor", "fanPowerHp",
+                       "totalFanPowerHp", "motorHp"];
 // The advisory designs' figure shown in its own row, after the others.
 const BINDING_LIMIT = "bindingLimit";
 // What limits the module's own design: its search takes the first that fits.

@@ -39,15 +39,16 @@ public:
     }
 
     // A quantity with one value per column (an empty value leaves its column
-    // blank), and a note on the line below it.
+    // blank), and a note on the line below it. A temperature on its scale
+    // (`onScale`) has no SI columns: the SI factors are a difference's.
     void Row(const char* label, const std::vector<std::string>& values, const char* units,
-             const std::string& note = "") {
+             const std::string& note = "", bool onScale = false) {
         std::string line = std::string("  ") + label;
         Pad(line, kLabelWidth);
         for (const std::string& value : values) PadLeft(line, value, kColumnWidth);
         if (units[0] != '\0') line += std::string("  ") + units;
         casefile::SiValue si;
-        if (si_ && casefile::ToSi(0.0, units, si)) {
+        if (si_ && !onScale && casefile::ToSi(0.0, units, si)) {
             Pad(line, SiColumnsStart());
             for (const std::string& value : values) PadLeft(line, SiCell(value, units), kColumnWidth);
             line += std::string("  ") + si.units;
