@@ -27,11 +27,11 @@ public:
     FastSearch(const Candidates& candidates, const CheckStages& stages)
         : candidates_(candidates),
           stages_(stages),
-          layout_(candidates, stages.WallCorrected()),
+          layout_(candidates),
           steps_(stages, candidates.Input().design.process, layout_.tables, LowestFactor(candidates, layout_)),
           workspace_(ThreadWorkspace()),
           kept_(candidates, stages, layout_, steps_, workspace_),
-          masks_(candidates, layout_, steps_, kept_, workspace_) {}
+          masks_(candidates, stages, layout_, steps_, kept_, workspace_) {}
 
     AdvisoryResult Run() {
         AdvisoryResult result;
@@ -98,8 +98,21 @@ private:
         f.correctionFactor = factor;
         f.fansPerBay = candidates_.FansPerBay(c.width, c.length);
         Rated rated{overall.capacityRatio, FailedLimits(f)};
-        masks_.Record(c, rated.failed, overall.conductance);
+        masks_.Record(c, rated.failed, ConductanceRange(airBare, kept_.TubeCoefficientAt(plane, c.length), bank, overall));
         return rated;
+    }
+
+    // The most and the least conductance (BTU/h/F) of a cell of this air side
+    // and tube side without its wall (`tubeCoefficient`, W/(m2 K)) over the
+    // wall's factors of the case; the cell's own where there are none.
+    FactorRange ConductanceRange(double airBare, double tubeCoefficient, const BankStage& bank,
+                                 const OverallStage& overall) const {
+        const FactorRange& heat = stages_.WallFactors().heatTransfer;
+        if (heat.low == 1.0 && heat.high == 1.0) return {overall.conductance, overall.conductance};
+        const auto at = [&](double factor) {
+            return stages_.OverallOf(airBare, factor * tubeCoefficient, bank.areas.bare, kept_.Bays(), 0.0).conductance;
+        };
+        return {at(heat.low), at(heat.high)};
     }
 
     // The limits a cell fails, rated when it was not.

@@ -5,7 +5,7 @@
 
 namespace rating {
 
-SearchLayout::SearchLayout(const Candidates& candidates, bool wallCorrected)
+SearchLayout::SearchLayout(const Candidates& candidates)
     : widths(candidates.Widths()),
       arrangements(candidates.Arrangements()),
       lengths(candidates.Lengths()),
@@ -29,8 +29,7 @@ SearchLayout::SearchLayout(const Candidates& candidates, bool wallCorrected)
     ruleLimit.fill(-1);
     for (int limit = 0; limit < AdvisoryLimitCount(); ++limit) {
         const LimitRule rule = AdvisoryLimitRows()[limit].rule;
-        const bool tubeSideTrend = rule == LimitRule::kExactGrowingWithLength || rule == LimitRule::kSpreadOverPlane;
-        if (rule != LimitRule::kByRating && !(wallCorrected && tubeSideTrend)) ruleLimit[static_cast<int>(rule)] = limit;
+        if (rule != LimitRule::kByRating) ruleLimit[static_cast<int>(rule)] = limit;
         keptIn[limit] = rule == LimitRule::kSpreadOverAirPlane  ? KeptIn::kAirStrip
                         : rule == LimitRule::kEnclosedOverSteps ? KeptIn::kFactorStrip
                                                                 : KeptIn::kStrip;

@@ -29,19 +29,24 @@
 //   G >= 2 - x - 0.242 (1 + 1.5 x) > 0, so dP grows with V.
 // - Tube-side drop: friction over the flow length plus the pass heads, so it
 //   grows with the length when the friction gradient is not negative.
-// The tube-side trends hold for a tube side of the plane and length alone: a
-// liquid that takes the wall's factors (CheckStages::WallCorrected) has its
-// coefficient and friction set by each cell's air side and air temperatures
-// too, so for it the layout gives neither the tube drop's rule nor the
-// capacity spread, and those two limits are decided by rating.
+// A liquid that takes the wall's factors (CheckStages::WallCorrected) has
+// its tube-side coefficient and friction set by each cell's air side and air
+// temperatures too, not by the plane and length alone. Its factors lie in
+// ranges over the whole case (CheckStages::WallFactors), and the trends above
+// hold for a tube side whose coefficient, or friction, is the plane's times
+// any one fixed factor. So the rules take the tube side at the two ends of
+// the range: the tube-side drop is decided where the least friction already
+// fails it or the most still meets it (the lengths between are rated), and
+// the capacity spreads from a rated cell's most conductance where it fails
+// and from its least where it passes.
 // Every bound carries the margin kBoundMargin.
 #include "advisory_search.h"
 
 namespace rating {
 
-MaskRules::MaskRules(const Candidates& candidates, const SearchLayout& layout, const FactorSteps& steps,
-                     KeptStages& kept, SearchWorkspace& workspace)
-    : candidates_(candidates), layout_(layout), steps_(steps), kept_(kept), w_(workspace) {
+MaskRules::MaskRules(const Candidates& candidates, const CheckStages& stages, const SearchLayout& layout,
+                     const FactorSteps& steps, KeptStages& kept, SearchWorkspace& workspace)
+    : candidates_(candidates), stages_(stages), layout_(layout), steps_(steps), kept_(kept), w_(workspace) {
     // The width-and-length rule: the fans of a width and length alone.
     const int byWidth = layout_.LimitOf(LimitRule::kExactPerWidthAndLength);
     widthFails_.assign(layout_.widths, 0);
@@ -54,7 +59,12 @@ MaskRules::MaskRules(const Candidates& candidates, const SearchLayout& layout, c
     }
     for (const LimitRule rule :
          {LimitRule::kExactPerWidthAndLength, LimitRule::kExactPerPlane, LimitRule::kExactGrowingWithLength}) {
-        if (layout_.LimitOf(rule) >= 0) atOpening_ |= 1u << layout_.LimitOf(rule);
+        const int limit = layout_.LimitOf(rule);
+        if (limit < 0) continue;
+        opening_ |= 1u << limit;
+        // The drop is known at every length only where the wall puts no
+        // factor on the friction.
+        if (rule != LimitRule::kExactGrowingWithLength || !stages_.WallCorrected()) atOpening_ |= 1u << limit;
     }
     for (int limit = 0; limit < AdvisoryLimitCount(); ++limit) {
         if (DecidedAtOpening(limit)) {
@@ -86,13 +96,16 @@ bool MaskRules::TakeChanged(int w) {
 
 void MaskRules::MarkAllChanged() { std::fill(changed_.begin(), changed_.end(), true); }
 
-// The exact rules of a plane, as it is first opened:
+// The rules of a plane at opening, as it is first opened:
 // - per plane: the tube flow is the plane's, so the inlet velocity and its
 //   erosional velocity are too: one verdict for every cell;
 // - growing with the length: the drop grows with the length in each rounded
 //   step when the friction is not negative, so the failing lengths are the
 //   longest, from the first that fails (found by bisection); a negative
-//   friction gradient is tried length by length.
+//   friction gradient is tried length by length. With the wall's factors,
+//   the lengths that fail at the least friction of the range fail, those
+//   that meet it at the most meet it, and those between are left open;
+// - the width and length's fans, from the width.
 const PlaneVerdicts& MaskRules::VerdictsOf(int plane) {
     PlaneVerdicts& verdicts = w_.verdicts[plane];
     if (verdicts.stamp == kept_.Stamp()) return verdicts;
@@ -105,33 +118,48 @@ const PlaneVerdicts& MaskRules::VerdictsOf(int plane) {
         f.inletTubeVelocity = CheckStages::ToFeetPerSecond(tube.flow.inletVelocity);
         f.erosionalVelocity = CheckStages::ErosionalVelocity(tube.flow.inletDensity);
         verdicts.fail[perPlane] = FailsLimit(AdvisoryLimitRows()[perPlane], f) ? layout_.every : 0;
+        verdicts.pass[perPlane] = layout_.every & ~verdicts.fail[perPlane];
     }
     const int growing = layout_.LimitOf(LimitRule::kExactGrowingWithLength);
     if (growing >= 0) {
-        const auto fails = [&](int l) {
-            LimitFigures f = candidates_.SharedFigures();
-            f.tubePressureDrop = kept_.TubePressureDropAt(plane, l);
-            return FailsLimit(AdvisoryLimitRows()[growing], f);
-        };
-        Mask& failing = verdicts.fail[growing];
-        if (tube.flow.gradient >= 0.0) {
-            int first = 0;  // the first failing length lies in [first, last]
-            int last = layout_.lengths;
-            while (first < last) {
-                const int middle = (first + last) / 2;
-                if (fails(middle)) last = middle;
-                else first = middle + 1;
-            }
-            failing = layout_.every & ~(first == 0 ? 0 : UpTo(first - 1));
-        } else {
-            for (int l = 0; l < layout_.lengths; ++l) {
-                if (fails(l)) failing |= One(l);
-            }
-        }
+        const FactorRange& friction = stages_.WallFactors().FrictionAt(tube.flow.reynolds);
+        verdicts.fail[growing] = DropFailing(plane, friction.low);
+        verdicts.pass[growing] =
+            layout_.every & ~(friction.high == friction.low ? verdicts.fail[growing] : DropFailing(plane, friction.high));
     }
     const int byWidth = layout_.LimitOf(LimitRule::kExactPerWidthAndLength);
-    if (byWidth >= 0) verdicts.fail[byWidth] = widthFails_[layout_.WidthOf(plane)];
+    if (byWidth >= 0) {
+        verdicts.fail[byWidth] = widthFails_[layout_.WidthOf(plane)];
+        verdicts.pass[byWidth] = layout_.every & ~verdicts.fail[byWidth];
+    }
     return verdicts;
+}
+
+// The lengths of a plane whose tube-side drop, with the friction
+// `frictionFactor` times the plane's, fails its limit.
+Mask MaskRules::DropFailing(int plane, double frictionFactor) {
+    const AdvisoryLimitRow& row = AdvisoryLimitRows()[layout_.LimitOf(LimitRule::kExactGrowingWithLength)];
+    const auto fails = [&](int l) {
+        LimitFigures f = candidates_.SharedFigures();
+        f.tubePressureDrop = kept_.TubePressureDropAt(plane, l, frictionFactor);
+        return FailsLimit(row, f);
+    };
+    Mask failing = 0;
+    if (kept_.TubePlaneAt(plane).flow.gradient >= 0.0) {
+        int first = 0;  // the first failing length lies in [first, last]
+        int last = layout_.lengths;
+        while (first < last) {
+            const int middle = (first + last) / 2;
+            if (fails(middle)) last = middle;
+            else first = middle + 1;
+        }
+        failing = layout_.every & ~(first == 0 ? 0 : UpTo(first - 1));
+    } else {
+        for (int l = 0; l < layout_.lengths; ++l) {
+            if (fails(l)) failing |= One(l);
+        }
+    }
+    return failing;
 }
 
 Strip& MaskRules::Opened(Strip& strip, int plane, int v) {
@@ -140,9 +168,9 @@ Strip& MaskRules::Opened(Strip& strip, int plane, int v) {
     changed_[w] = true;
     const PlaneVerdicts& verdicts = VerdictsOf(plane);
     for (int limit = 0; limit < AdvisoryLimitCount(); ++limit) {
-        if (!DecidedAtOpening(limit)) continue;
+        if (!(opening_ & (1u << limit))) continue;
         strip.Fail(limit, verdicts.fail[limit]);
-        strip.pass[limit] |= layout_.every & ~verdicts.fail[limit];
+        strip.pass[limit] |= verdicts.pass[limit];
     }
     // The capacity rule, at opening: air that would leave at or above the
     // process inlet leaves no temperature difference, so the rating's LMTD
@@ -220,7 +248,7 @@ void MaskRules::SpreadAirDrop(int w, int group, int l, int v, double drop) {
 // and along shorter tubes each cell whose C0 L/L0 x (least G up to its step)
 // reaches it. A cell whose t lies outside the steps or in one that tells
 // nothing is left to its own rating.
-void MaskRules::SpreadCapacity(const Cell& c, double conductance) {
+void MaskRules::SpreadCapacity(const Cell& c, const FactorRange& conductance) {
     const double required = candidates_.Required();
     if (!(required > 0.0)) return;
     const int plane = layout_.PlaneOf(c);
@@ -229,27 +257,28 @@ void MaskRules::SpreadCapacity(const Cell& c, double conductance) {
     if (step < 0) return;
     const int limit = layout_.LimitOf(LimitRule::kSpreadOverPlane);
     const double length = kept_.LengthOf(c.length);
-    if (Up(conductance) * Up(steps_.MostCorrectedFrom(table, step)) < required) {
+    if (Up(conductance.high) * Up(steps_.MostCorrectedFrom(table, step)) < required) {
         for (int v = c.velocity; v >= 0; --v) {
             const Mask singular = kept_.Singular(c.width, v);
             Mask fails = UpTo(c.length);
             for (int l = c.length + 1; l < layout_.lengths; ++l) {
                 const int at = kept_.StepAt(c.width, l, v);
                 if (at < 0 ||
-                    !(Up(conductance * kept_.LengthOf(l) / length) * Up(steps_.MostCorrectedFrom(table, at)) < required))
+                    !(Up(conductance.high * kept_.LengthOf(l) / length) * Up(steps_.MostCorrectedFrom(table, at)) <
+                      required))
                     break;
                 fails |= One(l);
             }
             StripOf(plane, v).Fail(limit, fails & ~singular);
         }
     }
-    if (Down(conductance) * Down(steps_.LeastCorrectedTo(table, step)) >= required) {
+    if (Down(conductance.low) * Down(steps_.LeastCorrectedTo(table, step)) >= required) {
         for (int v = c.velocity; v < layout_.velocities; ++v) {
             const Mask singular = kept_.Singular(c.width, v);
             Mask passes = layout_.every & ~(One(c.length) - 1);
             for (int l = c.length - 1; l >= 0; --l) {
                 const int at = kept_.StepAt(c.width, l, v);
-                if (at < 0 || !(Down(conductance * kept_.LengthOf(l) / length) *
+                if (at < 0 || !(Down(conductance.low * kept_.LengthOf(l) / length) *
                                     Down(steps_.LeastCorrectedTo(table, at)) >=
                                 required))
                     break;
@@ -260,7 +289,7 @@ void MaskRules::SpreadCapacity(const Cell& c, double conductance) {
     }
 }
 
-void MaskRules::Record(const Cell& cell, unsigned failed, double conductance) {
+void MaskRules::Record(const Cell& cell, unsigned failed, const FactorRange& conductance) {
     changed_[cell.width] = true;
     const int plane = layout_.PlaneOf(cell);
     const Mask bit = One(cell.length);

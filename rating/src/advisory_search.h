@@ -73,13 +73,7 @@ inline bool PowerGrowsWithLength(double airRiseF, double airInletF) {
 // The grid as the search indexes it: its planes, groups, air planes,
 // tables and nodes, and which limit each mask rule decides.
 struct SearchLayout {
-    // `wallCorrected`: the check takes the wall's factors on the tube side
-    // (CheckStages::WallCorrected), so that its coefficient and drop depend
-    // on each cell's air side and air temperatures: the rules that rest on
-    // the tube side's trends over a plane (the tube drop growing with the
-    // length, the capacity spread) are not used, and their limits are
-    // decided by rating.
-    SearchLayout(const Candidates& candidates, bool wallCorrected);
+    explicit SearchLayout(const Candidates& candidates);
 
     int widths = 0;
     int arrangements = 0;
@@ -187,11 +181,12 @@ struct TubePlane {
     std::array<double, kMostCellLengths> coefficient{};  // W/(m2 K), per length
     Mask coefficientKnown = 0;
 };
-// The verdicts of a plane's exact rules, per limit, as the plane is first
-// opened.
+// The verdicts of a plane's rules at opening, per limit, as the plane is
+// first opened: the lengths known to fail and those known to meet it.
 struct PlaneVerdicts {
     std::uint32_t stamp = 0;
     std::array<Mask, kMostAdvisoryLimits> fail{};
+    std::array<Mask, kMostAdvisoryLimits> pass{};
 };
 // A bank of the grid, as it is first needed.
 struct Bank {
@@ -340,8 +335,8 @@ private:
 class MaskRules {
 public:
     using KeptIn = SearchLayout::KeptIn;
-    MaskRules(const Candidates& candidates, const SearchLayout& layout, const FactorSteps& steps, KeptStages& kept,
-              SearchWorkspace& workspace);
+    MaskRules(const Candidates& candidates, const CheckStages& stages, const SearchLayout& layout,
+              const FactorSteps& steps, KeptStages& kept, SearchWorkspace& workspace);
 
     // A new bay count (after the kept stages' Start).
     void Start();
@@ -372,7 +367,10 @@ public:
     }
     // A rated cell's limits recorded where each is kept; its capacity spread
     // over its plane.
-    void Record(const Cell& cell, unsigned failed, double conductance);
+    // `conductance`: the most and the least conductance (BTU/h/F) that the
+    // cell's air side gives with the wall's factors of the case (both the
+    // cell's own without a wall correction).
+    void Record(const Cell& cell, unsigned failed, const FactorRange& conductance);
 
     // The lengths of a strip known to fail, and to meet, a limit.
     struct Known {
@@ -419,18 +417,21 @@ private:
     Strip& Opened(Strip& strip, int plane, int v);
     FactorStrip& FilledFactor(FactorStrip& strip, int plane, int v, Mask open);
     void SpreadAirDrop(int w, int group, int l, int v, double drop);
-    void SpreadCapacity(const Cell& cell, double conductance);
+    void SpreadCapacity(const Cell& cell, const FactorRange& conductance);
     const PlaneVerdicts& VerdictsOf(int plane);
+    Mask DropFailing(int plane, double frictionFactor);
     Strip& StripOf(int plane, int v) { return Stamped(w_.strips[layout_.StripOf(plane, v)], kept_.Stamp()); }
 
     const Candidates& candidates_;
+    const CheckStages& stages_;
     const SearchLayout& layout_;
     const FactorSteps& steps_;
     KeptStages& kept_;
     SearchWorkspace& w_;
     std::vector<Mask> widthFails_;  // per width: the lengths failing the width-and-length rule's limit
     std::vector<bool> changed_;     // per width
-    unsigned atOpening_ = 0;        // the limits the exact rules decide
+    unsigned opening_ = 0;          // the limits the rules at opening decide, for some lengths or all
+    unsigned atOpening_ = 0;        // the limits they decide for every length
     std::vector<int> keptUndecided_;
     std::vector<int> undecided_;
     std::vector<int> atOpeningList_;

@@ -4,8 +4,10 @@
 #include "rating/correlations.h"
 #include "units/exact_units.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <initializer_list>
 #include <limits>
 #include <string>
 
@@ -365,6 +367,41 @@ double InsideDiameter(const CoolerGeometry& g) {
 
 }  // namespace
 
+namespace {
+
+// The range from 1 to a power of the viscosity ratio.
+FactorRange RangeToPower(double ratio, std::initializer_list<double> exponents) {
+    FactorRange range;
+    for (const double exponent : exponents) {
+        const double factor = std::pow(ratio, exponent);
+        range.low = std::min(range.low, factor);
+        range.high = std::max(range.high, factor);
+    }
+    return range;
+}
+
+// The wall's factors over every wall from the air inlet temperature to the
+// bulk (K): a liquid cooled at its wall (a wall below the bulk) takes the
+// powers of mu_b / mu_w, which is monotone in the wall temperature on
+// Andrade's line; a wall at or above the bulk takes none.
+WallFactorRanges WallFactorRangesOf(const AndradeLine& line, double bulkTemperature, double airInletTemperature) {
+    WallFactorRanges ranges;
+    if (!(airInletTemperature < bulkTemperature)) return ranges;
+    const double ratio = line.At(bulkTemperature) / line.At(airInletTemperature);
+    const WallExponents laminar = KaysCrawfordLiquidExponents(false, false);
+    const WallExponents turbulent = KaysCrawfordLiquidExponents(true, false);
+    ranges.heatTransfer = RangeToPower(ratio, {laminar.nusselt, turbulent.nusselt});
+    ranges.laminarFriction = RangeToPower(ratio, {laminar.friction});
+    ranges.turbulentFriction = RangeToPower(ratio, {turbulent.friction});
+    return ranges;
+}
+
+}  // namespace
+
+const FactorRange& WallFactorRanges::FrictionAt(double reynolds) const {
+    return reynolds < kLaminarLimit ? laminarFriction : turbulentFriction;
+}
+
 CheckStages::CheckStages(const CheckInput& in)
     : geometry_(in.geometry), process_(in.process), options_(in.options), insideDiameter_(InsideDiameter(in.geometry)) {
     inletAirDensity_ = DryAirDensity(Kelvin(process_.airInletTemperature), options_.airPressure);
@@ -393,6 +430,7 @@ CheckStages::CheckStages(const CheckInput& in)
     if (wallCorrected_) {
         viscosityLine_ = AndradeLineThrough(Kelvin(inlet.temperature), inlet.liquidViscosity * kViscositySi,
                                             Kelvin(outlet.temperature), outlet.liquidViscosity * kViscositySi);
+        wallFactors_ = WallFactorRangesOf(viscosityLine_, bulkTemperature_, Kelvin(process_.airInletTemperature));
     }
 }
 

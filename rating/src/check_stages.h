@@ -88,6 +88,27 @@ struct WallStage {
     bool settled = true;              // the successive substitution settled
 };
 
+// The range of a factor over every cooler of a case.
+struct FactorRange {
+    double low = 1.0;
+    double high = 1.0;
+};
+
+// The wall's factors over every cooler of a case, whatever its air side: the
+// wall lies between the mean air temperature, which is at least the air
+// inlet's, and the bulk, so mu_b / mu_w on the viscosity line lies between 1
+// and its value at the air inlet temperature, and each factor, a power of
+// it, between 1 and that power. The heat transfer's factor in the
+// transitional range is a mean of the laminar and the turbulent powers, so
+// it lies between the two.
+struct WallFactorRanges {
+    FactorRange heatTransfer;
+    FactorRange laminarFriction;    // Re below the laminar limit
+    FactorRange turbulentFriction;  // Re from the laminar limit up
+    // The friction factor's range at a tube Reynolds number.
+    const FactorRange& FrictionAt(double reynolds) const;
+};
+
 // The overall figures of the cooler.
 struct OverallStage {
     double clean = 0.0;     // W/(m2 K), bare area
@@ -154,6 +175,9 @@ public:
     // depend on the cell's air side and air temperatures (WallOf), not on
     // its tube flow and length alone.
     bool WallCorrected() const { return wallCorrected_; }
+    // The wall's factors over every cooler of the case (all 1 without a
+    // wall correction).
+    const WallFactorRanges& WallFactors() const { return wallFactors_; }
     // The wall of a cooler whose tube flow `flow` over passes of `passLength`
     // m has the coefficient `tubeCoefficient` (TubeCoefficient), whose air
     // side has `airBareCoefficient` on the bare area and whose air leaves at
@@ -199,6 +223,7 @@ private:
     AndradeLine viscosityLine_;     // of the liquid, through its two ends (wall-corrected only)
     double bulkTemperature_ = 0.0;  // K, the mean of the process ends
     double bulkViscosity_ = 0.0;    // Pa s, the mean the tube side's Reynolds number takes
+    WallFactorRanges wallFactors_;
     // The clean and the service U (W/(m2 K), bare area) of an air side and a
     // tube side, and the service U of a clean one.
     double CleanCoefficient(double airBareCoefficient, double tubeCoefficient) const;

@@ -41,6 +41,11 @@ struct Sides {
     double ratio;         // the higher cell's length or velocity over the lower's
     double tubeGradient;  // Pa/m, the plane's tube-side friction gradient
     const rating::ProcessData& process;
+    const rating::CheckOptions& options;
+    const rating::WallFactorRanges& wall;  // of the case (CheckStages::WallFactors)
+    const rating::FactorRange& friction;   // the wall's friction factors at the plane's Reynolds number
+    double wallDiameterRatio;              // D / Di
+    double tubeHeadsPsi;                   // the plane's pass velocity heads
 };
 
 // `x` at most, or at least, a bound as the search takes it: by no more than
@@ -84,20 +89,45 @@ bool AirRiseWithinPowerBound(const Sides& s) {
 // as an acceptable cell's does.
 bool AirBelowProcessInlet(const Sides& s) { return s.low.airOutletTemperature < s.process.inlet.temperature; }
 
-// The check's figures that the trends are of. The conductance U A (BTU/h/F)
-// is the search's to rounding.
-double Conductance(const AdvisoryCandidate& c) { return c.check.serviceU * c.check.bareArea; }
-double AirOutlet(const AdvisoryCandidate& c) { return c.airOutletTemperature; }
-double AirDrop(const AdvisoryCandidate& c) { return c.check.airPressureDrop; }
-double TubeDrop(const AdvisoryCandidate& c) { return c.check.tubePressureDrop; }
-double FanPower(const AdvisoryCandidate& c) { return c.check.totalFanPower; }
+// The conductance U A (BTU/h/F) of a cell whose tube side takes the factor
+// `factor` in place of its wall's: the search spreads the capacity from the
+// conductances at the two ends of the case's range of factors (at a factor
+// of 1 without a wall correction, the check's own conductance to rounding).
+//     1/U = 1/h_air,bare + R_wall + (D/Di)/(factor h_tube) + R_f,air + R_f,tube (D/Di)
+double ConductanceAt(const AdvisoryCandidate& c, const Sides& s, double factor) {
+    const rating::CheckResult& r = c.check;
+    const double diameterRatio = s.wallDiameterRatio;
+    const double tubeSide = r.tubeCoefficient / r.wallHeatTransferFactor * factor;
+    const double clean = 1.0 / (1.0 / r.airCoefficientBare + r.wallResistance + diameterRatio / tubeSide);
+    const double service = 1.0 / (1.0 / clean + s.options.airFouling + s.options.tubeFouling * diameterRatio);
+    return service * r.bareArea;
+}
+double ConductanceAtLeastFactor(const AdvisoryCandidate& c, const Sides& s) {
+    return ConductanceAt(c, s, s.wall.heatTransfer.low);
+}
+double ConductanceAtMostFactor(const AdvisoryCandidate& c, const Sides& s) {
+    return ConductanceAt(c, s, s.wall.heatTransfer.high);
+}
+// The check's figures that the other trends are of.
+double AirOutlet(const AdvisoryCandidate& c, const Sides&) { return c.airOutletTemperature; }
+double AirDrop(const AdvisoryCandidate& c, const Sides&) { return c.check.airPressureDrop; }
+double FanPower(const AdvisoryCandidate& c, const Sides&) { return c.check.totalFanPower; }
+// The tube-side drop (psi) without the wall's friction factor, and with
+// the least and the most of the plane's range: the drop is its heads plus
+// its friction, which the factor scales.
+double TubeDropAt(const AdvisoryCandidate& c, const Sides& s, double factor) {
+    const double friction = (c.check.tubePressureDrop - s.tubeHeadsPsi) / c.check.wallFrictionFactor;
+    return friction * factor + s.tubeHeadsPsi;
+}
+double TubeDropAtLeastFriction(const AdvisoryCandidate& c, const Sides& s) { return TubeDropAt(c, s, s.friction.low); }
+double TubeDropAtMostFriction(const AdvisoryCandidate& c, const Sides& s) { return TubeDropAt(c, s, s.friction.high); }
 
 enum class Along { kLength, kVelocity };
 
 struct Trend {
     const char* name;
     Along along;
-    double (*figure)(const AdvisoryCandidate&);
+    double (*figure)(const AdvisoryCandidate&, const Sides&);
     bool (*holds)(double low, double high, const Sides&);
     bool (*applies)(const Sides&) = nullptr;  // null: at every pair
 };
@@ -107,16 +137,26 @@ const Trend kTrends[] = {
     // The capacity rule (MaskRules::SpreadCapacity): C grows with L and V,
     // C / L falls with L; the air outlet's step, which bounds F LMTD, falls
     // with L and V.
-    {"conductance grows with the length", Along::kLength, Conductance, Grows},
-    {"conductance grows with the velocity", Along::kVelocity, Conductance, Grows},
-    {"conductance over the length falls with the length", Along::kLength, Conductance, FallsOverLength},
+    // With the wall's factors, at each end of their range.
+    {"conductance grows with the length", Along::kLength, ConductanceAtLeastFactor, Grows},
+    {"conductance grows with the velocity", Along::kVelocity, ConductanceAtLeastFactor, Grows},
+    {"conductance over the length falls with the length", Along::kLength, ConductanceAtLeastFactor,
+     FallsOverLength},
+    {"conductance at the most factor grows with the length", Along::kLength, ConductanceAtMostFactor, Grows},
+    {"conductance at the most factor grows with the velocity", Along::kVelocity, ConductanceAtMostFactor, Grows},
+    {"conductance at the most factor over the length falls with the length", Along::kLength,
+     ConductanceAtMostFactor, FallsOverLength},
     {"air outlet temperature falls with the length", Along::kLength, AirOutlet, NeverRises},
     {"air outlet temperature falls with the velocity", Along::kVelocity, AirOutlet, NeverRises},
     // The air-drop rule (MaskRules::SpreadAirDrop).
     {"air-side drop falls with the length", Along::kLength, AirDrop, Falls},
     {"air-side drop grows with the velocity", Along::kVelocity, AirDrop, Grows},
     // The tube-drop rule (MaskRules::VerdictsOf) bisects on the drop itself.
-    {"tube-side drop grows with the length", Along::kLength, TubeDrop, NeverFalls, FrictionNotNegative},
+    // With the wall's factors, at each end of their range.
+    {"tube-side drop grows with the length", Along::kLength, TubeDropAtLeastFriction, NeverFalls,
+     FrictionNotNegative},
+    {"tube-side drop at the most friction grows with the length", Along::kLength, TubeDropAtMostFriction,
+     NeverFalls, FrictionNotNegative},
     // The least-power search (SplitByPower, SplitFromSlowerStrip,
     // LeastPower, PowerAhead).
     {"fan power grows with the velocity", Along::kVelocity, FanPower, Grows},
@@ -147,6 +187,9 @@ struct Sweep {
 struct SweepResult {
     std::vector<Tally> tallies = std::vector<Tally>(kTrendCount);
     std::set<rating::TubeRegime> regimes;  // of the planes rated
+    long long wallCells = 0;               // cells whose wall factors were held to the case's ranges
+    long long wallOutside = 0;             // of them, outside the ranges
+    std::string firstWallOutside;
 };
 
 std::string Describe(const std::string& service, const Sides& s, double low, double high) {
@@ -174,10 +217,30 @@ void TestPlane(const rating::AdvisoryInput& in, const rating::AdvisoryGrid& grid
     const AdvisoryCandidate& first = cells.front();
     result.regimes.insert(first.check.tubeRegime);
     const rating::CheckStages stages(in.design);
-    const double tubeGradient =
+    const rating::TubeFlowStage flow =
         stages.TubeFlowOf(bays, static_cast<double>(first.check.tubesPerRow) * first.tubeRows / first.tubePasses,
-                          first.tubePasses)
-            .gradient;
+                          first.tubePasses);
+    const double tubeGradient = flow.gradient;
+    const rating::WallFactorRanges& wall = stages.WallFactors();
+    const rating::FactorRange& friction = wall.FrictionAt(flow.reynolds);
+    const double diameterRatio = in.design.geometry.outsideDiameter / first.check.insideDiameter;
+    const double headsPsi = rating::CheckStages::ToPsi(flow.heads);
+    // Each cell's own wall factors lie in the case's ranges, the bounds that
+    // the capacity spread and the tube-drop rule take for them.
+    for (const AdvisoryCandidate& cell : cells) {
+        const rating::CheckResult& r = cell.check;
+        const rating::FactorRange& heat = wall.heatTransfer;
+        ++result.wallCells;
+        if (!(AtLeast(r.wallHeatTransferFactor, heat.low) && AtMost(r.wallHeatTransferFactor, heat.high) &&
+              AtLeast(r.wallFrictionFactor, friction.low) && AtMost(r.wallFrictionFactor, friction.high))) {
+            if (result.wallOutside++ == 0) {
+                result.firstWallOutside = service + ": factors " + std::to_string(r.wallHeatTransferFactor) + ", " +
+                                          std::to_string(r.wallFrictionFactor) + " outside [" +
+                                          std::to_string(heat.low) + ", " + std::to_string(heat.high) + "], [" +
+                                          std::to_string(friction.low) + ", " + std::to_string(friction.high) + "]";
+            }
+        }
+    }
     for (int l = 0; l < lengths; ++l) {
         for (int v = 0; v < velocities; ++v) {
             for (std::size_t t = 0; t < kTrendCount; ++t) {
@@ -187,12 +250,13 @@ void TestPlane(const rating::AdvisoryInput& in, const rating::AdvisoryGrid& grid
                 const AdvisoryCandidate& high = alongLength ? at(l + 1, v) : at(l, v + 1);
                 const double ratio = alongLength ? grid.tubeLengths[l + 1] / grid.tubeLengths[l]
                                                  : grid.faceVelocities[v + 1] / grid.faceVelocities[v];
-                const Sides sides{at(l, v), high, ratio, tubeGradient, in.design.process};
+                const Sides sides{at(l, v),  high,   ratio,         tubeGradient, in.design.process, in.design.options,
+                                  wall,       friction, diameterRatio, headsPsi};
                 if (trend.applies && !trend.applies(sides)) continue;
                 Tally& tally = result.tallies[t];
                 ++tally.tested;
-                const double lowFigure = trend.figure(sides.low);
-                const double highFigure = trend.figure(sides.high);
+                const double lowFigure = trend.figure(sides.low, sides);
+                const double highFigure = trend.figure(sides.high, sides);
                 if (trend.holds(lowFigure, highFigure, sides)) continue;
                 if (tally.broken++ == 0) tally.first = Describe(service, sides, lowFigure, highFigure);
             }
@@ -223,6 +287,8 @@ void ExpectEveryTrendHolds(const SweepResult& result) {
         EXPECT_GT(tally.tested, 0);
         EXPECT_EQ(tally.broken, 0) << "of " << tally.tested << "; first: " << tally.first;
     }
+    EXPECT_GT(result.wallCells, 0);
+    EXPECT_EQ(result.wallOutside, 0) << "of " << result.wallCells << "; first: " << result.firstWallOutside;
 }
 
 TEST(AdvisoryTrends, HoldOnGeneratedServices) {
