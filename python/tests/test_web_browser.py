@@ -284,17 +284,19 @@ def window(loaded_page, request):
 
 def units_texts_cut_short(browser):
     """Each units text the page offers that some units field cuts short: one
-    field of a stream, of a design parameter and of a check option, each
-    given every text of its lists."""
+    field of a stream, of a design parameter and of a check option, and the
+    sweep's, each given every text of its list."""
     return browser.execute_script("""
         const cut = [];
         for (const field of [...document.querySelectorAll("#stream-inlet .row input[list]"),
                              ...document.querySelectorAll("#design-parameters .row input[list]"),
-                             ...document.querySelectorAll("#check-options .row input[list]")]) {
+                             ...document.querySelectorAll("#check-options .row input[list]"),
+                             document.getElementById("sweep-units")]) {
+          if (field.clientWidth === 0) cut.push(`${field.id || field.getAttribute("aria-label")}: not shown`);
           const kept = field.value;
           for (const option of document.getElementById(field.getAttribute("list")).options) {
             field.value = option.value;
-            if (field.scrollWidth > field.clientWidth) cut.push(option.value + " in " + field.getAttribute("aria-label"));
+            if (field.scrollWidth > field.clientWidth) cut.push(`${option.value} in ${field.id || field.getAttribute("aria-label")}`);
           }
           field.value = kept;
         }
@@ -304,10 +306,10 @@ def units_texts_cut_short(browser):
 def test_the_page_fits_its_window(window):
     browser, width = window
     assert browser.execute_script("return window.innerWidth") == width
-    assert units_texts_cut_short(browser) == []
     browser.find_element("id", "units-english").click()
     browser.find_element("id", "load-example").click()
     size_and_wait(browser)
+    assert units_texts_cut_short(browser) == []  # the sweep's field shown now
     sketch = browser.find_element("id", "sketch")
     wait_for(browser, lambda: browser.execute_script("return arguments[0].naturalWidth", sketch) > 0)
     from selenium.webdriver.support.ui import Select
