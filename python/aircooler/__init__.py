@@ -25,7 +25,8 @@ import warnings
 from typing import Iterable, List, Optional
 
 from . import _native
-from .cases import Case, Stream, vary_name
+from .cases import Case, Stream
+from .cases import vary_name as _vary_name
 from .outcome import Design, Finding, Outcome, frame, table
 
 __all__ = ["CaseError", "CaseNoteWarning", "Outcome", "Design", "Finding", "Stream", "Case", "size", "size_many",
@@ -174,7 +175,7 @@ def vary(case, name: str, values: Iterable[float], threads: Optional[int] = None
     [(9900000.0, 'BTU/H'), (12000000.0, 'BTU/H')]
     """
     numbers = [float(value) for value in itertools.islice(values, _native.MOST_VARY_VALUES + 1)]
-    sized = _native.vary(_read(case), vary_name(name), numbers, _threads(threads))
+    sized = _native.vary(_read(case), _vary_name(name), numbers, _threads(threads))
     outcomes = []
     for one, value in zip(sized, numbers):
         outcomes.append(_noted(one, strict, f"{name}={value!r}", (name, value)))
