@@ -16,8 +16,12 @@ ctest --preset release -j "$(nproc)"
 passed+=("the release build and its ctest suite")
 # The Python package: its tests import it from the release build (Debian's
 # interpreter, which the extension is built for) and compare it with the tool.
-PYTHONPATH="$PWD/build/release/python" /usr/bin/python3 -m pytest -q -p no:cacheprovider python/tests
-passed+=("the Python package's tests")
+# The web page's browser test runs too, at 1280 x 800 and at 400 px wide
+# among its cases: with AIRCOOLER_REQUIRE_BROWSER a missing Chromium fails it
+# rather than skipping it.
+AIRCOOLER_REQUIRE_BROWSER=1 PYTHONPATH="$PWD/build/release/python" /usr/bin/python3 -m pytest -q -p no:cacheprovider \
+    python/tests
+passed+=("the Python package's tests, the web page in Chromium at 1280 and 400 px wide among them")
 # The sizing calls made from several threads at once, and a batch of the tool
 # on eight threads, under ThreadSanitizer:
 # any data race fails the run.

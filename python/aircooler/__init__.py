@@ -26,6 +26,7 @@ from typing import Iterable, List, Optional
 
 from . import _native
 from .cases import Case, CaseNoteWarning, Stream
+from .cases import vary_name as _vary_name
 from .outcome import Design, Finding, Outcome, frame, table
 
 __all__ = ["CaseError", "CaseNoteWarning", "Outcome", "Design", "Finding", "Stream", "Case", "size", "size_many",
@@ -100,9 +101,20 @@ def size(case, strict: bool = False) -> Outcome:
     return _noted(_native.size(_read(case)), strict)
 
 
+def _default_threads():
+    """One thread per processor that this process may run on: its CPU
+    affinity where the system keeps one (a process confined by taskset or a
+    container's CPU set gets no more threads than it has processors), else
+    every processor."""
+    try:
+        return max(1, len(os.sched_getaffinity(0)))
+    except (AttributeError, OSError):
+        return _native.DEFAULT_THREADS
+
+
 def _threads(threads):
     if threads is None:
-        return _native.DEFAULT_THREADS
+        return _default_threads()
     if threads < 1:
         raise ValueError(f"threads must be at least 1, got {threads}")
     return threads
@@ -110,7 +122,8 @@ def _threads(threads):
 
 def size_many(cases: Iterable, threads: Optional[int] = None, strict: bool = False) -> List[Outcome]:
     """Sizes a batch of cases (each as ``size`` takes it) on ``threads``
-    threads, by default one per processor; the outcomes in order, as a loop
+    threads, by default one per processor that the process may run on (its
+    CPU affinity, ``os.sched_getaffinity``); the outcomes in order, as a loop
     of ``size`` gives them.
 
     The batch runs without the interpreter lock and can be stopped with
@@ -139,9 +152,12 @@ def vary(case, name: str, values: Iterable[float], threads: Optional[int] = None
     (``DUTY``), ``criterion:NAME`` for a design criterion of "DHE AIR COOLER",
     ``criterion:CATEGORY/NAME`` naming the category too (the module reads only
     the two air temperatures of that one), ``stream:NAME/PROPERTY`` for a
-    property of one stream, each optionally followed by ``[UNITS]``.
-    Without units a value keeps the units text the case gives that input; an
-    input that the case lacks needs them (``[]`` for a bare number). Each value
+    property of one stream, each optionally followed by ``[UNITS]``; or a
+    keyword of ``Case`` (``tube_length``, ``number_of_tube_rows``, ``duty``,
+    ``air_in``), whose values are in the SI units that ``Case`` takes them in
+    unless ``[UNITS]`` names others. Without units a value keeps the units text the case gives that input; an
+    input that the case lacks needs them (``[]`` for a bare number), unless
+    the module takes it as a bare number (a count, a plain number). Each value
     is given as the tool gives it, in 12 significant digits. A study takes at
     most 10,000 values, as the tool's does; Ctrl-C stops it. Each outcome's
     ``varied`` is (name, value). Raises CaseError for a case that cannot be
@@ -153,7 +169,7 @@ def vary(case, name: str, values: Iterable[float], threads: Optional[int] = None
     [(9900000.0, 'BTU/H'), (12000000.0, 'BTU/H')]
     """
     numbers = [float(value) for value in itertools.islice(values, _native.MOST_VARY_VALUES + 1)]
-    sized = _native.vary(_read(case), name, numbers, _threads(threads))
+    sized = _native.vary(_read(case), _vary_name(name), numbers, _threads(threads))
     outcomes = []
     for one, value in zip(sized, numbers):
         outcomes.append(_noted(one, strict, f"{name}={value!r}", (name, value)))

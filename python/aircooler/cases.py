@@ -1,8 +1,12 @@
 """Cases in Python's terms: ``Stream`` and ``Case`` take keyword arguments in
 SI units (K, Pa, kg/s, W, m, m2, W/m2/K, W/m/K, kg/m3, Pa*s, J/kg/K) and
-convert to the case dict that every other function takes.
+convert to the case dict that every other function takes. Both are frozen
+dataclasses: ``dataclasses.replace(case, tube_length=12.0)`` is the case
+with one input changed, and a property or parameter set to None is not
+given to the module.
 """
 
+import dataclasses
 import difflib
 import warnings
 from typing import Optional
@@ -62,12 +66,20 @@ def _warn_if_not_si(where, name, value):
             f"for {value!r} bar give {value * 1e5!r}"), stacklevel=4)
 
 
+def _si_units(key):
+    """The SI units text in which a design parameter is written, "" for a
+    count or a plain number."""
+    rule, target = _RULES[key]
+    return SI_UNITS[_native.units_kind(target)] if rule == "converted" else ""
+
+
 def _unknown(kind, name, known):
     close = difflib.get_close_matches(name, known, n=1)
     hint = f"; did you mean {close[0]}?" if close else ""
     return TypeError(f"{kind}: unknown keyword argument {name!r}{hint}")
 
 
+@dataclasses.dataclass(frozen=True, init=False, repr=False)
 class Stream:
     """A process stream: its name and properties in SI units.
 
@@ -75,25 +87,48 @@ class Stream:
     vapor_flow (kg/s), liquid_density and vapor_density (kg/m3),
     liquid_viscosity and vapor_viscosity (Pa*s), liquid_conductivity and
     vapor_conductivity (W/m/K), liquid_heat_capacity and vapor_heat_capacity
-    (J/kg/K). A property left out is not given to the module.
+    (J/kg/K). A property left out (or None) is not given to the module; the
+    case dict lists the given ones in the order of the fields.
 
     >>> Stream("FEED", temperature=394.26, liquid_flow=18.9).to_dict()["properties"]["TEMPERATURE"]
     {'value': 394.26, 'units': 'K'}
     """
 
+    name: str
+    class_code: int = _FIRST_CLASS_CODE
+    liquid_flow: Optional[float] = None           # kg/s
+    vapor_flow: Optional[float] = None            # kg/s
+    temperature: Optional[float] = None           # K
+    pressure: Optional[float] = None              # Pa, absolute
+    liquid_density: Optional[float] = None        # kg/m3
+    liquid_viscosity: Optional[float] = None      # Pa*s
+    liquid_conductivity: Optional[float] = None   # W/m/K
+    liquid_heat_capacity: Optional[float] = None  # J/kg/K
+    vapor_density: Optional[float] = None         # kg/m3
+    vapor_viscosity: Optional[float] = None       # Pa*s
+    vapor_conductivity: Optional[float] = None    # W/m/K
+    vapor_heat_capacity: Optional[float] = None   # J/kg/K
+
     _UNITS = {"flow": "mass flow", "temperature": "temperature", "pressure": "pressure", "density": "density",
               "viscosity": "viscosity", "conductivity": "thermal conductivity",
               "heat_capacity": "heat capacity"}
 
-    def __init__(self, name: str, *, class_code: int = _FIRST_CLASS_CODE, **properties: float):
+    # Written by hand so that a misspelt property names the closest one.
+    def __init__(self, name: str, *, class_code: int = _FIRST_CLASS_CODE, **properties: Optional[float]):
         for key in properties:
             if key not in STREAM_PROPERTIES:
                 raise _unknown("Stream", key, list(STREAM_PROPERTIES))
         for key, value in properties.items():
             _warn_if_not_si(f"Stream {name!r}", key, value)
-        self.name = name
-        self.class_code = class_code
-        self.properties = dict(properties)
+        object.__setattr__(self, "name", name)
+        object.__setattr__(self, "class_code", class_code)
+        for key in STREAM_PROPERTIES:
+            object.__setattr__(self, key, properties.get(key))
+
+    @property
+    def properties(self) -> dict:
+        """The given properties by Python name, in the order of the fields."""
+        return {key: getattr(self, key) for key in STREAM_PROPERTIES if getattr(self, key) is not None}
 
     @classmethod
     def _units(cls, name):
@@ -113,6 +148,7 @@ class Stream:
         return f"Stream({self.name!r}{given})"
 
 
+@dataclasses.dataclass(frozen=True, init=False, repr=False)
 class Case:
     """One sizing case in SI units: the duty (W), the inlet and outlet
     streams, the design air inlet and outlet temperatures (K), and any design
@@ -123,9 +159,11 @@ class Case:
     tube_wall_thickness, tube_pitch, fin_thickness, fin_height (m); bare_area
     (m2); u, u_lower_limit, u_upper_limit (W/m2/K); power_per_fan (W);
     tube_conductivity (W/m/K); overdesign_factor, temperature_correction_factor,
-    fin_efficiency, aspect_ratio (plain numbers). ``metric`` marks the project
-    as metric, ``apply_flag`` sets the host's apply flag for the call, and
-    ``check`` passes the case dict's "check" options as they stand.
+    fin_efficiency, aspect_ratio (plain numbers). A parameter left out (or
+    None) is left to the module; the case dict lists the given ones in the
+    order of the fields. ``metric`` marks the project as metric,
+    ``apply_flag`` sets the host's apply flag for the call, and ``check``
+    passes the case dict's "check" options as they stand.
 
     >>> import aircooler
     >>> feed = Stream("IN", temperature=394.26, pressure=586054.0, liquid_flow=18.9, liquid_density=679.2,
@@ -136,33 +174,68 @@ class Case:
     ...             tube_outside_diameter=0.0254, fins_per_inch=10)
     >>> aircooler.size(case).design.tube_outside_diameter
     0.0254
+    >>> import dataclasses
+    >>> aircooler.size(dataclasses.replace(case, number_of_tube_rows=6)).design.number_of_tube_rows
+    6
     """
 
+    duty: float                     # W
+    inlet: Stream
+    outlet: Stream
+    air_in: float                   # K
+    air_out: float                  # K
+    metric: bool = False
+    apply_flag: bool = False
+    check: Optional[dict] = dataclasses.field(default=None, hash=False)
+    number_of_bays: Optional[int] = None
+    bay_width: Optional[float] = None                       # m
+    number_of_tube_rows: Optional[int] = None
+    tube_length: Optional[float] = None                     # m
+    tube_outside_diameter: Optional[float] = None           # m
+    tube_wall_thickness: Optional[float] = None             # m
+    bare_area: Optional[float] = None                       # m2
+    overdesign_factor: Optional[float] = None
+    u: Optional[float] = None                               # W/m2/K
+    u_lower_limit: Optional[float] = None                   # W/m2/K
+    u_upper_limit: Optional[float] = None                   # W/m2/K
+    temperature_correction_factor: Optional[float] = None
+    tube_pitch: Optional[float] = None                      # m
+    fins_per_inch: Optional[int] = None
+    fin_thickness: Optional[float] = None                   # m
+    fin_height: Optional[float] = None                      # m
+    fin_efficiency: Optional[float] = None
+    aspect_ratio: Optional[float] = None
+    power_per_fan: Optional[float] = None                   # W
+    tube_conductivity: Optional[float] = None               # W/m/K
+
+    # Written by hand so that a misspelt parameter names the closest one.
     def __init__(self, *, duty: float, inlet: Stream, outlet: Stream, air_in: float, air_out: float,
-                 metric: bool = False, apply_flag: bool = False, check: Optional[dict] = None, **design: float):
+                 metric: bool = False, apply_flag: bool = False, check: Optional[dict] = None,
+                 **design: Optional[float]):
         for name in design:
             if name not in _DESIGN:
                 raise _unknown("Case", name, list(_DESIGN))
         _warn_if_not_si("Case", "air_in", air_in)
         _warn_if_not_si("Case", "air_out", air_out)
-        self.duty = duty
-        self.inlet = inlet
-        self.outlet = outlet
-        self.air_in = air_in
-        self.air_out = air_out
-        self.metric = metric
-        self.apply_flag = apply_flag
-        self.check = check
-        self.design = dict(design)
+        given = dict(duty=duty, inlet=inlet, outlet=outlet, air_in=air_in, air_out=air_out, metric=metric,
+                     apply_flag=apply_flag, check=check)
+        for name, value in given.items():
+            object.__setattr__(self, name, value)
+        for name in _DESIGN:
+            object.__setattr__(self, name, design.get(name))
+
+    @property
+    def design(self) -> dict:
+        """The given design parameters by Python name, in the order of the fields."""
+        return {name: getattr(self, name) for name in _DESIGN if getattr(self, name) is not None}
 
     @staticmethod
     def _text(key, value):
-        rule, target = _RULES[key]
+        rule, _ = _RULES[key]
         if rule == "count":
             return str(int(value))
-        if rule == "converted":
-            return _number_text(value) + "\n" + SI_UNITS[_native.units_kind(target)]
-        return _number_text(value)
+        units = _si_units(key)
+        return _number_text(value) + "\n" + units if units else _number_text(value)
 
     def to_dict(self) -> dict:
         """The case dict of the case-file format, which every function of the package takes.
@@ -192,3 +265,27 @@ class Case:
         given = "".join(f", {name}={value!r}" for name, value in self.design.items())
         return (f"Case(duty={self.duty!r}, inlet={self.inlet!r}, outlet={self.outlet!r}, air_in={self.air_in!r}, "
                 f"air_out={self.air_out!r}{given})")
+
+
+def vary_name(name):
+    """A name of ``vary`` given as a keyword of ``Case`` (``tube_length``,
+    ``air_in``, ``duty``; optionally with ``[UNITS]``) as the tool's --vary
+    name, in the SI units the keyword takes unless units are named; any other
+    name as it stands.
+
+    >>> vary_name("tube_length"), vary_name("number_of_tube_rows"), vary_name("air_in[DEG C]")
+    ('CpTubeLength[M]', 'CpNumberTubeRows[]', 'criterion:Air Cooler Inlet Temperature[DEG C]')
+    """
+    keyword, units = name, None
+    if name.endswith("]") and "[" in name:
+        at = name.rindex("[")
+        keyword, units = name[:at], name[at + 1:-1]
+    air = {"air_in": _AIR_INLET, "air_out": _AIR_OUTLET}
+    if keyword in air:
+        target, si = f"criterion:{air[keyword]}", _TEMPERATURE
+    elif keyword == "duty" or keyword in _DESIGN:
+        target = "DUTY" if keyword == "duty" else _DESIGN[keyword]
+        si = _si_units(target)
+    else:
+        return name
+    return f"{target}[{si if units is None else units}]"

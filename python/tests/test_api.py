@@ -151,6 +151,33 @@ def test_a_duty_in_kw_typed_as_watts_is_noted():
         aircooler.size(case)
 
 
+def test_case_and_stream_are_frozen_dataclasses_that_replace_one_input():
+    example = json.loads((ROOT / "examples" / "naphtha-cooler.json").read_text())
+    case = case_in_si(example)
+    with pytest.raises(dataclasses.FrozenInstanceError):
+        case.tube_length = 12.0
+    with pytest.raises(dataclasses.FrozenInstanceError):
+        case.inlet.temperature = 400.0
+    # Six rows where the example leaves them to the search (it takes 4): the
+    # design has them, and nothing else of the case changed.
+    rows = dataclasses.replace(case, number_of_tube_rows=6)
+    assert aircooler.size(rows).design.number_of_tube_rows == 6
+    assert dict(rows.to_dict()["parameters"]) == {**dict(case.to_dict()["parameters"]), "CpNumberTubeRows": "6"}
+    assert dataclasses.replace(rows, number_of_tube_rows=None) == case  # None: not given
+    # A stream replaced: 10 K hotter at the inlet, in its TEMPERATURE only.
+    hotter = dataclasses.replace(case.inlet, temperature=case.inlet.temperature + 10.0)
+    properties = dataclasses.replace(case, inlet=hotter).to_dict()["streams"][0]["properties"]
+    assert properties["TEMPERATURE"]["value"] == case.inlet.temperature + 10.0
+    assert {name: quantity for name, quantity in properties.items() if name != "TEMPERATURE"} == \
+        {name: quantity for name, quantity in case.inlet.to_dict()["properties"].items() if name != "TEMPERATURE"}
+    assert hash(hotter) != hash(case.inlet) and hotter != case.inlet
+    with pytest.raises(TypeError, match="did you mean temperature"):
+        dataclasses.replace(case.inlet, temprature=1.0)
+    # The fields are the package's tables of names, in their order.
+    assert [field.name for field in dataclasses.fields(aircooler.Stream)][2:] == list(aircooler.units.STREAM_PROPERTIES)
+    assert [field.name for field in dataclasses.fields(aircooler.Case)][8:] == list(aircooler.cases._DESIGN)
+
+
 def test_check_and_advisory_are_dataclasses_over_the_report():
     outcome = aircooler.size(aircooler.example())
     check = outcome.check

@@ -154,3 +154,20 @@ def test_a_child_forked_while_threads_size_sizes_a_case_wanting_the_other_flag()
         for thread in sizing:
             thread.join()
     assert hung == 0
+
+
+def test_the_default_threads_follow_the_cpu_affinity(monkeypatch):
+    # A process confined to two processors (taskset, a container's CPU set)
+    # sizes on two threads, however many the machine has.
+    if not hasattr(os, "sched_getaffinity"):
+        pytest.skip("the system keeps no CPU affinity")
+    asked = []
+    for name in ("size_many", "vary"):
+        real = getattr(_native, name)
+        monkeypatch.setattr(_native, name, lambda *arguments, real=real: asked.append(arguments[-1]) or
+                            real(*arguments))
+    monkeypatch.setattr(os, "sched_getaffinity", lambda pid: {0, 5})
+    aircooler.size_many([aircooler.example()])
+    aircooler.vary(aircooler.example(), "DUTY", [9e6])
+    aircooler.size_many([aircooler.example()], threads=3)
+    assert asked == [2, 2, 3]

@@ -23,10 +23,32 @@ AIR_INLET = "criterion:Air Cooler Inlet Temperature"
     # given in 12 significant digits, as the tool gives them.
     ("DUTY[MMBTU/H]", [9.7 + 0.1 * i for i in range(7)], "DUTY[MMBTU/H]=9.7:10.3:0.1"),
     ("stream:NAPHTHA TO AIR COOLER/TEMPERATURE", [240, 250, 260], "stream:NAPHTHA TO AIR COOLER/TEMPERATURE=240:260:10"),
+    # A count that the case lacks, given as a bare number; in Python under
+    # its keyword too.
+    ("CpNumberTubeRows", [3, 4, 5, 6], "CpNumberTubeRows=3:6:1"),
+    ("number_of_tube_rows", [3, 4, 5, 6], "CpNumberTubeRows=3:6:1"),
 ])
 def test_vary_agrees_with_the_tool(name, values, option):
     expected = tool_outcomes("--vary", option, NAPHTHA)  # the four lists of each value
     assert [as_tool_object(outcome) for outcome in aircooler.vary(NAPHTHA, name, values)] == expected
+
+
+FOOT = 0.3048  # m, exactly
+
+
+def test_vary_takes_the_keywords_of_case_in_its_si_units():
+    # 40 ft is 12.192 m; 95 DEG F, the example's air inlet, is 308.15 K.
+    lengths = aircooler.vary(NAPHTHA, "tube_length", [40 * FOOT, 48 * FOOT])
+    assert [outcome.design_english.tube_length for outcome in lengths] == pytest.approx([40.0, 48.0], rel=1e-12)
+    assert lengths[0].varied == ("tube_length", 40 * FOOT)
+    in_feet = aircooler.vary(NAPHTHA, "tube_length[FEET]", [40])
+    assert in_feet[0].design_english.tube_length == 40.0
+    air = aircooler.vary(NAPHTHA, "air_in", [308.15])[0]
+    assert (air.result, air.parameters, air.warnings) == \
+        (lambda same: (same.result, same.parameters, same.warnings))(aircooler.size(NAPHTHA))
+    # 2.9 MW is 2.9e6 / 0.29307107 BTU/H (1 BTU/H = 1055.05585262 J / 3600 s).
+    duty = aircooler.vary(NAPHTHA, "duty", [2.9e6])[0]
+    assert duty.values["DUTY"][0] == pytest.approx(2.9e6 * 3600 / 1055.05585262, rel=1e-9)
 
 
 def test_vary_changes_only_the_named_input():

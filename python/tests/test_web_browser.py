@@ -2,15 +2,19 @@
 example loaded and sized, the results, the check, the designs, the sketch and
 a sweep seen on the page; a bad units text noted beside its field, and a
 note beside an other parameter that the form still reads as it is; a case
-text holding a script shown as text. A screenshot of the sized example is
-saved as BUILD/web/page.png.
+text holding a script shown as text; the page at 1280 x 800 and at 400 px
+wide, no wider than its window; a refused case taking the earlier results
+off the page. A screenshot of the sized example is saved as
+BUILD/web/page.png, and one at each width as BUILD/web/page-WIDTH.png.
 
 Skipped only when Chromium or its driver is not installed (Debian's chromium
-and chromium-driver; scripts/test.sh installs them with python3-selenium).
+and chromium-driver; scripts/test.sh installs them with python3-selenium and
+sets AIRCOOLER_REQUIRE_BROWSER=1, under which a missing browser fails).
 """
 
 import json
 import os
+import re
 import shutil
 import socket
 import subprocess
@@ -24,7 +28,7 @@ from conftest import BUILD, EXAMPLES
 CHROMIUM = shutil.which("chromium")
 DRIVER = shutil.which("chromedriver")
 pytestmark = pytest.mark.skipif(
-    not (CHROMIUM and DRIVER),
+    not (CHROMIUM and DRIVER) and os.environ.get("AIRCOOLER_REQUIRE_BROWSER") != "1",
     reason="Chromium is not installed: apt-get install chromium chromium-driver python3-selenium to run the page's "
            "browser test")
 
@@ -63,6 +67,7 @@ def browser():
     options.binary_location = CHROMIUM
     for argument in ("--headless=new", "--no-sandbox", "--disable-gpu", "--window-size=1600,2000"):
         options.add_argument(argument)
+    options.set_capability("goog:loggingPrefs", {"browser": "ALL"})
     driver = webdriver.Chrome(service=Service(DRIVER), options=options)
     yield driver
     driver.quit()
@@ -195,7 +200,8 @@ def test_a_bad_units_text_is_noted_beside_its_field(sized_example):
     size_and_wait(browser)
     note = note_beside(duty)
     assert "MMBTU/HOUR" in note.text and "units" in note.text
-    assert "parameters.DUTY" in note.text
+    # The key path in the tooltip, not in the words.
+    assert note.get_attribute("title") == "parameters.DUTY" and "parameters.DUTY" not in note.text
 
 
 def test_a_note_on_an_other_parameter_leaves_the_form_readable(sized_example):
@@ -208,7 +214,7 @@ def test_a_note_on_an_other_parameter_leaves_the_form_readable(sized_example):
     browser.execute_script("loadCase(arguments[0])", case)
     size_and_wait(browser)
     other = by_xpath(browser, "//div[@id='other-parameters']/div[contains(@class, 'row')]")
-    assert "parameters.CpTubeLenght" in note_beside(other).text
+    assert note_beside(other).get_attribute("title") == "parameters.CpTubeLenght"
     saved = browser.execute_script("return caseOfForm().item")  # what "Save case file" writes
     assert saved["parameters"][-1] == ["CpTubeLenght", "30 FEET"]
     assert [pair[0] for pair in saved["parameters"]].count("CpTubeLenght") == 1
@@ -227,7 +233,10 @@ def test_a_refused_option_is_shown_beside_its_field_and_metric_shows_si_first(si
     fan = row_of(browser, "check-options", "Fan efficiency (fraction)")
     set_text(fan.find_elements("tag name", "input")[0], "3")
     size_and_wait(browser)
-    assert note_beside(fan).text.startswith("check.fanEfficiency: expected a fraction")
+    # The reader's "check.fanEfficiency: expected a fraction ...", said as
+    # what to give, the key path in the tooltip.
+    assert note_beside(fan).text == "Give a fraction above 0 and at most 1."
+    assert note_beside(fan).get_attribute("title") == "check.fanEfficiency"
     assert "cannot be sized" in browser.find_element("id", "status").text
     fan.find_elements("tag name", "input")[0].clear()
     browser.find_element("id", "units-metric").click()  # the project metric, sized again
@@ -249,3 +258,133 @@ def test_a_case_text_holding_a_script_is_shown_as_text(sized_example):
     assert browser.execute_script("return window.injected") is None
     assert browser.execute_script("return document.scripts.length") == 1  # page.js alone
     assert not browser.find_elements("css selector", "#case-form .note b")
+
+
+# The sizes a page must fit: a laptop's window and a phone's width.
+WINDOWS = [(1280, 800), (400, 800)]
+# The smallest text that reads on screen, in CSS pixels.
+SMALLEST_TEXT_PX = 11
+
+
+@pytest.fixture(params=WINDOWS, ids=lambda size: f"{size[0]}x{size[1]}")
+def window(loaded_page, request):
+    """The page reloaded in a window of the size, its console emptied first."""
+    width, height = request.param
+    browser = loaded_page
+    browser.execute_cdp_cmd("Emulation.setDeviceMetricsOverride",
+                            {"width": width, "height": height, "deviceScaleFactor": 1, "mobile": False})
+    browser.get_log("browser")
+    browser.refresh()
+    wait_for(browser, lambda: browser.execute_script("return document.body.dataset.ready") == "true")
+    yield browser, width
+    browser.execute_cdp_cmd("Emulation.clearDeviceMetricsOverride", {})
+    browser.refresh()
+    wait_for(browser, lambda: browser.execute_script("return document.body.dataset.ready") == "true")
+
+
+def units_texts_cut_short(browser):
+    """Each units text the page offers that some units field cuts short: one
+    field of a stream, of a design parameter and of a check option, and the
+    sweep's, each given every text of its list."""
+    return browser.execute_script("""
+        const cut = [];
+        for (const field of [...document.querySelectorAll("#stream-inlet .row input[list]"),
+                             ...document.querySelectorAll("#design-parameters .row input[list]"),
+                             ...document.querySelectorAll("#check-options .row input[list]"),
+                             document.getElementById("sweep-units")]) {
+          if (field.clientWidth === 0) cut.push(`${field.id || field.getAttribute("aria-label")}: not shown`);
+          const kept = field.value;
+          for (const option of document.getElementById(field.getAttribute("list")).options) {
+            field.value = option.value;
+            if (field.scrollWidth > field.clientWidth) cut.push(`${option.value} in ${field.id || field.getAttribute("aria-label")}`);
+          }
+          field.value = kept;
+        }
+        return cut;""")
+
+
+def test_the_page_fits_its_window(window):
+    browser, width = window
+    assert browser.execute_script("return window.innerWidth") == width
+    browser.find_element("id", "units-english").click()
+    browser.find_element("id", "load-example").click()
+    size_and_wait(browser)
+    assert units_texts_cut_short(browser) == []  # the sweep's field shown now
+    sketch = browser.find_element("id", "sketch")
+    wait_for(browser, lambda: browser.execute_script("return arguments[0].naturalWidth", sketch) > 0)
+    from selenium.webdriver.support.ui import Select
+    Select(browser.find_element("id", "sweep-name")).select_by_value("criterion:Air Cooler Inlet Temperature")
+    for field, value in (("sweep-from", "80"), ("sweep-to", "100"), ("sweep-step", "10")):
+        set_text(browser.find_element("id", field), value)
+    browser.find_element("id", "sweep-run").click()
+    wait_for(browser, lambda: browser.find_elements("css selector", "#sweep-chart svg"))
+    shots = BUILD / "web"
+    shots.mkdir(parents=True, exist_ok=True)
+    browser.save_screenshot(str(shots / f"page-{width}.png"))
+
+    # No horizontal scroll: the page no wider than the window's width
+    # inside its scroll bar.
+    assert browser.execute_script("return document.documentElement.scrollWidth") <= \
+        browser.execute_script("return document.documentElement.clientWidth")
+    # Every column of the designs' table inside the table's frame, which
+    # does not scroll.
+    frame = browser.execute_script("""
+        const frame = document.getElementById("designs").parentElement, box = frame.getBoundingClientRect();
+        const cells = [...document.querySelectorAll("#designs tr:first-child th, #designs tr:last-child td")];
+        return {scrolls: frame.scrollWidth > frame.clientWidth, cells: cells.length,
+                outside: cells.filter((cell) => { const r = cell.getBoundingClientRect();
+                                                  return r.left < box.left - 0.5 || r.right > box.right + 0.5; })
+                              .map((cell) => cell.textContent)};""")
+    assert frame == {"scrolls": False, "cells": 8, "outside": []}
+    # The sketch's and the chart's smallest text at least 11 px on screen:
+    # each font size times the scale at which its picture is shown.
+    svg = browser.execute_script("return lastAnswer.sketches.module.svg")
+    sketch_scale = sketch.size["width"] / browser.execute_script("return arguments[0].naturalWidth", sketch)
+    smallest = min(float(size) for size in re.findall(r"font-size:\s*([0-9.]+)px", svg))
+    assert smallest * sketch_scale >= SMALLEST_TEXT_PX
+    chart = browser.execute_script("""
+        const svg = document.querySelector("#sweep-chart svg");
+        const scale = svg.getBoundingClientRect().width / svg.viewBox.baseVal.width;
+        return Math.min(...[...svg.querySelectorAll("text")].map((t) => parseFloat(getComputedStyle(t).fontSize))) * scale;""")
+    assert chart >= SMALLEST_TEXT_PX
+    # Nothing the browser counts as an error: a missing favicon was one.
+    assert [entry for entry in browser.get_log("browser") if entry["level"] == "SEVERE"] == []
+
+
+def results_shown(browser):
+    return [browser.find_element("id", section).is_displayed() for section in ("results", "sketch-panel")]
+
+
+@pytest.mark.parametrize("typed, said", [
+    ("25O", '"25O" is not a number.'),                                                # a letter O for a zero
+    ("250,5", '"250,5" is not a number; write the decimal point as a point: 250.5.'),  # a decimal comma
+])
+def test_a_refused_case_takes_the_earlier_results_off_the_page(sized_example, typed, said):
+    browser = sized_example
+    assert results_shown(browser) == [True, True]
+    temperature = row_of(browser, "stream-inlet", "temperature")
+    value = temperature.find_elements("tag name", "input")[0]
+    set_text(value, typed)
+    size_and_wait(browser)
+    assert results_shown(browser) == [False, False]
+    assert browser.execute_script("return lastAnswer") is None
+    note = note_beside(temperature)
+    assert note.text == said
+    assert note.get_attribute("title") == "streams[0].properties.TEMPERATURE.value"
+    assert "at-fault" in value.get_attribute("class")
+    assert "at-fault" not in temperature.find_elements("tag name", "input")[1].get_attribute("class")
+    set_text(value, "250")
+    size_and_wait(browser)
+    assert results_shown(browser) == [True, True] and not browser.find_elements("css selector", "#case-form .note")
+
+
+def test_a_result_of_0_is_headed_not_sized(sized_example):
+    browser = sized_example
+    # Air leaving at 300 F, hotter than the 250 F naphtha coming in: the
+    # module sizes nothing and returns 0.
+    exit_temperature = row_of(browser, "air-temperatures", "Air Cooler Exit Temperature")
+    set_text(exit_temperature.find_elements("tag name", "input")[0], "300")
+    size_and_wait(browser)
+    assert browser.find_element("id", "result-code").text == "0"
+    assert browser.find_element("id", "result-title").text == "Not sized"
+    assert browser.find_element("id", "status").text.startswith("Not sized: the module returned 0")

@@ -155,6 +155,29 @@ TEST(VaryRange, SetsTheInputKeepingItsUnits) {
     EXPECT_NE(problem.find("no criterion \"Air Cooler Exit Temperature\""), std::string::npos);
 }
 
+// A count, a plain number or a factor that the case lacks is added as a bare
+// number; "CpNumberBays=1:3:1" was refused for want of "[]".
+TEST(VaryRange, AddsABareNumberInputThatTheCaseLacks) {
+    struct BareCase { const char* option; const char* key; double value; const char* text; };
+    const BareCase kBare[] = {
+        {"CpNumberBays=1:3:1", "CpNumberBays", 2.0, "2"},             // a count
+        {"ASPECT RATIO=1:2:0.5", "ASPECT RATIO", 1.5, "1.5"},         // a plain number
+        {"HX Overdesign Factor=1:1.2:0.1", "HX Overdesign Factor", 1.1, "1.1"},  // a factor
+    };
+    for (const BareCase& c : kBare) {
+        SCOPED_TRACE(c.option);
+        casefile::Case sizingCase;
+        sizingCase.parameters = {{"DUTY", "9900000\nBTU/H"}};
+        tool::VaryRange varied;
+        std::string problem;
+        std::string shown;
+        ASSERT_TRUE(tool::ParseVaryOption(c.option, varied, problem)) << problem;
+        ASSERT_TRUE(tool::ApplyVary(varied, c.value, sizingCase, shown, problem)) << problem;
+        EXPECT_EQ(sizingCase.parameters.back(), casefile::TextPair(c.key, c.text));
+        EXPECT_EQ(shown, c.text);
+    }
+}
+
 }  // namespace
 
 namespace casefile {

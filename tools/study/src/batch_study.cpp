@@ -351,6 +351,16 @@ auto Locate(const VaryRange& varied, CaseType& sizingCase) {
     return place;
 }
 
+// A design parameter that the module takes as a bare number (a count, a
+// plain number or a factor): one that the case lacks needs no units named.
+bool TakesBareNumber(const VaryRange& varied) {
+    if (varied.target != VaryRange::Target::kParameter) return false;
+    for (const entry::DesignInput& input : entry::DesignInputs()) {
+        if (varied.name == input.key) return input.rule != entry::DesignRule::kConverted;
+    }
+    return false;
+}
+
 }  // namespace
 
 bool CheckVaryName(const VaryRange& varied, std::string& problem) {
@@ -422,7 +432,7 @@ bool ApplyVary(const VaryRange& varied, double value, casefile::Case& sizingCase
         problem = "--vary: the case holds no stream \"" + varied.stream + "\" under a class code the module tries";
         return false;
     }
-    if (place.valueText == nullptr && place.quantity == nullptr && !varied.unitsGiven) {
+    if (place.valueText == nullptr && place.quantity == nullptr && !varied.unitsGiven && !TakesBareNumber(varied)) {
         switch (varied.target) {
         case VaryRange::Target::kParameter:
             problem = "--vary: the case has no parameter \"" + varied.name + "\"; name its units as " + varied.name +

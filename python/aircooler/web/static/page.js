@@ -95,11 +95,14 @@ function quantityRow(label, kind, withUnits = true) {
 }
 
 // The units fields of a kind propose the project's units: the module's
-// English text, or the usual metric one.
+// English text, or the usual metric one (the field's width holds the text
+// alone; "e.g." is in its tooltip).
 function showUnitsHints() {
   for (const {units, kind} of unitsInputs) {
     if (!kind || !model.units[kind]) continue;
-    units.placeholder = `e.g. ${isMetric() ? model.metricUnits[kind] : model.units[kind][0]}`;
+    const text = isMetric() ? model.metricUnits[kind] : model.units[kind][0];
+    units.placeholder = text;
+    units.title = `units, e.g. ${text}`;
   }
 }
 
@@ -329,7 +332,8 @@ function caseOfForm() {
 
 function clearNotes() {
   for (const note of document.querySelectorAll("#case-form .note")) note.remove();
-  for (const row of document.querySelectorAll("#case-form .has-note")) row.classList.remove("has-note");
+  for (const row of document.querySelectorAll("#case-form .has-note")) row.classList.remove("has-note", "has-error");
+  for (const field of document.querySelectorAll("#case-form .at-fault")) field.classList.remove("at-fault");
 }
 
 // The row of a key path, or of the nearest path above it that has one.
@@ -341,13 +345,48 @@ function rowOf(path) {
   return null;
 }
 
+// The field of a row that a key path names: the value or the units of a
+// quantity (its first and second input), else none in particular.
+function fieldAt(row, path) {
+  const fields = row.querySelectorAll("input, select");
+  if (/\.value$/.test(path)) return fields[0] || null;
+  if (/\.units$/.test(path)) return fields[1] || null;
+  return null;
+}
+
+// A message of the case reader in the words of the form: what it expected,
+// said as what to give. "expected a number, got a string" is a value field
+// whose text is not a number (a decimal comma, a letter for a digit).
+function plainWords(text, field) {
+  if (/^expected a number, got a string$/.test(text) && field) {
+    const given = field.value.trim();
+    const comma = /^[+-]?\d*,\d+$/.test(given) ? `; write the decimal point as a point: ${given.replace(",", ".")}` : "";
+    return `"${given}" is not a number${comma}.`;
+  }
+  const expected = /^expected (.+?)(?:, got (.+))?$/.exec(text);
+  if (expected) {
+    const wanted = expected[1].replace(/^a string\b/, "a text");
+    return `Give ${wanted}${expected[2] ? ` here, not ${expected[2]}` : ""}.`;
+  }
+  return text.charAt(0).toUpperCase() + text.slice(1);
+}
+
+// A note beside the row of its key path, in plain words, the field it names
+// marked and the key path in its tooltip; a note on no row of the form goes
+// above it with its key path.
 function showNote(path, text, isError = false) {
-  // A refused case's message names its key path already.
-  const shown = path && !isError ? `${path}: ${text}` : text;
-  const note = element("p", {className: isError ? "note error" : "note", text: shown});
+  // A refused case's message starts with its key path.
+  const said = path && text.startsWith(`${path}: `) ? text.slice(path.length + 2) : text;
   const row = path ? rowOf(path) : null;
+  const field = row ? fieldAt(row, path) : null;
+  const note = element("p", {className: isError ? "note error" : "note"});
+  if (path) note.title = path;
+  if (path && !row) note.append(element("span", {className: "where", text: path}));
+  note.append(plainWords(said, field));
   if (row) {
     row.classList.add("has-note");
+    if (isError) row.classList.add("has-error");
+    if (field) field.classList.add("at-fault");
     row.after(note);
   } else {
     $("general-notes").append(note);
@@ -382,6 +421,15 @@ function figureTexts(answer, path, value, plainUnits = "") {
 function figureCells(answer, path, value, plainUnits = "") {
   const [shown, beside] = figureTexts(answer, path, value, plainUnits);
   return [element("td", {className: "number", text: shown}), element("td", {className: "beside", text: beside})];
+}
+
+// One cell: the figure, and below it the figure in the other system (the
+// designs' table, three designs wide, so that it fits a narrow panel).
+function figureCell(answer, path, value, plainUnits = "") {
+  const [shown, beside] = figureTexts(answer, path, value, plainUnits);
+  const cell = element("td", {className: "number"}, shown);
+  if (beside) cell.append(element("span", {className: "beside", text: beside}));
+  return cell;
 }
 
 function showMessages(answer) {
@@ -461,27 +509,27 @@ function showDesigns(answer) {
     `Advisory designs: not available${answer.advisoryNote ? ` (${answer.advisoryNote})` : ""}.`;
   const columns = [["module", "The module's design"]].concat(advisory ? ADVISORY : []);
   const head = element("tr", {}, element("th", {text: "Figure"}));
-  for (const [, title] of columns) head.append(element("th", {colspan: "2", text: title}));
+  for (const [, title] of columns) head.append(element("th", {text: title}));
   table.append(head);
   if (answer.result !== 1) return;
   for (const figure of schema.figures.advisory) {
     if (figure.key === BINDING_LIMIT) continue;
     const row = element("tr", {}, element("td", {text: figure.label}));
     const [value, path] = moduleFigure(answer, figure.moduleFigure);
-    row.append(...figureCells(answer, path, value, figure.units));
+    row.append(figureCell(answer, path, value, figure.units));
     for (const [name] of advisory ? ADVISORY : []) {
       const design = advisory[name];
-      row.append(...figureCells(answer, `advisory.${name}.${figure.key}`, design ? design[figure.key] : null,
-                                figure.units));
+      row.append(figureCell(answer, `advisory.${name}.${figure.key}`, design ? design[figure.key] : null,
+                            figure.units));
     }
     table.append(row);
   }
   const binding = element("tr", {}, element("td", {text: figureOf("advisory", BINDING_LIMIT).label}),
-                          element("td", {colspan: "2", className: "binding", text: MODULE_BINDING}));
+                          element("td", {className: "binding", text: MODULE_BINDING}));
   for (const [name] of advisory ? ADVISORY : []) {
     const design = advisory[name];
     const limit = design ? String(design[BINDING_LIMIT] ?? "—") : "no design";
-    binding.append(element("td", {colspan: "2", className: "binding", text: limit}));
+    binding.append(element("td", {className: "binding", text: limit}));
   }
   table.append(binding);
 }
@@ -515,11 +563,18 @@ function showSketchChoices(answer) {
   showSketch();
 }
 
+// "1 note", "2 notes".
+function counted(count, noun) {
+  return `${count} ${noun}${count === 1 ? "" : "s"}`;
+}
+
 function showAnswer(answer) {
   lastAnswer = answer;
   clearNotes();
   $("results").hidden = false;
+  $("sketch-panel").hidden = false;
   $("sweep").hidden = false;
+  $("result-title").textContent = answer.result === 1 ? "Sized" : "Not sized";
   $("result-code").textContent = String(answer.result);
   $("result-code").className = `result-${answer.result}`;
   $("result-text").textContent = answer.result === 1 ? "The module sized a design." :
@@ -548,6 +603,26 @@ async function post(path, body) {
   return {ok: response.ok, status: response.status, answer};
 }
 
+// The results of an earlier case, taken off the page when the form's case
+// could not be sized, so that none is read as this one's.
+function clearResults() {
+  lastAnswer = null;
+  $("results").hidden = true;
+  $("sketch-panel").hidden = true;
+  for (const id of ["module-results", "check-figures", "check-findings", "designs", "messages"]) $(id).replaceChildren();
+  if (sketchUrl) URL.revokeObjectURL(sketchUrl);
+  sketchUrl = null;
+  $("sketch").removeAttribute("src");
+  sweepFailed("");
+}
+
+// The status of an answer: sized or not, and how many notes the form shows.
+function answerStatus(answer) {
+  const count = (answer.notes || []).length;
+  const notes = count ? `, with ${counted(count, "note")} in the form` : "";
+  return answer.result === 1 ? `Sized${notes}.` : `Not sized: the module returned ${answer.result}${notes}; see its errors.`;
+}
+
 async function sizeForm() {
   clearNotes();
   const {item, paths} = caseOfForm();
@@ -556,13 +631,15 @@ async function sizeForm() {
   try {
     const {ok, answer} = await post("/api/size", item);
     if (!ok) {
+      clearResults();
       showNote(answer.keyPath, answer.error, true);
       setStatus("The case cannot be sized: see the note in the form.", true);
       return;
     }
     showAnswer(answer);
-    setStatus(answer.notes && answer.notes.length ? `Sized, with ${answer.notes.length} note(s) in the form.` : "Sized.");
+    setStatus(answerStatus(answer), answer.result !== 1);
   } catch (failure) {
+    clearResults();
     setStatus(`Could not size: ${failure.message}`, true);
   }
 }
@@ -607,10 +684,16 @@ function sweepValues(from, to, step) {
   return Array.from({length: count}, (_, i) => from + i * step);
 }
 
+// A sweep that could not run: why, and no chart of an earlier one.
+function sweepFailed(why) {
+  $("sweep-chart").replaceChildren();
+  $("sweep-note").textContent = why;
+}
+
 async function runSweep() {
   const values = sweepValues(Number($("sweep-from").value), Number($("sweep-to").value), Number($("sweep-step").value));
   if (!values) {
-    $("sweep-note").textContent = `Give a From, a To and a Step (not 0) toward To, at most ${schema.mostSweepValues} values.`;
+    sweepFailed(`Give a From, a To and a Step (not 0) toward To, at most ${schema.mostSweepValues} values.`);
     return;
   }
   let name = $("sweep-name").value;
@@ -621,13 +704,13 @@ async function runSweep() {
   try {
     const {ok, answer} = await post("/api/vary", {case: caseOfForm().item, name, values});
     if (!ok) {
-      $("sweep-note").textContent = answer.keyPath ? `${answer.keyPath}: ${answer.error}` : answer.error;
+      sweepFailed(answer.keyPath ? `${answer.keyPath}: ${answer.error}` : answer.error);
       return;
     }
     $("sweep-note").textContent = `${answer.values.length} values of ${answer.name}.`;
     drawSweep(answer);
   } catch (failure) {
-    $("sweep-note").textContent = `Could not sweep: ${failure.message}`;
+    sweepFailed(`Could not sweep: ${failure.message}`);
   }
 }
 

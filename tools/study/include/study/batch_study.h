@@ -30,7 +30,9 @@ bool ExpandCaseArguments(const std::vector<std::string>& arguments, std::vector<
 //                          holds it under)
 // followed, optionally, by [UNITS]: the units text to give the value. Without
 // it the value keeps the units text the case gives that input, and an input
-// that the case does not give needs one ("[]" for a bare number).
+// that the case does not give needs one ("[]" for a bare number), except a
+// design parameter that the module takes as a bare number (a count such as
+// CpNumberTubeRows, a plain number or a factor), which is given as one.
 struct VaryRange {
     enum class Target { kParameter, kCriterion, kStreamProperty };
     Target target = Target::kParameter;
