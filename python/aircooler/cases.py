@@ -55,7 +55,10 @@ _LEAST_PRESSURE = 1000.0
 
 def _warn_if_not_si(where, name, value):
     """Warns (CaseNoteWarning, at the caller's line) for an absolute temperature
-    below 150 K or a pressure below 1000 Pa."""
+    below 150 K or a pressure below 1000 Pa; a value not given (None) is not
+    warned."""
+    if value is None:
+        return
     if name in ("temperature", "air_in", "air_out") and value < _LEAST_TEMPERATURE:
         warnings.warn(CaseNoteWarning(
             f"{where}: {name}={value!r} is below {_LEAST_TEMPERATURE:g} K; temperatures are in kelvin: "
