@@ -29,6 +29,7 @@
 #include "report/figure_schema.h"
 #include "sketch/cooler_sketch.h"
 #include "study/batch_study.h"
+#include "study/ordered_batch.h"
 
 #include <pybind11/pybind11.h>
 #include <pybind11/stl.h>
@@ -409,7 +410,7 @@ using CaseMaker = std::function<bool(std::size_t index, ReadCase& sizingCase, st
 // interpreter lock held (from its Python objects); false with the problem.
 using CaseFeed = std::function<bool(std::size_t index, std::string& problem)>;
 
-// The batch's calls, made on `threads` threads with the interpreter lock
+// The batch's calls, made on `threads` threads (at most tool::kMostThreads) with the interpreter lock
 // released once; the outcomes in order. With a `feed`, the calling thread
 // first prepares the cases one by one, holding the lock, while the workers
 // already size those prepared. Then it waits, and looks for a signal every
@@ -471,9 +472,13 @@ std::vector<std::optional<SizedCase>> RunBatch(std::size_t count, std::size_t th
         fed.notify_all();
     };
 
-    std::vector<std::thread> workers;
-    const std::size_t workerCount = running;
-    for (std::size_t i = 0; i < workerCount; ++i) workers.emplace_back(work);
+    // Threads that cannot start raise RuntimeError, with the interpreter lock
+    // held and none of the batch's threads left running.
+    std::vector<std::thread> workers = tool::StartThreads(running, work, [&] {
+        stop = true;
+        closed = true;
+        wakeWorkers();
+    });
     std::exception_ptr feedFailure;
     if (feed) {
         try {
@@ -828,6 +833,7 @@ PYBIND11_MODULE(_native, module) {
     module.attr("LARGEST_CASE_TEXT") = kLargestCaseText;
     module.attr("MOST_VARY_VALUES") = tool::kMostVaryValues;
     module.attr("DEFAULT_THREADS") = DefaultThreads();
+    module.attr("MOST_THREADS") = tool::kMostThreads;
     module.attr("RESULT_KEYS") = std::vector<std::string>(std::begin(kResultKeys), std::end(kResultKeys));
 
     py::class_<ReadCase>(module, "Case", "A case read by the case-file reader");

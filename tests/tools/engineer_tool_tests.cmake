@@ -175,8 +175,8 @@ endif()
 
 # Limits that need a run of the program: a long sweep of a large case in
 # bounded memory, and a sketch never written through a symbolic link or to an
-# empty name.
-foreach(check sweep symlink empty control outputs)
+# empty name, help to a full device, and threads that cannot start.
+foreach(check sweep symlink empty control outputs threads)
   add_test(NAME Tool.Limits.${check}
            COMMAND Python3::Interpreter ${CMAKE_CURRENT_SOURCE_DIR}/tools/check_tool_limits.py
                    $<TARGET_FILE:aircooler-size> ${CMAKE_CURRENT_BINARY_DIR}/limits-${check}
