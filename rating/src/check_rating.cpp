@@ -1,6 +1,7 @@
 #include "rating/check_rating.h"
 
 #include "check_stages.h"
+#include "rating/check_option_ranges.h"
 #include "rating/correlations.h"
 #include "units/exact_units.h"
 
@@ -552,6 +553,7 @@ double BayAirFlow(const ProcessData& p, int bays) {
 
 // Why the check cannot rate the input; empty when it can.
 std::string NotRated(const CheckInput& in) {
+    if (std::string outOfRange = OptionOutOfRange(in.options); !outOfRange.empty()) return outOfRange;
     const CoolerGeometry& g = in.geometry;
     if (!TubePassesRated(g.tubeRows, g.tubePasses)) {
         return std::to_string(g.tubePasses) + " tube passes in " + std::to_string(g.tubeRows) +
