@@ -63,11 +63,18 @@ constexpr double kCorrectionFactorTolerance = 0.05;
 constexpr double kMostRelativeRoughness = 0.05;  // e/D: the top of the Moody chart, Colebrook's range
 constexpr double kErosionalConstant = 100.0;  // C of API RP 14E, continuous service; ft/s (lb/ft3)^0.5
 
+// A number of a message with `decimals` decimals; one of 10^15 or more (a
+// roughness of 1e300 mm) in scientific notation, 4 digits, rather than in
+// hundreds of digits; "n/a" for one that is not finite.
 std::string Fixed(double value, int decimals) {
+    constexpr double kLeastScientific = 1e15;
+    if (!std::isfinite(value)) return "n/a";
     char buffer[64];
     const std::to_chars_result written =
-        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
-    if (written.ec != std::errc()) return std::isnan(value) ? "nan" : "inf";
+        std::fabs(value) >= kLeastScientific
+            ? std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific, 3)
+            : std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
+    if (written.ec != std::errc()) return "n/a";
     return std::string(buffer, written.ptr);
 }
 
