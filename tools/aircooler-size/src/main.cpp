@@ -604,7 +604,10 @@ int main(int argc, char** argv) {
     }
     std::vector<std::string> caseFiles;
     std::string problem;
-    if (!tool::ExpandCaseArguments(options.caseArguments, caseFiles, problem)) {
+    std::vector<std::string> skipped;
+    const bool expanded = tool::ExpandCaseArguments(options.caseArguments, caseFiles, skipped, problem);
+    for (const std::string& entry : skipped) PrintError(entry);
+    if (!expanded) {
         PrintError(problem);
         return kUsageError;
     }
