@@ -123,11 +123,12 @@ void NewGateInChild() { applyFlagGate = new ApplyFlagGate; }
 // standard error: a NUL no longer cuts the message short.
 std::string PrintableMessage(const std::string& text) { return casefile::PrintableName(text); }
 
-// A --vary message in the package's words: "vary: ..." for the function.
+// A --vary message in the package's words: "vary: ..." for the function,
+// its control bytes as PrintableMessage writes them (as CaseError's).
 std::string PythonWords(std::string problem) {
     const std::string option = "--vary";
     if (problem.rfind(option, 0) == 0) problem.replace(0, option.size(), "vary");
-    return problem;
+    return PrintableMessage(problem);
 }
 
 // A case as the reader reads it: the call's inputs and the check rating's
