@@ -262,7 +262,8 @@ def test_the_form_offers_the_host_s_own_units_texts():
 
 
 def test_every_units_choice_of_the_check_options_is_read(client):
-    in_range = {"fanEfficiency": 0.6, "driveEfficiency": 0.9}
+    # At least 1000 Pa in each pressure unit offered.
+    in_range = {"fanEfficiency": 0.6, "driveEfficiency": 0.9, "airPressure": 2000}
     for option in form_model()["checkOptions"]:
         assert option["name"] in {listed["name"] for listed in CHECK_OPTIONS}
         for units in option["units"]:
