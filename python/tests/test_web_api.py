@@ -182,6 +182,7 @@ def test_vary_gives_the_tools_sweep(client):
     ("[" * 100000 + "]" * 100000, None),  # nested beyond Python's recursion limit
     ('{"case": {}, "name": "DUTY", "values": [1' + "0" * 400 + "]}", "values[0]"),  # no double holds it
     ('{"case": {}, "name": "DUTY", "values": [1e400]}', "values[0]"),
+    ('{"case": {}, "name": "D\\ud800", "values": [1]}', "name"),  # a name that UTF-8 cannot hold
 ])
 def test_a_bad_sweep_gives_400_with_the_key_path(client, body, key_path):
     refused = post_json(client, "/api/vary", body)

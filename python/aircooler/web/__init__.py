@@ -29,10 +29,10 @@ read from the body: no request names a file of the server.
 
 The work of a request is bounded (``Limits``): its sizing runs on the
 server's own threads, at most one request per core at a time; a request that
-finds them all busy waits for one up to ``waitSeconds`` and is then answered
-503 with Retry-After. A sweep whose sizing takes more than ``sizingSeconds``
+finds them all busy waits for one up to ``wait_seconds`` and is then answered
+503 with Retry-After. A sweep whose sizing takes more than ``sizing_seconds``
 stops and is answered 422, an answer that would hold more than
-``answerBytes`` bytes 413; the error's ``budget`` names the one exceeded. A
+``answer_bytes`` bytes 413; the error's ``budget`` names the one exceeded. A
 figure that is not a finite number (an SI view beyond the range of a double)
 is written as null, with a note under ``notes`` naming it.
 """
@@ -56,8 +56,8 @@ from .form import form_model
 # a few kilobytes.
 MAX_BODY_BYTES = 1024 * 1024
 
-# The most values one sweep sizes, so that one request cannot hold the server
-# for long (a sizing takes up to a few milliseconds).
+# The most values one sweep sizes; its time and its answer are bounded by the
+# Limits as well (a sizing may take from a millisecond to a tenth of a second).
 MAX_SWEEP_VALUES = 500
 
 # The values of a sweep sized in one call between two looks at the clock.
@@ -354,6 +354,10 @@ def api_vary():
         raise BadRequest("case: expected a case object", "case")
     if not isinstance(name, str):
         raise BadRequest("name: expected a text", "name")
+    try:
+        name.encode("utf-8")
+    except UnicodeEncodeError:
+        raise BadRequest("name: the text holds a lone surrogate, which UTF-8 cannot hold", "name") from None
     values = _sweep_values(body.get("values"))
     case_name, metric = _case_name(), case.get("metric") is True
     limits = current_app.extensions["aircooler"].limits
