@@ -15,7 +15,7 @@ import sys
 import warnings
 
 from .. import CaseNoteWarning
-from . import create_app
+from . import Limits, create_app
 
 DEFAULT_PORT = 8765
 DEFAULT_HOST = "127.0.0.1"
@@ -62,6 +62,10 @@ def main(argv=None):
     if not 0 < options.port < 65536:
         parser.error(f"--port: {options.port} is not a TCP port")
     shown_host = f"[{options.host}]" if ":" in options.host else options.host
+    try:
+        limits = Limits.from_environment()
+    except ValueError as unread:
+        parser.error(f"an AIRCOOLER_WEB_ variable does not read: {unread}")
     hosts = allowed_hosts(options.host, options.port, options.allow_host)
     if not is_loopback(options.host):
         names = ", ".join(sorted({shown_host, *options.allow_host}))
@@ -69,7 +73,7 @@ def main(argv=None):
               f"this computer on port {options.port} can size cases and sweeps with it and read its answers, "
               f"since the page has no login; it answers requests naming it {names} (add names with "
               "--allow-host)", file=sys.stderr)
-    app = create_app(allowed_hosts=hosts)
+    app = create_app(allowed_hosts=hosts, limits=limits)
     # The page shows each case note beside its field; the server's terminal
     # need not repeat them.
     warnings.filterwarnings("ignore", category=CaseNoteWarning)
