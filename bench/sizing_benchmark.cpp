@@ -14,6 +14,7 @@
 #include "engine/sizing_expert.h"
 #include "entry/do_air_cooler_sizing.h"
 #include "entry/sizing_call.h"
+#include "notes/case_notes.h"
 
 #include <benchmark/benchmark.h>
 
@@ -172,6 +173,25 @@ void BenchReadCase(benchmark::State& state, bool fromDisk) {
     }
 }
 
+// The case notes of the naphtha cooler given 100 parameter names that the
+// module does not read ("PARAMETER 0", ...), each noted with what it most
+// likely means; "perName" is the time of one name's note and suggestion (the
+// notes of the case without them, none, cost next to nothing).
+void BenchUnreadNameNotes(benchmark::State& state) {
+    constexpr int kNames = 100;
+    casefile::Case sizingCase;
+    std::string error;
+    if (!casefile::LoadCaseFile(std::string(AIRCOOLER_SOURCE_DIR) + "/examples/naphtha-cooler.json", sizingCase,
+                                error)) {
+        Fail(state, error);
+        return;
+    }
+    for (int i = 0; i < kNames; ++i) sizingCase.parameters.push_back({"PARAMETER " + std::to_string(i), "1"});
+    for (auto _ : state) benchmark::DoNotOptimize(tool::CaseNotes(sizingCase).data());
+    state.counters["perName"] = benchmark::Counter(static_cast<double>(state.iterations()) * kNames,
+                                                   benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -181,6 +201,7 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark("RateDesign/OneCandidate", BenchRateDesign)->Unit(benchmark::kNanosecond);
     benchmark::RegisterBenchmark("ReadCase/NaphthaCoolerText", BenchReadCase, false)->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("ReadCase/NaphthaCoolerFile", BenchReadCase, true)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("CaseNotes/HundredUnreadNames", BenchUnreadNameNotes)->Unit(benchmark::kMicrosecond);
 
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 2;

@@ -114,17 +114,18 @@ def _default_threads():
 
 def _threads(threads):
     if threads is None:
-        return _default_threads()
-    if threads < 1:
-        raise ValueError(f"threads must be at least 1, got {threads}")
+        return min(_default_threads(), _native.MOST_THREADS)
+    if not 1 <= threads <= _native.MOST_THREADS:
+        raise ValueError(f"threads must be from 1 to {_native.MOST_THREADS}, got {threads}")
     return threads
 
 
 def size_many(cases: Iterable, threads: Optional[int] = None, strict: bool = False) -> List[Outcome]:
     """Sizes a batch of cases (each as ``size`` takes it) on ``threads``
     threads, by default one per processor that the process may run on (its
-    CPU affinity, ``os.sched_getaffinity``); the outcomes in order, as a loop
-    of ``size`` gives them.
+    CPU affinity, ``os.sched_getaffinity``; at most 256); the outcomes in
+    order, as a loop of ``size`` gives them. Raises RuntimeError, with
+    nothing left running, when the system will not start that many threads.
 
     The batch runs without the interpreter lock and can be stopped with
     Ctrl-C (KeyboardInterrupt). A case that cannot be used raises the

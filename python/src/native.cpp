@@ -29,6 +29,7 @@
 #include "report/figure_schema.h"
 #include "sketch/cooler_sketch.h"
 #include "study/batch_study.h"
+#include "study/ordered_batch.h"
 
 #include <pybind11/pybind11.h>
 #include <pybind11/stl.h>
@@ -122,11 +123,12 @@ void NewGateInChild() { applyFlagGate = new ApplyFlagGate; }
 // standard error: a NUL no longer cuts the message short.
 std::string PrintableMessage(const std::string& text) { return casefile::PrintableName(text); }
 
-// A --vary message in the package's words: "vary: ..." for the function.
+// A --vary message in the package's words: "vary: ..." for the function,
+// its control bytes as PrintableMessage writes them (as CaseError's).
 std::string PythonWords(std::string problem) {
     const std::string option = "--vary";
     if (problem.rfind(option, 0) == 0) problem.replace(0, option.size(), "vary");
-    return problem;
+    return PrintableMessage(problem);
 }
 
 // A case as the reader reads it: the call's inputs and the check rating's
@@ -409,7 +411,7 @@ using CaseMaker = std::function<bool(std::size_t index, ReadCase& sizingCase, st
 // interpreter lock held (from its Python objects); false with the problem.
 using CaseFeed = std::function<bool(std::size_t index, std::string& problem)>;
 
-// The batch's calls, made on `threads` threads with the interpreter lock
+// The batch's calls, made on `threads` threads (at most tool::kMostThreads) with the interpreter lock
 // released once; the outcomes in order. With a `feed`, the calling thread
 // first prepares the cases one by one, holding the lock, while the workers
 // already size those prepared. Then it waits, and looks for a signal every
@@ -471,9 +473,13 @@ std::vector<std::optional<SizedCase>> RunBatch(std::size_t count, std::size_t th
         fed.notify_all();
     };
 
-    std::vector<std::thread> workers;
-    const std::size_t workerCount = running;
-    for (std::size_t i = 0; i < workerCount; ++i) workers.emplace_back(work);
+    // Threads that cannot start raise RuntimeError, with the interpreter lock
+    // held and none of the batch's threads left running.
+    std::vector<std::thread> workers = tool::StartThreads(running, work, [&] {
+        stop = true;
+        closed = true;
+        wakeWorkers();
+    });
     std::exception_ptr feedFailure;
     if (feed) {
         try {
@@ -828,6 +834,7 @@ PYBIND11_MODULE(_native, module) {
     module.attr("LARGEST_CASE_TEXT") = kLargestCaseText;
     module.attr("MOST_VARY_VALUES") = tool::kMostVaryValues;
     module.attr("DEFAULT_THREADS") = DefaultThreads();
+    module.attr("MOST_THREADS") = tool::kMostThreads;
     module.attr("RESULT_KEYS") = std::vector<std::string>(std::begin(kResultKeys), std::end(kResultKeys));
 
     py::class_<ReadCase>(module, "Case", "A case read by the case-file reader");

@@ -171,3 +171,41 @@ def test_the_default_threads_follow_the_cpu_affinity(monkeypatch):
     aircooler.vary(aircooler.example(), "DUTY", [9e6])
     aircooler.size_many([aircooler.example()], threads=3)
     assert asked == [2, 2, 3]
+
+
+def test_threads_from_one_to_the_most_a_batch_takes():
+    case = aircooler.example()
+    assert [outcome.result for outcome in aircooler.size_many([case], threads=_native.MOST_THREADS)] == [1]
+    for threads in (0, _native.MOST_THREADS + 1, 400):
+        with pytest.raises(ValueError, match=f"from 1 to {_native.MOST_THREADS}"):
+            aircooler.size_many([case], threads=threads)
+        with pytest.raises(ValueError, match=f"from 1 to {_native.MOST_THREADS}"):
+            aircooler.vary(case, "DUTY", [1e6], threads=threads)
+
+
+def test_threads_that_cannot_start_raise_and_leave_the_process_running(tmp_path):
+    # A new thread's stack is as large as the stack limit at the program's
+    # start: a tebibyte is more than the machine gives, so no thread starts
+    # (as 400 threads under a 1.5 GB address limit aborted the process).
+    import resource
+    import subprocess
+
+    def huge_thread_stacks():
+        resource.setrlimit(resource.RLIMIT_STACK, (1 << 40, resource.getrlimit(resource.RLIMIT_STACK)[1]))
+
+    script = (
+        "import aircooler\n"
+        "for run in (lambda: aircooler.size_many([aircooler.example()] * 3, threads=3),\n"
+        "            lambda: aircooler.vary(aircooler.example(), 'DUTY', [1e6, 2e6], threads=2)):\n"
+        "    try:\n"
+        "        run()\n"
+        "    except RuntimeError as refused:\n"
+        "        print(refused)\n"
+        "print(aircooler.size(aircooler.example()).result)\n")
+    run = subprocess.run([sys.executable, "-c", script], capture_output=True, text=True, env=os.environ,
+                         preexec_fn=huge_thread_stacks, timeout=60)
+    assert run.returncode == 0, run.stderr
+    lines = run.stdout.splitlines()
+    assert len(lines) == 3 and lines[2] == "1", run.stdout
+    assert lines[0].startswith("cannot start thread 1 of 3 (") and lines[1].startswith("cannot start thread 1 of 2 (")
+    assert all(line.endswith("; ask for fewer threads") for line in lines[:2])

@@ -2,6 +2,7 @@
 
 import itertools
 import math
+import re
 import os
 import signal
 import threading
@@ -74,8 +75,11 @@ def test_vary_refuses_what_the_tool_refuses():
         ("[FEET]", [1], "the NAME is empty"),
         ("DUTY]", [1], "closes a [UNITS] that it does not open"),
         ("DUTY", [1, math.nan], "the value NaN is not finite"),
+        # A NUL ended the message there ('... a parameter "DU').
+        ("DU\x00TY", [1], 'a parameter "DU\\x00TY"; did you mean DUTY?'),
+        ("stream:NAPH\x00THA/TEMPERATURE", [1], 'no stream "NAPH\\x00THA"'),
     ]:
-        with pytest.raises(ValueError, match=message.replace("[", r"\[").replace("]", r"\]")):
+        with pytest.raises(ValueError, match=re.escape(message)):
             aircooler.vary(NAPHTHA, name, values)
     with pytest.raises(aircooler.CaseError):
         aircooler.vary({"metrik": True}, "DUTY", [1])

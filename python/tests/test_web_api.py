@@ -3,13 +3,14 @@ tool, errors with their key path, the body limit, and the requests refused
 for safety."""
 
 import json
+import threading
 
 import pytest
 
 import aircooler
 from aircooler import _native
-from aircooler.web import MAX_BODY_BYTES, MAX_SWEEP_VALUES, create_app
-from aircooler.web.__main__ import main
+from aircooler.web import MAX_BODY_BYTES, MAX_SWEEP_VALUES, SWEEP_CHUNK, Limits, create_app
+from aircooler.web.__main__ import allowed_hosts, is_loopback, main
 from aircooler.web.form import CHECK_OPTIONS, METRIC_UNITS, UNITS_TEXTS, form_model
 from conftest import EXAMPLES, ROOT, run_tool
 
@@ -178,11 +179,77 @@ def test_vary_gives_the_tools_sweep(client):
     ({"case": {}, "name": "DUTY", "values": [1], "value": 2}, "value"),
     ('{"case": {}, "name": "DUTY", "values": [NaN]}', None),
     ('{"case": {}, "case": {}, "name": "DUTY", "values": [1]}', None),
+    ("[" * 100000 + "]" * 100000, None),  # nested beyond Python's recursion limit
+    ('{"case": {}, "name": "DUTY", "values": [1' + "0" * 400 + "]}", "values[0]"),  # no double holds it
+    ('{"case": {}, "name": "DUTY", "values": [1e400]}', "values[0]"),
+    ('{"case": {}, "name": "D\\ud800", "values": [1]}', "name"),  # a name that UTF-8 cannot hold
 ])
 def test_a_bad_sweep_gives_400_with_the_key_path(client, body, key_path):
     refused = post_json(client, "/api/vary", body)
     assert refused.status_code == 400
     assert refused.get_json()["keyPath"] == key_path
+
+
+def test_a_deeply_nested_case_is_refused_with_400(client):
+    refused = post_json(client, "/api/size", "[" * 100000 + "]" * 100000)
+    assert refused.status_code == 400 and refused.get_json()["keyPath"] is None
+
+
+def test_a_figure_beyond_a_double_is_null_with_a_note(client):
+    # 1e308 in is 2.54e306 m, but its view in mm is beyond the largest double.
+    case = aircooler.example()
+    case["parameters"] = [[key, "1e308\nINCHES" if key == "CpTubeWallThicknessFirstService" else value]
+                          for key, value in case["parameters"]]
+    for path, body in (("/api/size", case), ("/api/vary", {"case": case, "name": "DUTY[MMBTU/H]", "values": [9.9]})):
+        text = post_json(client, path, body).get_data(as_text=True)
+        page = json.loads(text, parse_constant=lambda name: pytest.fail(f"{path} wrote {name}"))
+        page = page["outcomes"][0] if path == "/api/vary" else page
+        noted = {note["keyPath"] for note in page["notes"]}
+        assert "figureUnits.results.CpTubeWallThicknessFirstService[1]" in noted
+        assert page["figureUnits"]["results.CpTubeWallThicknessFirstService"][1] is None
+
+
+def sweep(values):
+    return {"case": aircooler.example(), "name": "DUTY[MMBTU/H]", "values": values}
+
+
+def test_a_request_beyond_its_budget_says_which():
+    # No time for a second chunk of values; an answer of a few bytes.
+    timed = create_app(limits=Limits(sizing_seconds=0)).test_client()
+    refused = post_json(timed, "/api/vary", sweep([9.9] * (SWEEP_CHUNK + 1)))
+    assert (refused.status_code, refused.get_json()["budget"], refused.get_json()["keyPath"]) == (
+        422, "sizingSeconds", "values")
+    assert post_json(timed, "/api/vary", sweep([9.9] * SWEEP_CHUNK)).status_code == 200
+    small = create_app(limits=Limits(answer_bytes=1000)).test_client()
+    for path, body in (("/api/size", aircooler.example()), ("/api/vary", sweep([9.9]))):
+        refused = post_json(small, path, body)
+        assert (refused.status_code, refused.get_json()["budget"]) == (413, "answerBytes"), path
+        assert "1000 bytes" in refused.get_json()["error"]
+
+
+def test_the_sizing_runs_on_the_server_s_threads_one_request_per_place(monkeypatch):
+    app = create_app(limits=Limits(workers=1, wait_seconds=0))
+    sized_on = []
+    real_size = aircooler.web.size
+    monkeypatch.setattr("aircooler.web.size", lambda case: sized_on.append(threading.current_thread()) or
+                        real_size(case))
+    client = app.test_client()
+    assert post_json(client, "/api/size", aircooler.example()).status_code == 200
+    assert sized_on and sized_on[0] is not threading.current_thread()
+    # Its one place taken by another request: this one is told to come back.
+    place = app.extensions["aircooler"].free
+    place.acquire()
+    try:
+        busy = post_json(client, "/api/size", aircooler.example())
+    finally:
+        place.release()
+    assert busy.status_code == 503 and busy.headers["Retry-After"] == "1"
+    assert busy.get_json()["budget"] == "workers"
+
+
+def test_the_limits_come_from_the_environment():
+    limits = Limits.from_environment({"AIRCOOLER_WEB_SIZING_SECONDS": "2.5", "AIRCOOLER_WEB_WORKERS": "3"})
+    assert (limits.sizing_seconds, limits.workers, limits.answer_bytes) == (2.5, 3, Limits().answer_bytes)
 
 
 def test_the_form_offers_the_host_s_own_units_texts():
@@ -196,7 +263,8 @@ def test_the_form_offers_the_host_s_own_units_texts():
 
 
 def test_every_units_choice_of_the_check_options_is_read(client):
-    in_range = {"fanEfficiency": 0.6, "driveEfficiency": 0.9}
+    # At least 1000 Pa in each pressure unit offered.
+    in_range = {"fanEfficiency": 0.6, "driveEfficiency": 0.9, "airPressure": 2000}
     for option in form_model()["checkOptions"]:
         assert option["name"] in {listed["name"] for listed in CHECK_OPTIONS}
         for units in option["units"]:
@@ -214,5 +282,41 @@ def test_the_server_warns_when_bound_beyond_the_loopback(monkeypatch, capsys, ar
     main(arguments)
     out, err = capsys.readouterr()
     assert ("warning" in err) == bound_elsewhere
+    if bound_elsewhere:
+        assert "has no login" in err and "--allow-host" in err and "size cases" in err
     assert served["host"] == (arguments[1] if arguments else "127.0.0.1")
     assert f":{served['port']}/" in out
+
+
+@pytest.mark.parametrize("host, loopback", [
+    ("127.0.0.1", True), ("127.1", True), ("127.0.0.2", True), ("LOCALHOST", True), ("localhost", True),
+    ("::1", True), ("::ffff:127.0.0.1", True), ("0.0.0.0", False), ("192.168.1.5", False), ("::", False),
+    ("example.com", False)])
+def test_each_spelling_of_the_loopback_is_the_loopback(host, loopback):
+    assert is_loopback(host) == loopback
+
+
+@pytest.mark.parametrize("host, extra, answered, refused", [
+    ("127.1", [], ["127.0.0.1:8765", "LOCALHOST:8765", "[::1]:8765", "127.1:8765"], ["attacker.example:8765"]),
+    ("0.0.0.0", [], ["0.0.0.0:8765"], ["attacker.example:8765", "localhost:8765"]),
+    ("192.168.1.5", ["cooler.lan"], ["192.168.1.5:8765", "cooler.lan:8765", "cooler.lan"], ["attacker.example"]),
+    ("::", [], ["[::]:8765"], ["attacker.example:8765"]),
+])
+def test_every_bind_answers_only_its_own_names(host, extra, answered, refused):
+    client = create_app(allowed_hosts=allowed_hosts(host, 8765, extra)).test_client()
+    for name in answered:
+        assert client.get("/api/form", headers={"Host": name}).status_code == 200, name
+    for name in refused:
+        assert client.get("/api/form", headers={"Host": name}).status_code == 421, name
+
+
+def test_a_bind_beyond_the_loopback_still_checks_the_host(monkeypatch, capsys):
+    made = {}
+    real_create_app = aircooler.web.create_app
+    monkeypatch.setattr("aircooler.web.__main__.create_app", lambda **given: made.setdefault(
+        "app", real_create_app(**given)))
+    monkeypatch.setattr("flask.Flask.run", lambda app, **_: None)
+    main(["--host", "0.0.0.0", "--allow-host", "cooler.lan"])
+    client = made["app"].test_client()
+    assert client.get("/", headers={"Host": "cooler.lan:8765"}).status_code == 200
+    assert client.get("/", headers={"Host": "rebound.example:8765"}).status_code == 421

@@ -1,6 +1,7 @@
 #include "rating/check_rating.h"
 
 #include "check_stages.h"
+#include "rating/check_option_ranges.h"
 #include "rating/correlations.h"
 #include "units/exact_units.h"
 
@@ -73,11 +74,18 @@ constexpr double kLowestWallFactor = 0.9;      // of the tube-side coefficient, 
 constexpr double kWallTolerance = 1e-9;
 constexpr int kMostWallSteps = 100;
 
+// A number of a message with `decimals` decimals; one of 10^15 or more (a
+// roughness of 1e300 mm) in scientific notation, 4 digits, rather than in
+// hundreds of digits; "n/a" for one that is not finite.
 std::string Fixed(double value, int decimals) {
+    constexpr double kLeastScientific = 1e15;
+    if (!std::isfinite(value)) return "n/a";
     char buffer[64];
     const std::to_chars_result written =
-        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
-    if (written.ec != std::errc()) return std::isnan(value) ? "nan" : "inf";
+        std::fabs(value) >= kLeastScientific
+            ? std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific, 3)
+            : std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
+    if (written.ec != std::errc()) return "n/a";
     return std::string(buffer, written.ptr);
 }
 
@@ -703,6 +711,7 @@ double BayAirFlow(const ProcessData& p, int bays) {
 
 // Why the check cannot rate the input; empty when it can.
 std::string NotRated(const CheckInput& in) {
+    if (std::string outOfRange = OptionOutOfRange(in.options); !outOfRange.empty()) return outOfRange;
     const CoolerGeometry& g = in.geometry;
     if (!TubePassesRated(g.tubeRows, g.tubePasses)) {
         return std::to_string(g.tubePasses) + " tube passes in " + std::to_string(g.tubeRows) +

@@ -60,6 +60,7 @@ struct SearchCase {
     // and these binding limits.
     bool bothOutcomes = false;
     std::vector<rating::AdvisoryLimit> binding = {};
+    std::function<void(rating::CheckOptions&)> options = nullptr;  // a change to each service's check options
 };
 
 std::vector<SearchCase> SearchCases() {
@@ -87,13 +88,25 @@ std::vector<SearchCase> SearchCases() {
     // passes has no F table): the search dereferenced a null table.
     {"a grid with an arrangement the check cannot rate", WithArrangements(services::SmallGrid(), {{4, 1}, {3, 2}}),
      {5, {Service::kLiquid, Service::kPartialCondenser}, {}, 2}},
+    // Options outside the ranges the case-file reader keeps to, given to the
+    // library directly: the search, reading fan powers of NaN or infinity,
+    // answered otherwise than the enumeration.
+    {"a fan efficiency of 0", services::SmallGrid(), {3, {Service::kLiquid, Service::kVapour}, {}, 2}, false, {},
+     [](rating::CheckOptions& o) { o.fanEfficiency = 0.0; }},
+    {"a fan efficiency of NaN", services::SmallGrid(), {3, {Service::kLiquid, Service::kVapour}, {}, 2}, false, {},
+     [](rating::CheckOptions& o) { o.fanEfficiency = std::nan(""); }},
+    {"an air pressure of 5e-324 Pa", services::SmallGrid(), {3, {Service::kLiquid}, {}, 2}, false, {},
+     [](rating::CheckOptions& o) { o.airPressure = 5e-324; }},
     };
 }
 
 TEST(AdvisoryDesign, PrunedSearchEqualsPlainEnumeration) {
     for (const SearchCase& c : SearchCases()) {
         SCOPED_TRACE(c.name);
-        const std::vector<rating::AdvisoryInput> inputs = services::Drawn(c.draws);
+        std::vector<rating::AdvisoryInput> inputs = services::Drawn(c.draws);
+        for (rating::AdvisoryInput& input : inputs) {
+            if (c.options) c.options(input.design.options);
+        }
         int found = 0;
         std::set<rating::AdvisoryLimit> binding;
         for (std::size_t n = 0; n < inputs.size(); ++n) {

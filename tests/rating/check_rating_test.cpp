@@ -340,6 +340,39 @@ TEST(CheckRating, TubePasses) {
     EXPECT_NE(refused.notRated.find("outlet"), std::string::npos) << refused.notRated;
 }
 
+// Options outside the ranges that the case-file reader keeps to (a library
+// caller may give any): not rated, the option named.
+TEST(CheckRating, OptionsOutOfRangeAreNotRated) {
+    const struct {
+        const char* option;
+        std::function<void(rating::CheckOptions&)> change;
+    } kOutOfRange[] = {
+        {"fanEfficiency", [](rating::CheckOptions& o) { o.fanEfficiency = 0.0; }},
+        {"fanEfficiency", [](rating::CheckOptions& o) { o.fanEfficiency = std::nan(""); }},
+        {"fanEfficiency", [](rating::CheckOptions& o) { o.fanEfficiency = -0.5; }},
+        {"driveEfficiency", [](rating::CheckOptions& o) { o.driveEfficiency = 1.5; }},
+        {"airPressure", [](rating::CheckOptions& o) { o.airPressure = 5e-324; }},
+        {"airPressure", [](rating::CheckOptions& o) { o.airPressure = 999.0; }},
+        {"tubeFouling", [](rating::CheckOptions& o) { o.tubeFouling = -1e-4; }},
+        {"finConductivity", [](rating::CheckOptions& o) { o.finConductivity = INFINITY; }},
+        {"allowedAirPressureDrop", [](rating::CheckOptions& o) { o.allowedAirPressureDrop = 0.0; }},
+    };
+    for (const auto& c : kOutOfRange) {
+        SCOPED_TRACE(c.option);
+        rating::CheckInput in = CleanCooler();
+        c.change(in.options);
+        const rating::CheckResult result = rating::RateCheck(in);
+        EXPECT_FALSE(result.rated);
+        EXPECT_NE(result.notRated.find(std::string("the check option ") + c.option + " is not"), std::string::npos)
+            << result.notRated;
+        EXPECT_TRUE(result.findings.empty());
+    }
+    rating::CheckInput lowest = CleanCooler();
+    lowest.options.airPressure = 1000.0;
+    lowest.options.fanEfficiency = 1.0;
+    EXPECT_TRUE(rating::RateCheck(lowest).rated);
+}
+
 // A given air flow is rated as is, whatever the air temperatures say; the
 // face velocity and the fan share it.
 TEST(CheckRating, GivenAirFlowIsRatedAsIs) {

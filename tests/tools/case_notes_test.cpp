@@ -391,6 +391,40 @@ TEST(CaseNotes, AllTheNotesAtOnce) {
     EXPECT_NE(notes[0].text.find("did you mean NAPHTHA TO AIR COOLER?"), std::string::npos);
 }
 
+// A case of thousands of names that the module does not read (a body of the
+// web page padded with 20,000 of them answered with 100 MB of notes): the
+// first 100 are noted with their suggestions, the rest in one note that
+// counts them, at the key path of the first not noted.
+TEST(CaseNotes, UnreadNamesNotedOneByOneAtMostAHundredTimes) {
+    struct Unread { std::size_t parameters, properties, notedOneByOne; const char* summary; std::string summaryPath; };
+    const Unread kCounts[] = {
+        {100, 0, 100, nullptr, ""},
+        {101, 0, 100, "1 more name that the module does not read, from here on, is ignored too", "parameters.P100"},
+        {60, 60, 100, "20 more names that the module does not read, from here on, are ignored too",
+         "streams[0].properties.Q40"},
+        {20000, 0, 100, "19900 more names", "parameters.P100"},
+    };
+    for (const Unread& c : kCounts) {
+        SCOPED_TRACE(c.parameters + c.properties);
+        Case sizingCase = NaphthaCooler();
+        for (std::size_t i = 0; i < c.parameters; ++i) sizingCase.parameters.push_back({"P" + std::to_string(i), "1"});
+        for (std::size_t i = 0; i < c.properties; ++i)
+            sizingCase.streams[0].properties.push_back({"Q" + std::to_string(i), {1.0, "K"}});
+        const std::vector<tool::CaseNote> notes = tool::CaseNotes(sizingCase);
+        const auto unread = [](const tool::CaseNote& note) {
+            return note.text.find("the module does not read this") == 0;
+        };
+        EXPECT_EQ(static_cast<std::size_t>(std::count_if(notes.begin(), notes.end(), unread)), c.notedOneByOne);
+        ASSERT_FALSE(notes.empty());
+        if (c.summary == nullptr) {
+            EXPECT_TRUE(unread(notes.back()));
+            continue;
+        }
+        EXPECT_EQ(notes.back().keyPath, c.summaryPath);
+        EXPECT_EQ(notes.back().text.find(c.summary), 0u) << notes.back().text;
+    }
+}
+
 TEST(CaseNotes, TheShippedExamplesGiveNone) {
     for (const char* name : {"naphtha-cooler.json", "gas-aftercooler.json", "naphtha-condenser.json"}) {
         SCOPED_TRACE(name);

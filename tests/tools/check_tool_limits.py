@@ -17,8 +17,12 @@ CHECK is one of:
            standard error name it with the control bytes written as \\xHH
   outputs  a table of command lines: a sketch or chart over a case file, a
            target refused only after sizing, standard output on a full
-           device, texts of the case with control bytes in the table, and CSV
-           cells that a spreadsheet would run as formulas
+           device (help and version too), texts of the case with control
+           bytes in the table, CSV cells that a spreadsheet would run as
+           formulas, and more threads than a batch may ask for
+  threads  a batch whose threads the system will not start (each thread's
+           stack, sized by the stack limit, larger than the address space):
+           exit 2 with the reason, nothing printed, no abort
 """
 
 import json
@@ -155,6 +159,9 @@ def check_outputs(tool, work, example):
          False, 2, [], ["BTU/H"], "cannot write"),
         ("table to a full device", [case], True, 2, [], [], "cannot write the standard output"),
         ("study CSV to a full device", ["--csv"] + sweep + [case], True, 2, [], [], "cannot write the standard output"),
+        ("help to a full device", ["--help"], True, 2, [], [], "cannot write the standard output"),
+        ("version to a full device", ["--version"], True, 2, [], [], "cannot write the standard output"),
+        ("more threads than a batch takes", ["--jobs", "257", case, case], False, 2, [], [], "not in range 1 to 256"),
         ("control bytes in the table", [raw], False, 1,
          ["\\x1b]0;owned\\x07\\x1b[2J", "1\\x0d\\x1b[2K"], ["\x1b", "\x07", "\r"], ""),
         ("control bytes in a study's table", ["--vary", "stream:NAPHTHA TO AIR COOLER/TEMPERATURE=240:250:10", red],
@@ -194,11 +201,24 @@ def check_outputs(tool, work, example):
         fail("\n".join(failures))
 
 
+def huge_thread_stacks():
+    # A new thread's stack is as large as the stack limit at the program's
+    # start: a tebibyte is more than the machine can give.
+    resource.setrlimit(resource.RLIMIT_STACK, (1 << 40, resource.getrlimit(resource.RLIMIT_STACK)[1]))
+
+
+def check_threads(tool, work, example):
+    run = subprocess.run([tool, "--jobs", "4", example, example], capture_output=True, text=True,
+                         preexec_fn=huge_thread_stacks)
+    if run.returncode != 2 or run.stdout or "cannot start thread 1 of 2" not in run.stderr:
+        fail("exit %d, standard output %r, standard error %r" % (run.returncode, run.stdout[:200], run.stderr[:300]))
+
+
 def main(tool, work, example, check):
     shutil.rmtree(work, ignore_errors=True)
     os.makedirs(work)
     {"sweep": check_sweep, "symlink": check_symlink, "empty": check_empty,
-     "control": check_control, "outputs": check_outputs}[check](tool, work, example)
+     "control": check_control, "outputs": check_outputs, "threads": check_threads}[check](tool, work, example)
     print("ok: " + check)
 
 

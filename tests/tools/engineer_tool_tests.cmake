@@ -78,6 +78,10 @@ aircooler_tool_test(CheckOptionWithBadUnitsIsAnError ARGS check-bad-units.json
 aircooler_tool_test(CheckOfTubesTooRoughIsNull ARGS --report --json check-rough-tubes.json
   CHECKS -DEXPECT_STATUS=0
          "-DSTDOUT_REGEX=\"check\": null, \"checkNote\": \"The cooler was not checked: the tube roughness of 1\\.0000 in is above 0\\.05 of the [0-9.]+ in inside diameter")
+# A roughness of 1e300 mm, 3.937e298 in, was written as "inf in".
+aircooler_tool_test(CheckOfAHugeRoughnessGivesItsNumber ARGS --report check-roughness-1e300-mm.json
+  CHECKS -DEXPECT_STATUS=0
+         "-DSTDOUT_REGEX=The cooler was not checked: the tube roughness of 3\\.937e\\+298 in is above 0\\.05")
 aircooler_tool_test(UnknownCheckKeyIsAnError ARGS --json check-unknown-key.json
   CHECKS -DEXPECT_STATUS=2 -DSTDOUT_EMPTY=1
          "-DSTDERR_REGEX=^aircooler-size: check-unknown-key\\.json: check: unknown key \"fouling\"\n$")
@@ -175,8 +179,8 @@ endif()
 
 # Limits that need a run of the program: a long sweep of a large case in
 # bounded memory, and a sketch never written through a symbolic link or to an
-# empty name.
-foreach(check sweep symlink empty control outputs)
+# empty name, help to a full device, and threads that cannot start.
+foreach(check sweep symlink empty control outputs threads)
   add_test(NAME Tool.Limits.${check}
            COMMAND Python3::Interpreter ${CMAKE_CURRENT_SOURCE_DIR}/tools/check_tool_limits.py
                    $<TARGET_FILE:aircooler-size> ${CMAKE_CURRENT_BINARY_DIR}/limits-${check}
@@ -196,6 +200,12 @@ aircooler_tool_test(ReportEndsWithTheAdvisoryDesign ARGS --report ../../../examp
 aircooler_tool_test(AdvisoryNoteNamesTheClosestCandidate ARGS --report --json advisory-no-design.json
   CHECKS -DEXPECT_STATUS=0 -DSTDOUT_LINES=1
          "-DSTDOUT_REGEX=\"advisory\": null, \"advisoryNote\": \"No candidate of up to 20 bays meets every limit\\. The closest, 20 bays of [0-9.]+ ft by [0-9.]+ ft, [3-8] rows in [1-8] pass(es)?, [2-9] fans per bay, [0-9]+ ft/min \\(F [0-9.]+, capacity ratio [0-9.]+\\), fails [^\"]*air-pressure-drop: air-side pressure drop [0-9.]+ Pa against the allowed 20\\.0 Pa")
+# The naphtha cooler with 200 times its duty: the air of every candidate
+# would leave hotter than the naphtha enters, so F has no value (printed as
+# "-nan", and the capacity with it).
+aircooler_tool_test(AdvisoryNoteOfADutyBeyondTheAirHasNoNaN ARGS --report advisory-duty-beyond-the-air.json
+  CHECKS -DEXPECT_STATUS=0
+         "-DSTDOUT_REGEX=The closest, [^\n]* \\(F and capacity n/a: the correction factor has no value for its air and process temperatures\\), fails capacity: capacity n/a BTU/h against the 2178000000 BTU/h required[^\n]*F n/a \\(at least 0\\.80\\)")
 aircooler_tool_test(CsvAdvisoryAddsTheLeastAreaDesign ARGS --csv --advisory null-project.json ../../../examples/naphtha-cooler.json
   CHECKS -DEXPECT_STATUS=1 -DSTDOUT_LINES=3
          "-DSTDOUT_REGEX=,advisory bays,advisory bay width,advisory tube length,advisory rows,advisory passes,advisory bare area,advisory total fan power\nnull-project\\.json,0,[^\n]*,,,,,,,\n[^\n]*naphtha-cooler\\.json,1,[^\n]*,[0-9]+,[0-9.]+,[0-9]+,[3-8],[1-8],[0-9.]+,[0-9.]+\n$")

@@ -258,7 +258,11 @@ TEST(CheckOptions, RefusesUnitsAndValuesThatDoNotFit) {
          "check.allowedTubePressureDrop: expected a pressure drop above 0"},
         {R"({"allowedTubePressureDrop": {"value": 1, "units": "FT"}})",
          "check.allowedTubePressureDrop: the units \"FT\" do not fit"},
-        {R"({"airPressure": {"value": -84, "units": "KPA"}})", "check.airPressure: expected a pressure above 0"},
+        {R"({"airPressure": {"value": -84, "units": "KPA"}})", "check.airPressure: expected a pressure of at least 1000 Pa"},
+        // The least positive double: the air's density 0 and NaN figures.
+        {R"({"airPressure": {"value": 5e-324}})", "check.airPressure: expected a pressure of at least 1000 Pa"},
+        {R"({"airPressure": {"value": 0.999, "units": "KPA"}})",
+         "check.airPressure: expected a pressure of at least 1000 Pa"},
         {R"({"driveEfficiency": {"value": 0}})", "check.driveEfficiency: expected a fraction above 0 and at most 1"},
     };
     for (const auto& c : cases) {

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <atomic>
 #include <filesystem>
 #include <fstream>
@@ -309,10 +311,12 @@ protected:
 
 TEST_F(CaseFolder, FolderAndPatternStandForTheirCaseFilesInOrder) {
     std::vector<std::string> files;
+    std::vector<std::string> skipped;
     std::string problem;
     ASSERT_TRUE(tool::ExpandCaseArguments({Path("cases"), Path("cases/?.json"), Path("missing.json")}, files,
-                                          problem))
+                                          skipped, problem))
         << problem;
+    EXPECT_TRUE(skipped.empty());
     const std::vector<std::string> expected = {Path("cases/a.json"), Path("cases/b.json"), Path("cases/a.json"),
                                                Path("cases/b.json"), Path("missing.json")};
     EXPECT_EQ(files, expected);  // a plain name is left for the reader to refuse
@@ -320,11 +324,35 @@ TEST_F(CaseFolder, FolderAndPatternStandForTheirCaseFilesInOrder) {
 
 TEST_F(CaseFolder, EmptyFolderAndUnmatchedPatternAreErrors) {
     std::vector<std::string> files;
+    std::vector<std::string> skipped;
     std::string problem;
-    EXPECT_FALSE(tool::ExpandCaseArguments({Path("empty")}, files, problem));
+    EXPECT_FALSE(tool::ExpandCaseArguments({Path("empty")}, files, skipped, problem));
     EXPECT_NE(problem.find("the folder holds no .json case file"), std::string::npos);
-    EXPECT_FALSE(tool::ExpandCaseArguments({Path("cases/*.yaml")}, files, problem));
+    EXPECT_FALSE(tool::ExpandCaseArguments({Path("cases/*.yaml")}, files, skipped, problem));
     EXPECT_NE(problem.find("no case file matches the pattern"), std::string::npos);
+}
+
+// Entries named *.json that are no file were skipped without a word (the
+// pattern form hands each to the reader, which refuses it).
+TEST_F(CaseFolder, EachEntryThatIsNoFileIsReportedSkipped) {
+    namespace fs = std::filesystem;
+    fs::create_symlink(root_ / "cases" / "gone.json", root_ / "cases" / "broken.json");
+    fs::create_symlink(root_ / "cases" / "loop.json", root_ / "cases" / "loop.json");
+    fs::create_symlink(root_ / "cases" / "a.json", root_ / "cases" / "linked.json");
+    ASSERT_EQ(mkfifo(Path("cases/pipe.json").c_str(), 0600), 0);
+    fs::create_directories(root_ / "cases" / "folder.json");
+    std::vector<std::string> files;
+    std::vector<std::string> skipped;
+    std::string problem;
+    ASSERT_TRUE(tool::ExpandCaseArguments({Path("cases")}, files, skipped, problem)) << problem;
+    EXPECT_EQ(files, (std::vector<std::string>{Path("cases/a.json"), Path("cases/b.json"), Path("cases/linked.json")}));
+    const std::vector<std::string> expected = {
+        Path("cases/broken.json") + ": skipped: a symbolic link to nothing",
+        Path("cases/folder.json") + ": skipped: a folder (folders are not searched)",
+        Path("cases/loop.json") + ": skipped: a loop of symbolic links",
+        Path("cases/pipe.json") + ": skipped: a FIFO, not a file",
+    };
+    EXPECT_EQ(skipped, expected);
 }
 
 // --- the ordered batch ----------------------------------------------------------

@@ -22,16 +22,30 @@ The API (bodies are JSON, sent as ``application/json``):
   objects (``aircooler.outcome.FIGURES``: each key's label and units, as the
   page shows them), and ``mostSweepValues`` (MAX_SWEEP_VALUES).
 
-A case that cannot be used is answered with HTTP 400 and ``{"error": text,
-"keyPath": path}`` (``keyPath`` null when the JSON text itself breaks); a
-body over 1 MiB with 413. A case is only ever read from the body: no request
-names a file of the server.
+A case that cannot be used, and any body that does not read, is answered
+with HTTP 400 and ``{"error": text, "keyPath": path}`` (``keyPath`` null when
+the JSON text itself breaks); a body over 1 MiB with 413. A case is only ever
+read from the body: no request names a file of the server.
+
+The work of a request is bounded (``Limits``): its sizing runs on the
+server's own threads, at most one request per core at a time; a request that
+finds them all busy waits for one up to ``wait_seconds`` and is then answered
+503 with Retry-After. A sweep whose sizing takes more than ``sizing_seconds``
+stops and is answered 422, an answer that would hold more than
+``answer_bytes`` bytes 413; the error's ``budget`` names the one exceeded. A
+figure that is not a finite number (an SI view beyond the range of a double)
+is written as null, with a note under ``notes`` naming it.
 """
 
+import concurrent.futures
+import dataclasses
 import json
 import math
+import os
+import threading
+import time
 
-from flask import Flask, jsonify, request
+from flask import Flask, Response, current_app, jsonify, request
 from werkzeug.exceptions import HTTPException, RequestEntityTooLarge
 
 from .. import CaseError, _native, size, vary
@@ -42,9 +56,41 @@ from .form import form_model
 # a few kilobytes.
 MAX_BODY_BYTES = 1024 * 1024
 
-# The most values one sweep sizes, so that one request cannot hold the server
-# for long (a sizing takes up to a few milliseconds).
+# The most values one sweep sizes; its time and its answer are bounded by the
+# Limits as well (a sizing may take from a millisecond to a tenth of a second).
 MAX_SWEEP_VALUES = 500
+
+# The values of a sweep sized in one call between two looks at the clock.
+SWEEP_CHUNK = 8
+
+
+@dataclasses.dataclass(frozen=True)
+class Limits:
+    """What one request may take of the server. Each default can be set by
+    the environment variable named beside it."""
+    sizing_seconds: float = 10.0  # AIRCOOLER_WEB_SIZING_SECONDS: a sweep's sizing time
+    answer_bytes: int = 32 * 1024 * 1024  # AIRCOOLER_WEB_ANSWER_BYTES: the JSON of an answer
+    wait_seconds: float = 10.0  # AIRCOOLER_WEB_WAIT_SECONDS: the wait for a free core
+    workers: int = os.cpu_count() or 1  # AIRCOOLER_WEB_WORKERS: requests sized at once
+
+    @classmethod
+    def from_environment(cls, environ=os.environ):
+        given = {}
+        for field in dataclasses.fields(cls):
+            text = environ.get(f"AIRCOOLER_WEB_{field.name.upper()}")
+            if text is not None:
+                given[field.name] = field.type(text)
+        return cls(**given)
+
+
+class OverBudget(Exception):
+    """A request whose work would exceed one of its Limits: the HTTP status,
+    the budget's name and the problem."""
+
+    def __init__(self, status, budget, text, key_path=None):
+        super().__init__(text)
+        self.status, self.budget, self.key_path = status, budget, key_path
+
 
 # The page loads only its own scripts, styles and images; the sketches are
 # shown as images from blob: URLs, which cannot run scripts.
@@ -145,6 +191,59 @@ def page_object(outcome, name, metric):
     return report
 
 
+def _finite(value, path, dropped):
+    """The value with each number that is not finite replaced by None, its
+    key path added to ``dropped``."""
+    if isinstance(value, float) and not math.isfinite(value):
+        dropped.append(path)
+        return None
+    if isinstance(value, dict):
+        return {key: _finite(item, f"{path}.{key}" if path else key, dropped) for key, item in value.items()}
+    if isinstance(value, list):
+        return [_finite(item, f"{path}[{index}]", dropped) for index, item in enumerate(value)]
+    return value
+
+
+def _json_text(page):
+    """A page object as the answer's JSON text (as jsonify writes it), each
+    figure that is not finite written as null with a note."""
+    dropped = []
+    page = _finite(page, "", dropped)
+    if dropped:
+        page["notes"] = page.get("notes", []) + [
+            {"keyPath": path, "text": "not a finite number (beyond the range of a double): written as null"}
+            for path in dropped]
+    return current_app.json.dumps(page, separators=(",", ":"), allow_nan=False)
+
+
+def _answer(parts):
+    """The answer of JSON texts, as jsonify ends it."""
+    return Response("".join(parts) + "\n", mimetype="application/json")
+
+
+def _within_answer_bytes(total, limits):
+    if total > limits.answer_bytes:
+        raise OverBudget(413, "answerBytes", f"the answer would hold more than {limits.answer_bytes} bytes; "
+                         "size fewer values or a case with fewer notes")
+
+
+def _run_limited(work):
+    """work() on one of the server's sizing threads, when one is free within
+    the wait; 503 when none is."""
+    app = current_app._get_current_object()
+    state = app.extensions["aircooler"]
+    if not state.free.acquire(timeout=state.limits.wait_seconds):
+        raise OverBudget(503, "workers", f"the server is sizing {state.limits.workers} requests already; "
+                         "try again shortly")
+    try:
+        def in_app():
+            with app.app_context():
+                return work()
+        return state.pool.submit(in_app).result()
+    finally:
+        state.free.release()
+
+
 def _refuse_constant(name):
     raise ValueError(f"{name} is not a JSON number")
 
@@ -177,12 +276,14 @@ def _json_body():
                           object_pairs_hook=_refuse_repeated_keys)
     except (ValueError, UnicodeDecodeError) as broken:
         raise BadRequest(f"invalid JSON: {broken}", None) from None
+    except RecursionError:
+        raise BadRequest("invalid JSON: nested too deeply", None) from None
 
 
 def _is_metric(case_text):
     try:
         case = json.loads(case_text)
-    except (ValueError, UnicodeDecodeError):
+    except (ValueError, UnicodeDecodeError, RecursionError):
         return False
     return isinstance(case, dict) and case.get("metric") is True
 
@@ -192,12 +293,18 @@ def _case_name():
 
 
 def api_size():
-    body = _body()
-    try:
-        outcome = size(bytes(body))  # bytes are always JSON text, never a path
-    except CaseError as refused:
-        raise _case_error(refused) from None
-    return jsonify(page_object(outcome, _case_name(), _is_metric(body)))
+    body = bytes(_body())
+    name, limits = _case_name(), current_app.extensions["aircooler"].limits
+
+    def work():
+        try:
+            outcome = size(body)  # bytes are always JSON text, never a path
+        except CaseError as refused:
+            raise _case_error(refused) from None
+        text = _json_text(page_object(outcome, name, _is_metric(body)))
+        _within_answer_bytes(len(text), limits)
+        return text
+    return _answer([_run_limited(work)])
 
 
 def _sweep_values(values):
@@ -208,7 +315,31 @@ def _sweep_values(values):
     for index, value in enumerate(values):
         if isinstance(value, bool) or not isinstance(value, (int, float)):
             raise BadRequest(f"values[{index}]: expected a number", f"values[{index}]")
+        try:
+            finite = math.isfinite(float(value))
+        except OverflowError:
+            finite = False
+        if not finite:
+            raise BadRequest(f"values[{index}]: the number is beyond the range of a double",
+                             f"values[{index}]")
     return values
+
+
+def _sweep_parts(case, name, values, case_name, metric, limits):
+    """The JSON texts of the sweep's outcomes, sized SWEEP_CHUNK values at a
+    time on this thread; stopped when the sizing takes longer or the answer
+    grows larger than the limits."""
+    started = time.monotonic()
+    parts, total = [], 0
+    for first in range(0, len(values), SWEEP_CHUNK):
+        if parts and time.monotonic() - started > limits.sizing_seconds:
+            raise OverBudget(422, "sizingSeconds", f"values: the sweep took more than {limits.sizing_seconds:g} s "
+                             f"after {len(parts)} of {len(values)} values; sweep fewer values", "values")
+        for outcome in vary(case, name, values[first:first + SWEEP_CHUNK], threads=1):
+            parts.append(_json_text(page_object(outcome, case_name, metric)))
+            total += len(parts[-1]) + 1
+            _within_answer_bytes(total, limits)
+    return parts
 
 
 def api_vary():
@@ -223,30 +354,51 @@ def api_vary():
         raise BadRequest("case: expected a case object", "case")
     if not isinstance(name, str):
         raise BadRequest("name: expected a text", "name")
-    values = _sweep_values(body.get("values"))
     try:
-        outcomes = vary(case, name, values)
-    except CaseError as refused:
-        raise _case_error(refused, "case") from None
-    except ValueError as refused:
-        raise BadRequest(str(refused), "name") from None
+        name.encode("utf-8")
+    except UnicodeEncodeError:
+        raise BadRequest("name: the text holds a lone surrogate, which UTF-8 cannot hold", "name") from None
+    values = _sweep_values(body.get("values"))
     case_name, metric = _case_name(), case.get("metric") is True
-    return jsonify({"name": name, "values": values,
-                    "outcomes": [page_object(outcome, case_name, metric) for outcome in outcomes]})
+    limits = current_app.extensions["aircooler"].limits
+
+    def work():
+        try:
+            parts = _sweep_parts(case, name, values, case_name, metric, limits)
+        except CaseError as refused:
+            raise _case_error(refused, "case") from None
+        except ValueError as refused:
+            raise BadRequest(str(refused), "name") from None
+        head = current_app.json.dumps({"name": name, "values": values}, separators=(",", ":"))
+        return [head[:-1], ',"outcomes":[', ",".join(parts), "]}"]
+    return _answer(_run_limited(work))
 
 
-def create_app(allowed_hosts=None):
+@dataclasses.dataclass
+class _Sizing:
+    """A page's sizing threads: the limits, the pool and its free places."""
+    limits: Limits
+    pool: concurrent.futures.ThreadPoolExecutor
+    free: threading.BoundedSemaphore
+
+
+def create_app(allowed_hosts=None, limits=None):
     """The page's Flask application. ``allowed_hosts``: the Host header
-    values accepted (a page bound to the loopback address accepts only its
-    own names, so that another site's names cannot be pointed at it), or
-    None to accept any."""
+    values accepted, in any case (the server accepts only its own names, so
+    that another site's names cannot be pointed at it), or None to accept
+    any. ``limits``: what a request may take (by default
+    ``Limits.from_environment()``)."""
     app = Flask(__name__, static_folder="static", static_url_path="/static")
     app.config["MAX_CONTENT_LENGTH"] = MAX_BODY_BYTES
     app.json.sort_keys = False
+    limits = limits or Limits.from_environment()
+    app.extensions["aircooler"] = _Sizing(limits, concurrent.futures.ThreadPoolExecutor(
+        max_workers=limits.workers, thread_name_prefix="aircooler-sizing"), threading.BoundedSemaphore(limits.workers))
+    hosts = None if allowed_hosts is None else {host.lower() for host in allowed_hosts}
 
     @app.before_request
     def check_request():
-        if allowed_hosts is not None and request.host not in allowed_hosts:
+        if hosts is not None and request.host.lower() not in hosts:
             return jsonify({"error": f"this server does not answer for the host {request.host!r}",
                             "keyPath": None}), 421
         # Only JSON bodies: another site's page cannot send one without the
@@ -266,6 +418,13 @@ def create_app(allowed_hosts=None):
     @app.errorhandler(BadRequest)
     def bad_request(refused):
         return jsonify({"error": str(refused), "keyPath": refused.key_path}), 400
+
+    @app.errorhandler(OverBudget)
+    def over_budget(refused):
+        answer = jsonify({"error": str(refused), "keyPath": refused.key_path, "budget": refused.budget})
+        if refused.status == 503:
+            answer.headers["Retry-After"] = "1"
+        return answer, refused.status
 
     @app.errorhandler(HTTPException)
     def http_error(refused):

@@ -1,28 +1,52 @@
-"""python3 -m aircooler.web [--port 8765] [--host 127.0.0.1]: serves the page.
+"""python3 -m aircooler.web [--port 8765] [--host 127.0.0.1] [--allow-host NAME]: serves the page.
 
 Bound to the loopback address by default, so that only this computer reaches
-it; any other address prints a warning, since the page has no login.
+it; any other address prints a warning, since the page has no login. Either
+way the server answers only requests that name it in their Host header: on
+the loopback, by a loopback name; elsewhere, by the address it is bound to or
+a name given with --allow-host (so that a site whose name is pointed at this
+computer cannot reach the page from a browser).
 """
 
 import argparse
 import ipaddress
+import socket
 import sys
 import warnings
 
 from .. import CaseNoteWarning
-from . import create_app
+from . import Limits, create_app
 
 DEFAULT_PORT = 8765
 DEFAULT_HOST = "127.0.0.1"
 
 
 def is_loopback(host):
-    if host == "localhost":
+    """Whether the bind address names the loopback: "localhost" in any case,
+    an IPv4 address in any of its spellings (127.1), an IPv6 one, or an IPv4
+    address mapped into IPv6 (::ffff:127.0.0.1)."""
+    host = host.strip("[]")
+    if host.lower().rstrip(".") == "localhost":
         return True
     try:
-        return ipaddress.ip_address(host).is_loopback
+        address = ipaddress.ip_address(host)
     except ValueError:
-        return False
+        try:
+            address = ipaddress.ip_address(socket.inet_aton(host))
+        except OSError:
+            return False
+    mapped = getattr(address, "ipv4_mapped", None)
+    return (mapped or address).is_loopback
+
+
+def allowed_hosts(host, port, extra=()):
+    """The Host header values the server answers, with and without the port:
+    the loopback names for a loopback bind, else the bound address; and the
+    names given with --allow-host."""
+    shown = f"[{host}]" if ":" in host else host
+    names = {"127.0.0.1", "localhost", "[::1]"} if is_loopback(host) else set()
+    names |= {shown, *extra}
+    return names | {f"{name}:{port}" for name in names}
 
 
 def main(argv=None):
@@ -31,17 +55,25 @@ def main(argv=None):
     parser.add_argument("--port", type=int, default=DEFAULT_PORT, help=f"TCP port (default {DEFAULT_PORT})")
     parser.add_argument("--host", default=DEFAULT_HOST,
                         help=f"address to bind (default {DEFAULT_HOST}, this computer only)")
+    parser.add_argument("--allow-host", action="append", default=[], metavar="NAME",
+                        help="also answer requests that name the server NAME (a host name of this computer); "
+                             "may be given more than once")
     options = parser.parse_args(argv)
     if not 0 < options.port < 65536:
         parser.error(f"--port: {options.port} is not a TCP port")
     shown_host = f"[{options.host}]" if ":" in options.host else options.host
-    if is_loopback(options.host):
-        names = {f"{name}:{options.port}" for name in ("127.0.0.1", "localhost", "[::1]", shown_host)}
-        app = create_app(allowed_hosts=names)
-    else:
+    try:
+        limits = Limits.from_environment()
+    except ValueError as unread:
+        parser.error(f"an AIRCOOLER_WEB_ variable does not read: {unread}")
+    hosts = allowed_hosts(options.host, options.port, options.allow_host)
+    if not is_loopback(options.host):
+        names = ", ".join(sorted({shown_host, *options.allow_host}))
         print(f"aircooler.web: warning: bound to {options.host}, not the loopback address: anyone who can reach "
-              f"this computer on port {options.port} can use the page, which has no login", file=sys.stderr)
-        app = create_app()
+              f"this computer on port {options.port} can size cases and sweeps with it and read its answers, "
+              f"since the page has no login; it answers requests naming it {names} (add names with "
+              "--allow-host)", file=sys.stderr)
+    app = create_app(allowed_hosts=hosts, limits=limits)
     # The page shows each case note beside its field; the server's terminal
     # need not repeat them.
     warnings.filterwarnings("ignore", category=CaseNoteWarning)

@@ -42,6 +42,7 @@
 #include <cstring>
 #include <functional>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <tuple>
@@ -56,7 +57,7 @@ constexpr int kCallReturnedZero = 1;
 constexpr int kUsageError = 2;
 
 // The most threads --jobs may ask for.
-constexpr unsigned kMostJobs = 1024;
+constexpr unsigned kMostJobs = tool::kMostThreads;
 
 static_assert(std::is_same_v<casefile::SizingFunction, decltype(&DoAirCoolerSizing)>,
               "the case-file library calls DoAirCoolerSizing through a pointer of its type");
@@ -196,7 +197,12 @@ std::optional<int> ParseCommandLine(int argc, char** argv, ToolOptions& options)
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& failure) {
-        const int status = app.exit(failure);  // help and version print and give 0
+        // Help and version give 0, unless their text cannot be written.
+        std::ostringstream out;
+        std::ostringstream error;
+        const int status = app.exit(failure, out, error);
+        Print(out.str());
+        std::fputs(error.str().c_str(), stderr);
         return status == 0 ? 0 : kUsageError;
     }
     options.sketch = svgOption->count() > 0;
@@ -598,7 +604,10 @@ int main(int argc, char** argv) {
     }
     std::vector<std::string> caseFiles;
     std::string problem;
-    if (!tool::ExpandCaseArguments(options.caseArguments, caseFiles, problem)) {
+    std::vector<std::string> skipped;
+    const bool expanded = tool::ExpandCaseArguments(options.caseArguments, caseFiles, skipped, problem);
+    for (const std::string& entry : skipped) PrintError(entry);
+    if (!expanded) {
         PrintError(problem);
         return kUsageError;
     }
@@ -623,10 +632,15 @@ int main(int argc, char** argv) {
     }
 
     CheckedFiles checked;
-    if (!CheckFiles(std::move(caseFiles), options, checked)) return kUsageError;
-    // Under --strict a case with a note is not sized.
-    if (options.strict && AnyCaseNoted(checked)) return kUsageError;
-    if (!sweep) return RunBatch(options, checked);
+    try {
+        if (!CheckFiles(std::move(caseFiles), options, checked)) return kUsageError;
+        // Under --strict a case with a note is not sized.
+        if (options.strict && AnyCaseNoted(checked)) return kUsageError;
+        if (!sweep) return RunBatch(options, checked);
+    } catch (const tool::ThreadStartError& refused) {  // thrown before any case is sized
+        PrintError(refused.what());
+        return kUsageError;
+    }
     const std::string& file = checked.files[0];
     ReadCase read;
     if (!ReadCheckedCase(file, checked.digests[0], read, problem)) {

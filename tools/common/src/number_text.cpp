@@ -23,6 +23,7 @@ std::string Trimmed(const std::string& text, std::size_t from) {
 }  // namespace
 
 std::string FixedText(double value, int decimals) {
+    if (!std::isfinite(value)) return kNotANumberText;
     char buffer[kNumberTextCapacity];
     if (decimals < 0) decimals = 0;
     if (decimals > 17) decimals = 17;

@@ -45,7 +45,7 @@ std::string WithUnits(double value, const char* units) {
     return units == nullptr || units[0] == '\0' ? NumberText(value) : NumberText(value) + " " + units;
 }
 
-std::string Unread(const std::string& name, const std::vector<std::string>& known, const char* what) {
+std::string Unread(const std::string& name, const KnownNames& known, const char* what) {
     return std::string("the module does not read this ") + what + ", so it is ignored" + DidYouMean(name, known);
 }
 
@@ -104,17 +104,34 @@ const std::pair<const char*, const char*> kMetricCounterparts[] = {
     {"BTU/H/FT/DEG F", "W/M/K"}, {"HP", "KW"},
 };
 
+// The names that the module does not read noted one by one, at most: a case
+// of thousands of unknown names gets these and one note of how many more.
+constexpr std::size_t kMostUnreadNameNotes = 100;
+
 class NoteTaker {
 public:
     explicit NoteTaker(const casefile::Case& sizingCase) : case_(sizingCase) {}
 
+    std::vector<CaseNote> Take() {
+        TakeEach();
+        if (unreadNames_ > kMostUnreadNameNotes) {
+            const std::size_t more = unreadNames_ - kMostUnreadNameNotes;
+            Note(firstUnnotedPath_, std::to_string(more) + " more name" + (more == 1 ? "" : "s") +
+                                        " that the module does not read, from here on, " +
+                                        (more == 1 ? "is" : "are") + " ignored too (the first " +
+                                        std::to_string(kMostUnreadNameNotes) + " are noted one by one)");
+        }
+        return std::move(notes_);
+    }
+
+private:
     // A project that is null or not valid, or without a valid configuration,
     // ends the call with 0 before anything is read: nothing to note. Every
     // other note is found in one pass: a stream name that the module cannot
     // find is noted, and the stream it most likely means is checked as the
     // one the module would read once the name is mended.
-    std::vector<CaseNote> Take() {
-        if (!case_.hasProject || !case_.projectValid || !case_.configurationValid) return {};
+    void TakeEach() {
+        if (!case_.hasProject || !case_.projectValid || !case_.configurationValid) return;
         const StreamLookup inlet = LookUp(entry::kHotInletStreamKey);
         const StreamLookup outlet = LookUp(entry::kHotOutletStreamKey);
         if (inlet.stream && outlet.stream)
@@ -125,12 +142,17 @@ public:
         CheckStreams(inlet.stream, outlet.stream);
         CheckCriteria();
         CheckHeatBalance();
-        return std::move(notes_);
     }
 
-private:
     void Note(const std::string& keyPath, const std::string& text, bool endsCall = false) {
         notes_.push_back({keyPath, text, endsCall});
+    }
+
+    // A name that the module does not read, noted (with what it most likely
+    // means) while fewer than kMostUnreadNameNotes are, else only counted.
+    void NoteUnread(const std::string& keyPath, const std::string& name, const KnownNames& known, const char* what) {
+        if (++unreadNames_ <= kMostUnreadNameNotes) Note(keyPath, Unread(name, known, what));
+        else if (unreadNames_ == kMostUnreadNameNotes + 1) firstUnnotedPath_ = keyPath;
     }
 
     // The value text of the first pair of `key`, as the host's lookup finds it.
@@ -142,13 +164,14 @@ private:
     }
 
     void CheckParameters() {
-        const std::vector<std::string> known = ParameterKeys();
+        const KnownNames known(ParameterKeys());
+        const std::vector<std::string>& keys = known.Names();
         const std::vector<entry::DesignInput> inputs = entry::DesignInputs();
         std::vector<std::string> seen;
         for (const auto& [name, text] : case_.parameters) {
             const std::string path = "parameters." + Shown(name);
-            if (std::find(known.begin(), known.end(), name) == known.end()) {
-                Note(path, Unread(name, known, "parameter"));
+            if (std::find(keys.begin(), keys.end(), name) == keys.end()) {
+                NoteUnread(path, name, known, "parameter");
                 continue;
             }
             if (std::find(seen.begin(), seen.end(), name) != seen.end()) {
@@ -377,14 +400,14 @@ private:
         const casefile::Stream& stream = case_.streams[index];
         const std::string path = "streams[" + std::to_string(index) + "].properties";
         const std::vector<entry::StreamInput> inputs = entry::StreamInputs();
-        const std::vector<std::string> known = StreamPropertyNames();
+        const KnownNames known(StreamPropertyNames());
         std::vector<std::string> given;  // known names, noted already when their units do not convert
         for (const auto& [name, quantity] : stream.properties) {
             const std::string& propertyName = name;  // a lambda of C++17 may not capture a structured binding
             const auto input = std::find_if(inputs.begin(), inputs.end(),
                                             [&](const entry::StreamInput& i) { return propertyName == i.name; });
             if (input == inputs.end()) {
-                Note(path + "." + Shown(name), Unread(name, known, "property"));
+                NoteUnread(path + "." + Shown(name), name, known, "property");
                 continue;
             }
             given.push_back(name);
@@ -411,8 +434,9 @@ private:
 
     void CheckCriteria() {
         const std::vector<entry::CriterionInput> inputs = entry::AirTemperatureCriteria();
-        std::vector<std::string> known;
-        for (const entry::CriterionInput& input : inputs) known.emplace_back(input.name);
+        std::vector<std::string> names;
+        for (const entry::CriterionInput& input : inputs) names.emplace_back(input.name);
+        const KnownNames known(std::move(names));
         for (const casefile::Criterion& criterion : case_.criteria) {
             const std::string path = "criteria." + Shown(criterion.category) + "." + Shown(criterion.name);
             const auto input = std::find_if(inputs.begin(), inputs.end(), [&](const entry::CriterionInput& i) {
@@ -425,7 +449,7 @@ private:
                     Note(path, problem + "; the module keeps its built-in " +
                                    WithUnits(input->defaultValue, input->units) + UnitsMend(criterion.quantity.units));
             } else if (criterion.category == inputs.front().category) {
-                Note(path, Unread(criterion.name, known, "criterion"));
+                NoteUnread(path, criterion.name, known, "criterion");
             }
         }
         for (const entry::CriterionInput& input : inputs) {
@@ -449,6 +473,8 @@ private:
     std::vector<CaseNote> notes_;
     std::optional<HeatBounds> heat_;     // what the streams give up, when they tell it
     std::optional<ReadDuty> readDuty_;  // none when the module takes the duty as not given
+    std::size_t unreadNames_ = 0;       // the names that the module does not read, noted or not
+    std::string firstUnnotedPath_;      // the key path of the first of them not noted
 };
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <iterator>
 #include <set>
+#include <utility>
 
 namespace tool {
 namespace {
@@ -128,11 +129,25 @@ std::vector<std::string> Words(const std::string& name) {
 
 // The words that a run of words of kWordMeanings starting at words[at] stands
 // for, and how many words it takes; none taken when no run starts there.
+// kWordMeanings as words, split once.
+struct WordsMeaning {
+    std::vector<std::string> written;
+    std::vector<std::string> meant;
+};
+const std::vector<WordsMeaning>& MeaningsAsWords() {
+    static const std::vector<WordsMeaning> meanings = [] {
+        std::vector<WordsMeaning> split;
+        for (const WordMeaning& meaning : kWordMeanings) split.push_back({Words(meaning.written), Words(meaning.meant)});
+        return split;
+    }();
+    return meanings;
+}
+
 std::size_t MeaningAt(const std::vector<std::string>& words, std::size_t at, std::vector<std::string>& meant) {
-    for (const WordMeaning& meaning : kWordMeanings) {
-        const std::vector<std::string> run = Words(meaning.written);
+    for (const WordsMeaning& meaning : MeaningsAsWords()) {
+        const std::vector<std::string>& run = meaning.written;
         if (at + run.size() > words.size() || !std::equal(run.begin(), run.end(), words.begin() + at)) continue;
-        meant = Words(meaning.meant);
+        meant = meaning.meant;
         return run.size();
     }
     meant = {words[at]};
@@ -171,15 +186,16 @@ bool Within(const std::set<std::string>& part, const std::set<std::string>& whol
 
 // The known names that say all that `name` says and the least more; failing
 // those, the known names that say most of it and nothing else.
-std::vector<std::string> NamesByMeaning(const std::string& name, const std::vector<std::string>& known) {
+std::vector<std::string> NamesByMeaning(const std::string& name, const KnownNames& known) {
     const std::set<std::string> given = Meaning(name);
     if (given.empty()) return {};
     std::vector<std::string> wider;
     std::size_t fewestMore = SIZE_MAX;
     std::vector<std::string> narrower;
     std::size_t mostShared = 0;
-    for (const std::string& candidate : known) {
-        const std::set<std::string> meaning = Meaning(candidate);
+    for (std::size_t i = 0; i < known.Names().size(); ++i) {
+        const std::string& candidate = known.Names()[i];
+        const std::set<std::string>& meaning = known.MeaningOf(i);
         if (Within(given, meaning)) {
             const std::size_t more = meaning.size() - given.size();
             if (more < fewestMore) {
@@ -378,6 +394,11 @@ std::string HeatRateWithoutQualifier(const std::string& units) {
 
 }  // namespace
 
+KnownNames::KnownNames(std::vector<std::string> names) : names_(std::move(names)) {
+    meanings_.reserve(names_.size());
+    for (const std::string& name : names_) meanings_.push_back(Meaning(name));
+}
+
 std::string ClosestName(const std::string& name, const std::vector<std::string>& known) {
     const std::string upper = Upper(name);
     std::string closest;
@@ -396,13 +417,13 @@ std::string ClosestName(const std::string& name, const std::vector<std::string>&
     return closest;
 }
 
-std::vector<std::string> SuggestedNames(const std::string& name, const std::vector<std::string>& known) {
-    const std::string closest = ClosestName(name, known);
+std::vector<std::string> SuggestedNames(const std::string& name, const KnownNames& known) {
+    const std::string closest = ClosestName(name, known.Names());
     if (!closest.empty()) return {closest};
     return NamesByMeaning(name, known);
 }
 
-std::string DidYouMean(const std::string& name, const std::vector<std::string>& known) {
+std::string DidYouMean(const std::string& name, const KnownNames& known) {
     const std::vector<std::string> names = SuggestedNames(name, known);
     std::string text;
     for (std::size_t i = 0; i < names.size(); ++i)

@@ -7,6 +7,7 @@
 #include "report/json_object.h"
 #include "report/report_table.h"
 
+#include <cmath>
 #include <vector>
 
 namespace tool {
@@ -29,6 +30,7 @@ std::string Described(const AdvisoryCandidate& c) {
 // A number of a limit's text, written as its piece says.
 std::string LimitNumber(const rating::LimitTextPiece& piece, const rating::LimitFigures& figures) {
     const double value = piece.number(figures);
+    if (!std::isfinite(value)) return kNotANumberText;
     switch (piece.style) {
     case rating::NumberStyle::kSignificant: return ShortText(value, piece.digits);
     case rating::NumberStyle::kWhole: return std::to_string(static_cast<long long>(value));
@@ -58,10 +60,15 @@ std::string BindingLine(const char* name, const rating::AdvisoryDesign& d, const
 
 std::string NoDesignNote(const Advice& advice) {
     const AdvisoryCandidate& c = advice.result.closest;
-    std::string note = "No candidate of up to " + std::to_string(c.bays) +
-                       " bays meets every limit. The closest, " + Described(c) + " (F " +
-                       FixedText(c.check.correctionFactor, 3) + ", capacity ratio " +
-                       FixedText(c.check.capacityRatio, 3) + "), fails ";
+    // F has no value when the air would leave hotter than the process enters
+    // (a duty far beyond what the air can take): nor has the capacity then.
+    const std::string figures =
+        std::isfinite(c.check.correctionFactor)
+            ? "F " + FixedText(c.check.correctionFactor, 3) + ", capacity ratio " + FixedText(c.check.capacityRatio, 3)
+            : std::string("F and capacity ") + kNotANumberText +
+                  ": the correction factor has no value for its air and process temperatures";
+    std::string note = "No candidate of up to " + std::to_string(c.bays) + " bays meets every limit. The closest, " +
+                       Described(c) + " (" + figures + "), fails ";
     std::string failures;
     for (int limit = 0; limit < rating::AdvisoryLimitCount(); ++limit) {
         if (!(c.failedLimits & (1u << limit))) continue;

@@ -1,6 +1,7 @@
 #include "report/check_inputs.h"
 
 #include "entry/input_catalogue.h"
+#include "rating/check_option_ranges.h"
 #include "host/cvx_utilities.h"
 
 #include <cctype>
@@ -92,51 +93,32 @@ bool ReadCheckOptions(const casefile::Case& sizingCase, rating::CheckOptions& op
         const std::string path = "check." + name;
         bool unitsFit = true;
         double value = 0.0;
-        bool inRange = true;
-        const char* range = "";
         if (name == "tubeFouling" || name == "airFouling") {
             unitsFit = ConvertedResistance(quantity, value);
-            inRange = value >= 0.0;
-            range = "a fouling resistance of at least 0";
-            (name == "tubeFouling" ? read.tubeFouling : read.airFouling) = value;
         } else if (name == "finConductivity") {
             unitsFit = Converted(quantity, kConductivityUnits, value);
-            inRange = value > 0.0;
-            range = "a conductivity above 0";
-            read.finConductivity = value;
         } else if (name == "tubeRoughness") {
             unitsFit = Converted(quantity, kLengthUnits, value);
-            inRange = value >= 0.0;
-            range = "a roughness of at least 0";
-            read.tubeRoughness = value;
         } else if (name == "allowedTubePressureDrop") {
             unitsFit = Converted(quantity, kPressureUnits, value);
-            inRange = value > 0.0;
-            range = "a pressure drop above 0";
-            read.allowedTubePressureDrop = value;
         } else if (name == "allowedAirPressureDrop" || name == "airPressure") {
             unitsFit = Converted(quantity, kAirPressureUnits, value);
-            inRange = value > 0.0;
-            range = name == "airPressure" ? "a pressure above 0" : "a pressure drop above 0";
-            (name == "airPressure" ? read.airPressure : read.allowedAirPressureDrop) = value;
         } else {  // fanEfficiency or driveEfficiency, the reader admits no other key
             unitsFit = quantity.units.empty();
             value = quantity.value;
-            inRange = value > 0.0 && value <= 1.0;
-            range = "a fraction above 0 and at most 1";
-            (name == "fanEfficiency" ? read.fanEfficiency : read.driveEfficiency) = value;
         }
         if (!unitsFit) {
             problem = path + ": the units \"" + quantity.units + "\" do not fit";
             return false;
         }
         // Tested after the conversion: a value that the conversion takes to
-        // infinity (or to 0) is refused as well. The comparisons above are
-        // false for NaN; infinity is refused here.
-        if (!inRange || !std::isfinite(value)) {
-            problem = path + ": expected " + range;
+        // infinity (or to 0) is refused as well.
+        const rating::OptionRange& range = *rating::OptionRangeOf(name);
+        if (!range.Holds(value)) {
+            problem = path + ": expected " + range.words;
             return false;
         }
+        read.*range.option = value;
     }
     options = read;
     return true;

@@ -143,20 +143,40 @@ std::string FirstCell(const std::string& heading, const std::string& text) {
     return cell;
 }
 
+// Why an entry of a folder is not a case file to read; empty for a regular
+// file (or a link to one).
+std::string NotACaseFile(const std::filesystem::directory_entry& entry) {
+    namespace fs = std::filesystem;
+    std::error_code failure;
+    const fs::file_status status = entry.status(failure);
+    if (failure == std::errc::too_many_symbolic_link_levels) return "a loop of symbolic links";
+    switch (status.type()) {
+    case fs::file_type::regular: return "";
+    case fs::file_type::not_found: return "a symbolic link to nothing";
+    case fs::file_type::directory: return "a folder (folders are not searched)";
+    case fs::file_type::fifo: return "a FIFO, not a file";
+    default: return failure ? "cannot be read: " + failure.message() : "not a regular file";
+    }
+}
+
 }  // namespace
 
 bool ExpandCaseArguments(const std::vector<std::string>& arguments, std::vector<std::string>& files,
-                         std::string& problem) {
+                         std::vector<std::string>& skipped, std::string& problem) {
     namespace fs = std::filesystem;
     for (const std::string& argument : arguments) {
         std::error_code failure;
         if (fs::is_directory(argument, failure)) {
             std::vector<std::string> found;
+            std::vector<std::string> notFiles;
             for (const fs::directory_entry& entry : fs::directory_iterator(argument, failure)) {
-                std::error_code kind;
-                if (entry.path().extension() == ".json" && entry.is_regular_file(kind))
-                    found.push_back(entry.path().string());
+                if (entry.path().extension() != ".json") continue;
+                const std::string why = NotACaseFile(entry);
+                if (why.empty()) found.push_back(entry.path().string());
+                else notFiles.push_back(entry.path().string() + ": skipped: " + why);
             }
+            std::sort(notFiles.begin(), notFiles.end());
+            skipped.insert(skipped.end(), notFiles.begin(), notFiles.end());
             if (failure) {
                 problem = argument + ": cannot read the folder: " + failure.message();
                 return false;

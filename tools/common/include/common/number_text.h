@@ -8,7 +8,9 @@
 namespace tool {
 
 // The value with `decimals` digits after the point, as "%.*f" writes it in
-// the "C" locale ("nan", "inf" and "-inf" for values that are not finite).
+// the "C" locale; kNotANumberText for a value that is not finite, which a
+// figure never shows as "nan" or "inf".
+constexpr char kNotANumberText[] = "n/a";
 std::string FixedText(double value, int decimals);
 
 // The value in at most `significant` significant digits, the shortest form

@@ -3,10 +3,25 @@
 // unknown units text most likely means.
 #pragma once
 
+#include <set>
 #include <string>
 #include <vector>
 
 namespace tool {
+
+// Known names with what each says by its words (read through the table of
+// the words engineers write for them), worked out once: a case may give
+// thousands of names to suggest for, each compared with every known name.
+class KnownNames {
+public:
+    KnownNames(std::vector<std::string> names);  // NOLINT: a list of names is taken as it is
+    const std::vector<std::string>& Names() const { return names_; }
+    const std::set<std::string>& MeaningOf(std::size_t i) const { return meanings_[i]; }
+
+private:
+    std::vector<std::string> names_;
+    std::vector<std::set<std::string>> meanings_;
+};
 
 // The known name closest to `name`: equal but for case, or within an edit
 // distance of 2 (compared in upper case). Empty when none is that close.
@@ -18,11 +33,11 @@ std::string ClosestName(const std::string& name, const std::vector<std::string>&
 // ("VAPOUR" for VAPOR, "Outlet" for Exit, "SPECIFIC HEAT" for SPECIFIC HEAT
 // CAPACITY, "DENSITY" for MASS DENSITY, ...). At most three names, the best
 // first; none when the name says too little to choose.
-std::vector<std::string> SuggestedNames(const std::string& name, const std::vector<std::string>& known);
+std::vector<std::string> SuggestedNames(const std::string& name, const KnownNames& known);
 
 // "; did you mean A?" or "; did you mean A or B?" for the names suggested for
 // `name`, "" when there are none.
-std::string DidYouMean(const std::string& name, const std::vector<std::string>& known);
+std::string DidYouMean(const std::string& name, const KnownNames& known);
 
 // For a units text that the host does not know, what to write instead, as a
 // clause to end a note with ("; did you mean \"DEG C\"?", or that a gauge

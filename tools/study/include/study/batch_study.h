@@ -14,10 +14,12 @@ namespace tool {
 // Case-file arguments: a folder stands for the .json files in it (sorted by
 // name, not descending into sub-folders); an argument with a wildcard (* ? [)
 // that names no file is a pattern, expanded and sorted; anything else is a
-// file name, read as it is. False, with the problem, for a folder without
-// case files or a pattern that matches nothing.
+// file name, read as it is. An entry of a folder named *.json that is no
+// file (a link to nothing, a loop of links, a FIFO, a folder) is skipped, and
+// `skipped` gets a line naming it and why. False, with the problem, for a
+// folder without case files or a pattern that matches nothing.
 bool ExpandCaseArguments(const std::vector<std::string>& arguments, std::vector<std::string>& files,
-                         std::string& problem);
+                         std::vector<std::string>& skipped, std::string& problem);
 
 // --vary NAME=FROM:TO:STEP. NAME addresses one input of the case:
 //   KEY                    a design parameter (its value text), e.g. DUTY, CpTubeLength

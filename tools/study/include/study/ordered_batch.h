@@ -7,10 +7,43 @@
 #include <cstddef>
 #include <mutex>
 #include <optional>
+#include <stdexcept>
+#include <string>
+#include <system_error>
 #include <thread>
 #include <vector>
 
 namespace tool {
+
+// The most threads a batch may be asked to run on: more than the cores of
+// any machine it runs on, few enough that their stacks (8 MiB of address
+// space each, by default) fit in a 32-bit process's share.
+constexpr unsigned kMostThreads = 256;
+
+// Threads of a batch that the system would not start (its limit of threads,
+// or of address space for their stacks).
+class ThreadStartError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Starts `count` threads, each running work(). When one cannot start, calls
+// stop() (after which every thread started returns from work() soon), joins
+// the threads started and throws ThreadStartError: nothing is left running.
+template <typename Work, typename Stop>
+std::vector<std::thread> StartThreads(std::size_t count, const Work& work, const Stop& stop) {
+    std::vector<std::thread> threads;
+    threads.reserve(count);
+    try {
+        for (std::size_t i = 0; i < count; ++i) threads.emplace_back(work);
+    } catch (const std::system_error& refused) {
+        stop();
+        for (std::thread& thread : threads) thread.join();
+        throw ThreadStartError("cannot start thread " + std::to_string(threads.size() + 1) + " of " +
+                               std::to_string(count) + " (" + refused.what() + "); ask for fewer threads");
+    }
+    return threads;
+}
 
 // Results that may wait for their turn, per thread: enough to keep every
 // thread busy while one case takes longer than the others, few enough that
@@ -28,7 +61,8 @@ constexpr std::size_t kWaitingResultsPerThread = 16;
 // the last of them has finished. At most that many results are held at once.
 // When emit returns false no further work is started, and the results of
 // work already running are dropped. With one thread, work and emit alternate
-// on the calling thread.
+// on the calling thread. Throws ThreadStartError, before any work, when the
+// threads cannot start.
 template <typename Result, typename GroupOf, typename Enter, typename Work, typename Emit>
 void RunGroupsInOrder(std::size_t total, unsigned threads, GroupOf groupOf, Enter enter, Work work, Emit emit) {
     if (total == 0) return;
@@ -106,9 +140,13 @@ void RunGroupsInOrder(std::size_t total, unsigned threads, GroupOf groupOf, Ente
             if (groupMayTurn) workReady.notify_all();
         }
     };
-    std::vector<std::thread> pool;
-    pool.reserve(threads);
-    for (unsigned t = 0; t < threads; ++t) pool.emplace_back(runWork);
+    std::vector<std::thread> pool = StartThreads(threads, runWork, [&] {
+        {
+            std::lock_guard<std::mutex> held(lock);
+            stopped = true;
+        }
+        workReady.notify_all();
+    });
 
     while (emitted < total) {
         std::optional<Result> next;
