@@ -111,7 +111,8 @@ TEST(DesignReport, ShowsEachQuantityPerBayAndForTheCooler) {
 // values, to as many significant digits as the English value shows:
 // 1 ft = 0.3048 m, 1 BTU/h = 0.29307107017 W, 1 ft2 = 0.09290304 m2,
 // 1 BTU/h/ft2/F = 5.6782633411 W/m2/K, a difference of 1 F = 5/9 K.
-TEST(DesignReport, SiViewShowsEachQuantityInSiUnitsToo) {
+// One unit system per view: the SI view gives each figure in SI units alone.
+TEST(DesignReport, SiViewShowsEachQuantityInSiUnitsOnly) {
     CSizingExpert record = TwoBayRecord();
     record.lmtd = 45.0;
     const std::string report = tool::RenderDesignReport(record, true);
@@ -127,12 +128,15 @@ TEST(DesignReport, SiViewShowsEachQuantityInSiUnitsToo) {
     for (const Expected& row : kRows) {
         SCOPED_TRACE(row.label);
         const std::vector<std::string> columns = ReportColumns(report, row.label);
-        ASSERT_GE(columns.size(), 6u) << report;
-        EXPECT_EQ(columns[3], row.perBay);
-        EXPECT_EQ(columns[4], row.cooler);
-        EXPECT_EQ(columns[5], row.units);
+        ASSERT_EQ(columns.size(), 3u) << report;
+        EXPECT_EQ(columns[0], row.perBay);
+        EXPECT_EQ(columns[1], row.cooler);
+        EXPECT_EQ(columns[2], row.units);
     }
     EXPECT_EQ(ReportColumns(report, "Tubes").size(), 2u);  // a count has no units
+    // The heading's sizes in SI, to at least three digits: 10 ft = 3.048 m, 40 ft = 12.192 m.
+    EXPECT_NE(report.find("\n  2 bays of 3.05 m by 12.2 m, 4 tube rows, "), std::string::npos) << report;
+    EXPECT_EQ(report.find(" ft"), std::string::npos) << report;
     EXPECT_EQ(ReportColumns(tool::RenderDesignReport(record), "Duty").size(), 3u);  // no SI unless asked
 }
 

@@ -2,15 +2,17 @@
 // units whatever the project's units; a metric user also wants the SI value.
 // Every factor is built from the exact definitions of units/exact_units.h
 // (1 psi = 1 lbf/in2 = 6.894757 kPa, a temperature difference of 1 deg F =
-// 5/9 K).
+// 5/9 K; a temperature on its scale, T K = (T F + 459.67) x 5/9).
 // So 1 BTU/h = 0.29307107017 W and 1 BTU/h/ft2/deg F = 5.6782633411 W/m2/K.
 #include "casefile/case_file.h"
 
 #include "host/cvx_objects.h"
 #include "units/exact_units.h"
 
+#include <cctype>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <system_error>
 
 namespace casefile {
@@ -22,6 +24,7 @@ using units::kKilogramsPerPound;
 using units::kMetresPerFoot;
 using units::kMetresPerInch;
 using units::kNewtonsPerPoundForce;
+using units::kRankineAtZeroFahrenheit;
 using units::kSecondsPerHour;
 using units::kSecondsPerMinute;
 using units::kWattsPerHorsepower;
@@ -30,8 +33,9 @@ constexpr double kWattsPerBtuPerHour = kJoulesPerBtu / kSecondsPerHour;
 constexpr double kSquareMetresPerSquareFoot = kMetresPerFoot * kMetresPerFoot;
 
 // One English unit as the module writes it (and as the tool's report writes
-// it), its SI unit and the factor to it. A temperature is a difference here:
-// the results hold none but the LMTD.
+// it), its SI unit and the factor to it. A temperature is a difference here
+// (the results hold none but the LMTD); ToSi converts one on its scale when
+// asked.
 struct SiUnit {
     const char* english[2];
     const char* si;
@@ -46,7 +50,7 @@ const SiUnit kSiUnits[] = {
     {{"SF", "ft2"}, "m2", kSquareMetresPerSquareFoot},
     {{"BTU/H/SF/DEG F", "BTU/h/ft2/F"}, "W/m2/K",
      kWattsPerBtuPerHour / kSquareMetresPerSquareFoot / kKelvinPerFahrenheitDegree},
-    {{"BTU/H/FT/DEG F", nullptr}, "W/m/K", kWattsPerBtuPerHour / kMetresPerFoot / kKelvinPerFahrenheitDegree},
+    {{"BTU/H/FT/DEG F", "BTU/h/ft/F"}, "W/m/K", kWattsPerBtuPerHour / kMetresPerFoot / kKelvinPerFahrenheitDegree},
     {{"BTU/h/F", nullptr}, "W/K", kWattsPerBtuPerHour / kKelvinPerFahrenheitDegree},
     {{"DEG F", "F"}, "K", kKelvinPerFahrenheitDegree},
     {{"lb/h", nullptr}, "kg/s", kKilogramsPerPound / kSecondsPerHour},
@@ -57,19 +61,104 @@ const SiUnit kSiUnits[] = {
     {{"h ft2 F/BTU", nullptr}, "m2 K/W", kSquareMetresPerSquareFoot * kKelvinPerFahrenheitDegree / kWattsPerBtuPerHour},
 };
 
+const SiUnit* SiUnitOf(const char* englishUnits, std::size_t length) {
+    for (const SiUnit& unit : kSiUnits) {
+        for (const char* text : unit.english) {
+            if (text != nullptr && std::strlen(text) == length && std::memcmp(text, englishUnits, length) == 0)
+                return &unit;
+        }
+    }
+    return nullptr;
+}
+
+bool IsTemperatureDifference(const SiUnit& unit) { return unit.factor == kKelvinPerFahrenheitDegree && unit.si[0] == 'K'; }
+
+SiValue Converted(double value, const SiUnit& unit, bool onScale) {
+    if (onScale && IsTemperatureDifference(unit)) return {(value + kRankineAtZeroFahrenheit) * unit.factor, unit.si};
+    return {value * unit.factor, unit.si};
+}
+
+// The digits of a number's text that count as significant: all but its
+// leading zeros (and none of its exponent).
+int SignificantDigits(const std::string& text) {
+    int digits = 0;
+    bool leading = true;
+    for (const char c : text) {
+        if (c == 'e' || c == 'E') break;
+        if (c < '0' || c > '9') continue;
+        leading = leading && c == '0';
+        if (!leading) ++digits;
+    }
+    return digits;
+}
+
+bool IsUnitEnd(char c) { return !(std::isalnum(static_cast<unsigned char>(c)) || c == '/' || c == '_'); }
 
 }  // namespace
 
-bool ToSi(double value, const std::string& englishUnits, SiValue& si) {
-    for (const SiUnit& unit : kSiUnits) {
-        for (const char* text : unit.english) {
-            if (text != nullptr && englishUnits == text) {
-                si = {value * unit.factor, unit.si};
-                return true;
+bool ToSi(double value, const std::string& englishUnits, SiValue& si, bool onScale) {
+    const SiUnit* unit = SiUnitOf(englishUnits.c_str(), englishUnits.size());
+    if (unit == nullptr) return false;
+    si = Converted(value, *unit, onScale);
+    return true;
+}
+
+std::string SiLike(const std::string& english, const char* englishUnits, bool onScale) {
+    double value = 0.0;
+    const char* end = english.c_str() + english.size();
+    const std::from_chars_result read = std::from_chars(english.c_str(), end, value);
+    SiValue si;
+    if (english.empty() || read.ec != std::errc() || read.ptr != end || !ToSi(value, englishUnits, si, onScale))
+        return english;
+    constexpr int kFewestSiDigits = 3;
+    // A temperature on its scale keeps at least the decimals of its English
+    // text: one digit more, as K runs to about twice the F of a cooler's air.
+    const int digits = SignificantDigits(english) + (onScale && si.units[0] == 'K' ? 1 : 0);
+    return SiNumberText(si.value, digits < kFewestSiDigits ? kFewestSiDigits : digits);
+}
+
+std::string SiSentence(const std::string& text) {
+    std::string out;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const bool starts = std::isdigit(static_cast<unsigned char>(text[i])) &&
+                            (i == 0 || !(std::isalnum(static_cast<unsigned char>(text[i - 1])) || text[i - 1] == '.'));
+        if (!starts) {
+            out += text[i++];
+            continue;
+        }
+        std::size_t numberEnd = i;
+        while (numberEnd < text.size() &&
+               (std::isdigit(static_cast<unsigned char>(text[numberEnd])) || text[numberEnd] == '.' ||
+                ((text[numberEnd] == 'e' || text[numberEnd] == 'E') && numberEnd + 1 < text.size() &&
+                 (text[numberEnd + 1] == '-' || std::isdigit(static_cast<unsigned char>(text[numberEnd + 1])))) ||
+                (text[numberEnd] == '-' && (text[numberEnd - 1] == 'e' || text[numberEnd - 1] == 'E'))))
+            ++numberEnd;
+        while (numberEnd > i && text[numberEnd - 1] == '.') --numberEnd;  // a sentence's full stop
+        const std::string number = text.substr(i, numberEnd - i);
+        // The longest units text of the table that follows the number after one space.
+        const SiUnit* unit = nullptr;
+        std::size_t unitLength = 0;
+        if (numberEnd < text.size() && text[numberEnd] == ' ') {
+            const char* from = text.c_str() + numberEnd + 1;
+            const std::size_t room = text.size() - numberEnd - 1;
+            for (std::size_t length = room; length > 0 && unit == nullptr; --length) {
+                if (length < room && !IsUnitEnd(from[length])) continue;
+                unit = SiUnitOf(from, length);
+                if (unit != nullptr) unitLength = length;
             }
         }
+        if (unit == nullptr) {
+            out += number;
+            i = numberEnd;
+            continue;
+        }
+        const std::string unitText = text.substr(numberEnd + 1, unitLength);
+        // A temperature in a sentence is one on its scale ("air out at 140.0 F").
+        out += SiLike(number, unitText.c_str(), true) + " " + Converted(0.0, *unit, false).units;
+        i = numberEnd + 1 + unitLength;
     }
-    return false;
+    return out;
 }
 
 std::string SiNumberText(double value, int significant) {

@@ -53,10 +53,22 @@ std::string RenderCheckReport(const CallRecord& record, const rating::CheckOptio
     const auto row = [&](const char* key, const std::string& perBay, const std::string& cooler,
                          const std::string& module, const std::string& note = "") {
         const Figure<rating::CheckResult>& figure = CheckFigures()[key];
-        table.Row(figure.label, {perBay, cooler, module}, figure.units, note);
+        table.Row(figure.label, {perBay, cooler, module}, figure.units, note, figure.onScale);
     };
     const auto same = [&](const char* key, const std::string& value, const std::string& module,
                           const std::string& note = "") { row(key, value, "same", module, note); };
+    // A fouling resistance in the wall resistance's units, written after both.
+    const char* englishFoulingUnits = CheckFigures()["wallResistance"].units;
+    casefile::SiValue siFouling;
+    const std::string foulingUnits =
+        si && casefile::ToSi(0.0, englishFoulingUnits, siFouling) ? siFouling.units : englishFoulingUnits;
+    const auto fouling = [&](double resistance) {
+        const std::string english = ShortText(resistance, 4);
+        return si ? casefile::SiLike(english, englishFoulingUnits) : english;
+    };
+    // The erosional velocity's constant, 100 ft/s (lb/ft3)^0.5, in SI:
+    // 100 x 0.3048 x sqrt(16.018463) = 121.99 m/s (kg/m3)^0.5.
+    const char* erosionalRule = si ? " (122 / sqrt(rho_in), rho_in in kg/m3)" : " (100 / sqrt(rho_in))";
     table.Heading();
     same("tubePasses", std::to_string(c.tubePasses), "");
     row("tubesPerRow", std::to_string(c.tubesPerRow), std::to_string(static_cast<long long>(c.tubesPerRow) * r.numberOfBays), "");
@@ -83,7 +95,7 @@ std::string RenderCheckReport(const CallRecord& record, const rating::CheckOptio
          std::string("on the inside area; ") + TubeCoefficientBasis(c.tubeRegime));
     same("tubeVelocityFtS", FixedText(c.tubeVelocity, 3), "", "at the mean density");
     same("inletTubeVelocityFtS", FixedText(c.inletTubeVelocity, 3), "",
-         "erosional " + FixedText(c.erosionalVelocity, 2) + " ft/s (100 / sqrt(rho_in))");
+         "erosional " + FixedText(c.erosionalVelocity, 2) + " ft/s" + erosionalRule);
     same("tubePressureDropPsi", FixedText(c.tubePressureDrop, 3), "",
          std::string(c.tubeRegime == rating::TubeRegime::kTwoPhase ? "Mueller-Steinhagen and Heck"
                                                                     : "Darcy-Weisbach") +
@@ -92,8 +104,8 @@ std::string RenderCheckReport(const CallRecord& record, const rating::CheckOptio
     same("wallResistance", ShortText(c.wallResistance, 4), "", "on the bare area");
     same("cleanU", FixedText(c.cleanU, 3), FixedText(r.calculatedU, 3), "on the bare area; module: its calculated U");
     same("serviceU", FixedText(c.serviceU, 3), FixedText(r.designU, 3),
-         "with fouling " + ShortText(options.tubeFouling, 4) + " (tube) and " + ShortText(options.airFouling, 4) +
-             " (air) h ft2 F/BTU; module: its design U");
+         "with fouling " + fouling(options.tubeFouling) + " (tube) and " + fouling(options.airFouling) + " (air) " +
+             foulingUnits + "; module: its design U");
     same("lmtd", FixedText(c.lmtd, 3), FixedText(r.lmtd, 3));
     same("correctionFactor", FixedText(c.correctionFactor, 4), ShortText(r.correctionFactor, 6));
     row("capacityBtuH", FixedText(c.capacity / n, 0), FixedText(c.capacity, 0), FixedText(r.capacity * n, 0),
@@ -112,7 +124,7 @@ std::string RenderCheckReport(const CallRecord& record, const rating::CheckOptio
     same("fanDiameterFt", FixedText(c.fanDiameter, 2), "");
     out += "  Findings:\n";
     if (c.findings.empty()) out += "    none\n";
-    for (const rating::Finding& finding : c.findings) out += "    " + finding.code + ": " + finding.text + "\n";
+    for (const rating::Finding& finding : c.findings) out += "    " + finding.code + ": " + table.Words(finding.text) + "\n";
     return out;
 }
 
@@ -155,7 +167,7 @@ std::string CheckCsvCells(const CallRecord& record, const rating::CheckOptions& 
     const FigureTable<rating::CheckResult>& figures = CheckFigures();
     // A figure in its English units to `decimals` places, or in SI units.
     const auto cell = [&](double value, const char* key, int decimals) {
-        return CsvCell(value, figures[key].units, FixedText(value, decimals), si);
+        return CsvCell(value, figures[key].units, FixedText(value, decimals), si, figures[key].onScale);
     };
     std::string codes;
     for (const rating::Finding& finding : c.findings) codes += (codes.empty() ? "" : " | ") + finding.code;
