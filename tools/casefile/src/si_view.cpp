@@ -107,36 +107,44 @@ std::string SiLike(const std::string& english, const char* englishUnits, bool on
     double value = 0.0;
     const char* end = english.c_str() + english.size();
     const std::from_chars_result read = std::from_chars(english.c_str(), end, value);
-    SiValue si;
-    if (english.empty() || read.ec != std::errc() || read.ptr != end || !ToSi(value, englishUnits, si, onScale))
-        return english;
+    const SiUnit* unit = SiUnitOf(englishUnits, std::strlen(englishUnits));
+    if (english.empty() || read.ec != std::errc() || read.ptr != end || unit == nullptr) return english;
+    const double si = Converted(value, *unit, onScale).value;
+    if (onScale && IsTemperatureDifference(*unit)) {
+        // A temperature on its scale to one decimal more than its English
+        // text, as 1 F is 5/9 K: 140.0 F is 333.15 K, 140 F 333.2 K.
+        const std::size_t point = english.find('.');
+        const int decimals = point == std::string::npos ? 0 : static_cast<int>(english.size() - point - 1);
+        char buffer[400];
+        const std::to_chars_result written =
+            std::to_chars(buffer, buffer + sizeof buffer, si == 0.0 ? 0.0 : si, std::chars_format::fixed, decimals + 1);
+        return written.ec == std::errc() ? std::string(buffer, written.ptr) : english;
+    }
     constexpr int kFewestSiDigits = 3;
-    // A temperature on its scale keeps at least the decimals of its English
-    // text: one digit more, as K runs to about twice the F of a cooler's air.
-    const int digits = SignificantDigits(english) + (onScale && si.units[0] == 'K' ? 1 : 0);
-    return SiNumberText(si.value, digits < kFewestSiDigits ? kFewestSiDigits : digits);
+    const int digits = SignificantDigits(english);
+    return SiNumberText(si, digits < kFewestSiDigits ? kFewestSiDigits : digits);
 }
 
 std::string SiSentence(const std::string& text) {
     std::string out;
     std::size_t i = 0;
     while (i < text.size()) {
-        const bool starts = std::isdigit(static_cast<unsigned char>(text[i])) &&
+        // A number starts a word: a digit, or a minus sign before one.
+        const std::size_t digit = text[i] == '-' ? i + 1 : i;
+        const bool starts = digit < text.size() && std::isdigit(static_cast<unsigned char>(text[digit])) &&
                             (i == 0 || !(std::isalnum(static_cast<unsigned char>(text[i - 1])) || text[i - 1] == '.'));
-        if (!starts) {
+        double value = 0.0;
+        const std::from_chars_result read =
+            starts ? std::from_chars(text.c_str() + i, text.c_str() + text.size(), value) : std::from_chars_result{};
+        if (!starts || read.ec != std::errc()) {
             out += text[i++];
             continue;
         }
-        std::size_t numberEnd = i;
-        while (numberEnd < text.size() &&
-               (std::isdigit(static_cast<unsigned char>(text[numberEnd])) || text[numberEnd] == '.' ||
-                ((text[numberEnd] == 'e' || text[numberEnd] == 'E') && numberEnd + 1 < text.size() &&
-                 (text[numberEnd + 1] == '-' || std::isdigit(static_cast<unsigned char>(text[numberEnd + 1])))) ||
-                (text[numberEnd] == '-' && (text[numberEnd - 1] == 'e' || text[numberEnd - 1] == 'E'))))
-            ++numberEnd;
-        while (numberEnd > i && text[numberEnd - 1] == '.') --numberEnd;  // a sentence's full stop
+        std::size_t numberEnd = static_cast<std::size_t>(read.ptr - text.c_str());
+        if (text[numberEnd - 1] == '.') --numberEnd;  // a sentence's full stop
         const std::string number = text.substr(i, numberEnd - i);
-        // The longest units text of the table that follows the number after one space.
+        // The longest units text of the table that follows the number after
+        // one space and ends a word.
         const SiUnit* unit = nullptr;
         std::size_t unitLength = 0;
         if (numberEnd < text.size() && text[numberEnd] == ' ') {
@@ -145,7 +153,7 @@ std::string SiSentence(const std::string& text) {
             for (std::size_t length = room; length > 0 && unit == nullptr; --length) {
                 if (length < room && !IsUnitEnd(from[length])) continue;
                 unit = SiUnitOf(from, length);
-                if (unit != nullptr) unitLength = length;
+                unitLength = length;
             }
         }
         if (unit == nullptr) {
@@ -155,7 +163,7 @@ std::string SiSentence(const std::string& text) {
         }
         const std::string unitText = text.substr(numberEnd + 1, unitLength);
         // A temperature in a sentence is one on its scale ("air out at 140.0 F").
-        out += SiLike(number, unitText.c_str(), true) + " " + Converted(0.0, *unit, false).units;
+        out += SiLike(number, unitText.c_str(), true) + " " + unit->si;
         i = numberEnd + 1 + unitLength;
     }
     return out;

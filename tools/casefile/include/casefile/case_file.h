@@ -241,7 +241,7 @@ bool ToSi(double value, const std::string& englishUnits, SiValue& si, bool onSca
 
 // A number's English text ("15.36") in SI units, to as many significant
 // digits as the text shows and at least three ("4.682" for 15.36 ft/s in
-// m/s), a temperature on its scale to one digit more ("333.15" for 140.0 F);
+// m/s), a temperature on its scale to one decimal more ("333.15" for 140.0 F);
 // a text that is not one number ("same", "-", "") as it is.
 std::string SiLike(const std::string& english, const char* englishUnits, bool onScale = false);
 
