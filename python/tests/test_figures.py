@@ -39,10 +39,23 @@ def test_the_report_objects_and_the_check_dataclass_hold_exactly_the_figures(exa
     assert list(report["check"]) == keys("check")
     for design in ("leastArea", "leastPower"):
         assert list(report["advisory"][design]) == keys("advisory")
-    # bayWidthFt -> bay_width_ft, airFlowLbH -> air_flow_lb_h
-    fields = [re.sub(r"(?<=[a-z0-9])([A-Z])", r"_\1", key).lower() for key in keys("check")]
-    assert [field.name for field in dataclasses.fields(outcome.check)] == fields
-    assert outcome.check.air_flow_lb_h == report["check"]["airFlowLbH"]
+    # A field for each figure, in order, named without the English units
+    # word of its key, since the Check holds SI units and its twin English ones.
+    fields = [field.name for field in dataclasses.fields(outcome.check)]
+    assert len(fields) == len(set(fields)) == len(keys("check"))
+    named = dict(zip(keys("check"), fields))
+    assert {key: named[key] for key in ("bareAreaFt2", "airFlowLbH", "faceVelocityFtMin", "insideDiameterIn",
+                                        "tubePressureDropPsi", "totalFanPowerHp", "capacityBtuH",
+                                        "airPressureDropPa", "capacityRatio", "serviceU")} == {
+        "bareAreaFt2": "bare_area", "airFlowLbH": "air_flow", "faceVelocityFtMin": "face_velocity",
+        "insideDiameterIn": "inside_diameter", "tubePressureDropPsi": "tube_pressure_drop",
+        "totalFanPowerHp": "total_fan_power", "capacityBtuH": "capacity", "airPressureDropPa": "air_pressure_drop",
+        "capacityRatio": "capacity_ratio", "serviceU": "service_u"}
+    assert not [field for field in fields if re.search(r"_(ft2?|in|lb_h|ft_min|ft_s|psi|hp|btu_h|btu_h_f|f)$", field)]
+    assert outcome.check_english.air_flow == report["check"]["airFlowLbH"]
+    advisory = [field.name for field in dataclasses.fields(outcome.advisory.least_area)]
+    assert len(advisory) == len(set(advisory)) == len(keys("advisory"))
+    assert "air_outlet_temperature" in advisory and "bay_width" in advisory
 
 
 @pytest.mark.parametrize("example", EXAMPLES, ids=lambda path: path.name)
@@ -55,11 +68,14 @@ def test_the_page_s_units_views_are_the_figures_units(client, example):
     for path, table, values in objects:
         for figure in FIGURES[table]:
             value = values[figure["key"]]
-            # A view for each number with units; none for a temperature on its
-            # scale, whose SI value is not a difference's.
-            if not figure["units"] or figure["onScale"] or not isinstance(value, (int, float)):
+            # A view for each number with units, a temperature on its scale
+            # with the scale's offset (140 F is 333.15 K).
+            if not figure["units"] or not isinstance(value, (int, float)):
                 continue
-            si = (value * figure["siFactor"], figure["siUnits"]) if figure["siUnits"] else (None, None)
+            si = ((value * figure["siFactor"] + figure["siOffset"], figure["siUnits"]) if figure["siUnits"]
+                  else (None, None))
+            if figure["onScale"]:
+                assert si == (pytest.approx((value + 459.67) * 5 / 9, rel=1e-12), "K")
             expected[f"{path}.{figure['key']}"] = [figure["units"], *si]
     assert views.keys() == expected.keys()
     for path, view in views.items():

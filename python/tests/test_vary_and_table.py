@@ -95,7 +95,7 @@ def test_table_rows_hold_the_varied_value_results_check_and_messages():
     failed = Outcome(result=0, parameters=[("DUTY", "2000000\nBTU/H")], warnings=[], errors=["e1", "e2"],
                      values={"DUTY": (2e6, "BTU/H")}, notes=[], report={"check": None})
     assert aircooler.table([sized, failed]) == [
-        {"DUTY": 2e6, "result": 1, "CpBayWidth [FEET]": 7.0, "CpNumberBays": 2.0, "check capacityRatio": 0.5,
+        {"DUTY": 2e6, "result": 1, "CpBayWidth [FEET]": 7.0, "CpNumberBays": 2.0, "check capacity_ratio": 0.5,
          "check findings": "undersized | area-basis", "warnings": "w1 | w2", "errors": "", "warning count": 2,
          "error count": 0},
         # A failed call holds no design: its texts are the parameters as passed.

@@ -643,9 +643,13 @@ function svgElement(tag, attributes = {}, text = null) {
 // the check's capacity ratio; a value that sized nothing is a gap, marked by
 // a dotted line.
 function drawSweep(answer) {
+  const area = "CpBareTubeAreaFirstService";
+  const viewed = answer.outcomes.map((o) => figureUnits(o, `results.${area}`)).find((view) => view) || null;
+  const areaUnits = viewed ? (isMetric() && viewed[2] ? viewed[2] : viewed[0]) : "";
   const series = [
     ["bays", "Bays", (o) => numberOfResult(o, "CpNumberBays")],
-    ["area", "Bare tube area (ft2, as returned)", (o) => numberOfResult(o, "CpBareTubeAreaFirstService")],
+    ["area", `Bare tube area${areaUnits ? ` (${areaUnits}, as returned)` : " (as returned)"}`,
+     (o) => resultInUnits(o, area)],
     ["ratio", "Check capacity ratio", (o) => (o.check ? o.check.capacityRatio : null)],
   ];
   const width = 1000, panel = 170, left = 80, right = 20, top = 30, gap = 40;
@@ -693,6 +697,14 @@ function numberOfResult(outcome, key) {
   const pair = outcome.parameters.find(([name]) => name === key);
   const value = pair ? Number(splitValueText(pair[1])[0]) : NaN;
   return Number.isFinite(value) ? value : null;
+}
+
+// A returned result's number in the project's units system: its SI view for
+// a metric project, the returned number otherwise.
+function resultInUnits(outcome, key) {
+  const value = numberOfResult(outcome, key);
+  const view = figureUnits(outcome, `results.${key}`);
+  return isMetric() && value !== null && view && view[1] !== null ? view[1] : value;
 }
 
 // ---------------------------------------------------------------- start
