@@ -9,6 +9,7 @@ into Python objects only when first read.
 
 import dataclasses
 import json
+import math
 import re
 from dataclasses import dataclass
 from typing import Dict, Iterable, List, Optional, Tuple
@@ -73,7 +74,23 @@ def si_units(figure):
     return _COHERENT.get(figure["siUnits"], (figure["siUnits"], 1.0))[0]
 
 
-@dataclass(frozen=True)
+def _shown(value):
+    """A field's value as a person reads it: a float to 6 significant digits
+    (3.6576 for the 3.6576000000000004 m of 12 ft), anything else as repr
+    gives it."""
+    if isinstance(value, float) and math.isfinite(value):
+        return repr(float(f"{value:.6g}"))
+    return repr(value)
+
+
+def _rounded_repr(self):
+    """The dataclass as a person reads it, each float to 6 significant
+    digits; the fields themselves keep the full double."""
+    shown = ", ".join(f"{field.name}={_shown(getattr(self, field.name))}" for field in dataclasses.fields(self))
+    return f"{type(self).__name__}({shown})"
+
+
+@dataclass(frozen=True, repr=False)
 class Design:
     """The 19 results of a sized design. ``Outcome.design`` gives them in SI
     units, ``Outcome.design_english`` in the host's (FEET, INCHES, SF, BTU/H,
@@ -104,6 +121,8 @@ class Design:
     power_per_fan: float                  # W
     tube_conductivity: float              # W/m/K
     lmtd: float                           # K, a temperature difference
+
+    __repr__ = _rounded_repr
 
 
 _COUNTS = {field.name for field in dataclasses.fields(Design) if field.type is int}
@@ -151,7 +170,8 @@ class Finding:
 def _figures_type(name, table, doc):
     """A frozen dataclass with a field for each figure of a table of FIGURES."""
     fields = [(field_name(figure), object) for figure in FIGURES[table]]
-    made = dataclasses.make_dataclass(name, fields, frozen=True, namespace={"__module__": __name__})
+    made = dataclasses.make_dataclass(name, fields, frozen=True, repr=False,
+                                      namespace={"__module__": __name__, "__repr__": _rounded_repr})
     made.__doc__ = doc + "\n\nFields (SI units; the English twin's in the units of the report):\n" + "\n".join(
         f"    {field_name(figure)}: {si_units(figure) or '-'} ({figure['units'] or '-'}), {figure['label']}"
         for figure in FIGURES[table])

@@ -223,3 +223,16 @@ def test_the_docstring_examples_run(module):
         for test in tests:
             runner.run(test)
     assert runner.summarize(verbose=False).failed == 0
+
+
+def test_the_dataclasses_read_to_six_significant_digits_and_keep_the_double():
+    outcome = aircooler.size(aircooler.example())
+    design = outcome.design
+    # 7 ft is 2.1336 m; 2490.235777 ft2 x 0.09290304 = 231.3504740000621 m2.
+    assert design.bare_area == pytest.approx(231.3504740000621, rel=1e-15)
+    assert "bare_area=231.35," in repr(design) and "bay_width=2.1336," in repr(design)
+    # 12 ft = 3.6576000000000004 m as a double, read as 3.6576.
+    made = dataclasses.replace(design, bay_width=12 * 0.3048)
+    assert made.bay_width == 12 * 0.3048 != 3.6576 and "bay_width=3.6576," in repr(made)
+    assert "number_of_bays=1," in repr(design)
+    assert repr(outcome.check).startswith("Check(tube_passes=1, tubes_per_row=29, ")

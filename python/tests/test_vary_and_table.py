@@ -101,3 +101,29 @@ def test_table_rows_hold_the_varied_value_results_check_and_messages():
         # A failed call holds no design: its texts are the parameters as passed.
         {"result": 0, "warnings": "", "errors": "e1 | e2", "warning count": 0, "error count": 2},
     ]
+
+
+def test_a_metric_case_s_table_is_in_si_units_as_the_tool_s_csv():
+    path = ROOT / "examples" / "gas-aftercooler.json"
+    outcome = aircooler.size(path)
+    assert outcome.metric and not aircooler.size(aircooler.example()).metric
+    status, out, _ = run_tool("--csv", "--check", path)
+    assert status == 0
+    header, cells = (line.split(",") for line in out.splitlines()[:2])
+    tool = dict(zip(header, cells))
+    row = aircooler.table([outcome])[0]
+    # Every result column of the tool's CSV, under the same name and number.
+    for name in header[2:header.index("warnings")]:
+        assert float(tool[name]) == row[name], name
+    assert "CpBayWidth [m]" in row and "CpBayWidth [FEET]" not in row
+    # The check's columns in the units of --csv --si: 1 hp = 0.74569987158227022 kW.
+    english = aircooler.table([outcome], units="english")[0]
+    assert english["CpBayWidth [FEET]"] == 16.5 and "CpBayWidth [m]" not in english
+    assert row["check total_fan_power [kW]"] == pytest.approx(
+        english["check total_fan_power [hp]"] * 0.74569987158227022, rel=1e-12)
+    assert row["check capacity_ratio"] == english["check capacity_ratio"]
+    # A batch in one unit system: English unless every case is metric.
+    mixed = aircooler.table([outcome, aircooler.size(aircooler.example())])
+    assert all("CpBayWidth [FEET]" in one for one in mixed)
+    with pytest.raises(ValueError, match="units"):
+        aircooler.table([outcome], units="metric")
