@@ -173,6 +173,24 @@ TEST(FigureSchema, TheExportGivesEachFiguresSiUnitsAndFactor) {
     }
 }
 
+// No line of a report section, in English or SI units, is longer than 100
+// characters: the tables fit and the findings and notes are wrapped.
+TEST(FigureSchema, EveryReportLineFitsInAHundredCharacters) {
+    for (const char* example : kExamples) {
+        const Sized sized = SizeExample(example);
+        const tool::Advice advice = tool::Advise(sized.record, sized.options);
+        for (const bool si : {false, true}) {
+            SCOPED_TRACE(std::string(example) + (si ? " in SI" : ""));
+            std::istringstream lines(tool::RenderDesignReport(sized.record, si) +
+                                     tool::RenderCheckReport(sized.record, sized.options, si) +
+                                     tool::RenderAdvisoryReport(advice, si));
+            int count = 0;
+            for (std::string line; std::getline(lines, line); ++count) EXPECT_LE(line.size(), 100u) << line;
+            EXPECT_GT(count, 100);
+        }
+    }
+}
+
 // The numbers of a report row (not "same" nor a blank), after its label.
 std::vector<double> RowNumbers(const std::string& report, const std::string& label) {
     const std::size_t at = report.find("\n  " + label + "  ");

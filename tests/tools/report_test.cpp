@@ -3,6 +3,7 @@
 #include "report/check_inputs.h"
 #include "report/check_report.h"
 #include "report/design_report.h"
+#include "report/report_table.h"
 
 #include "casefile/case_file.h"
 
@@ -138,6 +139,29 @@ TEST(DesignReport, SiViewShowsEachQuantityInSiUnitsOnly) {
     EXPECT_NE(report.find("\n  2 bays of 3.05 m by 12.2 m, 4 tube rows, "), std::string::npos) << report;
     EXPECT_EQ(report.find(" ft"), std::string::npos) << report;
     EXPECT_EQ(ReportColumns(tool::RenderDesignReport(record), "Duty").size(), 3u);  // no SI unless asked
+}
+
+// A line longer than 100 characters breaks at the last space that keeps it
+// within and parts no number from its units; further lines indent two more.
+TEST(ReportLines, LongLinesAreWrappedAtWords) {
+    const std::string word9 = "abcdefgh ";  // nine characters with its space
+    std::string eleven;                       // 4 + 11 x 9 = 103 characters
+    for (int i = 0; i < 11; ++i) eleven += word9;
+    eleven.pop_back();
+    struct WrapCase { std::string text; std::string expected; };
+    const WrapCase kWraps[] = {
+        {"  short\n", "  short\n"},
+        {std::string(100, 'x'), std::string(100, 'x')},                 // 100 is still one line
+        {std::string(120, 'x'), std::string(120, 'x')},                 // one word stays whole
+        {"    " + eleven + "\nnext\n",                                  // breaks before the eleventh word
+         "    " + eleven.substr(0, 10 * 9 - 1) + "\n      abcdefgh\nnext\n"},
+        // 94 characters then "12.5 m2": the break comes before the number, not after it.
+        {"  " + std::string(91, 'a') + " 12.5 m2", "  " + std::string(91, 'a') + "\n    12.5 m2"},
+    };
+    for (const WrapCase& c : kWraps) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(tool::WrappedLines(c.text), c.expected);
+    }
 }
 
 TEST(DesignReport, TubeReynoldsNumbersUseThePhaseOfEachEnd) {

@@ -96,7 +96,10 @@ Advice Advise(const CallRecord& record, const rating::CheckOptions& options) {
     return advice;
 }
 
-std::string RenderAdvisoryReport(const Advice& advice, bool si) {
+namespace {
+
+// The section as its rows and texts give it, before its long lines are wrapped.
+std::string Section(const Advice& advice, bool si) {
     std::string out =
         "Advisory design\n"
         "  Advice only: the smallest coolers of this tube and fin that the check rating says carry the duty\n"
@@ -151,6 +154,10 @@ std::string RenderAdvisoryReport(const Advice& advice, bool si) {
     out += table.Words(BindingLine("Least power", advice.result.leastPower, advice));
     return out;
 }
+
+}  // namespace
+
+std::string RenderAdvisoryReport(const Advice& advice, bool si) { return WrappedLines(Section(advice, si)); }
 
 std::string AdvisoryJsonMembers(const Advice& advice) {
     if (!advice.why.empty() || !advice.result.found) {

@@ -35,7 +35,10 @@ rating::CheckResult Check(const CSizingExpert& record, const rating::CheckOption
 
 }  // namespace
 
-std::string RenderCheckReport(const CallRecord& record, const rating::CheckOptions& options, bool si) {
+namespace {
+
+// The section as its rows and texts give it, before its long lines are wrapped.
+std::string Section(const CallRecord& record, const rating::CheckOptions& options, bool si) {
     std::string out =
         "Check rating\n"
         "  Advice only: the returned cooler rated again with the standard correlations of the field\n"
@@ -46,7 +49,7 @@ std::string RenderCheckReport(const CallRecord& record, const rating::CheckOptio
     const CSizingExpert& r = *record;
 
     const rating::CheckResult c = Check(r, options);
-    if (!c.rated) return out + "  The cooler was not checked: " + c.notRated + ".\n";
+    if (!c.rated) return out + "  The cooler was not checked: " + (si ? casefile::SiSentence(c.notRated) : c.notRated) + ".\n";
     const double n = static_cast<double>(r.numberOfBays);
     ReportTable table(out, {"Per bay", "Cooler", "Module"}, si);
     // A check figure's row, its label and units from the figure's entry.
@@ -127,6 +130,10 @@ std::string RenderCheckReport(const CallRecord& record, const rating::CheckOptio
     for (const rating::Finding& finding : c.findings) out += "    " + finding.code + ": " + table.Words(finding.text) + "\n";
     return out;
 }
+
+}  // namespace
+
+std::string RenderCheckReport(const CallRecord& record, const rating::CheckOptions& options, bool si) { return WrappedLines(Section(record, options, si)); }
 
 std::string RenderReportJson(const casefile::Outcome& outcome, const CallRecord& record,
                              const rating::CheckOptions& options, AdvisoryPart part) {

@@ -112,7 +112,10 @@ ModuleRating ModuleRatingOf(const CSizingExpert& r) {
     return m;
 }
 
-std::string RenderDesignReport(const CallRecord& record, bool si) {
+namespace {
+
+// The section as its rows and texts give it, before its long lines are wrapped.
+std::string Section(const CallRecord& record, bool si) {
     std::string out = "Design rating\n";
     const std::string why = WhyNoDesign(record);
     if (!why.empty()) return out + "  No design was rated: " + why + ".\n";
@@ -174,5 +177,9 @@ std::string RenderDesignReport(const CallRecord& record, bool si) {
            "  tube wall and fouling resistances.\n";
     return out;
 }
+
+}  // namespace
+
+std::string RenderDesignReport(const CallRecord& record, bool si) { return WrappedLines(Section(record, si)); }
 
 }  // namespace tool

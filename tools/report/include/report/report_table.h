@@ -19,8 +19,10 @@ namespace tool {
 
 class ReportTable {
 public:
+    // A row of three columns and the widest units (BTU/h/ft2/F, h ft2 F/BTU)
+    // is 46 + 3 x 13 + 2 + 11 = 98 characters: within kMostLineLength.
     static constexpr std::size_t kLabelWidth = 46;
-    static constexpr std::size_t kColumnWidth = 15;
+    static constexpr std::size_t kColumnWidth = 13;
 
     ReportTable(std::string& out, std::vector<std::string> columns, bool si = false)
         : out_(out), columns_(std::move(columns)), si_(si) {}
@@ -66,5 +68,37 @@ private:
         line += text;
     }
 };
+
+// The longest line of a report; a longer one (a finding, a note) is wrapped.
+constexpr std::size_t kMostLineLength = 100;
+
+// The lines of a report section with each longer than kMostLineLength broken
+// at the last space that keeps it within and does not part a number from its
+// units, its further lines indented two spaces more than it; a word longer
+// than a line stays whole.
+inline std::string WrappedLines(const std::string& text) {
+    std::string out;
+    std::size_t at = 0;
+    while (at < text.size()) {
+        std::size_t end = text.find('\n', at);
+        if (end == std::string::npos) end = text.size();
+        std::string line = text.substr(at, end - at);
+        const std::size_t indent = line.find_first_not_of(' ');
+        const std::string further(indent == std::string::npos ? 0 : indent + 2, ' ');
+        while (line.size() > kMostLineLength) {
+            std::size_t space = line.rfind(' ', kMostLineLength);
+            while (space != std::string::npos && space > further.size() && line[space - 1] >= '0' &&
+                   line[space - 1] <= '9')
+                space = line.rfind(' ', space - 1);
+            if (space == std::string::npos || space <= further.size()) break;
+            out += line.substr(0, space) + "\n";
+            line = further + line.substr(line.find_first_not_of(' ', space));
+        }
+        out += line;
+        if (end < text.size()) out += "\n";
+        at = end + 1;
+    }
+    return out;
+}
 
 }  // namespace tool
