@@ -9,6 +9,7 @@
 #include "host/cvx_objects.h"
 #include "units/exact_units.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <cmath>
@@ -92,6 +93,18 @@ int SignificantDigits(const std::string& text) {
     return digits;
 }
 
+// The longest English units text of the table, so that a sentence is read
+// in one pass whatever its length.
+std::size_t LongestUnitsText() {
+    std::size_t longest = 0;
+    for (const SiUnit& unit : kSiUnits) {
+        for (const char* text : unit.english) {
+            if (text != nullptr && std::strlen(text) > longest) longest = std::strlen(text);
+        }
+    }
+    return longest;
+}
+
 bool IsUnitEnd(char c) { return !(std::isalnum(static_cast<unsigned char>(c)) || c == '/' || c == '_'); }
 
 }  // namespace
@@ -149,8 +162,9 @@ std::string SiSentence(const std::string& text) {
         std::size_t unitLength = 0;
         if (numberEnd < text.size() && text[numberEnd] == ' ') {
             const char* from = text.c_str() + numberEnd + 1;
+            static const std::size_t longest = LongestUnitsText();
             const std::size_t room = text.size() - numberEnd - 1;
-            for (std::size_t length = room; length > 0 && unit == nullptr; --length) {
+            for (std::size_t length = std::min(room, longest); length > 0 && unit == nullptr; --length) {
                 if (length < room && !IsUnitEnd(from[length])) continue;
                 unit = SiUnitOf(from, length);
                 unitLength = length;
