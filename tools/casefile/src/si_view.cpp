@@ -10,7 +10,6 @@
 #include "units/exact_units.h"
 
 #include <algorithm>
-#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -72,12 +71,17 @@ const SiUnit* SiUnitOf(const char* englishUnits, std::size_t length) {
     return nullptr;
 }
 
-bool IsTemperatureDifference(const SiUnit& unit) { return unit.factor == kKelvinPerFahrenheitDegree && unit.si[0] == 'K'; }
+// A temperature's units (DEG F, F), which also have a scale.
+bool IsTemperature(const SiUnit& unit) { return std::strcmp(unit.si, "K") == 0; }
 
 SiValue Converted(double value, const SiUnit& unit, bool onScale) {
-    if (onScale && IsTemperatureDifference(unit)) return {(value + kRankineAtZeroFahrenheit) * unit.factor, unit.si};
+    if (onScale && IsTemperature(unit)) return {(value + kRankineAtZeroFahrenheit) * unit.factor, unit.si};
     return {value * unit.factor, unit.si};
 }
+
+// Character classes in ASCII alone, whatever the process locale.
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsLetterOrDigit(char c) { return IsDigit(c) || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
 // The digits of a number's text that count as significant: all but its
 // leading zeros (and none of its exponent).
@@ -86,7 +90,7 @@ int SignificantDigits(const std::string& text) {
     bool leading = true;
     for (const char c : text) {
         if (c == 'e' || c == 'E') break;
-        if (c < '0' || c > '9') continue;
+        if (!IsDigit(c)) continue;
         leading = leading && c == '0';
         if (!leading) ++digits;
     }
@@ -105,7 +109,7 @@ std::size_t LongestUnitsText() {
     return longest;
 }
 
-bool IsUnitEnd(char c) { return !(std::isalnum(static_cast<unsigned char>(c)) || c == '/' || c == '_'); }
+bool IsUnitEnd(char c) { return !(IsLetterOrDigit(c) || c == '/' || c == '_'); }
 
 }  // namespace
 
@@ -123,7 +127,7 @@ std::string SiLike(const std::string& english, const char* englishUnits, bool on
     const SiUnit* unit = SiUnitOf(englishUnits, std::strlen(englishUnits));
     if (english.empty() || read.ec != std::errc() || read.ptr != end || unit == nullptr) return english;
     const double si = Converted(value, *unit, onScale).value;
-    if (onScale && IsTemperatureDifference(*unit)) {
+    if (onScale && IsTemperature(*unit)) {
         // A temperature on its scale to one decimal more than its English
         // text, as 1 F is 5/9 K: 140.0 F is 333.15 K, 140 F 333.2 K.
         const std::size_t point = english.find('.');
@@ -144,8 +148,8 @@ std::string SiSentence(const std::string& text) {
     while (i < text.size()) {
         // A number starts a word: a digit, or a minus sign before one.
         const std::size_t digit = text[i] == '-' ? i + 1 : i;
-        const bool starts = digit < text.size() && std::isdigit(static_cast<unsigned char>(text[digit])) &&
-                            (i == 0 || !(std::isalnum(static_cast<unsigned char>(text[i - 1])) || text[i - 1] == '.'));
+        const bool starts = digit < text.size() && IsDigit(text[digit]) &&
+                            (i == 0 || !(IsLetterOrDigit(text[i - 1]) || text[i - 1] == '.'));
         double value = 0.0;
         const std::from_chars_result read =
             starts ? std::from_chars(text.c_str() + i, text.c_str() + text.size(), value) : std::from_chars_result{};

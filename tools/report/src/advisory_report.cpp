@@ -105,7 +105,8 @@ std::string Section(const Advice& advice, bool si) {
         "  Advice only: the smallest coolers of this tube and fin that the check rating says carry the duty\n"
         "  within its limits (capacity, tube-side pressure drop and velocity, air-side pressure drop, F and\n"
         "  fans). It changes nothing that the module returns.\n";
-    if (!advice.why.empty() || !advice.result.found) return out + "  " + (si ? casefile::SiSentence(Note(advice)) : Note(advice)) + "\n";
+    if (!advice.why.empty() || !advice.result.found)
+        return out + "  " + (si ? casefile::SiSentence(Note(advice)) : Note(advice)) + "\n";
     const rating::CheckInput& module = advice.input.design;
     const rating::CheckResult& m = advice.moduleCheck;
     const AdvisoryCandidate& a = advice.result.leastArea.design;

@@ -49,7 +49,8 @@ std::string Section(const CallRecord& record, const rating::CheckOptions& option
     const CSizingExpert& r = *record;
 
     const rating::CheckResult c = Check(r, options);
-    if (!c.rated) return out + "  The cooler was not checked: " + (si ? casefile::SiSentence(c.notRated) : c.notRated) + ".\n";
+    if (!c.rated)
+        return out + "  The cooler was not checked: " + (si ? casefile::SiSentence(c.notRated) : c.notRated) + ".\n";
     const double n = static_cast<double>(r.numberOfBays);
     ReportTable table(out, {"Per bay", "Cooler", "Module"}, si);
     // A check figure's row, its label and units from the figure's entry.
@@ -127,13 +128,16 @@ std::string Section(const CallRecord& record, const rating::CheckOptions& option
     same("fanDiameterFt", FixedText(c.fanDiameter, 2), "");
     out += "  Findings:\n";
     if (c.findings.empty()) out += "    none\n";
-    for (const rating::Finding& finding : c.findings) out += "    " + finding.code + ": " + table.Words(finding.text) + "\n";
+    for (const rating::Finding& finding : c.findings)
+        out += "    " + finding.code + ": " + table.Words(finding.text) + "\n";
     return out;
 }
 
 }  // namespace
 
-std::string RenderCheckReport(const CallRecord& record, const rating::CheckOptions& options, bool si) { return WrappedLines(Section(record, options, si)); }
+std::string RenderCheckReport(const CallRecord& record, const rating::CheckOptions& options, bool si) {
+    return WrappedLines(Section(record, options, si));
+}
 
 std::string RenderReportJson(const casefile::Outcome& outcome, const CallRecord& record,
                              const rating::CheckOptions& options, AdvisoryPart part) {
