@@ -92,3 +92,23 @@ def test_the_page_names_only_the_tools_figures():
     shown = re.findall(r'"([A-Za-z]+)"', listed)
     assert shown and set(shown) <= set(keys("check"))
     assert re.search(r'const BINDING_LIMIT = "([A-Za-z]+)"', script).group(1) in keys("advisory")
+
+
+@pytest.mark.parametrize("example", EXAMPLES, ids=lambda path: path.name)
+def test_every_temperature_of_the_dataclasses_converts_on_its_scale_or_as_a_difference(example):
+    # A temperature on its scale in K = (F + 459.67) x 5/9 (140 F is 333.15 K);
+    # a difference (the LMTD) in K = F x 5/9.
+    outcome = aircooler.size(example)
+    objects = [("check", outcome.check, outcome.check_english)]
+    objects += [("advisory", getattr(outcome.advisory, name), getattr(outcome.advisory_english, name))
+                for name in ("least_area", "least_power")]
+    seen = set()
+    for table, si, english in objects:
+        for figure in FIGURES[table]:
+            if figure["units"] != "F":
+                continue
+            field = dataclasses.fields(si)[keys(table).index(figure["key"])].name
+            offset = 459.67 if figure["onScale"] else 0.0
+            assert getattr(si, field) == pytest.approx((getattr(english, field) + offset) * 5 / 9, rel=1e-12), field
+            seen.add((field, figure["onScale"]))
+    assert ("air_outlet_temperature", True) in seen and ("lmtd", False) in seen
