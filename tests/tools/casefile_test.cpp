@@ -678,6 +678,7 @@ TEST(SiView, WritesNumbersAndSentencesInSiUnits) {
     const LikeCase kLike[] = {
         {"15.36", "ft/s", false, "4.682"},    // 15.36 x 0.3048 = 4.681728
         {"834", "ft/min", false, "4.24"},     // 834 x 0.00508 = 4.23672
+        {"10965216", "BTU/h", false, "3213.59"},  // at most six digits: 3213.5876 kW
         {"140.0", "F", true, "333.15"},
         {"159.9", "F", true, "344.21"},       // (159.9 + 459.67) x 5/9 = 344.2056
         {"140", "DEG F", true, "333.2"},
@@ -696,7 +697,7 @@ TEST(SiView, WritesNumbersAndSentencesInSiUnits) {
         {"1 bay of 7 ft by 41 ft, 4 tube rows, 1 in tubes at 2.5 in pitch, 0.625 in fins at 10 per inch",
          "1 bay of 2.13 m by 12.5 m, 4 tube rows, 25.4 mm tubes at 63.5 mm pitch, 15.9 mm fins at 10 per inch"},
         {"The cooler carries 6248234 BTU/h, 0.631 of its duty of 9900000 BTU/h.",
-         "The cooler carries 1831.177 kW, 0.631 of its duty of 2901.404 kW."},  // x 0.29307107017 / 1000
+         "The cooler carries 1831.18 kW, 0.631 of its duty of 2901.4 kW."},  // x 0.29307107017 / 1000, 6 digits
         {"air out at 140.0 F against the process inlet at 250.0 F",
          "air out at 333.15 K against the process inlet at 394.26 K"},  // (250 + 459.67) x 5/9 = 394.2611
         {"fins of 118 BTU/h/ft/F; 5 BTU/h/ft2/F and 0.001 h ft2 F/BTU",

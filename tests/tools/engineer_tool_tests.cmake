@@ -88,7 +88,7 @@ aircooler_tool_test(MetricCaseTableShowsSi ARGS ../../../examples/gas-aftercoole
   CHECKS -DEXPECT_STATUS=0 "-DSTDOUT_REGEX=\n  DUTY +8700961\\.164476 +BTU/H +2550 kW\n")
 aircooler_tool_test(SiOnAnEnglishCase ARGS --si --report ../../../examples/naphtha-cooler.json
   CHECKS -DEXPECT_STATUS=0
-         "-DSTDOUT_REGEX=\n  DUTY +9900000\\.000000 +BTU/H +2901\\.4 kW\n.*\n  Duty +2901\\.404 +2901\\.404 +kW\n")
+         "-DSTDOUT_REGEX=\n  DUTY +9900000\\.000000 +BTU/H +2901\\.4 kW\n.*\n  Duty +2901\\.4 +2901\\.4 +kW\n")
 aircooler_tool_test(SiExcludesJson ARGS --si --json ../../../examples/naphtha-cooler.json
   CHECKS -DEXPECT_STATUS=2 -DSTDOUT_EMPTY=1)
 

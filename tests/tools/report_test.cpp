@@ -120,7 +120,7 @@ TEST(DesignReport, SiViewShowsEachQuantityInSiUnitsOnly) {
     struct Expected { const char* label; const char* perBay; const char* cooler; const char* units; };
     const Expected kRows[] = {
         {"Bay width", "3.048", "6.096", "m"},                     // 10.000 and 20.000 ft
-        {"Duty", "293.0711", "586.1421", "kW"},                   // 1000000 and 2000000 BTU/h
+        {"Duty", "293.071", "586.142", "kW"},                     // 1000000 and 2000000 BTU/h, to 6 digits
         {"Bare tube area", "278.709", "557.418", "m2"},          // 3000.00 and 6000.00 ft2
         {"Air flow", "6.2999", "12.5998", "kg/s"},               // 22679.6185 and 45359.237 kg/h over 3600 s
         {"Design U", "397.48", "same", "W/m2/K"},                // 70.000 BTU/h/ft2/F

@@ -137,9 +137,12 @@ std::string SiLike(const std::string& english, const char* englishUnits, bool on
             std::to_chars(buffer, buffer + sizeof buffer, si == 0.0 ? 0.0 : si, std::chars_format::fixed, decimals + 1);
         return written.ec == std::errc() ? std::string(buffer, written.ptr) : english;
     }
+    // Three digits at the least; at the most six, as every figure shown to a
+    // person (SiNumberText: a whole number beyond that in full).
     constexpr int kFewestSiDigits = 3;
-    const int digits = SignificantDigits(english);
-    return SiNumberText(si, digits < kFewestSiDigits ? kFewestSiDigits : digits);
+    constexpr int kMostSiDigits = 6;
+    const int digits = std::min(std::max(SignificantDigits(english), kFewestSiDigits), kMostSiDigits);
+    return SiNumberText(si, digits);
 }
 
 std::string SiSentence(const std::string& text) {

@@ -240,9 +240,10 @@ struct SiValue {
 bool ToSi(double value, const std::string& englishUnits, SiValue& si, bool onScale = false);
 
 // A number's English text ("15.36") in SI units, to as many significant
-// digits as the text shows and at least three ("4.682" for 15.36 ft/s in
-// m/s), a temperature on its scale to one decimal more ("333.15" for 140.0 F);
-// a text that is not one number ("same", "-", "") as it is.
+// digits as the text shows, at least three and at most six ("4.682" for
+// 15.36 ft/s in m/s, "3213.59" for 10965216 BTU/h in kW), a temperature on
+// its scale to one decimal more ("333.15" for 140.0 F); a text that is not
+// one number ("same", "-", "") as it is.
 std::string SiLike(const std::string& english, const char* englishUnits, bool onScale = false);
 
 // A sentence with English figures ("erosional 15.36 ft/s", "1 in tubes at
