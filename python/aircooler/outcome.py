@@ -198,7 +198,7 @@ class Advisory:
 
 def _findings(found, si):
     return tuple(Finding(finding.get("code", ""),
-                         _native.si_sentence(finding.get("text", "")) if si else finding.get("text", ""))
+                         _native.check_text_in_si(finding.get("text", "")) if si else finding.get("text", ""))
                  for finding in found)
 
 

@@ -764,7 +764,9 @@ void DefineWebPageFunctions(py::module_& module) {
         py::arg("value"), py::arg("english_units"), py::arg("on_scale") = false,
         "The value in SI units as the tool's SI view gives it (on_scale: a temperature on its scale), or None");
     module.def("si_sentence", &casefile::SiSentence, py::arg("text"),
-               "A sentence of the tool (a finding, a note) with its English figures in SI units");
+               "A sentence of the tool (a note) with its English figures in SI units");
+    module.def("check_text_in_si", &tool::CheckTextInSi, py::arg("text"),
+               "A text of the check rating (a finding, checkNote) in SI units, as the tool's SI report writes it");
 }
 
 }  // namespace

@@ -164,6 +164,16 @@ TEST(ReportLines, LongLinesAreWrappedAtWords) {
     }
 }
 
+// A check text in SI units: its figures, and the erosional rule's constant
+// for a density in kg/m3, 100 x 0.3048 x sqrt(0.45359237 / 0.3048^3) = 121.99.
+TEST(CheckReport, TextsInSiGiveTheErosionalRuleInSiToo) {
+    EXPECT_EQ(tool::CheckTextInSi("The inlet tube velocity of 16.00 ft/s is above the erosional 15.36 ft/s "
+                                  "(100 / sqrt(rho_in))."),
+              "The inlet tube velocity of 4.877 m/s is above the erosional 4.682 m/s "
+              "(122 / sqrt(rho_in), rho_in in kg/m3).");  // 16 and 15.36 x 0.3048
+    EXPECT_EQ(tool::CheckTextInSi("Each bay has 6 fans, more than 3."), "Each bay has 6 fans, more than 3.");
+}
+
 TEST(DesignReport, TubeReynoldsNumbersUseThePhaseOfEachEnd) {
     const std::string report = tool::RenderDesignReport(TwoBayRecord());
     // Re = G Di / mu with G = 300000 lb/h/ft2 and Di = 0.93 / 12 = 0.0775 ft:

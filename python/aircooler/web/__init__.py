@@ -142,11 +142,11 @@ def _in_si(report):
     SI view in figureUnits)."""
     check = report.get("check")
     if isinstance(check, dict):
-        report["check"] = dict(check, findings=[dict(finding, text=_native.si_sentence(finding["text"]))
+        report["check"] = dict(check, findings=[dict(finding, text=_native.check_text_in_si(finding["text"]))
                                                 for finding in check.get("findings", [])])
-    for note in ("checkNote", "advisoryNote"):
+    for note, in_si in (("checkNote", _native.check_text_in_si), ("advisoryNote", _native.si_sentence)):
         if isinstance(report.get(note), str):
-            report[note] = _native.si_sentence(report[note])
+            report[note] = in_si(report[note])
 
 
 def page_object(outcome, name, metric):

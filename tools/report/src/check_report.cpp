@@ -29,6 +29,13 @@ std::string ModuleRatingJson(const CSizingExpert& r) {
     return FiguresJson(ModuleRatingFigures(), RatedRecord{r, m});
 }
 
+// The erosional velocity's rule as the check rating's texts write it:
+// v = C / sqrt(rho_in), C = 100 ft/s (lb/ft3)^0.5 (API RP 14E, continuous
+// service); in SI units C = 100 x 0.3048 x sqrt(16.018463) = 121.99 m/s
+// (kg/m3)^0.5, 1 lb/ft3 being 0.45359237 / 0.3048^3 = 16.018463 kg/m3.
+constexpr char kErosionalRule[] = "(100 / sqrt(rho_in))";
+constexpr char kErosionalRuleSi[] = "(122 / sqrt(rho_in), rho_in in kg/m3)";
+
 rating::CheckResult Check(const CSizingExpert& record, const rating::CheckOptions& options) {
     return rating::RateCheck(CheckInputFromRecord(record, options));
 }
@@ -50,7 +57,7 @@ std::string Section(const CallRecord& record, const rating::CheckOptions& option
 
     const rating::CheckResult c = Check(r, options);
     if (!c.rated)
-        return out + "  The cooler was not checked: " + (si ? casefile::SiSentence(c.notRated) : c.notRated) + ".\n";
+        return out + "  The cooler was not checked: " + (si ? CheckTextInSi(c.notRated) : c.notRated) + ".\n";
     const double n = static_cast<double>(r.numberOfBays);
     ReportTable table(out, {"Per bay", "Cooler", "Module"}, si);
     // A check figure's row, its label and units from the figure's entry.
@@ -70,9 +77,8 @@ std::string Section(const CallRecord& record, const rating::CheckOptions& option
         const std::string english = ShortText(resistance, 4);
         return si ? casefile::SiLike(english, englishFoulingUnits) : english;
     };
-    // The erosional velocity's constant, 100 ft/s (lb/ft3)^0.5, in SI:
-    // 100 x 0.3048 x sqrt(16.018463) = 121.99 m/s (kg/m3)^0.5.
-    const char* erosionalRule = si ? " (122 / sqrt(rho_in), rho_in in kg/m3)" : " (100 / sqrt(rho_in))";
+    // A text of the section in the view's units.
+    const auto words = [si](const std::string& text) { return si ? CheckTextInSi(text) : text; };
     table.Heading();
     same("tubePasses", std::to_string(c.tubePasses), "");
     row("tubesPerRow", std::to_string(c.tubesPerRow), std::to_string(static_cast<long long>(c.tubesPerRow) * r.numberOfBays), "");
@@ -99,7 +105,7 @@ std::string Section(const CallRecord& record, const rating::CheckOptions& option
          std::string("on the inside area; ") + TubeCoefficientBasis(c.tubeRegime));
     same("tubeVelocityFtS", FixedText(c.tubeVelocity, 3), "", "at the mean density");
     same("inletTubeVelocityFtS", FixedText(c.inletTubeVelocity, 3), "",
-         "erosional " + FixedText(c.erosionalVelocity, 2) + " ft/s" + erosionalRule);
+         words("erosional " + FixedText(c.erosionalVelocity, 2) + " ft/s " + kErosionalRule));
     same("tubePressureDropPsi", FixedText(c.tubePressureDrop, 3), "",
          std::string(c.tubeRegime == rating::TubeRegime::kTwoPhase ? "Mueller-Steinhagen and Heck"
                                                                     : "Darcy-Weisbach") +
@@ -129,7 +135,7 @@ std::string Section(const CallRecord& record, const rating::CheckOptions& option
     out += "  Findings:\n";
     if (c.findings.empty()) out += "    none\n";
     for (const rating::Finding& finding : c.findings)
-        out += "    " + finding.code + ": " + table.Words(finding.text) + "\n";
+        out += "    " + finding.code + ": " + words(finding.text) + "\n";
     return out;
 }
 
@@ -137,6 +143,13 @@ std::string Section(const CallRecord& record, const rating::CheckOptions& option
 
 std::string RenderCheckReport(const CallRecord& record, const rating::CheckOptions& options, bool si) {
     return WrappedLines(Section(record, options, si));
+}
+
+std::string CheckTextInSi(const std::string& text) {
+    std::string si = casefile::SiSentence(text);
+    const std::size_t rule = si.find(kErosionalRule);
+    if (rule != std::string::npos) si.replace(rule, sizeof kErosionalRule - 1, kErosionalRuleSi);
+    return si;
 }
 
 std::string RenderReportJson(const casefile::Outcome& outcome, const CallRecord& record,
