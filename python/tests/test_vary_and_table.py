@@ -3,6 +3,7 @@
 import itertools
 import math
 import os
+import pickle
 import signal
 import threading
 import time
@@ -107,6 +108,7 @@ def test_a_metric_case_s_table_is_in_si_units_as_the_tool_s_csv():
     path = ROOT / "examples" / "gas-aftercooler.json"
     outcome = aircooler.size(path)
     assert outcome.metric and not aircooler.size(aircooler.example()).metric
+    assert pickle.loads(pickle.dumps(outcome)).metric  # a process pool's copy keeps its unit system
     status, out, _ = run_tool("--csv", "--check", path)
     assert status == 0
     header, cells = (line.split(",") for line in out.splitlines()[:2])
