@@ -643,13 +643,14 @@ function svgElement(tag, attributes = {}, text = null) {
 // the check's capacity ratio; a value that sized nothing is a gap, marked by
 // a dotted line.
 function drawSweep(answer) {
+  // The area in the project's units system: a metric project's in the SI
+  // units of the results' views (m2), an English one's in ft2.
   const area = "CpBareTubeAreaFirstService";
-  const viewed = answer.outcomes.map((o) => figureUnits(o, `results.${area}`)).find((view) => view) || null;
-  const areaUnits = viewed ? (isMetric() && viewed[2] ? viewed[2] : viewed[0]) : "";
+  const viewed = answer.outcomes.map((o) => figureUnits(o, `results.${area}`)).find((view) => view && view[2]);
+  const areaUnits = isMetric() ? (viewed ? viewed[2] : "m2") : "ft2";
   const series = [
     ["bays", "Bays", (o) => numberOfResult(o, "CpNumberBays")],
-    ["area", `Bare tube area${areaUnits ? ` (${areaUnits}, as returned)` : " (as returned)"}`,
-     (o) => resultInUnits(o, area)],
+    ["area", `Bare tube area (${areaUnits}, as returned)`, (o) => resultInUnits(o, area)],
     ["ratio", "Check capacity ratio", (o) => (o.check ? o.check.capacityRatio : null)],
   ];
   const width = 1000, panel = 170, left = 80, right = 20, top = 30, gap = 40;
