@@ -8,8 +8,8 @@ into Python objects only when first read.
 """
 
 import dataclasses
-import functools
 import json
+import math
 import re
 from dataclasses import dataclass
 from typing import Dict, Iterable, List, Optional, Tuple
@@ -17,17 +17,80 @@ from typing import Dict, Iterable, List, Optional, Tuple
 from . import _native
 from .units import HOST_KEYS, to_si
 
-__all__ = ["Outcome", "Design", "Finding", "FIGURES", "table", "frame"]
+__all__ = ["Outcome", "Design", "Finding", "Check", "Advisory", "AdvisoryDesign", "FIGURES", "table", "frame"]
 
 # The figures of the report's objects, as the tool names them once:
 # {"rating": [...], "check": [...], "advisory": [...]}, each figure a dict of
-# its key, label, English units, SI units and factor (None where the SI view
-# leaves the units), the module's figure beside an advisory one
-# (moduleFigure) and whether it is a temperature on its scale (onScale).
+# its key, label, English units, SI units, factor and offset (SI = English x
+# siFactor + siOffset; None where the SI view leaves the units), the module's
+# figure beside an advisory one (moduleFigure) and whether it is a
+# temperature on its scale (onScale).
 FIGURES = json.loads(_native.figure_schema())
 
+# The SI units of the tool's views that are multiples of the coherent SI unit
+# a dataclass field holds (as Design holds W and m): the unit and the factor.
+_COHERENT = {"kW": ("W", 1e3), "mm": ("m", 1e-3), "kPa": ("Pa", 1e3)}
 
-@dataclass(frozen=True)
+# The English units words that end a figure's key (bareAreaFt2 -> bare_area_ft2),
+# left out of its dataclass field, which holds SI or English units as the
+# object does.
+_UNITS_WORD = re.compile(r"_(?:ft2|ft_min|ft_s|ft|in|lb_h|psi|hp|btu_h_f|btu_h|pa|f)$")
+
+
+def _snake(key):
+    return re.sub(r"(?<=[a-z0-9])([A-Z])", r"_\1", key).lower()
+
+
+def field_name(figure):
+    """The dataclass field of a figure: its key in snake_case without the
+    English units word that ends it (bareAreaFt2 -> bare_area,
+    airOutletTemperatureF -> air_outlet_temperature, capacityRatio ->
+    capacity_ratio)."""
+    name = _snake(figure["key"])
+    return _UNITS_WORD.sub("", name) if figure["units"] else name
+
+
+def si_figure(figure, value):
+    """A figure's JSON value in coherent SI units (m, m2, W, kg/s, Pa, K,
+    W/m2/K, m/s, m2 K/W; a temperature on its scale in K), a count, a ratio, a
+    text or None as it is.
+
+    >>> bay_width = next(f for f in FIGURES["advisory"] if f["key"] == "bayWidthFt")
+    >>> air_out = next(f for f in FIGURES["advisory"] if f["key"] == "airOutletTemperatureF")
+    >>> round(si_figure(bay_width, 12.0), 6), round(si_figure(air_out, 140.0), 6)
+    (3.6576, 333.15)
+    """
+    if figure["siFactor"] is None or isinstance(value, bool) or not isinstance(value, (int, float)):
+        return value
+    coherent = _COHERENT.get(figure["siUnits"], (figure["siUnits"], 1.0))[1]
+    return (value * figure["siFactor"] + figure["siOffset"]) * coherent
+
+
+def si_units(figure):
+    """The coherent SI units of a figure's dataclass field (W for the tool's
+    kW), its own where SI views leave them, "" for none."""
+    if figure["siUnits"] is None:
+        return figure["units"]
+    return _COHERENT.get(figure["siUnits"], (figure["siUnits"], 1.0))[0]
+
+
+def _shown(value):
+    """A field's value as a person reads it: a float to 6 significant digits
+    (3.6576 for the 3.6576000000000004 m of 12 ft), anything else as repr
+    gives it."""
+    if isinstance(value, float) and math.isfinite(value):
+        return repr(float(f"{value:.6g}"))
+    return repr(value)
+
+
+def _rounded_repr(self):
+    """The dataclass as a person reads it, each float to 6 significant
+    digits; the fields themselves keep the full double."""
+    shown = ", ".join(f"{field.name}={_shown(getattr(self, field.name))}" for field in dataclasses.fields(self))
+    return f"{type(self).__name__}({shown})"
+
+
+@dataclass(frozen=True, repr=False)
 class Design:
     """The 19 results of a sized design. ``Outcome.design`` gives them in SI
     units, ``Outcome.design_english`` in the host's (FEET, INCHES, SF, BTU/H,
@@ -58,6 +121,8 @@ class Design:
     power_per_fan: float                  # W
     tube_conductivity: float              # W/m/K
     lmtd: float                           # K, a temperature difference
+
+    __repr__ = _rounded_repr
 
 
 _COUNTS = {field.name for field in dataclasses.fields(Design) if field.type is int}
@@ -102,29 +167,55 @@ class Finding:
     text: str
 
 
-def _snake(key):
-    return re.sub(r"(?<=[a-z0-9])([A-Z])", r"_\1", key).lower()
+def _figures_type(name, table, doc):
+    """A frozen dataclass with a field for each figure of a table of FIGURES."""
+    fields = [(field_name(figure), object) for figure in FIGURES[table]]
+    made = dataclasses.make_dataclass(name, fields, frozen=True, repr=False,
+                                      namespace={"__module__": __name__, "__repr__": _rounded_repr})
+    made.__doc__ = doc + "\n\nFields (SI units; the English twin's in the units of the report):\n" + "\n".join(
+        f"    {field_name(figure)}: {si_units(figure) or '-'} ({figure['units'] or '-'}), {figure['label']}"
+        for figure in FIGURES[table])
+    return made
 
 
-@functools.lru_cache(maxsize=None)
-def _record_type(name, fields):
-    return dataclasses.make_dataclass(name, [(field, object) for field in fields], frozen=True)
+Check = _figures_type("Check", "check", """The check rating of the returned cooler, one field per figure of the tool's
+report. ``Outcome.check`` holds it in SI units (W, m, m2, kg/s, Pa, K, ...),
+its findings' texts in SI units too; ``Outcome.check_english`` in the report's
+English units.""")
+
+AdvisoryDesign = _figures_type("AdvisoryDesign", "advisory", """One advisory design, one field per figure of the tool's report:
+``Outcome.advisory.least_area`` in SI units, ``Outcome.advisory_english.least_area`` in the
+report's English units.""")
 
 
-def _record(name, found, figures=None):
-    """A frozen dataclass over one object of the report: its keys (the
-    ``figures`` of FIGURES when given, else the object's) in snake_case, its
-    ``findings`` as Finding objects; None for no object."""
+@dataclass(frozen=True)
+class Advisory:
+    """The advisory designs: the cooler of least bare area and the one of least fan power."""
+
+    least_area: AdvisoryDesign
+    least_power: AdvisoryDesign
+
+
+def _findings(found, si):
+    return tuple(Finding(finding.get("code", ""),
+                         _native.check_text_in_si(finding.get("text", "")) if si else finding.get("text", ""))
+                 for finding in found)
+
+
+def _figures_record(kind, table, found, si):
+    """The dataclass ``kind`` over one object of the report, each figure of
+    ``table`` in SI units or as the report gives it; None for no object."""
     if found is None:
         return None
-    keys = [figure["key"] for figure in figures] if figures is not None else list(found)
     values = {}
-    for key in keys:
-        value = found[key]
-        if key == "findings":
-            value = tuple(Finding(finding.get("code", ""), finding.get("text", "")) for finding in value)
-        values[_snake(key)] = value
-    return _record_type(name, tuple(values))(**values)
+    for figure in FIGURES[table]:
+        value = found[figure["key"]]
+        if figure["key"] == "findings":
+            value = _findings(value, si)
+        elif si:
+            value = si_figure(figure, value)
+        values[field_name(figure)] = value
+    return kind(**values)
 
 
 class Outcome:
@@ -141,24 +232,30 @@ class Outcome:
     four lists again, ``rating`` (the module's own rating of the accepted
     design) and ``check`` (the check rating: figures and findings), both None
     with the reason in ``checkNote`` for a call that sized no design.
-    ``varied`` is (name, value) for an outcome of ``vary``, else None.
+    ``varied`` is (name, value) for an outcome of ``vary``, else None;
+    ``metric`` whether the case is a metric project's (then ``table`` and
+    ``frame`` give SI units unless told otherwise).
 
     ``design`` and ``design_english`` are the results as a Design (None
-    unless the call returned 1), ``check`` and ``advisory`` the report's
-    check rating and advisory design as dataclasses (None when the report
-    holds none).
+    unless the call returned 1), ``check`` and ``check_english`` the check
+    rating as a Check, ``advisory`` and ``advisory_english`` the advisory
+    designs as an Advisory of two AdvisoryDesign (None when the report holds
+    none): the first of each pair in SI units, the second in English units.
 
     >>> import aircooler
     >>> outcome = aircooler.size(aircooler.example())
     >>> outcome.result, outcome.design.fans_per_bay, outcome.check.findings[0].code
     (1, 6, 'undersized')
+    >>> round(outcome.check.bare_area, 3), round(outcome.check_english.bare_area, 2)
+    (115.675, 1245.12)
     """
 
-    __slots__ = ("result", "varied", "_sized", "_cache")
+    __slots__ = ("result", "varied", "metric", "_sized", "_cache")
 
-    def __init__(self, result, parameters, warnings, errors, values, notes, report, varied=None):
+    def __init__(self, result, parameters, warnings, errors, values, notes, report, varied=None, metric=False):
         self.result = result
         self.varied = varied
+        self.metric = metric
         self._sized = None
         self._cache = {"parameters": parameters, "warnings": warnings, "errors": errors, "values": values,
                        "notes": notes, "report": report}
@@ -168,6 +265,7 @@ class Outcome:
         outcome = cls.__new__(cls)
         outcome.result = sized.result
         outcome.varied = varied
+        outcome.metric = sized.metric
         outcome._sized = sized
         outcome._cache = {"notes": notes}
         return outcome
@@ -210,14 +308,31 @@ class Outcome:
     design_english: Optional[Design] = property(lambda self: self._read("design_english"))
 
     @property
-    def check(self):
-        """The check rating's figures and findings, or None for a call that sized no design."""
-        return _record("Check", self._read("check_report").get("check"), FIGURES["check"])
+    def check(self) -> Optional[Check]:
+        """The check rating's figures and findings in SI units, or None for a call that sized no design."""
+        return _figures_record(Check, "check", self._read("check_report").get("check"), si=True)
 
     @property
-    def advisory(self):
-        """The report's advisory design, or None when the report holds none."""
-        return _record("Advisory", self.report.get("advisory"))
+    def check_english(self) -> Optional[Check]:
+        """The check rating's figures and findings in the report's English units, or None."""
+        return _figures_record(Check, "check", self._read("check_report").get("check"), si=False)
+
+    def _advisory(self, si):
+        found = self.report.get("advisory")
+        if not isinstance(found, dict):
+            return None
+        return Advisory(*(_figures_record(AdvisoryDesign, "advisory", found[name], si)
+                          for name in ("leastArea", "leastPower")))
+
+    @property
+    def advisory(self) -> Optional[Advisory]:
+        """The advisory designs in SI units, or None when the report holds none."""
+        return self._advisory(si=True)
+
+    @property
+    def advisory_english(self) -> Optional[Advisory]:
+        """The advisory designs in the report's English units, or None when the report holds none."""
+        return self._advisory(si=False)
 
     def _advisory_sketches(self, name, si):
         """The SVG of the least-area and of the least-power advisory design as
@@ -241,7 +356,7 @@ class Outcome:
     def __reduce__(self):
         # Pickled (for a process pool, say) with its lists and report read.
         return (Outcome, (self.result, self.parameters, self.warnings, self.errors, self.values, self.notes,
-                          self.report, self.varied))
+                          self.report, self.varied, self.metric))
 
     def __repr__(self):
         return f"Outcome(result={self.result}, warnings={len(self.warnings)}, errors={len(self.errors)})"
@@ -276,13 +391,42 @@ def _joined(texts):
     return " | ".join(texts)
 
 
-def table(outcomes: Iterable[Outcome]) -> List[dict]:
-    """One plain dict per outcome, the rows of ``frame``.
+def _units_system(outcomes, units):
+    """True for SI: ``units`` "si" or "english", or None for SI when every
+    outcome is a metric project's, as the tool's --csv of a batch."""
+    if units is None:
+        return bool(outcomes) and all(outcome.metric for outcome in outcomes)
+    if units not in ("si", "english"):
+        raise ValueError(f'units must be "si" or "english", got {units!r}')
+    return units == "si"
 
-    Each row holds the varied value under the varied name (an outcome of
-    ``vary``), ``result``, each returned value as a number under its name
-    with its units in brackets (``"CpBayWidth [FEET]"``; a count or a ratio
-    has no units), each check figure under ``"check NAME"`` with the findings'
+
+def _result_cell(name, number, units, si):
+    """(column, value) of a returned result, in SI units as the tool's --csv --si gives them."""
+    converted = _native.to_si(number, units) if si and units else None
+    return (_column(name, converted[1]), converted[0]) if converted else (_column(name, units), number)
+
+
+def _check_cell(figure, value, si):
+    """(column, value) of a check figure: "check FIELD [UNITS]", its units
+    the report's, or with ``si`` the tool's SI view's (as --csv --si)."""
+    name = f"check {field_name(figure)}"
+    if si and figure["siUnits"] is not None and isinstance(value, (int, float)) and not isinstance(value, bool):
+        return _column(name, figure["siUnits"]), value * figure["siFactor"] + figure["siOffset"]
+    return _column(name, figure["units"]), value
+
+
+def table(outcomes: Iterable[Outcome], units: Optional[str] = None) -> List[dict]:
+    """One plain dict per outcome, the rows of ``frame``, in one unit system.
+
+    ``units`` is "english" (the module's units), "si" (the units of the
+    tool's ``--csv --si``: m, mm, m2, kW, W/m2/K, K, ...) or None: SI when every
+    outcome is a metric project's, else English. Each row holds the varied
+    value under the varied name (an outcome of ``vary``; as the case gives
+    it), ``result``, each returned value as a number under its name with its
+    units in brackets (``"CpBayWidth [FEET]"``, ``"CpBayWidth [m]"``; a
+    count or a ratio has no units), each check figure under ``"check FIELD
+    [UNITS]"`` (FIELD as the Check dataclass names it) with the findings'
     codes under ``"check findings"``, then the warnings and the errors, each
     joined by " | ", and their counts. A call that did not return 1 has no
     values and no check: its lists hold no design.
@@ -291,7 +435,12 @@ def table(outcomes: Iterable[Outcome]) -> List[dict]:
     >>> rows = aircooler.table(aircooler.vary(aircooler.example(), "DUTY", [9.9e6, -1]))
     >>> [(row["DUTY"], row["result"], row.get("DUTY [BTU/H]"), row["errors"]) for row in rows]
     [(9900000.0, 1, 9900000.0, ''), (-1.0, 0, None, 'The duty must be greater than zero to size an air cooler')]
+    >>> round(aircooler.table([aircooler.size(aircooler.example())], units="si")[0]["DUTY [kW]"], 3)
+    2901.404
     """
+    outcomes = list(outcomes)
+    si = _units_system(outcomes, units)
+    figures = {figure["key"]: figure for figure in FIGURES["check"]}
     rows = []
     for outcome in outcomes:
         row = {}
@@ -300,15 +449,17 @@ def table(outcomes: Iterable[Outcome]) -> List[dict]:
             row[name] = value
         row["result"] = outcome.result
         if outcome.result == 1:
-            for name, (number, units) in outcome.values.items():
-                row[_column(name, units)] = number
+            for name, (number, units_text) in outcome.values.items():
+                column, value = _result_cell(name, number, units_text, si)
+                row[column] = value
             check = outcome._read("check_report").get("check")
             if check:
-                for name, figure in check.items():
-                    if name == "findings":
-                        row["check findings"] = _joined(finding["code"] for finding in figure)
-                    else:
-                        row[f"check {name}"] = figure
+                for key, value in check.items():
+                    if key == "findings":
+                        row["check findings"] = _joined(finding["code"] for finding in value)
+                    elif key in figures:
+                        column, shown = _check_cell(figures[key], value, si)
+                        row[column] = shown
         row["warnings"] = _joined(outcome.warnings)
         row["errors"] = _joined(outcome.errors)
         row["warning count"] = len(outcome.warnings)
@@ -317,8 +468,8 @@ def table(outcomes: Iterable[Outcome]) -> List[dict]:
     return rows
 
 
-def frame(outcomes: Iterable[Outcome]):
-    """A pandas DataFrame of the outcomes, one row per outcome, with the columns of ``table``.
+def frame(outcomes: Iterable[Outcome], units: Optional[str] = None):
+    """A pandas DataFrame of the outcomes, one row per outcome, with the columns of ``table`` (and its ``units``).
 
     pandas is an optional dependency (Debian: python3-pandas); without it
     this raises ImportError.
@@ -332,4 +483,4 @@ def frame(outcomes: Iterable[Outcome]):
         import pandas
     except ImportError:
         raise ImportError("aircooler.frame needs pandas (Debian: apt-get install python3-pandas)") from None
-    return pandas.DataFrame(table(outcomes))
+    return pandas.DataFrame(table(outcomes, units))

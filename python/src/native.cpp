@@ -302,8 +302,9 @@ private:
 class SizedCase {
 public:
     SizedCase(const casefile::Outcome& outcome, std::vector<tool::CaseNote> notes, tool::CallRecord record,
-              const rating::CheckOptions& options)
+              const rating::CheckOptions& options, bool metric)
         : result_(outcome.result),
+          metric_(metric),
           parameterCount_(outcome.parameters.size()),
           warningCount_(outcome.warnings.size()),
           notes_(std::move(notes)),
@@ -316,6 +317,7 @@ public:
     }
 
     int result() const { return result_; }
+    bool metric() const { return metric_; }  // the case is a metric project's
 
     casefile::Outcome Outcome() const {
         casefile::Outcome outcome;
@@ -347,6 +349,7 @@ private:
     }
 
     int result_;
+    bool metric_;
     std::size_t parameterCount_;
     std::size_t warningCount_;
     std::string texts_;
@@ -369,7 +372,7 @@ SizedCase Size(const ReadCase& sizingCase) {
     tool::CallRecord record;
     const casefile::Outcome outcome =
         casefile::RunCaseKeepingRecord(sizingCase.inputs, casefile::CallOptions(), record);
-    return SizedCase(outcome, std::move(notes), std::move(record), sizingCase.checkOptions);
+    return SizedCase(outcome, std::move(notes), std::move(record), sizingCase.checkOptions, sizingCase.inputs.metric);
 }
 
 // [[name, number, units], ...]: each returned parameter whose value text
@@ -759,12 +762,17 @@ void DefineWebPageFunctions(py::module_& module) {
                "What the module reads and returns, as JSON");
     module.def(
         "to_si",
-        [](double value, const std::string& englishUnits) -> py::object {
+        [](double value, const std::string& englishUnits, bool onScale) -> py::object {
             casefile::SiValue si;
-            if (!casefile::ToSi(value, englishUnits, si)) return py::none();
+            if (!casefile::ToSi(value, englishUnits, si, onScale)) return py::none();
             return py::make_tuple(si.value, si.units);
         },
-        py::arg("value"), py::arg("english_units"), "The value in SI units as the tool's SI view gives it, or None");
+        py::arg("value"), py::arg("english_units"), py::arg("on_scale") = false,
+        "The value in SI units as the tool's SI view gives it (on_scale: a temperature on its scale), or None");
+    module.def("si_sentence", &casefile::SiSentence, py::arg("text"),
+               "A sentence of the tool (a note) with its English figures in SI units");
+    module.def("check_text_in_si", &tool::CheckTextInSi, py::arg("text"),
+               "A text of the check rating (a finding, checkNote) in SI units, as the tool's SI report writes it");
 }
 
 }  // namespace
@@ -840,6 +848,7 @@ PYBIND11_MODULE(_native, module) {
     py::class_<ReadCase>(module, "Case", "A case read by the case-file reader");
     py::class_<SizedCase>(module, "Sized", "One sizing call's result, lists, notes and record")
         .def_property_readonly("result", &SizedCase::result)
+        .def_property_readonly("metric", &SizedCase::metric)
         .def("lists", [](const SizedCase& sized) {
             return py::bytes(Rendered(sized, [](const SizedCase& one) { return casefile::RenderJson(one.Outcome()); }));
         })

@@ -178,22 +178,45 @@ def test_case_and_stream_are_frozen_dataclasses_that_replace_one_input():
     assert [field.name for field in dataclasses.fields(aircooler.Case)][8:] == list(aircooler.cases._DESIGN)
 
 
-def test_check_and_advisory_are_dataclasses_over_the_report():
+def test_check_and_advisory_are_dataclasses_in_si_with_english_twins():
     outcome = aircooler.size(aircooler.example())
-    check = outcome.check
-    assert dataclasses.is_dataclass(check)
-    assert check.capacity_ratio == outcome.report["check"]["capacityRatio"]
-    assert check.bare_area_ft2 == outcome.report["check"]["bareAreaFt2"]
-    assert [finding.code for finding in check.findings] == [f["code"] for f in outcome.report["check"]["findings"]]
+    report = outcome.report
+    check, english = outcome.check, outcome.check_english
+    assert isinstance(check, aircooler.Check) and dataclasses.is_dataclass(check)
+    assert type(english) is type(check)
+    # The English twin holds the report's numbers; the SI one the same in
+    # coherent SI units: 1 ft2 = 0.09290304 m2, 1 hp = 745.69987158227022 W,
+    # 1 BTU/h = 1055.05585262 / 3600 W, 1 psi = 6894.757293168 Pa.
+    assert english.bare_area == report["check"]["bareAreaFt2"]
+    assert check.bare_area == pytest.approx(report["check"]["bareAreaFt2"] * 0.09290304, rel=1e-12)
+    assert check.total_fan_power == pytest.approx(report["check"]["totalFanPowerHp"] * 745.69987158227022, rel=1e-12)
+    assert check.capacity == pytest.approx(report["check"]["capacityBtuH"] * 1055.05585262 / 3600, rel=1e-12)
+    assert check.tube_pressure_drop == pytest.approx(report["check"]["tubePressureDropPsi"] * 6894.757293168,
+                                                     rel=1e-12)
+    assert check.capacity_ratio == english.capacity_ratio == report["check"]["capacityRatio"]
+    assert check.tube_passes == english.tube_passes and isinstance(check.tube_passes, int)
+    assert [finding.code for finding in check.findings] == [f["code"] for f in report["check"]["findings"]]
+    # The findings' texts in the units of their object: 834 ft/min of face
+    # velocity read 4.24 m/s (x 0.00508), the limit of 700 ft/min 3.56 m/s.
+    texts = {finding.code: finding.text for finding in check.findings}
+    assert "ft/min" in {f.code: f.text for f in english.findings}["face-velocity-high"]
+    assert "ft" not in texts["face-velocity-high"] and " 3.56 m/s" in texts["face-velocity-high"]
     with pytest.raises(dataclasses.FrozenInstanceError):
         check.capacity_ratio = 1.0
-    # The advisory design is read when the report holds one, None otherwise.
-    assert "advisory" in outcome.report or outcome.advisory is None
-    made = aircooler.Outcome(result=1, parameters=[], warnings=[], errors=[], values={}, notes=[], report={
-        "advisory": {"numberOfBays": 2, "findings": [{"code": "fits", "text": "It fits."}]}, "check": None})
-    assert made.advisory.number_of_bays == 2
-    assert made.advisory.findings == (aircooler.Finding("fits", "It fits."),)
-    assert made.check is None and made.design is None
+    advisory, advisory_english = outcome.advisory, outcome.advisory_english
+    assert isinstance(advisory, aircooler.Advisory)
+    for name, key in (("least_area", "leastArea"), ("least_power", "leastPower")):
+        design, twin, figures = getattr(advisory, name), getattr(advisory_english, name), report["advisory"][key]
+        assert isinstance(design, aircooler.AdvisoryDesign)
+        assert twin.bay_width == figures["bayWidthFt"]
+        assert design.bay_width == pytest.approx(figures["bayWidthFt"] * 0.3048, rel=1e-12)
+        # An absolute temperature on its scale: (T F + 459.67) x 5/9 K.
+        assert design.air_outlet_temperature == pytest.approx(
+            (figures["airOutletTemperatureF"] + 459.67) * 5 / 9, rel=1e-12)
+        assert design.number_of_bays == figures["numberOfBays"] and design.binding_limit == figures["bindingLimit"]
+    made = aircooler.Outcome(result=1, parameters=[], warnings=[], errors=[], values={}, notes=[],
+                             report={"advisory": None, "check": None})
+    assert made.advisory is None and made.advisory_english is None and made.check is None and made.design is None
 
 
 def test_a_failed_call_has_no_design_and_to_dict_is_plain_data():
@@ -255,3 +278,16 @@ def test_the_docstring_examples_run(module):
         for test in tests:
             runner.run(test)
     assert runner.summarize(verbose=False).failed == 0
+
+
+def test_the_dataclasses_read_to_six_significant_digits_and_keep_the_double():
+    outcome = aircooler.size(aircooler.example())
+    design = outcome.design
+    # 7 ft is 2.1336 m; 2490.235777 ft2 x 0.09290304 = 231.3504740000621 m2.
+    assert design.bare_area == pytest.approx(231.3504740000621, rel=1e-15)
+    assert "bare_area=231.35," in repr(design) and "bay_width=2.1336," in repr(design)
+    # 12 ft = 3.6576000000000004 m as a double, read as 3.6576.
+    made = dataclasses.replace(design, bay_width=12 * 0.3048)
+    assert made.bay_width == 12 * 0.3048 != 3.6576 and "bay_width=3.6576," in repr(made)
+    assert "number_of_bays=1," in repr(design)
+    assert repr(outcome.check).startswith("Check(tube_passes=1, tubes_per_row=29, ")

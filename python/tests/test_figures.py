@@ -39,10 +39,23 @@ def test_the_report_objects_and_the_check_dataclass_hold_exactly_the_figures(exa
     assert list(report["check"]) == keys("check")
     for design in ("leastArea", "leastPower"):
         assert list(report["advisory"][design]) == keys("advisory")
-    # bayWidthFt -> bay_width_ft, airFlowLbH -> air_flow_lb_h
-    fields = [re.sub(r"(?<=[a-z0-9])([A-Z])", r"_\1", key).lower() for key in keys("check")]
-    assert [field.name for field in dataclasses.fields(outcome.check)] == fields
-    assert outcome.check.air_flow_lb_h == report["check"]["airFlowLbH"]
+    # A field for each figure, in order, named without the English units
+    # word of its key, since the Check holds SI units and its twin English ones.
+    fields = [field.name for field in dataclasses.fields(outcome.check)]
+    assert len(fields) == len(set(fields)) == len(keys("check"))
+    named = dict(zip(keys("check"), fields))
+    assert {key: named[key] for key in ("bareAreaFt2", "airFlowLbH", "faceVelocityFtMin", "insideDiameterIn",
+                                        "tubePressureDropPsi", "totalFanPowerHp", "capacityBtuH",
+                                        "airPressureDropPa", "capacityRatio", "serviceU")} == {
+        "bareAreaFt2": "bare_area", "airFlowLbH": "air_flow", "faceVelocityFtMin": "face_velocity",
+        "insideDiameterIn": "inside_diameter", "tubePressureDropPsi": "tube_pressure_drop",
+        "totalFanPowerHp": "total_fan_power", "capacityBtuH": "capacity", "airPressureDropPa": "air_pressure_drop",
+        "capacityRatio": "capacity_ratio", "serviceU": "service_u"}
+    assert not [field for field in fields if re.search(r"_(ft2?|in|lb_h|ft_min|ft_s|psi|hp|btu_h|btu_h_f|f)$", field)]
+    assert outcome.check_english.air_flow == report["check"]["airFlowLbH"]
+    advisory = [field.name for field in dataclasses.fields(outcome.advisory.least_area)]
+    assert len(advisory) == len(set(advisory)) == len(keys("advisory"))
+    assert "air_outlet_temperature" in advisory and "bay_width" in advisory
 
 
 @pytest.mark.parametrize("example", EXAMPLES, ids=lambda path: path.name)
@@ -55,11 +68,14 @@ def test_the_page_s_units_views_are_the_figures_units(client, example):
     for path, table, values in objects:
         for figure in FIGURES[table]:
             value = values[figure["key"]]
-            # A view for each number with units; none for a temperature on its
-            # scale, whose SI value is not a difference's.
-            if not figure["units"] or figure["onScale"] or not isinstance(value, (int, float)):
+            # A view for each number with units, a temperature on its scale
+            # with the scale's offset (140 F is 333.15 K).
+            if not figure["units"] or not isinstance(value, (int, float)):
                 continue
-            si = (value * figure["siFactor"], figure["siUnits"]) if figure["siUnits"] else (None, None)
+            si = ((value * figure["siFactor"] + figure["siOffset"], figure["siUnits"]) if figure["siUnits"]
+                  else (None, None))
+            if figure["onScale"]:
+                assert si == (pytest.approx((value + 459.67) * 5 / 9, rel=1e-12), "K")
             expected[f"{path}.{figure['key']}"] = [figure["units"], *si]
     assert views.keys() == expected.keys()
     for path, view in views.items():
@@ -76,3 +92,23 @@ def test_the_page_names_only_the_tools_figures():
     shown = re.findall(r'"([A-Za-z]+)"', listed)
     assert shown and set(shown) <= set(keys("check"))
     assert re.search(r'const BINDING_LIMIT = "([A-Za-z]+)"', script).group(1) in keys("advisory")
+
+
+@pytest.mark.parametrize("example", EXAMPLES, ids=lambda path: path.name)
+def test_every_temperature_of_the_dataclasses_converts_on_its_scale_or_as_a_difference(example):
+    # A temperature on its scale in K = (F + 459.67) x 5/9 (140 F is 333.15 K);
+    # a difference (the LMTD) in K = F x 5/9.
+    outcome = aircooler.size(example)
+    objects = [("check", outcome.check, outcome.check_english)]
+    objects += [("advisory", getattr(outcome.advisory, name), getattr(outcome.advisory_english, name))
+                for name in ("least_area", "least_power")]
+    seen = set()
+    for table, si, english in objects:
+        for figure in FIGURES[table]:
+            if figure["units"] != "F":
+                continue
+            field = dataclasses.fields(si)[keys(table).index(figure["key"])].name
+            offset = 459.67 if figure["onScale"] else 0.0
+            assert getattr(si, field) == pytest.approx((getattr(english, field) + offset) * 5 / 9, rel=1e-12), field
+            seen.add((field, figure["onScale"]))
+    assert ("air_outlet_temperature", True) in seen and ("lmtd", False) in seen

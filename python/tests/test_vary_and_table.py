@@ -4,6 +4,7 @@ import itertools
 import math
 import re
 import os
+import pickle
 import signal
 import threading
 import time
@@ -121,9 +122,36 @@ def test_table_rows_hold_the_varied_value_results_check_and_messages():
     failed = Outcome(result=0, parameters=[("DUTY", "2000000\nBTU/H")], warnings=[], errors=["e1", "e2"],
                      values={"DUTY": (2e6, "BTU/H")}, notes=[], report={"check": None})
     assert aircooler.table([sized, failed]) == [
-        {"DUTY": 2e6, "result": 1, "CpBayWidth [FEET]": 7.0, "CpNumberBays": 2.0, "check capacityRatio": 0.5,
+        {"DUTY": 2e6, "result": 1, "CpBayWidth [FEET]": 7.0, "CpNumberBays": 2.0, "check capacity_ratio": 0.5,
          "check findings": "undersized | area-basis", "warnings": "w1 | w2", "errors": "", "warning count": 2,
          "error count": 0},
         # A failed call holds no design: its texts are the parameters as passed.
         {"result": 0, "warnings": "", "errors": "e1 | e2", "warning count": 0, "error count": 2},
     ]
+
+
+def test_a_metric_case_s_table_is_in_si_units_as_the_tool_s_csv():
+    path = ROOT / "examples" / "gas-aftercooler.json"
+    outcome = aircooler.size(path)
+    assert outcome.metric and not aircooler.size(aircooler.example()).metric
+    assert pickle.loads(pickle.dumps(outcome)).metric  # a process pool's copy keeps its unit system
+    status, out, _ = run_tool("--csv", "--check", path)
+    assert status == 0
+    header, cells = (line.split(",") for line in out.splitlines()[:2])
+    tool = dict(zip(header, cells))
+    row = aircooler.table([outcome])[0]
+    # Every result column of the tool's CSV, under the same name and number.
+    for name in header[2:header.index("warnings")]:
+        assert float(tool[name]) == row[name], name
+    assert "CpBayWidth [m]" in row and "CpBayWidth [FEET]" not in row
+    # The check's columns in the units of --csv --si: 1 hp = 0.74569987158227022 kW.
+    english = aircooler.table([outcome], units="english")[0]
+    assert english["CpBayWidth [FEET]"] == 16.5 and "CpBayWidth [m]" not in english
+    assert row["check total_fan_power [kW]"] == pytest.approx(
+        english["check total_fan_power [hp]"] * 0.74569987158227022, rel=1e-12)
+    assert row["check capacity_ratio"] == english["check capacity_ratio"]
+    # A batch in one unit system: English unless every case is metric.
+    mixed = aircooler.table([outcome, aircooler.size(aircooler.example())])
+    assert all("CpBayWidth [FEET]" in one for one in mixed)
+    with pytest.raises(ValueError, match="units"):
+        aircooler.table([outcome], units="metric")

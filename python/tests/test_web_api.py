@@ -4,6 +4,7 @@ for safety."""
 
 import json
 import threading
+import re
 
 import pytest
 
@@ -41,7 +42,15 @@ def test_each_example_gives_the_tools_report_and_its_sketch(client, example, tmp
     answer = post_json(client, "/api/size", example.read_bytes(), name=str(example))
     assert answer.status_code == 200
     page = answer.get_json()
-    assert {key: value for key, value in page.items() if key not in PAGE_KEYS} == json.loads(out)
+    report = json.loads(out)
+    if json.loads(example.read_bytes()).get("metric"):
+        # A metric project's findings are in SI units, codes as the tool's.
+        findings, english = page["check"].pop("findings"), report["check"].pop("findings")
+        assert [finding["code"] for finding in findings] == [finding["code"] for finding in english]
+        assert "kW" in findings[0]["text"]
+        for finding in findings:
+            assert not re.search(r"\d (BTU/h|ft2?|ft/min|ft/s|in|psi|hp|F)\b", finding["text"]), finding["text"]
+    assert {key: value for key, value in page.items() if key not in PAGE_KEYS} == report
     assert page["notes"] == []  # the shipped examples give none
     # The module's sketch is the tool's --svg drawing, byte for byte.
     sketch = tmp_path / "sketch.svg"

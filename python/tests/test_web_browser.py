@@ -248,6 +248,34 @@ def test_a_refused_option_is_shown_beside_its_field_and_metric_shows_si_first(si
     assert float(shown.split()[0]) == pytest.approx(float(beside.split()[0]) * 0.3048 / 60, rel=1e-3)
 
 
+def test_a_metric_project_shows_its_temperatures_findings_and_charts_in_si(sized_example):
+    import re
+    from selenium.webdriver.support.ui import Select
+    browser = sized_example
+    browser.find_element("id", "units-metric").click()
+    size_and_wait(browser)
+    # An advisory design's air outlet temperature on its scale: K = (F + 459.67) x 5/9.
+    row = by_xpath(browser, "//table[@id='designs']//tr[td[1][text()='Air outlet temperature']]")
+    shown, beside = (cell.text for cell in row.find_elements("tag name", "td")[3:5])
+    assert shown.endswith(" K") and beside.endswith(" F")
+    assert float(shown.split()[0]) == pytest.approx((float(beside.split()[0]) + 459.67) * 5 / 9, rel=1e-3)
+    findings = [item.text for item in browser.find_elements("css selector", "#check-findings li")]
+    assert findings and any(" kW" in text for text in findings)
+    for text in findings:
+        assert not re.search(r"\d (BTU/h|ft2?|ft/min|ft/s|in|psi|hp)\b", text), text
+    Select(browser.find_element("id", "sweep-name")).select_by_value("criterion:Air Cooler Inlet Temperature")
+    for field, value in (("sweep-from", "25"), ("sweep-to", "35"), ("sweep-step", "10")):
+        set_text(browser.find_element("id", field), value)
+    browser.execute_script("document.getElementById('sweep-note').textContent = ''")
+    browser.find_element("id", "sweep-run").click()
+    note = browser.find_element("id", "sweep-note")
+    wait_for(browser, lambda: note.text not in ("", "Sizing the sweep…"))
+    assert note.text.startswith("2 values"), note.text
+    labels = browser.execute_script(
+        "return [...document.querySelectorAll('#sweep-chart text.chart-label')].map((label) => label.textContent)")
+    assert "Bare tube area (m2, as returned)" in labels and not [label for label in labels if "ft2" in label]
+
+
 def test_a_case_text_holding_a_script_is_shown_as_text(sized_example):
     browser = sized_example
     hostile = "<script>window.injected = 1</script><b>bold</b>"

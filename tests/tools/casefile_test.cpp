@@ -643,6 +643,74 @@ TEST(SiView, ConvertsTheModulesEnglishUnits) {
     EXPECT_EQ(casefile::SiNumberText(-0.0), "0");
 }
 
+// An absolute temperature converts on its scale, T K = (T F + 459.67) x 5/9;
+// a difference of the same units as a difference.
+TEST(SiView, ConvertsATemperatureOnItsScale) {
+    struct TemperatureCase { double fahrenheit; double kelvin; };
+    const TemperatureCase kTemperatures[] = {
+        {140.0, 333.15},        // the advisory air outlet that once read 77.78 K
+        {32.0, 273.15},         // water freezes
+        {212.0, 373.15},        // and boils
+        {-459.67, 0.0},         // absolute zero
+        {-40.0, 233.15},        // where the two scales meet in deg C
+    };
+    for (const TemperatureCase& c : kTemperatures) {
+        SCOPED_TRACE(c.fahrenheit);
+        for (const char* units : {"F", "DEG F"}) {
+            casefile::SiValue si;
+            ASSERT_TRUE(casefile::ToSi(c.fahrenheit, units, si, true));
+            EXPECT_NEAR(si.value, c.kelvin, 1e-9);
+            EXPECT_STREQ(si.units, "K");
+            ASSERT_TRUE(casefile::ToSi(c.fahrenheit, units, si));
+            EXPECT_NEAR(si.value, c.fahrenheit * 5.0 / 9.0, 1e-9);  // as a difference
+        }
+    }
+    casefile::SiValue si;
+    ASSERT_TRUE(casefile::ToSi(10.0, "ft", si, true));  // on a scale only what has one
+    EXPECT_DOUBLE_EQ(si.value, 3.048);
+}
+
+// A number's text in SI units to the digits it shows (at least three), a
+// temperature on its scale to one decimal more; the numbers of a sentence followed by
+// units in SI, its other words as they are.
+TEST(SiView, WritesNumbersAndSentencesInSiUnits) {
+    struct LikeCase { const char* english; const char* units; bool onScale; const char* si; };
+    const LikeCase kLike[] = {
+        {"15.36", "ft/s", false, "4.682"},    // 15.36 x 0.3048 = 4.681728
+        {"834", "ft/min", false, "4.24"},     // 834 x 0.00508 = 4.23672
+        {"10965216", "BTU/h", false, "3213.59"},  // at most six digits: 3213.5876 kW
+        {"140.0", "F", true, "333.15"},
+        {"159.9", "F", true, "344.21"},       // (159.9 + 459.67) x 5/9 = 344.2056
+        {"140", "DEG F", true, "333.2"},
+        {"-459.67", "F", true, "0.000"},
+        {"65.495", "F", false, "36.386"},     // a difference, 36.38611
+        {"same", "ft", false, "same"},
+        {"", "ft", false, ""},
+        {"12", "furlong", false, "12"},
+    };
+    for (const LikeCase& c : kLike) {
+        SCOPED_TRACE(c.english);
+        EXPECT_EQ(casefile::SiLike(c.english, c.units, c.onScale), c.si);
+    }
+    struct SentenceCase { const char* english; const char* si; };
+    const SentenceCase kSentences[] = {
+        {"1 bay of 7 ft by 41 ft, 4 tube rows, 1 in tubes at 2.5 in pitch, 0.625 in fins at 10 per inch",
+         "1 bay of 2.13 m by 12.5 m, 4 tube rows, 25.4 mm tubes at 63.5 mm pitch, 15.9 mm fins at 10 per inch"},
+        {"The cooler carries 6248234 BTU/h, 0.631 of its duty of 9900000 BTU/h.",
+         "The cooler carries 1831.18 kW, 0.631 of its duty of 2901.4 kW."},  // x 0.29307107017 / 1000, 6 digits
+        {"air out at 140.0 F against the process inlet at 250.0 F",
+         "air out at 333.15 K against the process inlet at 394.26 K"},  // (250 + 459.67) x 5/9 = 394.2611
+        {"fins of 118 BTU/h/ft/F; 5 BTU/h/ft2/F and 0.001 h ft2 F/BTU",
+         "fins of 204 W/m/K; 28.4 W/m2/K and 0.000176 m2 K/W"},  // x 1.7307, x 5.6783, x 0.17611
+        {"-40 F, 3 fans, F 0.878, 240.4 Pa, rho_in 3 in", "233.2 K, 3 fans, F 0.878, 240.4 Pa, rho_in 76.2 mm"},
+        {"from 10 ftx to 2 ft.", "from 10 ftx to 0.61 m."},
+    };
+    for (const SentenceCase& c : kSentences) {
+        SCOPED_TRACE(c.english);
+        EXPECT_EQ(casefile::SiSentence(c.english), c.si);
+    }
+}
+
 // A metric case's table: each result with English units, and its SI value
 // beside it, which is the English number times the factor of its units.
 TEST(SiView, TableOfAMetricCaseShowsEachResultInSi) {

@@ -145,15 +145,33 @@ def expected_report(c):
     }, (ends[0][1], ends[1][1])
 
 
-def agrees(printed, expected):
-    """The printed text is the expected value rounded to its decimals."""
+# A metric case's report is in SI units alone: the factor from the English
+# value of each SI units text the report heads a row with, from the exact
+# definitions (1 ft = 0.3048 m, 1 lb = 0.45359237 kg, 1 BTU = 1055.05585262 J,
+# a difference of 1 F = 5/9 K).
+WATTS_PER_BTU_H = 1055.05585262 / 3600
+SI_FACTORS = {
+    "m": 0.3048, "m2": 0.3048 ** 2, "kW": WATTS_PER_BTU_H / 1e3, "kg/s": 0.45359237 / 3600,
+    "kg/s/m2": 0.45359237 / 3600 / 0.3048 ** 2, "W/K": WATTS_PER_BTU_H * 1.8,
+    "W/m2/K": WATTS_PER_BTU_H * 1.8 / 0.3048 ** 2, "K": 5 / 9,
+}
+
+
+def agrees(printed, expected, si_units=None):
+    """The printed text is the expected value rounded to its decimals; in SI
+    units (converted from the English value, which the tool rounds first),
+    within one more part in a thousand."""
     decimals = len(printed.split(".")[1]) if "." in printed else 0
-    return abs(float(printed) - expected) <= 0.5 * 10 ** -decimals + 1e-9 * abs(expected)
+    if si_units is None:
+        return abs(float(printed) - expected) <= 0.5 * 10 ** -decimals + 1e-9 * abs(expected)
+    expected *= SI_FACTORS[si_units]
+    return abs(float(printed) - expected) <= 0.5 * 10 ** -decimals + 1e-3 * abs(expected)
 
 
 def check_case(tool, path):
     with open(path) as f:
-        c = accepted_design(json.load(f))
+        case = json.load(f)
+    c = accepted_design(case)
     if c.status != 1:
         return ["the independent model sized nothing"]
     expected, tube_reynolds = expected_report(c)
@@ -166,12 +184,16 @@ def check_case(tool, path):
             problems.append("no line " + label)
             continue
         columns = line[2 + len(label):].split()
-        if not agrees(columns[0], per_bay):
+        si_units = columns[2] if case.get("metric", False) and len(columns) > 2 else None
+        if si_units is not None and si_units not in SI_FACTORS:
+            problems.append("%s: units %s in a metric case's report" % (label, si_units))
+            continue
+        if not agrees(columns[0], per_bay, si_units):
             problems.append("%s per bay: printed %s, worked out %r" % (label, columns[0], per_bay))
         if cooler is None:
             if columns[1] != "same":
                 problems.append("%s: the cooler column should read same" % label)
-        elif not agrees(columns[1], cooler):
+        elif not agrees(columns[1], cooler, si_units):
             problems.append("%s cooler: printed %s, worked out %r" % (label, columns[1], cooler))
     for name, value in zip(("inlet", "outlet"), tube_reynolds):
         if ", Reynolds number %.0f, " % value not in report:

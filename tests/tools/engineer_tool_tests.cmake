@@ -65,7 +65,7 @@ aircooler_tool_test(ReportEndsWithTheCheckFindings ARGS --report ../../../exampl
          "-DSTDOUT_REGEX=\nCheck rating\n  Advice only: .*\n  Findings:\n    undersized: .*\n    area-basis: ")
 aircooler_tool_test(CsvCheckAddsTheCheckColumns ARGS --csv --check null-project.json ../../../examples/naphtha-cooler.json
   CHECKS -DEXPECT_STATUS=1
-         "-DSTDOUT_REGEX=^case,.*,errors,check capacity ratio,check service U,check face velocity,check air pressure drop,check fan power,check tube pressure drop,check allowed tube pressure drop,check wall heat-transfer factor,check findings\nnull-project\\.json,0,.*,,,,,,,,,\n.*naphtha-cooler\\.json,1,.*,0\\.[0-9]+,[0-9.]+,[0-9.]+,[0-9.]+,[0-9.]+,0\\.478,10\\.000,0\\.957[0-9],undersized \\| area-basis")
+         "-DSTDOUT_REGEX=^case,.*,errors,check capacity ratio,check service U \\[BTU/h/ft2/F\\],check face velocity \\[ft/min\\],check air pressure drop \\[Pa\\],check fan power \\[hp\\],check tube pressure drop \\[psi\\],check allowed tube pressure drop \\[psi\\],check wall heat-transfer factor,check findings\nnull-project\\.json,0,.*,,,,,,,,,\n.*naphtha-cooler\\.json,1,.*,0\\.[0-9]+,[0-9.]+,[0-9.]+,[0-9.]+,[0-9.]+,0\\.478,10\\.000,0\\.957[0-9],undersized \\| area-basis")
 aircooler_tool_test(SweepCsvCheckAddsTheCheckColumns ARGS --csv --check --vary DUTY=9000000:9900000:900000
                                                       ../../../examples/naphtha-cooler.json
   CHECKS -DEXPECT_STATUS=0 -DSTDOUT_LINES=3
@@ -92,7 +92,7 @@ aircooler_tool_test(MetricCaseTableShowsSi ARGS ../../../examples/gas-aftercoole
   CHECKS -DEXPECT_STATUS=0 "-DSTDOUT_REGEX=\n  DUTY +8700961\\.164476 +BTU/H +2550 kW\n")
 aircooler_tool_test(SiOnAnEnglishCase ARGS --si --report ../../../examples/naphtha-cooler.json
   CHECKS -DEXPECT_STATUS=0
-         "-DSTDOUT_REGEX=\n  DUTY +9900000\\.000000 +BTU/H +2901\\.4 kW\n.*\n  Duty +9900000 +9900000 +BTU/h +2901\\.404 +2901\\.404 +kW\n")
+         "-DSTDOUT_REGEX=\n  DUTY +9900000\\.000000 +BTU/H +2901\\.4 kW\n.*\n  Duty +2901\\.4 +2901\\.4 +kW\n")
 aircooler_tool_test(SiExcludesJson ARGS --si --json ../../../examples/naphtha-cooler.json
   CHECKS -DEXPECT_STATUS=2 -DSTDOUT_EMPTY=1)
 
@@ -196,7 +196,7 @@ add_test(NAME Tool.AdvisoryDesignAgreesWithWorkedEnumeration
                  $<TARGET_FILE:rate_check_cli>)
 aircooler_tool_test(ReportEndsWithTheAdvisoryDesign ARGS --report ../../../examples/naphtha-cooler.json
   CHECKS -DEXPECT_STATUS=0
-         "-DSTDOUT_REGEX=\n\nAdvisory design\n  Advice only: .*changes nothing that the module returns\\.\n  Quantity +Module +Least area +Least power +Units\n.*  Tube passes +1 +[0-9] +[0-9]\n.*\n  Least area: binding limit [a-z-]+ .*; here [^\n]+\n  Least power: binding limit [a-z-]+ [^\n]+\n$")
+         "-DSTDOUT_REGEX=\n\nAdvisory design\n  Advice only: .*changes nothing that the module returns\\.\n  Quantity +Module +Least area +Least power +Units\n.*  Tube passes +1 +[0-9] +[0-9]\n.*\n  Least area: binding limit [a-z-]+ .*; here [^\n]+\n  Least power: binding limit [a-z-]+ [^\n]+\n(    [^\n]+\n)?$")
 aircooler_tool_test(AdvisoryNoteNamesTheClosestCandidate ARGS --report --json advisory-no-design.json
   CHECKS -DEXPECT_STATUS=0 -DSTDOUT_LINES=1
          "-DSTDOUT_REGEX=\"advisory\": null, \"advisoryNote\": \"No candidate of up to 20 bays meets every limit\\. The closest, 20 bays of [0-9.]+ ft by [0-9.]+ ft, [3-8] rows in [1-8] pass(es)?, [2-9] fans per bay, [0-9]+ ft/min \\(F [0-9.]+, capacity ratio [0-9.]+\\), fails [^\"]*air-pressure-drop: air-side pressure drop [0-9.]+ Pa against the allowed 20\\.0 Pa")
@@ -208,7 +208,7 @@ aircooler_tool_test(AdvisoryNoteOfADutyBeyondTheAirHasNoNaN ARGS --report adviso
          "-DSTDOUT_REGEX=The closest, [^\n]* \\(F and capacity n/a: the correction factor has no value for its air and process temperatures\\), fails capacity: capacity n/a BTU/h against the 2178000000 BTU/h required[^\n]*F n/a \\(at least 0\\.80\\)")
 aircooler_tool_test(CsvAdvisoryAddsTheLeastAreaDesign ARGS --csv --advisory null-project.json ../../../examples/naphtha-cooler.json
   CHECKS -DEXPECT_STATUS=1 -DSTDOUT_LINES=3
-         "-DSTDOUT_REGEX=,advisory bays,advisory bay width,advisory tube length,advisory rows,advisory passes,advisory bare area,advisory total fan power\nnull-project\\.json,0,[^\n]*,,,,,,,\n[^\n]*naphtha-cooler\\.json,1,[^\n]*,[0-9]+,[0-9.]+,[0-9]+,[3-8],[1-8],[0-9.]+,[0-9.]+\n$")
+         "-DSTDOUT_REGEX=,advisory bays,advisory bay width \\[ft\\],advisory tube length \\[ft\\],advisory rows,advisory passes,advisory bare area \\[ft2\\],advisory total fan power \\[hp\\]\nnull-project\\.json,0,[^\n]*,,,,,,,\n[^\n]*naphtha-cooler\\.json,1,[^\n]*,[0-9]+,[0-9.]+,[0-9]+,[3-8],[1-8],[0-9.]+,[0-9.]+\n$")
 aircooler_tool_test(AdvisoryNeedsCsvOrSvg ARGS --advisory null-project.json
   CHECKS -DEXPECT_STATUS=2 -DSTDOUT_EMPTY=1 "-DSTDERR_REGEX=--advisory needs --csv or --svg")
 # A batch on eight threads prints what one thread prints, byte for byte, and

@@ -15,7 +15,9 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <cstdlib>
 #include <map>
+#include <sstream>
 #include <set>
 #include <string>
 #include <vector>
@@ -165,8 +167,87 @@ TEST(FigureSchema, TheExportGivesEachFiguresSiUnitsAndFactor) {
             }
             EXPECT_EQ(figure.at("siUnits").get<std::string>(), si->second.units);
             EXPECT_NEAR(figure.at("siFactor").get<double>(), si->second.factor, 1e-12 * si->second.factor);
+            // SI = English x factor + offset: 0 F on its scale is 459.67 x 5/9 = 255.372 K.
+            const double offset = figure.at("onScale").get<bool>() ? 459.67 * 5.0 / 9.0 : 0.0;
+            EXPECT_NEAR(figure.at("siOffset").get<double>(), offset, 1e-12);
         }
     }
+}
+
+// No line of a report section, in English or SI units, is longer than 100
+// characters: the tables fit and the findings and notes are wrapped.
+TEST(FigureSchema, EveryReportLineFitsInAHundredCharacters) {
+    for (const char* example : kExamples) {
+        const Sized sized = SizeExample(example);
+        const tool::Advice advice = tool::Advise(sized.record, sized.options);
+        for (const bool si : {false, true}) {
+            SCOPED_TRACE(std::string(example) + (si ? " in SI" : ""));
+            std::istringstream lines(tool::RenderDesignReport(sized.record, si) +
+                                     tool::RenderCheckReport(sized.record, sized.options, si) +
+                                     tool::RenderAdvisoryReport(advice, si));
+            int count = 0;
+            for (std::string line; std::getline(lines, line); ++count) EXPECT_LE(line.size(), 100u) << line;
+            EXPECT_GT(count, 100);
+        }
+    }
+}
+
+// The numbers of a report row (not "same" nor a blank), after its label.
+std::vector<double> RowNumbers(const std::string& report, const std::string& label) {
+    const std::size_t at = report.find("\n  " + label + "  ");
+    EXPECT_NE(at, std::string::npos) << label;
+    if (at == std::string::npos) return {};
+    std::istringstream line(report.substr(at + 3 + label.size(), report.find('\n', at + 1) - at - 3 - label.size()));
+    std::vector<double> numbers;
+    for (std::string word; line >> word;) {
+        char* end = nullptr;
+        const double value = std::strtod(word.c_str(), &end);
+        if (end != word.c_str() && *end == '\0') numbers.push_back(value);
+    }
+    return numbers;
+}
+
+// Every temperature figure (units F) of every table, in the English and in
+// the SI report of each example: a temperature on its scale in K as
+// (T + 459.67) x 5/9 (140 F is 333.15 K), a difference as F x 5/9; each
+// within the rounding of the two texts.
+TEST(FigureSchema, EveryTemperatureOfTheReportConvertsOnItsScaleOrAsADifference) {
+    int onScale = 0;
+    int differences = 0;
+    for (const char* example : kExamples) {
+        SCOPED_TRACE(example);
+        const Sized sized = SizeExample(example);
+        const tool::Advice advice = tool::Advise(sized.record, sized.options);
+        struct View { const nlohmann::json& table; std::string english; std::string si; };
+        const nlohmann::json schema = nlohmann::json::parse(tool::FigureSchemaJson());
+        const View kViews[] = {
+            {schema.at("rating"), tool::RenderDesignReport(sized.record), tool::RenderDesignReport(sized.record, true)},
+            {schema.at("check"), tool::RenderCheckReport(sized.record, sized.options),
+             tool::RenderCheckReport(sized.record, sized.options, true)},
+            {schema.at("advisory"), tool::RenderAdvisoryReport(advice), tool::RenderAdvisoryReport(advice, true)},
+        };
+        for (const View& view : kViews) {
+            for (const nlohmann::json& figure : view.table) {
+                if (figure.at("units") != "F") continue;
+                const std::string label = figure.at("label");
+                SCOPED_TRACE(label);
+                const bool scale = figure.at("onScale").get<bool>();
+                const std::vector<double> english = RowNumbers(view.english, label);
+                const std::vector<double> si = RowNumbers(view.si, label);
+                ASSERT_EQ(english.size(), si.size());
+                ASSERT_FALSE(english.empty());
+                for (std::size_t i = 0; i < english.size(); ++i) {
+                    const double expected = (english[i] + (scale ? 459.67 : 0.0)) * 5.0 / 9.0;
+                    EXPECT_NEAR(si[i], expected, 0.03) << view.si;  // a tenth of F and the K text's last digit
+                }
+                const std::size_t row = view.si.find("\n  " + label + "  ");
+                EXPECT_EQ(view.si.substr(view.si.find('\n', row + 1) - 3, 3), "  K");
+                (scale ? onScale : differences) += 1;
+            }
+        }
+    }
+    EXPECT_GT(onScale, 0);
+    EXPECT_GT(differences, 0);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "report/check_inputs.h"
 #include "report/check_report.h"
 #include "report/design_report.h"
+#include "report/report_table.h"
 
 #include "casefile/case_file.h"
 
@@ -111,14 +112,15 @@ TEST(DesignReport, ShowsEachQuantityPerBayAndForTheCooler) {
 // values, to as many significant digits as the English value shows:
 // 1 ft = 0.3048 m, 1 BTU/h = 0.29307107017 W, 1 ft2 = 0.09290304 m2,
 // 1 BTU/h/ft2/F = 5.6782633411 W/m2/K, a difference of 1 F = 5/9 K.
-TEST(DesignReport, SiViewShowsEachQuantityInSiUnitsToo) {
+// One unit system per view: the SI view gives each figure in SI units alone.
+TEST(DesignReport, SiViewShowsEachQuantityInSiUnitsOnly) {
     CSizingExpert record = TwoBayRecord();
     record.lmtd = 45.0;
     const std::string report = tool::RenderDesignReport(record, true);
     struct Expected { const char* label; const char* perBay; const char* cooler; const char* units; };
     const Expected kRows[] = {
         {"Bay width", "3.048", "6.096", "m"},                     // 10.000 and 20.000 ft
-        {"Duty", "293.0711", "586.1421", "kW"},                   // 1000000 and 2000000 BTU/h
+        {"Duty", "293.071", "586.142", "kW"},                     // 1000000 and 2000000 BTU/h, to 6 digits
         {"Bare tube area", "278.709", "557.418", "m2"},          // 3000.00 and 6000.00 ft2
         {"Air flow", "6.2999", "12.5998", "kg/s"},               // 22679.6185 and 45359.237 kg/h over 3600 s
         {"Design U", "397.48", "same", "W/m2/K"},                // 70.000 BTU/h/ft2/F
@@ -127,13 +129,49 @@ TEST(DesignReport, SiViewShowsEachQuantityInSiUnitsToo) {
     for (const Expected& row : kRows) {
         SCOPED_TRACE(row.label);
         const std::vector<std::string> columns = ReportColumns(report, row.label);
-        ASSERT_GE(columns.size(), 6u) << report;
-        EXPECT_EQ(columns[3], row.perBay);
-        EXPECT_EQ(columns[4], row.cooler);
-        EXPECT_EQ(columns[5], row.units);
+        ASSERT_EQ(columns.size(), 3u) << report;
+        EXPECT_EQ(columns[0], row.perBay);
+        EXPECT_EQ(columns[1], row.cooler);
+        EXPECT_EQ(columns[2], row.units);
     }
     EXPECT_EQ(ReportColumns(report, "Tubes").size(), 2u);  // a count has no units
+    // The heading's sizes in SI, to at least three digits: 10 ft = 3.048 m, 40 ft = 12.192 m.
+    EXPECT_NE(report.find("\n  2 bays of 3.05 m by 12.2 m, 4 tube rows, "), std::string::npos) << report;
+    EXPECT_EQ(report.find(" ft"), std::string::npos) << report;
     EXPECT_EQ(ReportColumns(tool::RenderDesignReport(record), "Duty").size(), 3u);  // no SI unless asked
+}
+
+// A line longer than 100 characters breaks at the last space that keeps it
+// within and parts no number from its units; further lines indent two more.
+TEST(ReportLines, LongLinesAreWrappedAtWords) {
+    const std::string word9 = "abcdefgh ";  // nine characters with its space
+    std::string eleven;                       // 4 + 11 x 9 = 103 characters
+    for (int i = 0; i < 11; ++i) eleven += word9;
+    eleven.pop_back();
+    struct WrapCase { std::string text; std::string expected; };
+    const WrapCase kWraps[] = {
+        {"  short\n", "  short\n"},
+        {std::string(100, 'x'), std::string(100, 'x')},                 // 100 is still one line
+        {std::string(120, 'x'), std::string(120, 'x')},                 // one word stays whole
+        {"    " + eleven + "\nnext\n",                                  // breaks before the eleventh word
+         "    " + eleven.substr(0, 10 * 9 - 1) + "\n      abcdefgh\nnext\n"},
+        // 94 characters then "12.5 m2": the break comes before the number, not after it.
+        {"  " + std::string(91, 'a') + " 12.5 m2", "  " + std::string(91, 'a') + "\n    12.5 m2"},
+    };
+    for (const WrapCase& c : kWraps) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(tool::WrappedLines(c.text), c.expected);
+    }
+}
+
+// A check text in SI units: its figures, and the erosional rule's constant
+// for a density in kg/m3, 100 x 0.3048 x sqrt(0.45359237 / 0.3048^3) = 121.99.
+TEST(CheckReport, TextsInSiGiveTheErosionalRuleInSiToo) {
+    EXPECT_EQ(tool::CheckTextInSi("The inlet tube velocity of 16.00 ft/s is above the erosional 15.36 ft/s "
+                                  "(100 / sqrt(rho_in))."),
+              "The inlet tube velocity of 4.877 m/s is above the erosional 4.682 m/s "
+              "(122 / sqrt(rho_in), rho_in in kg/m3).");  // 16 and 15.36 x 0.3048
+    EXPECT_EQ(tool::CheckTextInSi("Each bay has 6 fans, more than 3."), "Each bay has 6 fans, more than 3.");
 }
 
 TEST(DesignReport, TubeReynoldsNumbersUseThePhaseOfEachEnd) {

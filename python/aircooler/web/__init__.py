@@ -101,11 +101,10 @@ CONTENT_SECURITY_POLICY = ("default-src 'none'; script-src 'self'; style-src 'se
 # _native.advisory_sketches draws them).
 ADVISORY_DESIGNS = ("leastArea", "leastPower")
 
-# Each figure's English units, by the report's object, from the tool's own
-# figures. A temperature on its scale has none here: the SI factors are those
-# of temperature differences.
-UNITS_OF_FIGURE = {name: {figure["key"]: figure["units"] for figure in figures
-                          if figure["units"] and not figure["onScale"]}
+# Each figure's English units and whether it is a temperature on its scale,
+# by the report's object, from the tool's own figures.
+UNITS_OF_FIGURE = {name: {figure["key"]: (figure["units"], figure["onScale"]) for figure in figures
+                          if figure["units"]}
                    for name, figures in FIGURES.items()}
 
 
@@ -132,10 +131,10 @@ def _case_error(error, prefix=""):
 def figure_units(figures, key, value):
     """[English units, SI value, SI units] of a figure of the report's object
     ``figures`` ("rating", "check" or "advisory"), or None."""
-    units = UNITS_OF_FIGURE[figures].get(key)
+    units, on_scale = UNITS_OF_FIGURE[figures].get(key, (None, False))
     if units is None or isinstance(value, bool) or not isinstance(value, (int, float)):
         return None
-    si = _native.to_si(float(value), units) if math.isfinite(value) else None
+    si = _native.to_si(float(value), units, on_scale) if math.isfinite(value) else None
     return [units, *si] if si else [units, None, None]
 
 
@@ -182,9 +181,26 @@ def _sketches(report, outcome, name, si):
     return sketches
 
 
+def _in_si(report):
+    """A metric project's view of the report's texts: the check's findings
+    and the notes on the check and the advisory design with their figures in
+    SI units (the figures themselves keep the English values, each with its
+    SI view in figureUnits)."""
+    check = report.get("check")
+    if isinstance(check, dict):
+        report["check"] = dict(check, findings=[dict(finding, text=_native.check_text_in_si(finding["text"]))
+                                                for finding in check.get("findings", [])])
+    for note, in_si in (("checkNote", _native.check_text_in_si), ("advisoryNote", _native.si_sentence)):
+        if isinstance(report.get(note), str):
+            report[note] = in_si(report[note])
+
+
 def page_object(outcome, name, metric):
-    """The --report --json object of a call with what the page adds."""
+    """The --report --json object of a call with what the page adds; a
+    metric project's texts in SI units."""
     report = dict(outcome.report)
+    if metric:
+        _in_si(report)
     report["notes"] = [{"keyPath": path, "text": text} for path, text in outcome.notes]
     report["sketches"] = _sketches(report, outcome, name, metric)
     report["figureUnits"] = _figure_units_of(report, outcome)

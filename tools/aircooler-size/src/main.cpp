@@ -179,7 +179,8 @@ std::optional<int> ParseCommandLine(int argc, char** argv, ToolOptions& options)
             ->needs(varyOption);
     app.add_flag("--si", options.si,
                  "Show the results in SI units, as for a metric project: beside the English units in the table "
-                 "and report, instead of them in --csv, --vary's table, --plot and --svg (not with --json)")
+                 "of returned values, instead of them in the report, --csv, --vary's table, --plot and --svg "
+                 "(not with --json)")
         ->excludes(jsonOption);
     app.add_flag("--strict", options.strict, "Refuse a case with any case note (exit 2, nothing sized)");
     app.add_option("--jobs", options.jobs,

@@ -103,13 +103,17 @@ Advice Advise(const CallRecord& record, const rating::CheckOptions& options) {
     return advice;
 }
 
-std::string RenderAdvisoryReport(const Advice& advice, bool si) {
+namespace {
+
+// The section as its rows and texts give it, before its long lines are wrapped.
+std::string Section(const Advice& advice, bool si) {
     std::string out =
         "Advisory design\n"
         "  Advice only: the smallest coolers of this tube and fin that the check rating says carry the duty\n"
         "  within its limits (capacity, tube-side pressure drop and velocity, air-side pressure drop, F and\n"
         "  fans). It changes nothing that the module returns.\n";
-    if (!advice.why.empty() || !advice.result.found) return out + "  " + Note(advice) + "\n";
+    if (!advice.why.empty() || !advice.result.found)
+        return out + "  " + (si ? casefile::SiSentence(Note(advice)) : Note(advice)) + "\n";
     const rating::CheckInput& module = advice.input.design;
     const rating::CheckResult& m = advice.moduleCheck;
     const AdvisoryCandidate& a = advice.result.leastArea.design;
@@ -119,7 +123,7 @@ std::string RenderAdvisoryReport(const Advice& advice, bool si) {
     const auto row = [&](const char* key, const std::string& ofModule, const std::string& ofArea,
                          const std::string& ofPower) {
         const Figure<rating::AdvisoryDesign>& figure = AdvisoryFigures()[key];
-        table.Row(figure.label, {ofModule, ofArea, ofPower}, figure.units);
+        table.Row(figure.label, {ofModule, ofArea, ofPower}, figure.units, "", figure.onScale);
     };
     const auto each = [&](const char* key, auto figure, int decimals) {
         row(key, FixedText(figure(m), decimals), FixedText(figure(a.check), decimals),
@@ -146,17 +150,22 @@ std::string RenderAdvisoryReport(const Advice& advice, bool si) {
     each("airPressureDropPa", [](const rating::CheckResult& r) { return r.airPressureDrop; }, 1);
     each("fanPowerHp", [](const rating::CheckResult& r) { return r.fanPower; }, 2);
     each("totalFanPowerHp", [](const rating::CheckResult& r) { return r.totalFanPower; }, 2);
-    const auto motor = [](const rating::CheckResult& r) {
-        return r.motorPower > 0.0 ? ShortText(r.motorPower, 6) : std::string("above 100");
+    const auto motor = [si](const rating::CheckResult& r) {
+        const std::string largest = si ? casefile::SiLike("100", "hp") : "100";  // the largest standard motor
+        return r.motorPower > 0.0 ? ShortText(r.motorPower, 6) : "above " + largest;
     };
     row("motorHp", motor(m), motor(a.check), motor(p.check));
     each("tubeVelocityFtS", [](const rating::CheckResult& r) { return r.tubeVelocity; }, 3);
     each("tubePressureDropPsi", [](const rating::CheckResult& r) { return r.tubePressureDrop; }, 3);
     each("allowedTubePressureDropPsi", [](const rating::CheckResult& r) { return r.allowedTubePressureDrop; }, 3);
-    out += BindingLine("Least area", advice.result.leastArea, advice);
-    out += BindingLine("Least power", advice.result.leastPower, advice);
+    out += table.Words(BindingLine("Least area", advice.result.leastArea, advice));
+    out += table.Words(BindingLine("Least power", advice.result.leastPower, advice));
     return out;
 }
+
+}  // namespace
+
+std::string RenderAdvisoryReport(const Advice& advice, bool si) { return WrappedLines(Section(advice, si)); }
 
 std::string AdvisoryJsonMembers(const Advice& advice) {
     if (!advice.why.empty() || !advice.result.found) {
@@ -184,7 +193,7 @@ std::string AdvisoryCsvCells(const Advice& advice, bool si) {
     const FigureTable<rating::AdvisoryDesign>& figures = AdvisoryFigures();
     // A figure in its English units as `english` writes it, or in SI units.
     const auto cell = [&](double value, const char* key, const std::string& english) {
-        return CsvCell(value, figures[key].units, english, si);
+        return CsvCell(value, figures[key].units, english, si, figures[key].onScale);
     };
     return "," + std::to_string(c.bays) + cell(c.bayWidth, "bayWidthFt", ShortText(c.bayWidth, 6)) +
            cell(c.tubeLength, "tubeLengthFt", ShortText(c.tubeLength, 6)) + "," + std::to_string(c.tubeRows) + "," +

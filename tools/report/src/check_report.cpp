@@ -29,13 +29,23 @@ std::string ModuleRatingJson(const CSizingExpert& r) {
     return FiguresJson(ModuleRatingFigures(), RatedRecord{r, m});
 }
 
+// The erosional velocity's rule as the check rating's texts write it:
+// v = C / sqrt(rho_in), C = 100 ft/s (lb/ft3)^0.5 (API RP 14E, continuous
+// service); in SI units C = 100 x 0.3048 x sqrt(16.018463) = 121.99 m/s
+// (kg/m3)^0.5, 1 lb/ft3 being 0.45359237 / 0.3048^3 = 16.018463 kg/m3.
+constexpr char kErosionalRule[] = "(100 / sqrt(rho_in))";
+constexpr char kErosionalRuleSi[] = "(122 / sqrt(rho_in), rho_in in kg/m3)";
+
 rating::CheckResult Check(const CSizingExpert& record, const rating::CheckOptions& options) {
     return rating::RateCheck(CheckInputFromRecord(record, options));
 }
 
 }  // namespace
 
-std::string RenderCheckReport(const CallRecord& record, const rating::CheckOptions& options, bool si) {
+namespace {
+
+// The section as its rows and texts give it, before its long lines are wrapped.
+std::string Section(const CallRecord& record, const rating::CheckOptions& options, bool si) {
     std::string out =
         "Check rating\n"
         "  Advice only: the returned cooler rated again with the standard correlations of the field\n"
@@ -46,7 +56,8 @@ std::string RenderCheckReport(const CallRecord& record, const rating::CheckOptio
     const CSizingExpert& r = *record;
 
     const rating::CheckResult c = Check(r, options);
-    if (!c.rated) return out + "  The cooler was not checked: " + c.notRated + ".\n";
+    if (!c.rated)
+        return out + "  The cooler was not checked: " + (si ? CheckTextInSi(c.notRated) : c.notRated) + ".\n";
     const double n = static_cast<double>(r.numberOfBays);
     ReportTable table(out, {"Per bay", "Cooler", "Module"}, si);
     // A check figure's row, its label and units from the figure's entry.
@@ -57,6 +68,17 @@ std::string RenderCheckReport(const CallRecord& record, const rating::CheckOptio
     };
     const auto same = [&](const char* key, const std::string& value, const std::string& module,
                           const std::string& note = "") { row(key, value, "same", module, note); };
+    // A fouling resistance in the wall resistance's units, written after both.
+    const char* englishFoulingUnits = CheckFigures()["wallResistance"].units;
+    casefile::SiValue siFouling;
+    const std::string foulingUnits =
+        si && casefile::ToSi(0.0, englishFoulingUnits, siFouling) ? siFouling.units : englishFoulingUnits;
+    const auto fouling = [&](double resistance) {
+        const std::string english = ShortText(resistance, 4);
+        return si ? casefile::SiLike(english, englishFoulingUnits) : english;
+    };
+    // A text of the section in the view's units.
+    const auto words = [si](const std::string& text) { return si ? CheckTextInSi(text) : text; };
     table.Heading();
     same("tubePasses", std::to_string(c.tubePasses), "");
     row("tubesPerRow", std::to_string(c.tubesPerRow), std::to_string(static_cast<long long>(c.tubesPerRow) * r.numberOfBays), "");
@@ -96,7 +118,7 @@ std::string RenderCheckReport(const CallRecord& record, const rating::CheckOptio
          c.wallCorrected ? "(mu_b/mu_w)^-0.5 laminar, ^-0.25 from Re 2300" : none);
     same("tubeVelocityFtS", FixedText(c.tubeVelocity, 3), "", "at the mean density");
     same("inletTubeVelocityFtS", FixedText(c.inletTubeVelocity, 3), "",
-         "erosional " + FixedText(c.erosionalVelocity, 2) + " ft/s (100 / sqrt(rho_in))");
+         words("erosional " + FixedText(c.erosionalVelocity, 2) + " ft/s " + kErosionalRule));
     same("tubePressureDropPsi", FixedText(c.tubePressureDrop, 3), "",
          std::string(c.tubeRegime == rating::TubeRegime::kTwoPhase ? "Mueller-Steinhagen and Heck"
                                                                     : "Darcy-Weisbach") +
@@ -105,8 +127,8 @@ std::string RenderCheckReport(const CallRecord& record, const rating::CheckOptio
     same("wallResistance", ShortText(c.wallResistance, 4), "", "on the bare area");
     same("cleanU", FixedText(c.cleanU, 3), FixedText(r.calculatedU, 3), "on the bare area; module: its calculated U");
     same("serviceU", FixedText(c.serviceU, 3), FixedText(r.designU, 3),
-         "with fouling " + ShortText(options.tubeFouling, 4) + " (tube) and " + ShortText(options.airFouling, 4) +
-             " (air) h ft2 F/BTU; module: its design U");
+         "with fouling " + fouling(options.tubeFouling) + " (tube) and " + fouling(options.airFouling) + " (air) " +
+             foulingUnits + "; module: its design U");
     same("lmtd", FixedText(c.lmtd, 3), FixedText(r.lmtd, 3));
     same("correctionFactor", FixedText(c.correctionFactor, 4), ShortText(r.correctionFactor, 6));
     row("capacityBtuH", FixedText(c.capacity / n, 0), FixedText(c.capacity, 0), FixedText(r.capacity * n, 0),
@@ -125,8 +147,22 @@ std::string RenderCheckReport(const CallRecord& record, const rating::CheckOptio
     same("fanDiameterFt", FixedText(c.fanDiameter, 2), "");
     out += "  Findings:\n";
     if (c.findings.empty()) out += "    none\n";
-    for (const rating::Finding& finding : c.findings) out += "    " + finding.code + ": " + finding.text + "\n";
+    for (const rating::Finding& finding : c.findings)
+        out += "    " + finding.code + ": " + words(finding.text) + "\n";
     return out;
+}
+
+}  // namespace
+
+std::string RenderCheckReport(const CallRecord& record, const rating::CheckOptions& options, bool si) {
+    return WrappedLines(Section(record, options, si));
+}
+
+std::string CheckTextInSi(const std::string& text) {
+    std::string si = casefile::SiSentence(text);
+    const std::size_t rule = si.find(kErosionalRule);
+    if (rule != std::string::npos) si.replace(rule, sizeof kErosionalRule - 1, kErosionalRuleSi);
+    return si;
 }
 
 std::string RenderReportJson(const casefile::Outcome& outcome, const CallRecord& record,
@@ -169,7 +205,7 @@ std::string CheckCsvCells(const CallRecord& record, const rating::CheckOptions& 
     const FigureTable<rating::CheckResult>& figures = CheckFigures();
     // A figure in its English units to `decimals` places, or in SI units.
     const auto cell = [&](double value, const char* key, int decimals) {
-        return CsvCell(value, figures[key].units, FixedText(value, decimals), si);
+        return CsvCell(value, figures[key].units, FixedText(value, decimals), si, figures[key].onScale);
     };
     std::string codes;
     for (const rating::Finding& finding : c.findings) codes += (codes.empty() ? "" : " | ") + finding.code;

@@ -22,7 +22,7 @@ constexpr rating::ReynoldsRange kDittusBoelterTurbulentRange{10000.0, INFINITY};
 void Row(ReportTable& table, const char* key, const std::string& perBay, const std::string& cooler,
          const std::string& note = "", const std::string& qualifier = "") {
     const Figure<RatedRecord>& figure = ModuleRatingFigures()[key];
-    table.Row((figure.label + qualifier).c_str(), {perBay, cooler}, figure.units, note);
+    table.Row((figure.label + qualifier).c_str(), {perBay, cooler}, figure.units, note, figure.onScale);
 }
 
 void Same(ReportTable& table, const char* key, const std::string& value, const std::string& note = "") {
@@ -112,21 +112,26 @@ ModuleRating ModuleRatingOf(const CSizingExpert& r) {
     return m;
 }
 
-std::string RenderDesignReport(const CallRecord& record, bool si) {
+namespace {
+
+// The section as its rows and texts give it, before its long lines are wrapped.
+std::string Section(const CallRecord& record, bool si) {
     std::string out = "Design rating\n";
     const std::string why = WhyNoDesign(record);
     if (!why.empty()) return out + "  No design was rated: " + why + ".\n";
     const CSizingExpert& r = *record;
 
     const ModuleRating m = ModuleRatingOf(r);
-    out += "  " + Count(m.bays) + (m.bays == 1 ? " bay" : " bays") + " of " + ShortText(r.bayWidth, 6) + " ft by " +
-           ShortText(r.tubeLength, 6) + " ft, " + Count(r.tubeRows) + " tube rows, " +
-           ShortText(r.tubeOutsideDiameter, 6) + " in tubes at " + ShortText(r.tubePitch, 6) + " in pitch, " +
-           ShortText(r.finHeight, 6) + " in fins at " + Count(r.finsPerInch) + " per inch\n";
+    ReportTable table(out, {"Per bay", "Cooler"}, si);
+    out += "  " + table.Words(Count(m.bays) + (m.bays == 1 ? " bay" : " bays") + " of " + ShortText(r.bayWidth, 6) +
+                              " ft by " + ShortText(r.tubeLength, 6) + " ft, " + Count(r.tubeRows) + " tube rows, " +
+                              ShortText(r.tubeOutsideDiameter, 6) + " in tubes at " + ShortText(r.tubePitch, 6) +
+                              " in pitch, " + ShortText(r.finHeight, 6) + " in fins at " + Count(r.finsPerInch) +
+                              " per inch") +
+           "\n";
 
     const std::string dittusBoelter =
         "Dittus-Boelter, above " + FixedText(kDittusBoelterTurbulentRange.lowest, 0);
-    ReportTable table(out, {"Per bay", "Cooler"}, si);
     const auto row = [&table](const char* key, const BayAndCooler& value, int decimals, const std::string& note = "",
                               const std::string& qualifier = "") {
         Row(table, key, FixedText(value.perBay, decimals), FixedText(value.cooler, decimals), note, qualifier);
@@ -172,5 +177,9 @@ std::string RenderDesignReport(const CallRecord& record, bool si) {
            "  tube wall and fouling resistances.\n";
     return out;
 }
+
+}  // namespace
+
+std::string RenderDesignReport(const CallRecord& record, bool si) { return WrappedLines(Section(record, si)); }
 
 }  // namespace tool

@@ -201,13 +201,16 @@ std::string SchemaJson(const FigureTable<Source>& table) {
     std::string out = "[";
     for (const Figure<Source>& figure : table) {
         casefile::SiValue si;
-        const bool converted = figure.units[0] != '\0' && casefile::ToSi(1.0, figure.units, si);
+        casefile::SiValue zero;  // the SI value of an English 0: 255.372 K for 0 F on its scale
+        const bool converted = figure.units[0] != '\0' && casefile::ToSi(1.0, figure.units, si) &&
+                               casefile::ToSi(0.0, figure.units, zero, figure.onScale);
         out += (out.size() > 1 ? ", " : "") + JsonObject()
                                                   .Text("key", figure.key)
                                                   .Text("label", figure.label)
                                                   .Text("units", figure.units)
                                                   .Raw("siUnits", converted ? Text(si.units) : "null")
                                                   .Raw("siFactor", converted ? JsonNumber(si.value) : "null")
+                                                  .Raw("siOffset", converted ? JsonNumber(zero.value) : "null")
                                                   .Raw("moduleFigure", TextOrNull(figure.moduleFigure))
                                                   .Raw("onScale", figure.onScale ? "true" : "false")
                                                   .Close();
@@ -256,14 +259,14 @@ template std::string FiguresJson(const FigureTable<AdvisoryDesign>&, const Advis
 
 std::string CsvHeading(const char* prefix, const char* name, const char* units, bool si) {
     std::string heading = std::string(prefix) + " " + name;
-    if (!si || units[0] == '\0') return heading;
+    if (units[0] == '\0') return heading;
     casefile::SiValue converted;
-    return heading + " [" + (casefile::ToSi(0.0, units, converted) ? converted.units : std::string(units)) + "]";
+    return heading + " [" + (si && casefile::ToSi(0.0, units, converted) ? converted.units : std::string(units)) + "]";
 }
 
-std::string CsvCell(double value, const char* units, const std::string& english, bool si) {
+std::string CsvCell(double value, const char* units, const std::string& english, bool si, bool onScale) {
     casefile::SiValue converted;
-    if (si && casefile::ToSi(value, units, converted)) return "," + casefile::SiNumberText(converted.value);
+    if (si && casefile::ToSi(value, units, converted, onScale)) return "," + casefile::SiNumberText(converted.value);
     return "," + english;
 }
 

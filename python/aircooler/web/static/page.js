@@ -727,9 +727,14 @@ function svgElement(tag, attributes = {}, text = null) {
 // the check's capacity ratio; a value that sized nothing is a gap, marked by
 // a dotted line.
 function drawSweep(answer) {
+  // The area in the project's units system: a metric project's in the SI
+  // units of the results' views (m2), an English one's in ft2.
+  const area = "CpBareTubeAreaFirstService";
+  const viewed = answer.outcomes.map((o) => figureUnits(o, `results.${area}`)).find((view) => view && view[2]);
+  const areaUnits = isMetric() ? (viewed ? viewed[2] : "m2") : "ft2";
   const series = [
     ["bays", "Bays", (o) => numberOfResult(o, "CpNumberBays")],
-    ["area", "Bare tube area (ft2, as returned)", (o) => numberOfResult(o, "CpBareTubeAreaFirstService")],
+    ["area", `Bare tube area (${areaUnits}, as returned)`, (o) => resultInUnits(o, area)],
     ["ratio", "Check capacity ratio", (o) => (o.check ? o.check.capacityRatio : null)],
   ];
   const width = 1000, panel = 170, left = 80, right = 20, top = 30, gap = 40;
@@ -777,6 +782,14 @@ function numberOfResult(outcome, key) {
   const pair = outcome.parameters.find(([name]) => name === key);
   const value = pair ? Number(splitValueText(pair[1])[0]) : NaN;
   return Number.isFinite(value) ? value : null;
+}
+
+// A returned result's number in the project's units system: its SI view for
+// a metric project, the returned number otherwise.
+function resultInUnits(outcome, key) {
+  const value = numberOfResult(outcome, key);
+  const view = figureUnits(outcome, `results.${key}`);
+  return isMetric() && value !== null && view && view[1] !== null ? view[1] : value;
 }
 
 // ---------------------------------------------------------------- start

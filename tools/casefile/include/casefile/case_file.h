@@ -231,10 +231,27 @@ struct SiValue {
 // The value in SI units, for the English units texts that the module's
 // results carry (BTU/H kW, FEET m, INCHES mm, SF m2, BTU/H/SF/DEG F W/m2/K,
 // BTU/H/FT/DEG F W/m/K, HP kW; DEG F, a temperature difference, K) and the
-// tool's own spellings of them (BTU/h, ft, in, ft2, BTU/h/ft2/F, F, hp; lb/h
-// kg/s, lb/h/ft2 kg/s/m2, BTU/h/F W/K, ft/s and ft/min m/s, psi kPa,
-// h ft2 F/BTU m2 K/W). False for any other text.
-bool ToSi(double value, const std::string& englishUnits, SiValue& si);
+// tool's own spellings of them (BTU/h, ft, in, ft2, BTU/h/ft2/F, BTU/h/ft/F,
+// F, hp; lb/h kg/s, lb/h/ft2 kg/s/m2, BTU/h/F W/K, ft/s and ft/min m/s, psi
+// kPa, h ft2 F/BTU m2 K/W). With `onScale`, a temperature (DEG F, F) is one
+// on its scale, not a difference: T K = (T F + 459.67) x 5/9, so 140 F is
+// 333.15 K; the SI views give every absolute temperature in K, as the
+// differences. False for any other text.
+bool ToSi(double value, const std::string& englishUnits, SiValue& si, bool onScale = false);
+
+// A number's English text ("15.36") in SI units, to as many significant
+// digits as the text shows, at least three and at most six ("4.682" for
+// 15.36 ft/s in m/s, "3213.59" for 10965216 BTU/h in kW), a temperature on
+// its scale to one decimal more ("333.15" for 140.0 F); a text that is not
+// one number ("same", "-", "") as it is.
+std::string SiLike(const std::string& english, const char* englishUnits, bool onScale = false);
+
+// A sentence with English figures ("erosional 15.36 ft/s", "1 in tubes at
+// 2.5 in pitch") with each number followed by one space and units of ToSi
+// given in SI units instead, each as SiLike writes it; a temperature in a
+// sentence is taken on its scale ("air out at 140.0 F": 333.15 K). Other
+// words and numbers stay.
+std::string SiSentence(const std::string& text);
 
 // An SI value's number to `significant` digits (the whole number once it
 // has more digits than that: no exponent).

@@ -18,6 +18,11 @@ namespace tool {
 // the findings. With `si`, the quantities with English units in SI units too.
 std::string RenderCheckReport(const CallRecord& record, const rating::CheckOptions& options, bool si = false);
 
+// A text of the check rating (a finding, the reason it did not rate) in SI
+// units: its figures as casefile::SiSentence writes them, and the erosional
+// velocity's rule with its constant for a density in kg/m3.
+std::string CheckTextInSi(const std::string& text);
+
 // One case of --report --json, on one line ended by a line feed: the four
 // lists as RenderJson writes them, then "rating" (the module's rating figures
 // of the report) and "check" (the check figures and findings), or both null

@@ -37,9 +37,8 @@ struct Figure {
     // quantity, as the page sets it beside ("results.KEY" of the returned
     // results, "rating.KEY" or "check.KEY"); null when the module has none.
     const char* moduleFigure = nullptr;
-    // A temperature on its scale, not a difference: SI factors are those of
-    // differences, so the page gives it no SI view. (The report's SI column
-    // still converts it as a difference, F x 5/9.)
+    // A temperature on its scale, not a difference: every SI view gives it
+    // in K on its scale, (T F + 459.67) x 5/9, where a difference is F x 5/9.
     bool onScale = false;
 };
 
@@ -64,16 +63,17 @@ template <typename Source>
 std::string FiguresJson(const FigureTable<Source>& table, const Source& source);
 
 // The CSV columns of some figures of a table, each starting with its comma:
-// the header names each "PREFIX NAME", with `si` followed by the SI units of
-// the figure in brackets (its own units when the SI view leaves them); a cell
-// is the English text given, or with `si` the value in SI units where the
-// SI view converts them.
+// the header names each "PREFIX NAME" followed by the figure's units in
+// brackets (none for a count, a ratio or a text): its English units, or with
+// `si` its SI units (its own units when the SI view leaves them); a cell is
+// the English text given, or with `si` the value in SI units where the SI
+// view converts them (`onScale`: a temperature on its scale).
 struct CsvColumn {
     const char* key;   // the figure
     const char* name;  // the column's name after the prefix
 };
 std::string CsvHeading(const char* prefix, const char* name, const char* units, bool si);
-std::string CsvCell(double value, const char* units, const std::string& english, bool si);
+std::string CsvCell(double value, const char* units, const std::string& english, bool si, bool onScale = false);
 template <typename Source, std::size_t N>
 std::string CsvHeader(const char* prefix, const FigureTable<Source>& table, const CsvColumn (&columns)[N], bool si) {
     std::string out;
@@ -82,9 +82,11 @@ std::string CsvHeader(const char* prefix, const FigureTable<Source>& table, cons
 }
 
 // {"rating": [...], "check": [...], "advisory": [...]}, each figure as
-// {"key", "label", "units", "siUnits", "siFactor", "moduleFigure",
-// "onScale"}; siUnits and siFactor null where the SI views leave the units
-// as they are (none, or Pa already).
+// {"key", "label", "units", "siUnits", "siFactor", "siOffset",
+// "moduleFigure", "onScale"}: the SI value is the English one x siFactor +
+// siOffset (the offset 0 but for a temperature on its scale, 255.372 K for
+// 0 F); siUnits, siFactor and siOffset null where the SI views leave the
+// units as they are (none, or Pa already).
 std::string FigureSchemaJson();
 
 }  // namespace tool

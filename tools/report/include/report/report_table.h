@@ -2,13 +2,14 @@
 // values right-aligned in fixed-width columns, its units, and a note on the
 // line below it.
 //
-// With the SI view, a row whose units have an SI form repeats its values in
-// SI units in as many more columns, each to as many significant digits as
-// the English value shows.
+// One unit system per view: with the SI view (a metric project, or --si) a
+// row whose units have an SI form gives its values in SI units instead, each
+// to as many significant digits as the English value shows (SiLike), an
+// absolute temperature on its scale (K), and its note's figures in SI units
+// (SiSentence).
 #pragma once
 
 #include "casefile/case_file.h"
-#include "common/number_text.h"
 
 #include <cstddef>
 #include <string>
@@ -18,9 +19,10 @@ namespace tool {
 
 class ReportTable {
 public:
+    // A row of three columns and the widest units (BTU/h/ft2/F, h ft2 F/BTU)
+    // is 46 + 3 x 13 + 2 + 11 = 98 characters: within kMostLineLength.
     static constexpr std::size_t kLabelWidth = 46;
-    static constexpr std::size_t kColumnWidth = 15;
-    static constexpr std::size_t kUnitsWidth = 13;  // the widest English units text, so the SI columns line up
+    static constexpr std::size_t kColumnWidth = 13;
 
     ReportTable(std::string& out, std::vector<std::string> columns, bool si = false)
         : out_(out), columns_(std::move(columns)), si_(si) {}
@@ -29,60 +31,33 @@ public:
         std::string line = "  Quantity";
         Pad(line, kLabelWidth);
         for (const std::string& column : columns_) PadLeft(line, column, kColumnWidth);
-        line += "  Units";
-        if (si_) {
-            Pad(line, SiColumnsStart());
-            for (const std::string& column : columns_) PadLeft(line, column, kColumnWidth);
-            line += "  SI units";
-        }
-        out_ += line + "\n";
+        out_ += line + "  Units\n";
     }
 
     // A quantity with one value per column (an empty value leaves its column
-    // blank), and a note on the line below it. A temperature on its scale
-    // (`onScale`) has no SI columns: the SI factors are a difference's.
+    // blank), and a note on the line below it. `onScale`: the units are those
+    // of a temperature on its scale, not of a difference.
     void Row(const char* label, const std::vector<std::string>& values, const char* units,
              const std::string& note = "", bool onScale = false) {
         std::string line = std::string("  ") + label;
         Pad(line, kLabelWidth);
-        for (const std::string& value : values) PadLeft(line, value, kColumnWidth);
-        if (units[0] != '\0') line += std::string("  ") + units;
         casefile::SiValue si;
-        if (si_ && !onScale && casefile::ToSi(0.0, units, si)) {
-            Pad(line, SiColumnsStart());
-            for (const std::string& value : values) PadLeft(line, SiCell(value, units), kColumnWidth);
-            line += std::string("  ") + si.units;
-        }
+        const bool converted = si_ && casefile::ToSi(0.0, units, si);
+        for (const std::string& value : values)
+            PadLeft(line, converted ? casefile::SiLike(value, units, onScale) : value, kColumnWidth);
+        if (units[0] != '\0') line += std::string("  ") + (converted ? si.units : units);
         line.erase(line.find_last_not_of(' ') + 1);  // a blank last column leaves no trailing spaces
         out_ += line + "\n";
-        if (!note.empty()) out_ += "      " + note + "\n";
+        if (!note.empty()) out_ += "      " + Words(note) + "\n";
     }
+
+    // A text of the view: its figures in SI units with the SI view.
+    std::string Words(const std::string& text) const { return si_ ? casefile::SiSentence(text) : text; }
 
 private:
     std::string& out_;
     std::vector<std::string> columns_;
     bool si_;
-
-    std::size_t SiColumnsStart() const { return kLabelWidth + columns_.size() * kColumnWidth + 2 + kUnitsWidth; }
-
-    // A value in SI units, to the significant digits of the English text
-    // (at least three); a text that is not a number ("same", "-", "") stays.
-    static std::string SiCell(const std::string& english, const char* units) {
-        double value = 0.0;
-        std::string rest;
-        casefile::SiValue si;
-        if (!ReadLeadingNumber(english, value, rest) || !rest.empty() || !casefile::ToSi(value, units, si))
-            return english;
-        int digits = 0;
-        bool leading = true;
-        for (const char c : english) {
-            if (c < '0' || c > '9') continue;
-            leading = leading && c == '0';
-            if (!leading) ++digits;
-        }
-        constexpr int kFewestSiDigits = 3;
-        return casefile::SiNumberText(si.value, digits < kFewestSiDigits ? kFewestSiDigits : digits);
-    }
 
     static void Pad(std::string& line, std::size_t width) {
         if (line.size() < width) line.append(width - line.size(), ' ');
@@ -93,5 +68,37 @@ private:
         line += text;
     }
 };
+
+// The longest line of a report; a longer one (a finding, a note) is wrapped.
+constexpr std::size_t kMostLineLength = 100;
+
+// The lines of a report section with each longer than kMostLineLength broken
+// at the last space that keeps it within and does not part a number from its
+// units, its further lines indented two spaces more than it; a word longer
+// than a line stays whole.
+inline std::string WrappedLines(const std::string& text) {
+    std::string out;
+    std::size_t at = 0;
+    while (at < text.size()) {
+        std::size_t end = text.find('\n', at);
+        if (end == std::string::npos) end = text.size();
+        std::string line = text.substr(at, end - at);
+        const std::size_t indent = line.find_first_not_of(' ');
+        const std::string further(indent == std::string::npos ? 0 : indent + 2, ' ');
+        while (line.size() > kMostLineLength) {
+            std::size_t space = line.rfind(' ', kMostLineLength);
+            while (space != std::string::npos && space > further.size() && line[space - 1] >= '0' &&
+                   line[space - 1] <= '9')
+                space = line.rfind(' ', space - 1);
+            if (space == std::string::npos || space <= further.size()) break;
+            out += line.substr(0, space) + "\n";
+            line = further + line.substr(line.find_first_not_of(' ', space));
+        }
+        out += line;
+        if (end < text.size()) out += "\n";
+        at = end + 1;
+    }
+    return out;
+}
 
 }  // namespace tool
