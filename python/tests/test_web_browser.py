@@ -255,8 +255,11 @@ def test_a_metric_project_shows_its_temperatures_findings_and_charts_in_si(sized
     browser.find_element("id", "units-metric").click()
     size_and_wait(browser)
     # An advisory design's air outlet temperature on its scale: K = (F + 459.67) x 5/9.
+    # The least-area design's cell: the figure, and the other system's below it.
     row = by_xpath(browser, "//table[@id='designs']//tr[td[1][text()='Air outlet temperature']]")
-    shown, beside = (cell.text for cell in row.find_elements("tag name", "td")[3:5])
+    cell = row.find_elements("tag name", "td")[2]
+    beside = cell.find_element("css selector", "span.beside").text
+    shown = cell.text.replace(beside, "").strip()
     assert shown.endswith(" K") and beside.endswith(" F")
     assert float(shown.split()[0]) == pytest.approx((float(beside.split()[0]) + 459.67) * 5 / 9, rel=1e-3)
     findings = [item.text for item in browser.find_elements("css selector", "#check-findings li")]

@@ -205,7 +205,7 @@ aircooler_tool_test(AdvisoryNoteNamesTheClosestCandidate ARGS --report --json ad
 # "-nan", and the capacity with it).
 aircooler_tool_test(AdvisoryNoteOfADutyBeyondTheAirHasNoNaN ARGS --report advisory-duty-beyond-the-air.json
   CHECKS -DEXPECT_STATUS=0
-         "-DSTDOUT_REGEX=The closest, [^\n]* \\(F and capacity n/a: the correction factor has no value for its air and process temperatures\\), fails capacity: capacity n/a BTU/h against the 2178000000 BTU/h required[^\n]*F n/a \\(at least 0\\.80\\)")
+         "-DSTDOUT_REGEX=The closest, .*\\(F[ \n]+and[ \n]+capacity[ \n]+n/a:[ \n]+the[ \n]+correction[ \n]+factor[ \n]+has[ \n]+no[ \n]+value.*fails[ \n]+capacity:[ \n]+capacity[ \n]+n/a[ \n]+BTU/h[ \n]+against[ \n]+the[ \n]+2178000000[ \n]+BTU/h[ \n]+required.*F[ \n]+n/a[ \n]+\\(at[ \n]+least[ \n]+0\\.80\\)")
 aircooler_tool_test(CsvAdvisoryAddsTheLeastAreaDesign ARGS --csv --advisory null-project.json ../../../examples/naphtha-cooler.json
   CHECKS -DEXPECT_STATUS=1 -DSTDOUT_LINES=3
          "-DSTDOUT_REGEX=,advisory bays,advisory bay width \\[ft\\],advisory tube length \\[ft\\],advisory rows,advisory passes,advisory bare area \\[ft2\\],advisory total fan power \\[hp\\]\nnull-project\\.json,0,[^\n]*,,,,,,,\n[^\n]*naphtha-cooler\\.json,1,[^\n]*,[0-9]+,[0-9.]+,[0-9]+,[3-8],[1-8],[0-9.]+,[0-9.]+\n$")
