@@ -573,17 +573,15 @@ private:
     // No bay count has an acceptable cell: every cell of the most bays
     // rated, the closest to acceptable.
     AdvisoryCandidate Closest() {
-        long long closest = -1;
-        Rated nearest;
+        Nearness nearest;
         for (long long index = 0; index < candidates_.CellCount(); ++index) {
-            const Rated rated = RateCell(candidates_.CellOf(index));
-            if (closest < 0 ||
-                Closer(rated.failed, rated.capacityRatio, index, nearest.failed, nearest.capacityRatio, closest)) {
-                closest = index;
-                nearest = rated;
-            }
+            const Cell cell = candidates_.CellOf(index);
+            const Rated rated = RateCell(cell);
+            const Nearness here{rated.failed, rated.capacityRatio,
+                                kept_.AirOutletAt(cell.width, cell.length, cell.velocity), index};
+            if (index == 0 || Closer(here, nearest)) nearest = here;
         }
-        return candidates_.RateCandidate(kept_.Bays(), candidates_.CellOf(closest));
+        return candidates_.RateCandidate(kept_.Bays(), candidates_.CellOf(nearest.index));
     }
 
     const Candidates& candidates_;
@@ -645,14 +643,13 @@ AdvisoryResult EnumerateAdvisoryDesign(const AdvisoryInput& input, const Advisor
     result.requiredCapacity = candidates.Required();
     struct Summary {
         Rank rank;
-        unsigned failed = 0;
-        double ratio = 0.0;
+        Nearness nearness;
     };
     std::vector<Summary> all(static_cast<std::size_t>(candidates.CellCount()));
     const auto binding = [&all](const Rank& design, bool (*before)(const Rank&, const Rank&)) {
         LimitCounts counts{};
         for (const Summary& s : all) {
-            if (before(s.rank, design)) CountFailures(s.failed, counts);
+            if (before(s.rank, design)) CountFailures(s.nearness.failed, counts);
         }
         return MostFailed(counts);
     };
@@ -661,7 +658,7 @@ AdvisoryResult EnumerateAdvisoryDesign(const AdvisoryInput& input, const Advisor
         long long power = -1;
         for (long long index = 0; index < candidates.CellCount(); ++index) {
             const AdvisoryCandidate c = candidates.RateCandidate(bays, candidates.CellOf(index));
-            all[index] = {RankOf(c, index), c.failedLimits, c.check.capacityRatio};
+            all[index] = {RankOf(c, index), {c.failedLimits, c.check.capacityRatio, c.airOutletTemperature, index}};
             if (c.failedLimits != 0) continue;
             if (area < 0 || AreaFirst(all[index].rank, all[area].rank)) area = index;
             if (power < 0 || PowerFirst(all[index].rank, all[power].rank)) power = index;
@@ -677,9 +674,7 @@ AdvisoryResult EnumerateAdvisoryDesign(const AdvisoryInput& input, const Advisor
         if (bays == grid.mostBays) {
             long long closest = 0;
             for (long long index = 1; index < candidates.CellCount(); ++index) {
-                const Summary& a = all[index];
-                const Summary& b = all[closest];
-                if (Closer(a.failed, a.ratio, index, b.failed, b.ratio, closest)) closest = index;
+                if (Closer(all[index].nearness, all[closest].nearness)) closest = index;
             }
             result.closest = candidates.RateCandidate(bays, candidates.CellOf(closest));
         }

@@ -17,14 +17,17 @@ bool PowerFirst(const Rank& a, const Rank& b) {
     return a.index < b.index;
 }
 
-bool Closer(unsigned failedA, double ratioA, long long indexA, unsigned failedB, double ratioB, long long indexB) {
-    const int countA = __builtin_popcount(failedA);
-    const int countB = __builtin_popcount(failedB);
+bool Closer(const Nearness& a, const Nearness& b) {
+    const int countA = __builtin_popcount(a.failed);
+    const int countB = __builtin_popcount(b.failed);
     if (countA != countB) return countA < countB;
-    const double a = std::isnan(ratioA) ? -HUGE_VAL : ratioA;
-    const double b = std::isnan(ratioB) ? -HUGE_VAL : ratioB;
-    if (a != b) return a > b;
-    return indexA < indexB;
+    const double ratioA = std::isnan(a.capacityRatio) ? -HUGE_VAL : a.capacityRatio;
+    const double ratioB = std::isnan(b.capacityRatio) ? -HUGE_VAL : b.capacityRatio;
+    if (ratioA != ratioB) return ratioA > ratioB;
+    const double outletA = std::isnan(a.airOutlet) ? HUGE_VAL : a.airOutlet;
+    const double outletB = std::isnan(b.airOutlet) ? HUGE_VAL : b.airOutlet;
+    if (outletA != outletB) return outletA < outletB;
+    return a.index < b.index;
 }
 
 void CountFailures(unsigned failed, LimitCounts& counts) {

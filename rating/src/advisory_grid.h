@@ -31,10 +31,19 @@ struct Rank {
 bool AreaFirst(const Rank& a, const Rank& b);
 // True when `a` comes before `b` in the least-power order: power, area, grid.
 bool PowerFirst(const Rank& a, const Rank& b);
+// What says how near a candidate is to acceptable.
+struct Nearness {
+    unsigned failed = 0;         // its failed limits
+    double capacityRatio = 0.0;  // capacity / duty
+    double airOutlet = 0.0;      // deg F
+    long long index = 0;         // its place in the grid
+};
 // True when a candidate is closer to acceptable than another: fewer failed
 // limits, then a higher capacity ratio (one that is not a number is the
-// lowest), then the grid order.
-bool Closer(unsigned failedA, double ratioA, long long indexA, unsigned failedB, double ratioB, long long indexB);
+// lowest), then the cooler air outlet (air that would leave above the
+// process inlet has no capacity ratio: the coolest is the nearest to a
+// temperature difference), then the grid order.
+bool Closer(const Nearness& a, const Nearness& b);
 
 // How many candidates fail each limit.
 using LimitCounts = std::array<long long, kMostAdvisoryLimits>;

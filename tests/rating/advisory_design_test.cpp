@@ -256,3 +256,36 @@ TEST(AdvisoryDesign, MethodDocumentListsTheLimitsTable) {
         EXPECT_NE(line.find("| " + words.at(row.rule) + " |"), std::string::npos) << line;
     }
 }
+
+// A duty so large that the air of every candidate would leave above the
+// process inlet: every candidate fails the capacity and F, with no capacity
+// ratio to tell them apart. The closest is then the one whose air leaves
+// coolest, the most air: the widest bay and longest tube at the highest
+// velocity (m = V x 0.85 W L x 0.075 x 60), not the first of the grid.
+TEST(AdvisoryDesign, ClosestOfNoTemperatureDifferenceHasTheCoolestAir) {
+    std::mt19937_64 random(12);
+    rating::AdvisoryInput in = services::Generated(random, Service::kLiquid);
+    rating::ProcessData& p = in.design.process;
+    p.duty *= 1e4;
+    in.design.options.allowedTubePressureDrop = 1e9;
+    in.design.options.allowedAirPressureDrop = 1e9;
+    p.inlet.liquidDensity = p.outlet.liquidDensity = 60.0;  // the erosional velocity far above the tubes'
+    rating::AdvisoryGrid grid;
+    grid.mostBays = 1;
+    grid.bayWidths = {8.0, 10.0};
+    grid.arrangements = {{4, 1}};
+    grid.tubeLengths = {20.0, 30.0};
+    grid.faceVelocities = {300.0, 700.0};
+    // 2 fans cover 0.4 x 0.85 W L within W on each of these bays.
+    for (const rating::AdvisoryResult& result :
+         {rating::EnumerateAdvisoryDesign(in, grid), rating::SearchAdvisoryDesign(in, grid)}) {
+        ASSERT_FALSE(result.found);
+        const rating::AdvisoryCandidate& c = result.closest;
+        EXPECT_EQ(c.failedLimits, (1u << static_cast<int>(rating::AdvisoryLimit::kCapacity)) |
+                                      (1u << static_cast<int>(rating::AdvisoryLimit::kCorrectionFactor)));
+        EXPECT_GT(c.airOutletTemperature, p.inlet.temperature);
+        EXPECT_EQ(c.bayWidth, 10.0);
+        EXPECT_EQ(c.tubeLength, 30.0);
+        EXPECT_EQ(c.faceVelocity, 700.0);
+    }
+}
