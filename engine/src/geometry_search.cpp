@@ -611,6 +611,7 @@ struct GeometrySearchSteps {
         const LengthRange range = vary.length ? LengthRangeFor(record, width) : LengthRange{};
         double length = planned.lengths.first;
         int block = 0;
+        int ending = 0;
         for (int index = 0; index < count; ++index) {
             // The first length's film is the width's; empty blocks share the next one's.
             for (bool computed = false; block < kLengthBlocks && planned.blockFirst[block] == index; ++block) {
@@ -623,27 +624,26 @@ struct GeometrySearchSteps {
                     computed = true;
                 }
             }
-            for (int b = 0; b < kLengthBlocks; ++b) {
-                if (planned.blockFirst[b + 1] - 1 == index) blockLast[b] = length;
+            // The blocks that end here (an empty block at the start ends at none).
+            for (; ending < kLengthBlocks && planned.blockFirst[ending + 1] - 1 <= index; ++ending) {
+                if (planned.blockFirst[ending + 1] - 1 == index) blockLast[ending] = length;
             }
             if (index + 1 < count) NextLength(range, length);
         }
         planned.blockAir[kLengthBlocks] = planned.airLastLength;
     }
 
-    // The pruning of the current bay count: the films of the first width at
-    // this bay count over those of the plan. None (every candidate rated)
-    // when a ratio is not a finite positive number.
-    static Pruning PruningOf(CSizingExpert& record, const WidthsPlan& plan) {
+    // The pruning of the current bay count: the films of the last candidate of
+    // the enumeration (the last width, its last length and the deepest rows),
+    // rated at this bay count and held in the record, over those of the plan.
+    // None (every candidate rated) when a ratio is not a finite positive
+    // number.
+    static Pruning PruningOf(const CSizingExpert& record, const WidthsPlan& plan) {
         Pruning pruning;
         if (plan.count == 0) return pruning;
-        const WidthPlan& first = plan.of[0];
-        const int givenRows = record.tubeRows;
-        record.PrepareAirSide();
-        pruning.airScale =
-            AirCoefficientAt(record, first.tubesPerRow, first.lengths.first) / first.airFirstLength;
-        pruning.tubeScale = TubeCoefficientAt(record, first.tubesPerRow, plan.fewestRows) / first.tubeOfRows[0];
-        record.tubeRows = givenRows;
+        const WidthPlan& last = plan.of[plan.count - 1];
+        pruning.airScale = record.airCoefficient / last.airLastLength;
+        pruning.tubeScale = record.meanTubeCoefficient / last.tubeOfRows[plan.rows.count - 1];
         pruning.insideOfUnitLength = record.TubeSurface(record.tubeInsideDiameter, 1.0);
         pruning.finnedOfUnitLength = record.areaRatio * pruning.insideOfUnitLength;
         pruning.bareOfUnitLength = record.TubeSurface(record.tubeOutsideDiameter, 1.0);
@@ -811,12 +811,21 @@ struct GeometrySearchSteps {
             }
             // A first bay count that fits costs no plan.
             if (!plan.widths.made && record.numberOfBays > 1) MakeWidthsPlan(record, vary, plan.widths);
-            if (plan.widths.made) pruning = PruningOf(record, plan.widths);
-            pruning.outlook = plan.outlook;
-            if (pruning.plan != nullptr && BayCountFallsShort(record, pruning)) {
+            if (plan.widths.count > 0) {
+                // The last candidate, rated as a bay count without a fit ends,
+                // gives the films' scales; the record is then as such a bay
+                // count leaves it.
+                const int ratedBeforeLast = record.ratedCandidates;
                 EndWithoutFit(record, vary, plan);
-                return CSizingExpert::SearchOutcome::kNoFit;
+                pruning = PruningOf(record, plan.widths);
+                if (pruning.plan != nullptr && BayCountFallsShort(record, pruning))
+                    return CSizingExpert::SearchOutcome::kNoFit;
+                record.ratedCandidates = ratedBeforeLast;
+                record.bayWidth = record.givenBayWidth;
+                record.tubeLength = record.givenTubeLength * record.lengthFactor;
+                record.tubeRows = record.givenTubeRows;
             }
+            pruning.outlook = plan.outlook;
         }
         const int ratedBefore = record.ratedCandidates;
         if (TryWidths(record, vary, pruning)) return CSizingExpert::SearchOutcome::kFits;
