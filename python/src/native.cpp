@@ -628,10 +628,14 @@ bool ReadEvents(const casefile::CaseEvents& events, ReadCase& sizingCase, std::s
            tool::ReadCheckOptions(sizingCase.inputs, sizingCase.checkOptions, error);
 }
 
-std::vector<SizedCase> Finished(std::vector<std::optional<SizedCase>> sized) {
-    std::vector<SizedCase> outcomes;
-    outcomes.reserve(sized.size());
-    for (auto& one : sized) outcomes.push_back(std::move(*one));
+// The outcomes as the Python list returned, each moved into its object
+// (without a second array of them, which a large batch would fault in).
+py::list Finished(std::vector<std::optional<SizedCase>> sized) {
+    py::list outcomes(sized.size());
+    for (std::size_t i = 0; i < sized.size(); ++i) {
+        outcomes[i] = py::cast(std::move(*sized[i]));
+        sized[i].reset();
+    }
     return outcomes;
 }
 
@@ -641,7 +645,7 @@ std::vector<SizedCase> Finished(std::vector<std::optional<SizedCase>> sized) {
 // [UNITS]) and is refused, as the tool refuses it, when the module does not
 // read it; so are more values than the tool's study takes. Each value's case
 // is made only when it is sized.
-std::vector<SizedCase> Vary(const ReadCase& sizingCase, const std::string& name, const std::vector<double>& values,
+py::list Vary(const ReadCase& sizingCase, const std::string& name, const std::vector<double>& values,
                             std::size_t threads) {
     tool::VaryRange varied;
     std::string problem;
@@ -693,7 +697,7 @@ BatchEntry DictEntry(py::handle dict) {
 // read and sized in order; a case that cannot be used raises CaseError naming
 // it ("cases[3]: ..."). The dicts' events are taken while the workers already
 // read and size the cases before them.
-std::vector<SizedCase> SizeMany(const py::list& cases, std::size_t threads) {
+py::list SizeMany(const py::list& cases, std::size_t threads) {
     std::vector<BatchEntry> entries(cases.size());
     const CaseFeed feed = [&](std::size_t i, std::string&) {
         const py::tuple entry = cases[i].cast<py::tuple>();
