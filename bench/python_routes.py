@@ -1,6 +1,8 @@
 #!/usr/bin/env python3
 """The Python package's routes, timed and measured: a serial loop of
-aircooler.size against size_many on 1 to 8 threads over generated cases;
+aircooler.size against size_many on 1 to 8 threads over generated cases, and
+over the same cases mixed as two studies would mix them (every third wants
+the host's applyFlag, every fifth shows the module's messages);
 size of the naphtha cooler (a dict) against the extension's own call of the
 same case, read beforehand; and the memory an outcome keeps when its report is
 never read. Prints the medians and the ratios; checks nothing.
@@ -43,6 +45,12 @@ def generated_cases(count):
     return cases
 
 
+def mixed(cases):
+    """The cases with every third wanting the apply flag and every fifth
+    showing the module's messages."""
+    return [dict(case, applyFlag=i % 3 == 0, showMessages=int(i % 5 == 0)) for i, case in enumerate(cases)]
+
+
 def median_seconds(run, runs=RUNS):
     times = []
     for _ in range(runs):
@@ -59,14 +67,15 @@ def resident_bytes():
 
 def main(count):
     warnings.simplefilter("ignore", aircooler.CaseNoteWarning)
-    cases = generated_cases(count)
-    loop = median_seconds(lambda: [aircooler.size(case) for case in cases])
-    print(f"{count} generated cases, medians of {RUNS} runs")
-    print(f"  serial size loop:        {loop / count * 1e6:8.1f} us a case")
-    for threads in THREADS:
-        batch = median_seconds(lambda: aircooler.size_many(cases, threads=threads))
-        print(f"  size_many, {threads} threads:    {batch / count * 1e6:8.1f} us a case, "
-              f"{loop / batch:5.2f} times the loop")
+    uniform = generated_cases(count)
+    for label, cases in (("generated cases", uniform), ("generated cases, mixed", mixed(uniform))):
+        loop = median_seconds(lambda: [aircooler.size(case) for case in cases])
+        print(f"{count} {label}, medians of {RUNS} runs")
+        print(f"  serial size loop:        {loop / count * 1e6:8.1f} us a case")
+        for threads in THREADS:
+            batch = median_seconds(lambda: aircooler.size_many(cases, threads=threads))
+            print(f"  size_many, {threads} threads:    {batch / count * 1e6:8.1f} us a case, "
+                  f"{loop / batch:5.2f} times the loop")
 
     example = aircooler.example()
     read = _native.parse(json.dumps(example).encode("utf-8"))

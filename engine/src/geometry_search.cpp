@@ -235,11 +235,44 @@ struct WidthPlan {
     double blockArea[kMostRowsSearched][kLengthBlocks] = {};
 };
 
+// The bound of a whole bay count over every width, from the same films and
+// areas as the bounds of the widths' blocks of lengths. With the films of
+// width w scaled by a (air) and t (tubes) to the bay count, the calculated U
+// of a candidate in block b of row count r is at most that of the block's
+// strongest films (air at the block's first length, the tubes of r rows), and
+// its bare area at most the block's largest, A. On the areas of a unit working
+// length (bare s, finned f, inside i), U A is then at most
+//     (1/s) / ((1/(h_o A)) / (a f eta) + (1/(h_i A)) / (t i)),
+// which grows as each of 1/(h_o A) and 1/(h_i A) falls: with the least of
+// each over the widths, one evaluation bounds block b of row count r of every
+// width at once (both least values come from the widest widths, so it is close
+// to the largest of the widths' bounds). The design U is at most the smaller of
+// the calculated U and uUpperLimit, or the window's midpoint; the midpoint is
+// left out when no candidate's calculated U is below uLowerLimit (that of the
+// weakest films of all widths is not) and the midpoint is at most
+// uUpperLimit: a candidate above the window then has the midpoint, less than
+// both its calculated U and uUpperLimit.
+struct BlockOverWidths {
+    bool present = false;               // some width has lengths in the block
+    double airResistanceOfArea = 0.0;   // least 1/(h_o A), h deg F/BTU
+    double tubeResistanceOfArea = 0.0;  // least 1/(h_i A), h deg F/BTU
+    double largestArea = 0.0;           // largest A, ft2 on the working length
+};
+
+struct BayCountBound {
+    BlockOverWidths block[kMostRowsSearched][kLengthBlocks];
+    // The largest film resistances 1/h (h ft2 deg F/BTU) of any width: the
+    // weakest films (air at the last length, the tubes of the deepest rows).
+    double weakestAir = 0.0;
+    double weakestTube = 0.0;
+};
+
 struct WidthsPlan {
     bool made = false;
     int count = 0;  // 0: the plan is not usable
     int fewestRows = 0;
     RowsTried rows;
+    BayCountBound bayCount;
     WidthPlan of[kMostWidthsPlanned];
 };
 
@@ -488,10 +521,78 @@ struct GeometrySearchSteps {
                 usable = usable && FinitePositive(planned.tubeOfRows[i]);
             }
             for (int b = 0; b <= kLengthBlocks; ++b) usable = usable && FinitePositive(planned.blockAir[b]);
+            if (usable) AddToBayCountBound(plan.bayCount, planned, plan.rows.count, count == 1);
             if (!vary.width || !NextWidth(record, width)) break;
         }
         record.tubeRows = givenRows;
         if (usable) plan.count = count;
+    }
+
+    // Takes a planned width into the bound of a whole bay count (see
+    // BayCountBound).
+    static void AddToBayCountBound(BayCountBound& bound, const WidthPlan& width, int rowCounts, bool first) {
+        const double weakestAir = 1.0 / width.airLastLength;
+        const double weakestTube = 1.0 / width.tubeOfRows[rowCounts - 1];
+        if (first) {
+            bound = BayCountBound{};
+            bound.weakestAir = weakestAir;
+            bound.weakestTube = weakestTube;
+        }
+        bound.weakestAir = std::max(bound.weakestAir, weakestAir);
+        bound.weakestTube = std::max(bound.weakestTube, weakestTube);
+        for (int i = 0; i < rowCounts; ++i) {
+            for (int b = 0; b < kLengthBlocks; ++b) {
+                if (width.blockFirst[b] == width.blockFirst[b + 1]) continue;
+                const double area = width.blockArea[i][b];
+                const double air = 1.0 / (width.blockAir[b] * area);
+                const double tube = 1.0 / (width.tubeOfRows[i] * area);
+                BlockOverWidths& block = bound.block[i][b];
+                if (!block.present) {
+                    block = {true, air, tube, area};
+                    continue;
+                }
+                block.airResistanceOfArea = std::min(block.airResistanceOfArea, air);
+                block.tubeResistanceOfArea = std::min(block.tubeResistanceOfArea, tube);
+                block.largestArea = std::max(block.largestArea, area);
+            }
+        }
+    }
+
+    // True when no candidate of the current bay count can fit, by the bound
+    // over every width (BayCountBound). False whenever a value of the bound is
+    // not a finite positive number, and when a U is given (the bound of the
+    // whole enumeration holds it exactly). A conductance UA (BTU/h/deg F) falls
+    // short when UA LMTD / duty, with the margin of BoundFallsShort, is below
+    // the overdesign factor, that is when UA is below `needed`.
+    static bool BayCountFallsShort(const CSizingExpert& record, const Pruning& pruning) {
+        if (record.specifiedU > kNotGiven) return false;
+        const WidthsPlan& plan = *pruning.plan;
+        const BayCountBound& bound = plan.bayCount;
+        const double needed =
+            record.overdesignFactor * record.duty / record.correctedLmtd / (1.0 + 2.0 * kBoundMargin);
+        // 1/UA of film resistances (h deg F/BTU, per unit area) is air x perAir + tube x perTube.
+        const double perAir =
+            pruning.bareOfUnitLength / (pruning.airScale * pruning.finnedOfUnitLength * record.finEfficiency);
+        const double perTube = pruning.bareOfUnitLength / (pruning.tubeScale * pruning.insideOfUnitLength);
+        const double lowest = 1.0 / (bound.weakestAir * perAir + bound.weakestTube * perTube) *
+                              (1.0 - kScaledBoundMargin);  // BTU/h/ft2/deg F
+        if (!(FinitePositive(lowest) && FinitePositive(needed) && FinitePositive(perAir) && FinitePositive(perTube)))
+            return false;
+        const double midpoint = record.WindowMidpoint();
+        const bool midpointBelowCalculated = lowest >= record.uLowerLimit && midpoint <= record.uUpperLimit;
+        for (int i = 0; i < plan.rows.count; ++i) {
+            for (const BlockOverWidths& block : bound.block[i]) {
+                if (!block.present) continue;
+                const double calculated =
+                    1.0 / (block.airResistanceOfArea * perAir + block.tubeResistanceOfArea * perTube) *
+                    (1.0 + kScaledBoundMargin);  // BTU/h/deg F
+                const double inWindow = std::min(calculated, record.uUpperLimit * block.largestArea);
+                const double conductance =
+                    midpointBelowCalculated ? inWindow : std::max(midpoint * block.largestArea, inWindow);
+                if (!(conductance < needed)) return false;
+            }
+        }
+        return true;
     }
 
     // The bare area (ft2) of `rows` rows of `tubesPerRow` tubes of a working length.
@@ -510,32 +611,39 @@ struct GeometrySearchSteps {
         const LengthRange range = vary.length ? LengthRangeFor(record, width) : LengthRange{};
         double length = planned.lengths.first;
         int block = 0;
+        int ending = 0;
         for (int index = 0; index < count; ++index) {
-            while (block < kLengthBlocks && planned.blockFirst[block] == index) {
-                planned.blockAir[block] = AirCoefficientAt(record, planned.tubesPerRow, length);
-                ++block;
+            // The first length's film is the width's; empty blocks share the next one's.
+            for (bool computed = false; block < kLengthBlocks && planned.blockFirst[block] == index; ++block) {
+                if (index == 0) {
+                    planned.blockAir[block] = planned.airFirstLength;
+                } else if (computed) {
+                    planned.blockAir[block] = planned.blockAir[block - 1];
+                } else {
+                    planned.blockAir[block] = AirCoefficientAt(record, planned.tubesPerRow, length);
+                    computed = true;
+                }
             }
-            for (int b = 0; b < kLengthBlocks; ++b) {
-                if (planned.blockFirst[b + 1] - 1 == index) blockLast[b] = length;
+            // The blocks that end here (an empty block at the start ends at none).
+            for (; ending < kLengthBlocks && planned.blockFirst[ending + 1] - 1 <= index; ++ending) {
+                if (planned.blockFirst[ending + 1] - 1 == index) blockLast[ending] = length;
             }
             if (index + 1 < count) NextLength(range, length);
         }
         planned.blockAir[kLengthBlocks] = planned.airLastLength;
     }
 
-    // The pruning of the current bay count: the films of the first width at
-    // this bay count over those of the plan. None (every candidate rated)
-    // when a ratio is not a finite positive number.
-    static Pruning PruningOf(CSizingExpert& record, const WidthsPlan& plan) {
+    // The pruning of the current bay count: the films of the last candidate of
+    // the enumeration (the last width, its last length and the deepest rows),
+    // rated at this bay count and held in the record, over those of the plan.
+    // None (every candidate rated) when a ratio is not a finite positive
+    // number.
+    static Pruning PruningOf(const CSizingExpert& record, const WidthsPlan& plan) {
         Pruning pruning;
         if (plan.count == 0) return pruning;
-        const WidthPlan& first = plan.of[0];
-        const int givenRows = record.tubeRows;
-        record.PrepareAirSide();
-        pruning.airScale =
-            AirCoefficientAt(record, first.tubesPerRow, first.lengths.first) / first.airFirstLength;
-        pruning.tubeScale = TubeCoefficientAt(record, first.tubesPerRow, plan.fewestRows) / first.tubeOfRows[0];
-        record.tubeRows = givenRows;
+        const WidthPlan& last = plan.of[plan.count - 1];
+        pruning.airScale = record.airCoefficient / last.airLastLength;
+        pruning.tubeScale = record.meanTubeCoefficient / last.tubeOfRows[plan.rows.count - 1];
         pruning.insideOfUnitLength = record.TubeSurface(record.tubeInsideDiameter, 1.0);
         pruning.finnedOfUnitLength = record.areaRatio * pruning.insideOfUnitLength;
         pruning.bareOfUnitLength = record.TubeSurface(record.tubeOutsideDiameter, 1.0);
@@ -703,7 +811,20 @@ struct GeometrySearchSteps {
             }
             // A first bay count that fits costs no plan.
             if (!plan.widths.made && record.numberOfBays > 1) MakeWidthsPlan(record, vary, plan.widths);
-            if (plan.widths.made) pruning = PruningOf(record, plan.widths);
+            if (plan.widths.count > 0) {
+                // The last candidate, rated as a bay count without a fit ends,
+                // gives the films' scales; the record is then as such a bay
+                // count leaves it.
+                const int ratedBeforeLast = record.ratedCandidates;
+                EndWithoutFit(record, vary, plan);
+                pruning = PruningOf(record, plan.widths);
+                if (pruning.plan != nullptr && BayCountFallsShort(record, pruning))
+                    return CSizingExpert::SearchOutcome::kNoFit;
+                record.ratedCandidates = ratedBeforeLast;
+                record.bayWidth = record.givenBayWidth;
+                record.tubeLength = record.givenTubeLength * record.lengthFactor;
+                record.tubeRows = record.givenTubeRows;
+            }
             pruning.outlook = plan.outlook;
         }
         const int ratedBefore = record.ratedCandidates;

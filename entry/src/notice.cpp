@@ -4,7 +4,7 @@
 #if defined(_WIN32)
 #  include <windows.h>
 #else
-#  include <cstdio>
+#  include "host/cvx_utilities.h"
 #endif
 
 namespace {
@@ -16,11 +16,9 @@ void PlatformNotice(const char* text, const char* caption) {
 #if defined(_WIN32)
     MessageBoxA(nullptr, text, caption, MB_ICONERROR | MB_OK);
 #else
-    // Without a desktop the notice is one line on standard error.
-    std::fputs(caption != nullptr ? caption : "", stderr);
-    std::fputs(": ", stderr);
-    std::fputs(text != nullptr ? text : "", stderr);
-    std::fputc('\n', stderr);
+    // Without a desktop the notice is one line, "caption: text", shown as the
+    // host shows a message (so that a thread that keeps its messages keeps it).
+    m_printf_pair(caption, text);
 #endif
 }
 

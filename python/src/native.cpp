@@ -414,6 +414,46 @@ using CaseMaker = std::function<bool(std::size_t index, ReadCase& sizingCase, st
 // interpreter lock held (from its Python objects); false with the problem.
 using CaseFeed = std::function<bool(std::size_t index, std::string& problem)>;
 
+// Whether a batch runs on the calling thread alone.
+bool OnThisThread(std::size_t count, std::size_t threads) { return threads <= 1 || count <= 1; }
+
+// A batch on one thread: the calling thread prepares, makes and sizes each
+// case in turn, as a loop of calls does, with the interpreter lock released
+// for the making and the sizing, and looks for a signal between the cases.
+// The module's messages are written as they come. What RunBatch returns.
+std::vector<std::optional<SizedCase>> RunBatchOnThisThread(std::size_t count, const CaseMaker& make,
+                                                           std::size_t& failed, std::string& problem,
+                                                           const CaseFeed& feed) {
+    std::vector<std::optional<SizedCase>> sized(count);
+    failed = count;
+    for (std::size_t i = 0; i < count; ++i) {
+        if (PyErr_CheckSignals() != 0) throw py::error_already_set();
+        if (feed && !feed(i, problem)) {
+            failed = i;
+            break;
+        }
+        bool made = false;
+        {
+            py::gil_scoped_release unlocked;
+            ReadCase sizingCase;
+            made = make(i, sizingCase, problem);
+            if (made) sized[i].emplace(Size(sizingCase));
+        }
+        if (!made) {
+            failed = i;
+            break;
+        }
+    }
+    return sized;
+}
+
+// Keeps the messages shown on a worker for its call (set_thread_message_keeper).
+void KeepMessage(const char* text, void* messages) {
+    std::string& kept = *static_cast<std::string*>(messages);
+    kept += text;
+    kept += '\n';
+}
+
 // The batch's calls, made on `threads` threads (at most tool::kMostThreads) with the interpreter lock
 // released once; the outcomes in order. With a `feed`, the calling thread
 // first prepares the cases one by one, holding the lock, while the workers
@@ -422,11 +462,24 @@ using CaseFeed = std::function<bool(std::size_t index, std::string& problem)>;
 // sizing and raises KeyboardInterrupt. When a case cannot be made, the batch
 // stops and `failed` is its index (the lowest of the cases that failed) with
 // `problem` its message.
+// The host holds one applyFlag for every call, so the cases are sized in two
+// turns, each on every thread: those that want it clear as they are read, and
+// then those that want it set, read in the first turn and held for the
+// second (a batch whose calls want both in turn would otherwise keep the
+// threads waiting for each other at the gate). The module's messages of each
+// call are kept and written to standard error after the batch, in the order
+// of the cases, as a loop of calls writes them (up to a case that cannot be
+// made).
 std::vector<std::optional<SizedCase>> RunBatch(std::size_t count, std::size_t threads, const CaseMaker& make,
                                                std::size_t& failed, std::string& problem,
                                                const CaseFeed& feed = nullptr) {
+    if (OnThisThread(count, threads)) return RunBatchOnThisThread(count, make, failed, problem, feed);
     std::vector<std::optional<SizedCase>> sized(count);
     std::vector<std::string> problems(count);
+    std::vector<std::string> messages(count);
+    std::vector<std::optional<ReadCase>> held(count);  // wanting applyFlag set, for the second turn
+    std::atomic<bool> anyHeld{false};
+    bool secondTurn = false;
     std::atomic<std::size_t> next{0};
     std::atomic<std::size_t> lowestFailed{count};
     std::atomic<bool> stop{false};
@@ -447,9 +500,22 @@ std::vector<std::optional<SizedCase>> RunBatch(std::size_t count, std::size_t th
         while (i < seen && !lowestFailed.compare_exchange_weak(seen, i)) {
         }
     };
+    const auto sizeKeepingMessages = [&](std::size_t i, const ReadCase& sizingCase) {
+        set_thread_message_keeper(KeepMessage, &messages[i]);
+        struct Unkept {
+            ~Unkept() { set_thread_message_keeper(nullptr, nullptr); }
+        } unkept;
+        sized[i].emplace(Size(sizingCase));
+    };
     const auto work = [&] {
         try {
             for (std::size_t i = next++; i < count && !stop; i = next++) {
+                if (secondTurn) {
+                    if (i > lowestFailed || !held[i]) continue;
+                    sizeKeepingMessages(i, *held[i]);
+                    held[i].reset();
+                    continue;
+                }
                 if (i >= available) {
                     std::unique_lock<std::mutex> lock(feedMutex);
                     fed.wait(lock, [&] { return i < available || closed || stop; });
@@ -461,7 +527,12 @@ std::vector<std::optional<SizedCase>> RunBatch(std::size_t count, std::size_t th
                     fail(i);
                     continue;
                 }
-                sized[i].emplace(Size(sizingCase));
+                if (sizingCase.inputs.applyFlag) {
+                    held[i].emplace(std::move(sizingCase));
+                    anyHeld = true;
+                    continue;
+                }
+                sizeKeepingMessages(i, sizingCase);
             }
         } catch (...) {
             std::lock_guard<std::mutex> lock(doneMutex);
@@ -505,7 +576,7 @@ std::vector<std::optional<SizedCase>> RunBatch(std::size_t count, std::size_t th
     }
 
     bool interrupted = false;
-    {
+    const auto awaitWorkers = [&] {
         py::gil_scoped_release unlocked;
         std::unique_lock<std::mutex> lock(doneMutex);
         while (running > 0) {
@@ -526,11 +597,26 @@ std::vector<std::optional<SizedCase>> RunBatch(std::size_t count, std::size_t th
         }
         lock.unlock();
         for (std::thread& worker : workers) worker.join();
+        workers.clear();
+    };
+    awaitWorkers();
+    if (anyHeld && !stop) {
+        secondTurn = true;
+        next = 0;
+        running = workerCount;
+        for (std::size_t i = 0; i < workerCount; ++i) workers.emplace_back(work);
+        awaitWorkers();
     }
     if (interrupted) throw py::error_already_set();
     if (feedFailure) std::rethrow_exception(feedFailure);
     if (crash) std::rethrow_exception(crash);
     failed = lowestFailed;
+    {
+        py::gil_scoped_release unlocked;
+        for (std::size_t i = 0; i < failed && i < count; ++i)
+            std::fwrite(messages[i].data(), 1, messages[i].size(), stderr);
+        std::fflush(stderr);
+    }
     if (failed < count) problem = problems[failed];
     return sized;
 }
@@ -551,10 +637,14 @@ bool ReadEvents(const casefile::CaseEvents& events, ReadCase& sizingCase, std::s
            tool::ReadCheckOptions(sizingCase.inputs, sizingCase.checkOptions, error);
 }
 
-std::vector<SizedCase> Finished(std::vector<std::optional<SizedCase>> sized) {
-    std::vector<SizedCase> outcomes;
-    outcomes.reserve(sized.size());
-    for (auto& one : sized) outcomes.push_back(std::move(*one));
+// The outcomes as the Python list returned, each moved into its object
+// (without a second array of them, which a large batch would fault in).
+py::list Finished(std::vector<std::optional<SizedCase>> sized) {
+    py::list outcomes(sized.size());
+    for (std::size_t i = 0; i < sized.size(); ++i) {
+        outcomes[i] = py::cast(std::move(*sized[i]));
+        sized[i].reset();
+    }
     return outcomes;
 }
 
@@ -564,7 +654,7 @@ std::vector<SizedCase> Finished(std::vector<std::optional<SizedCase>> sized) {
 // [UNITS]) and is refused, as the tool refuses it, when the module does not
 // read it; so are more values than the tool's study takes. Each value's case
 // is made only when it is sized.
-std::vector<SizedCase> Vary(const ReadCase& sizingCase, const std::string& name, const std::vector<double>& values,
+py::list Vary(const ReadCase& sizingCase, const std::string& name, const std::vector<double>& values,
                             std::size_t threads) {
     tool::VaryRange varied;
     std::string problem;
@@ -616,7 +706,7 @@ BatchEntry DictEntry(py::handle dict) {
 // read and sized in order; a case that cannot be used raises CaseError naming
 // it ("cases[3]: ..."). The dicts' events are taken while the workers already
 // read and size the cases before them.
-std::vector<SizedCase> SizeMany(const py::list& cases, std::size_t threads) {
+py::list SizeMany(const py::list& cases, std::size_t threads) {
     std::vector<BatchEntry> entries(cases.size());
     const CaseFeed feed = [&](std::size_t i, std::string&) {
         const py::tuple entry = cases[i].cast<py::tuple>();
@@ -629,10 +719,17 @@ std::vector<SizedCase> SizeMany(const py::list& cases, std::size_t threads) {
     // frees the events after the batch: memory is freed by the thread that
     // took it, so the workers do not queue for the calling thread's heap
     // (which halved their speed-up).
-    const CaseMaker make = [&entries](std::size_t i, ReadCase& sizingCase, std::string& problem) {
+    // On the calling thread alone, each entry is freed once read, as a loop
+    // frees each case.
+    const bool freeEachEntry = OnThisThread(entries.size(), threads);
+    const CaseMaker make = [&entries, freeEachEntry](std::size_t i, ReadCase& sizingCase, std::string& problem) {
         const BatchEntry& entry = entries[i];
-        if (entry.events) return ReadEvents(*entry.events, sizingCase, problem);
-        return entry.isPath ? ReadFile(entry.source, sizingCase, problem) : ReadText(entry.source, sizingCase, problem);
+        bool made = false;
+        if (entry.events) made = ReadEvents(*entry.events, sizingCase, problem);
+        else if (entry.isPath) made = ReadFile(entry.source, sizingCase, problem);
+        else made = ReadText(entry.source, sizingCase, problem);
+        if (freeEachEntry) entries[i] = BatchEntry();
+        return made;
     };
     std::size_t failed = 0;
     std::string problem;

@@ -99,6 +99,30 @@ def test_size_many_gives_the_serial_outcomes_in_order(form, tmp_path):
     assert aircooler.size_many(as_form(cases[:3], form, tmp_path), threads=1) == serial[:3]
 
 
+def test_the_messages_of_a_batch_wanting_both_flags_come_in_the_order_of_its_cases(capfd):
+    # Cases that print the module's messages, wanting the apply flag clear
+    # and set in turn: a given bare area without it says to leave the area
+    # blank, a duty of 1e12 BTU/h with it finds no design; the naphtha cooler
+    # between them prints nothing. The batch sizes the two flags in turns on
+    # all its threads, yet its standard error reads as the loop's.
+    bare = json.loads((ROOT / "bench" / "cases" / "bare-area.json").read_text())
+    worst = json.loads((ROOT / "bench" / "cases" / "no-design-within-100-bays.json").read_text())
+    sized = json.loads((ROOT / "examples" / "naphtha-cooler.json").read_text())
+    kinds = [dict(bare, applyFlag=False, showMessages=1), dict(worst, applyFlag=True, showMessages=1),
+             dict(sized, applyFlag=True, showMessages=1)]
+    messages = ["To use the sizing expert to estimate the area, please leave the Bare Tube Area field blank.",
+                "No practical air cooler design was found with up to 100 bays", None]
+    order = [0, 1, 2, 1, 0, 0, 2, 1, 1, 0, 2, 2] * 4
+    cases = [kinds[k] for k in order]
+    expected = "".join(messages[k] + "\n" for k in order if messages[k] is not None)
+    capfd.readouterr()
+    serial = [aircooler.size(case) for case in cases]
+    assert capfd.readouterr().err == expected
+    for threads in (1, 8):
+        assert aircooler.size_many(cases, threads=threads) == serial
+        assert capfd.readouterr().err == expected, f"{threads} threads"
+
+
 @pytest.mark.parametrize("bad", [
     {"metrik": True},                                     # a dict the reader refuses
     {"streams": [{"properties": {"TEMPERATURE": {"value": float("nan")}}}]},  # one it cannot even hold

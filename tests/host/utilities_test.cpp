@@ -131,4 +131,27 @@ TEST(Message, ThreadsNeverMergeLines) {
     EXPECT_EQ(lines, expected);
 }
 
+// A thread's keeper takes the messages shown on that thread alone, each
+// without its line feed, a pair joined by ": "; once it is cleared the
+// thread writes again.
+TEST(Message, KeeperTakesTheMessagesOfItsThreadOnly) {
+    const CvxMessageKeeper keep = [](const char* text, void* context) {
+        static_cast<std::vector<std::string>*>(context)->push_back(text);
+    };
+    std::vector<std::string> kept;
+    std::vector<std::string> keptElsewhere;
+    set_thread_message_keeper(keep, &kept);
+    EXPECT_EQ(m_printf("first"), 1);
+    EXPECT_EQ(m_printf_pair("Sizing", "second"), 1);
+    std::thread other([&] {
+        set_thread_message_keeper(keep, &keptElsewhere);
+        m_printf("on another thread");
+        set_thread_message_keeper(nullptr, nullptr);
+    });
+    other.join();
+    set_thread_message_keeper(nullptr, nullptr);
+    EXPECT_EQ(kept, (std::vector<std::string>{"first", "Sizing: second"}));
+    EXPECT_EQ(keptElsewhere, std::vector<std::string>{"on another thread"});
+}
+
 }  // namespace

@@ -47,6 +47,18 @@ aircooler_tool_test(JsonExcludesCsv ARGS --json --csv null-project.json
 aircooler_tool_test(NoCaseFileIsAUsageError CHECKS -DEXPECT_STATUS=2 -DSTDOUT_EMPTY=1 "-DSTDERR_REGEX=no case file")
 aircooler_tool_test(UnknownOptionIsAUsageError ARGS --metric null-project.json
   CHECKS -DEXPECT_STATUS=2 -DSTDOUT_EMPTY=1)
+# The command line sets up only the options it names: an option's needed
+# option is set up to say it is missing, a value is checked in the form
+# --NAME=VALUE too, and help lists every option.
+aircooler_tool_test(CountsWithoutCsvSaysCsvIsNeeded ARGS --counts null-project.json
+  CHECKS -DEXPECT_STATUS=2 -DSTDOUT_EMPTY=1 "-DSTDERR_REGEX=^--counts requires --csv\n")
+aircooler_tool_test(PlotWithoutVarySaysVaryIsNeeded ARGS --plot=chart.svg null-project.json
+  CHECKS -DEXPECT_STATUS=2 -DSTDOUT_EMPTY=1 "-DSTDERR_REGEX=^--plot requires --vary\n")
+aircooler_tool_test(JobsOutOfRangeInTheEqualsForm ARGS --jobs=0 null-project.json
+  CHECKS -DEXPECT_STATUS=2 -DSTDOUT_EMPTY=1 "-DSTDERR_REGEX=^--jobs: Value 0 not in range")
+aircooler_tool_test(HelpListsEveryOption ARGS --json --help
+  CHECKS -DEXPECT_STATUS=0
+         "-DSTDOUT_REGEX=--json.*--csv.*--apply.*--show-messages.*--report.*--counts.*--check.*--advisory.*--svg.*--vary.*--plot.*--si.*--strict.*--jobs.*--example.*--version")
 
 # A call that returns 0 (a null project): exit 1, and the four lists exactly
 # as passed.

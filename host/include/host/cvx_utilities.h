@@ -47,6 +47,17 @@ CVX_HOST_API int qrt_get_and_adjust_criteria_n(const char* category, const char*
 // printed as it stands; it is not a format.
 CVX_HOST_API int m_printf(const char* text);
 
+// Shows a message of two parts, `first` and `second` joined by ": ", as one
+// line (m_printf).
+CVX_HOST_API int m_printf_pair(const char* first, const char* second);
+
+// A thread may keep the messages shown on it rather than write them (a batch
+// on several threads prints each call's messages in the order of its cases):
+// while a keeper is set on the thread, each message's text, without its line
+// feed, goes to keeper(text, context) and nothing is written. Null sets none.
+using CvxMessageKeeper = void (*)(const char* text, void* context);
+CVX_HOST_API void set_thread_message_keeper(CvxMessageKeeper keeper, void* context);
+
 // The nearest whole number; halves go away from zero.
 CVX_HOST_API double compiler_round(double value);
 

@@ -41,6 +41,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <iterator>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -133,6 +134,56 @@ bool EmptyFileName(int argc, char** argv, const std::string& flag, const CLI::Op
     return option.count() > 0 && file.empty();
 }
 
+// The options of the tool, and the option each needs.
+struct OptionName {
+    const char* name;
+    const char* needs;  // or null
+};
+constexpr OptionName kOptionNames[] = {
+    {"--json", nullptr},  {"--csv", nullptr},    {"--apply", nullptr},  {"--show-messages", nullptr},
+    {"--report", nullptr}, {"--counts", "--csv"}, {"--check", "--csv"}, {"--advisory", nullptr},
+    {"--svg", nullptr},   {"--vary", nullptr},   {"--plot", "--vary"},  {"--si", nullptr},
+    {"--strict", nullptr}, {"--jobs", nullptr},   {"--example", nullptr},
+};
+
+// The options a command line names, which are the only ones set up for it
+// (setting up all of them took a tenth of a one-case run): those its
+// arguments name ("--NAME" or "--NAME=VALUE") and those they need. All of
+// them when an argument starts with '-' and names none of them (--help,
+// --version, a mistyped option, "-"), so that help and errors read as ever.
+class NamedOptions {
+public:
+    NamedOptions(int argc, char** argv) {
+        for (int i = 1; i < argc && !all_; ++i) {
+            const char* argument = argv[i];
+            if (argument[0] != '-') continue;
+            const std::size_t known = IndexOf(argument);
+            if (known == kNone) {
+                all_ = std::strcmp(argument, "--") != 0;
+                continue;
+            }
+            named_[known] = true;
+            if (const char* needed = kOptionNames[known].needs) named_[IndexOf(needed)] = true;
+        }
+    }
+    bool operator()(const char* name) const { return all_ || named_[IndexOf(name)]; }
+
+private:
+    static constexpr std::size_t kCount = std::size(kOptionNames);
+    static constexpr std::size_t kNone = kCount;
+    static std::size_t IndexOf(const char* argument) {
+        for (std::size_t k = 0; k < kCount; ++k) {
+            const std::size_t length = std::strlen(kOptionNames[k].name);
+            if (std::strncmp(argument, kOptionNames[k].name, length) == 0 &&
+                (argument[length] == '\0' || argument[length] == '='))
+                return k;
+        }
+        return kNone;
+    }
+    bool all_ = false;
+    bool named_[kCount] = {};
+};
+
 // Reads the command line into `options`. Returns the exit status when the
 // program ends here (help, version, a usage error), else nothing.
 std::optional<int> ParseCommandLine(int argc, char** argv, ToolOptions& options) {
@@ -140,60 +191,73 @@ std::optional<int> ParseCommandLine(int argc, char** argv, ToolOptions& options)
     app.footer("Exit status: 0 when every call returned 1, 1 when a call returned 0,\n"
                "2 for a usage error or a case file that cannot be read.\n"
                "Messages of the module go to standard error.");
+    const NamedOptions named(argc, argv);
+    // Each option as CLI::App adds it, or null when the command line does not name it.
+    const auto flag = [&](const char* name, auto& value, const char* help) -> CLI::Option* {
+        return named(name) ? app.add_flag(name, value, help) : nullptr;
+    };
+    const auto option = [&](const char* name, auto& value, const char* help) -> CLI::Option* {
+        return named(name) ? app.add_option(name, value, help) : nullptr;
+    };
+    // The relations of two options, when both are set up.
+    const auto excludes = [](CLI::Option* one, CLI::Option* other) {
+        if (one != nullptr && other != nullptr) one->excludes(other);
+    };
+    const auto needs = [](CLI::Option* one, CLI::Option* other) {
+        if (one != nullptr && other != nullptr) one->needs(other);
+    };
 
     CLI::Option* jsonOption =
-        app.add_flag("--json", options.json, "Print one JSON object per case: result, parameters, warnings, errors");
-    CLI::Option* csvOption = app.add_flag("--csv", options.csv, "Print a CSV header and one row per case");
-    jsonOption->excludes(csvOption);
-    app.add_flag("--apply", options.apply, "Set the host's applyFlag for every call");
-    app.add_flag("--show-messages", options.showMessages,
-                 "Pass 1 as the message flag (else the case's showMessages)");
-    CLI::Option* reportOption =
-        app.add_flag("--report", options.report,
-                     "After the results, report the accepted design's rating and its check rating "
-                     "(with --json: one object per case holding both)");
-    reportOption->excludes(csvOption);
-    app.add_flag("--counts", options.counts, "With --csv: add the warning and error counts as two more columns")
-        ->needs(csvOption);
-    app.add_flag("--check", options.check, "With --csv: add the check rating's main figures and finding codes")
-        ->needs(csvOption);
-    CLI::Option* advisoryOption = app.add_flag(
+        flag("--json", options.json, "Print one JSON object per case: result, parameters, warnings, errors");
+    CLI::Option* csvOption = flag("--csv", options.csv, "Print a CSV header and one row per case");
+    excludes(jsonOption, csvOption);
+    flag("--apply", options.apply, "Set the host's applyFlag for every call");
+    flag("--show-messages", options.showMessages, "Pass 1 as the message flag (else the case's showMessages)");
+    CLI::Option* reportOption = flag("--report", options.report,
+                                     "After the results, report the accepted design's rating and its check rating "
+                                     "(with --json: one object per case holding both)");
+    excludes(reportOption, csvOption);
+    needs(flag("--counts", options.counts, "With --csv: add the warning and error counts as two more columns"),
+          csvOption);
+    needs(flag("--check", options.check, "With --csv: add the check rating's main figures and finding codes"),
+          csvOption);
+    CLI::Option* advisoryOption = flag(
         "--advisory", options.advisory,
         "With --csv: add the least-area advisory design's bays, width, length, rows, passes, bare area and fan "
         "power; with --svg: draw that design instead of the module's");
     CLI::Option* svgOption =
-        app.add_option("--svg", options.svgFile, "Write a plan-view sketch of the sized cooler (one case) to FILE")
-            ->type_name("FILE");
+        option("--svg", options.svgFile, "Write a plan-view sketch of the sized cooler (one case) to FILE");
+    if (svgOption != nullptr) svgOption->type_name("FILE");
     CLI::Option* varyOption =
-        app.add_option("--vary", options.varyOption,
-                       "Size the one case once per value of an input: NAME=FROM:TO:STEP, NAME a parameter key, "
-                       "criterion:NAME for a design criterion or stream:STREAM/PROPERTY for a stream property, "
-                       "with [UNITS] to name the units")
-            ->type_name("NAME=FROM:TO:STEP");
-    varyOption->excludes(svgOption)->excludes(reportOption);
+        option("--vary", options.varyOption,
+               "Size the one case once per value of an input: NAME=FROM:TO:STEP, NAME a parameter key, "
+               "criterion:NAME for a design criterion or stream:STREAM/PROPERTY for a stream property, "
+               "with [UNITS] to name the units");
+    if (varyOption != nullptr) varyOption->type_name("NAME=FROM:TO:STEP");
+    excludes(varyOption, svgOption);
+    excludes(varyOption, reportOption);
     CLI::Option* plotOption =
-        app.add_option("--plot", options.plotFile,
-                       "With --vary: draw the bare tube area and the bays over the varied value as an SVG chart "
-                       "in FILE")
-            ->type_name("FILE.svg")
-            ->needs(varyOption);
-    app.add_flag("--si", options.si,
-                 "Show the results in SI units, as for a metric project: beside the English units in the table "
-                 "of returned values, instead of them in the report, --csv, --vary's table, --plot and --svg "
-                 "(not with --json)")
-        ->excludes(jsonOption);
-    app.add_flag("--strict", options.strict, "Refuse a case with any case note (exit 2, nothing sized)");
-    app.add_option("--jobs", options.jobs,
-                   "Size the cases of a batch on N threads, printed in the same order (default: one per processor)")
-        ->type_name("N")
-        ->check(CLI::Range(1u, kMostJobs))
-        ->excludes(varyOption);
-    CLI::Option* exampleOption = app.add_flag("--example", options.example, "Print a sample case file and exit");
+        option("--plot", options.plotFile,
+               "With --vary: draw the bare tube area and the bays over the varied value as an SVG chart in FILE");
+    if (plotOption != nullptr) plotOption->type_name("FILE.svg");
+    needs(plotOption, varyOption);
+    excludes(flag("--si", options.si,
+                  "Show the results in SI units, as for a metric project: beside the English units in the table "
+                  "of returned values, instead of them in the report, --csv, --vary's table, --plot and --svg "
+                  "(not with --json)"),
+             jsonOption);
+    flag("--strict", options.strict, "Refuse a case with any case note (exit 2, nothing sized)");
+    CLI::Option* jobsOption =
+        option("--jobs", options.jobs,
+               "Size the cases of a batch on N threads, printed in the same order (default: one per processor)");
+    if (jobsOption != nullptr) jobsOption->type_name("N")->check(CLI::Range(1u, kMostJobs));
+    excludes(jobsOption, varyOption);
+    CLI::Option* exampleOption = flag("--example", options.example, "Print a sample case file and exit");
     app.set_version_flag("--version", std::string("aircooler-size ") + AIRCOOLER_VERSION);
     CLI::Option* filesOption =
         app.add_option("cases", options.caseArguments, "Case files, folders of case files, or patterns (quoted)")
             ->type_name("CASE.json");
-    exampleOption->excludes(filesOption);
+    excludes(exampleOption, filesOption);
 
     try {
         app.parse(argc, argv);
@@ -206,15 +270,15 @@ std::optional<int> ParseCommandLine(int argc, char** argv, ToolOptions& options)
         std::fputs(error.str().c_str(), stderr);
         return status == 0 ? 0 : kUsageError;
     }
-    options.sketch = svgOption->count() > 0;
-    if (advisoryOption->count() > 0 && !options.csv && !options.sketch) {
+    options.sketch = svgOption != nullptr && svgOption->count() > 0;
+    if (advisoryOption != nullptr && advisoryOption->count() > 0 && !options.csv && !options.sketch) {
         PrintError("--advisory needs --csv or --svg");
         return kUsageError;
     }
-    for (const auto& [flag, option, file] : {std::tuple{"--svg", svgOption, &options.svgFile},
-                                             std::tuple{"--plot", plotOption, &options.plotFile}}) {
-        if (EmptyFileName(argc, argv, flag, *option, *file)) {
-            PrintError(std::string(flag) + ": the file name is empty");
+    for (const auto& [flagName, fileOption, file] : {std::tuple{"--svg", svgOption, &options.svgFile},
+                                                     std::tuple{"--plot", plotOption, &options.plotFile}}) {
+        if (fileOption != nullptr && EmptyFileName(argc, argv, flagName, *fileOption, *file)) {
+            PrintError(std::string(flagName) + ": the file name is empty");
             return kUsageError;
         }
     }
@@ -266,15 +330,29 @@ unsigned JobThreads(const ToolOptions& options, std::size_t cases) {
 }
 
 // What checking every file of a run keeps: not the cases, so that memory does
-// not grow with their number, but what decides how the batch may run.
+// not grow with their number, but what decides how the batch may run; only a
+// run of one file keeps its case as read by the check, which is then sized
+// without reading or parsing the file again.
 struct CheckedFiles {
     std::vector<std::string> files;
+    std::vector<std::optional<ReadCase>> kept;  // of a run of one file: its case
     std::vector<std::size_t> digests;  // of each file's bytes as checked (BytesDigest)
     std::vector<bool> noted;           // under --strict: the case has a case note
     bool anyCallPrints = false;        // a call prints the module's messages
     std::vector<bool> callApplyFlags;  // the host applyFlag each call needs
     bool allMetric = true;             // every case is a metric project
 };
+
+// Case `i` as checked: the one the check kept (taken from it), else the file
+// read again, which must hold the bytes checked.
+bool TakeCheckedCase(CheckedFiles& checked, std::size_t i, ReadCase& read, std::string& problem) {
+    if (checked.kept[i]) {
+        read = std::move(*checked.kept[i]);
+        checked.kept[i].reset();
+        return true;
+    }
+    return ReadCheckedCase(checked.files[i], checked.digests[i], read, problem);
+}
 
 // What checking one file found.
 struct FileCheck {
@@ -285,9 +363,10 @@ struct FileCheck {
     bool callPrints = false;
     bool callApplyFlag = false;
     bool metric = false;
+    std::optional<ReadCase> kept;  // the case read, when the run keeps it
 };
 
-FileCheck CheckFile(const std::string& file, const ToolOptions& options) {
+FileCheck CheckFile(const std::string& file, const ToolOptions& options, bool keep) {
     FileCheck check;
     ReadCase read;
     std::string bytes;
@@ -300,6 +379,7 @@ FileCheck CheckFile(const std::string& file, const ToolOptions& options) {
     check.callPrints = (options.showMessages ? 1 : read.sizingCase.showMessages) == 1;
     check.callApplyFlag = options.apply || read.sizingCase.applyFlag;
     check.metric = read.sizingCase.metric;
+    if (keep && check.optionProblem.empty()) check.kept = std::move(read);
     return check;
 }
 
@@ -314,10 +394,12 @@ bool CheckFiles(std::vector<std::string> files, const ToolOptions& options, Chec
     checked.noted.assign(names.size(), false);
     checked.digests.assign(names.size(), 0);
     checked.callApplyFlags.assign(names.size(), false);
+    checked.kept.assign(names.size(), std::nullopt);
+    const bool keep = names.size() == 1;
     bool allRead = true;
     std::string optionProblems;
-    const auto check = [&](std::size_t i) { return CheckFile(names[i], options); };
-    const auto note = [&](std::size_t i, const FileCheck& found) {
+    const auto check = [&](std::size_t i) { return CheckFile(names[i], options, keep); };
+    const auto note = [&](std::size_t i, FileCheck& found) {
         if (!found.readProblem.empty()) {
             PrintError(names[i] + ": " + found.readProblem);
             allRead = false;
@@ -332,6 +414,7 @@ bool CheckFiles(std::vector<std::string> files, const ToolOptions& options, Chec
         checked.anyCallPrints = checked.anyCallPrints || found.callPrints;
         checked.callApplyFlags[i] = found.callApplyFlag;
         checked.allMetric = checked.allMetric && found.metric;
+        checked.kept[i] = std::move(found.kept);
         return true;
     };
     tool::RunInOrder<FileCheck>(names.size(), JobThreads(options, names.size()), check, note);
@@ -348,14 +431,14 @@ std::string NoteLines(const std::string& file, const std::vector<tool::CaseNote>
 
 // Under --strict every case's notes are printed before anything is sized;
 // true when any case has one, so that none is sized. The noted files are
-// read again for their notes.
-bool AnyCaseNoted(const CheckedFiles& checked) {
+// read again for their notes (TakeCheckedCase).
+bool AnyCaseNoted(CheckedFiles& checked) {
     bool noted = false;
     for (std::size_t i = 0; i < checked.files.size(); ++i) {
         if (!checked.noted[i]) continue;
         ReadCase read;
         std::string problem;
-        if (!ReadCheckedCase(checked.files[i], checked.digests[i], read, problem)) {
+        if (!TakeCheckedCase(checked, i, read, problem)) {
             PrintError(checked.files[i] + ": " + problem);
         } else {
             std::fputs(NoteLines(checked.files[i], tool::CaseNotes(read.sizingCase)).c_str(), stderr);
@@ -461,7 +544,7 @@ struct SizedCase {
 // which names a design U that is the fallback.
 struct BatchPlan {
     const ToolOptions& options;
-    const CheckedFiles& checked;
+    CheckedFiles& checked;  // each case taken by the one thread that sizes it
     casefile::CallOptions callOptions;
     bool csvSi = false;
     std::vector<casefile::ResultColumn> resultColumns;
@@ -476,7 +559,7 @@ SizedCase SizeCase(const BatchPlan& plan, std::size_t i, bool notesAtOnce) {
     const std::string& file = plan.checked.files[i];
     SizedCase sized;
     ReadCase read;
-    if (!ReadCheckedCase(file, plan.checked.digests[i], read, sized.problem)) return sized;
+    if (!TakeCheckedCase(plan.checked, i, read, sized.problem)) return sized;
     // The batch holds the host's flag that the check found the call to need:
     // the call may not write it, since the other threads read it (RunCase
     // writes it when the call needs another value).
@@ -542,9 +625,10 @@ unsigned BatchThreads(const ToolOptions& options, const CheckedFiles& checked) {
 
 // A batch: every case once, as a table (with the reports), CSV rows or JSON
 // lines, and the sketch of --svg. Each file is read again when its turn
-// comes, and must hold the bytes checked; the outcomes are printed in the
-// order of the files.
-int RunBatch(const ToolOptions& options, const CheckedFiles& checked) {
+// comes, and must hold the bytes checked (TakeCheckedCase: a run of one
+// file sizes the case the check read); the outcomes are printed in the order
+// of the files.
+int RunBatch(const ToolOptions& options, CheckedFiles& checked) {
     const bool csvSi = options.si || checked.allMetric;
     BatchPlan plan{options, checked, CallOptionsOf(options), csvSi, tool::ModuleResultColumns(csvSi),
                    options.report || options.check || options.advisory || options.sketch};
@@ -644,7 +728,7 @@ int main(int argc, char** argv) {
     }
     const std::string& file = checked.files[0];
     ReadCase read;
-    if (!ReadCheckedCase(file, checked.digests[0], read, problem)) {
+    if (!TakeCheckedCase(checked, 0, read, problem)) {
         PrintError(file + ": " + problem);
         return kUsageError;
     }
