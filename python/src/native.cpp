@@ -492,7 +492,8 @@ std::vector<std::optional<SizedCase>> RunBatch(std::size_t count, std::size_t th
     std::condition_variable fed;
     std::mutex doneMutex;
     std::condition_variable allDone;
-    std::size_t running = std::max<std::size_t>(1, std::min(threads, count));
+    const std::size_t workerCount = std::max<std::size_t>(1, std::min(threads, count));
+    std::size_t running = workerCount;
     std::exception_ptr crash;
 
     const auto fail = [&](std::size_t i) {
@@ -604,7 +605,7 @@ std::vector<std::optional<SizedCase>> RunBatch(std::size_t count, std::size_t th
         secondTurn = true;
         next = 0;
         running = workerCount;
-        for (std::size_t i = 0; i < workerCount; ++i) workers.emplace_back(work);
+        workers = tool::StartThreads(workerCount, work, [&] { stop = true; });
         awaitWorkers();
     }
     if (interrupted) throw py::error_already_set();
