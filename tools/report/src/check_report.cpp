@@ -5,6 +5,7 @@
 #include "report/advisory_report.h"
 #include "report/design_report.h"
 #include "report/figure_schema.h"
+#include "report/quantities_report.h"
 #include "report/report_table.h"
 #include "rating/correlations.h"
 
@@ -31,6 +32,13 @@ std::string ModuleRatingJson(const CSizingExpert& r) {
 
 rating::CheckResult Check(const CSizingExpert& record, const rating::CheckOptions& options) {
     return rating::RateCheck(CheckInputFromRecord(record, options));
+}
+
+// The priced quantities of the module's design, as the check rated it.
+rating::DesignQuantities ModuleQuantities(const CSizingExpert& record, const rating::CheckOptions& options,
+                                          const rating::CheckResult& check) {
+    const rating::CheckInput in = CheckInputFromRecord(record, options);
+    return rating::QuantitiesOf(in.geometry, check, in.options);
 }
 
 }  // namespace
@@ -126,7 +134,7 @@ std::string RenderCheckReport(const CallRecord& record, const rating::CheckOptio
     out += "  Findings:\n";
     if (c.findings.empty()) out += "    none\n";
     for (const rating::Finding& finding : c.findings) out += "    " + finding.code + ": " + finding.text + "\n";
-    return out;
+    return out + RenderQuantities({"Cooler"}, {ModuleQuantities(r, options, c)}, options, si);
 }
 
 std::string RenderReportJson(const casefile::Outcome& outcome, const CallRecord& record,
@@ -145,8 +153,8 @@ std::string RenderReportJson(const casefile::Outcome& outcome, const CallRecord&
         return out + ", \"rating\": " + ModuleRatingJson(*record) + ", \"check\": null, \"checkNote\": " +
                casefile::JsonString("The cooler was not checked: " + check.notRated + ".") + advisory + "}\n";
     }
-    return out + ", \"rating\": " + ModuleRatingJson(*record) + ", \"check\": " + FiguresJson(CheckFigures(), check) + advisory +
-           "}\n";
+    return out + ", \"rating\": " + ModuleRatingJson(*record) + ", \"check\": " + FiguresJson(CheckFigures(), check) +
+           ", \"quantities\": " + QuantitiesJson(ModuleQuantities(*record, options, check)) + advisory + "}\n";
 }
 
 namespace {
