@@ -20,7 +20,8 @@ from .units import HOST_KEYS, to_si
 __all__ = ["Outcome", "Design", "Finding", "FIGURES", "table", "frame"]
 
 # The figures of the report's objects, as the tool names them once:
-# {"rating": [...], "check": [...], "advisory": [...]}, each figure a dict of
+# {"rating": [...], "check": [...], "advisory": [...], "quantities": [...],
+# "costBasis": [...]}, each figure a dict of
 # its key, label, English units, SI units and factor (None where the SI view
 # leaves the units), the module's figure beside an advisory one
 # (moduleFigure) and whether it is a temperature on its scale (onScale).
@@ -111,20 +112,47 @@ def _record_type(name, fields):
     return dataclasses.make_dataclass(name, [(field, object) for field in fields], frozen=True)
 
 
-def _record(name, found, figures=None):
+def _record(name, found, figures=None, nested=None, extra=None):
     """A frozen dataclass over one object of the report: its keys (the
     ``figures`` of FIGURES when given, else the object's) in snake_case, its
-    ``findings`` as Finding objects; None for no object."""
+    ``findings`` as Finding objects, each member named in ``nested`` read by
+    the function given for it, then the ``extra`` fields (snake_case name to
+    value); None for no object."""
     if found is None:
         return None
+    nested = nested or {}
     keys = [figure["key"] for figure in figures] if figures is not None else list(found)
     values = {}
     for key in keys:
         value = found[key]
         if key == "findings":
             value = tuple(Finding(finding.get("code", ""), finding.get("text", "")) for finding in value)
+        elif key in nested:
+            value = nested[key](value)
         values[_snake(key)] = value
+    values.update(extra or {})
     return _record_type(name, tuple(values))(**values)
+
+
+def _quantities(found):
+    """A design's priced quantities (the report's "quantities"), or None."""
+    return _record("Quantities", found, FIGURES["quantities"])
+
+
+def _advisory_design(found):
+    """One advisory design: its figures, then its ``quantities``."""
+    if found is None:
+        return None
+    return _record("AdvisoryDesign", found, FIGURES["advisory"],
+                   extra={"quantities": _quantities(found.get("quantities"))})
+
+
+# The members of the report's advisory object read as dataclasses.
+_ADVISORY_MEMBERS = {
+    "leastArea": _advisory_design,
+    "leastPower": _advisory_design,
+    "costBasis": lambda found: _record("CostBasis", found, FIGURES["costBasis"]),
+}
 
 
 class Outcome:
@@ -211,13 +239,18 @@ class Outcome:
 
     @property
     def check(self):
-        """The check rating's figures and findings, or None for a call that sized no design."""
-        return _record("Check", self._read("check_report").get("check"), FIGURES["check"])
+        """The check rating's figures and findings, then the design's priced
+        ``quantities``, or None for a call that sized no design."""
+        report = self._read("check_report")
+        return _record("Check", report.get("check"), FIGURES["check"],
+                       extra={"quantities": _quantities(report.get("quantities"))})
 
     @property
     def advisory(self):
-        """The report's advisory design, or None when the report holds none."""
-        return _record("Advisory", self.report.get("advisory"))
+        """The report's advisory design, or None when the report holds none:
+        ``least_area`` and ``least_power`` (each design's figures and its
+        ``quantities``) and ``cost_basis`` (the prices used) as dataclasses."""
+        return _record("Advisory", self.report.get("advisory"), nested=_ADVISORY_MEMBERS)
 
     def _advisory_sketches(self, name, si):
         """The SVG of the least-area and of the least-power advisory design as

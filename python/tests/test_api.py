@@ -192,6 +192,17 @@ def test_check_and_advisory_are_dataclasses_over_the_report():
     made = aircooler.Outcome(result=1, parameters=[], warnings=[], errors=[], values={}, notes=[], report={
         "advisory": {"numberOfBays": 2, "findings": [{"code": "fits", "text": "It fits."}]}, "check": None})
     assert made.advisory.number_of_bays == 2
+    # The priced quantities beside the check and in each advisory design; the
+    # cost basis with the power evaluation of the default prices,
+    # 0.10 per kWh x 8000 h x 7.606079506308366 (10 % over 15 years).
+    assert check.quantities.bare_area_ft2 == check.bare_area_ft2
+    assert check.quantities.total_evaluated_cost == pytest.approx(
+        check.quantities.capital_cost + check.quantities.evaluated_power_cost, rel=1e-15)
+    least_area = outcome.advisory.least_area
+    assert least_area.quantities.number_of_bays == least_area.number_of_bays
+    assert least_area.quantities.fans_total == least_area.number_of_bays * least_area.fans_per_bay
+    assert outcome.advisory.cost_basis.power_evaluation == pytest.approx(6084.863605046693, rel=1e-15)
+    assert outcome.advisory.cost_basis.present_worth_factor == pytest.approx(7.606079506308366, rel=1e-15)
     assert made.advisory.findings == (aircooler.Finding("fits", "It fits."),)
     assert made.check is None and made.design is None
 

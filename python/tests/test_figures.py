@@ -28,7 +28,7 @@ def keys(table):
 
 def test_the_figures_are_the_tools_export():
     assert FIGURES == json.loads(_native.figure_schema())
-    assert set(FIGURES) == {"rating", "check", "advisory"}
+    assert set(FIGURES) == {"rating", "check", "advisory", "quantities", "costBasis"}
 
 
 @pytest.mark.parametrize("example", EXAMPLES, ids=lambda path: path.name)
@@ -37,12 +37,23 @@ def test_the_report_objects_and_the_check_dataclass_hold_exactly_the_figures(exa
     report = outcome.report
     assert list(report["rating"]) == keys("rating")
     assert list(report["check"]) == keys("check")
+    assert list(report["quantities"]) == keys("quantities")
     for design in ("leastArea", "leastPower"):
-        assert list(report["advisory"][design]) == keys("advisory")
+        assert list(report["advisory"][design]) == keys("advisory") + ["quantities"]
+        assert list(report["advisory"][design]["quantities"]) == keys("quantities")
+    assert list(report["advisory"]["costBasis"]) == keys("costBasis")
     # bayWidthFt -> bay_width_ft, airFlowLbH -> air_flow_lb_h
-    fields = [re.sub(r"(?<=[a-z0-9])([A-Z])", r"_\1", key).lower() for key in keys("check")]
-    assert [field.name for field in dataclasses.fields(outcome.check)] == fields
+    snake = lambda table: [re.sub(r"(?<=[a-z0-9])([A-Z])", r"_\1", key).lower() for key in keys(table)]
+    assert [field.name for field in dataclasses.fields(outcome.check)] == snake("check") + ["quantities"]
     assert outcome.check.air_flow_lb_h == report["check"]["airFlowLbH"]
+    assert [field.name for field in dataclasses.fields(outcome.check.quantities)] == snake("quantities")
+    assert outcome.check.quantities.bundle_mass_lb == report["quantities"]["bundleMassLb"]
+    advisory = outcome.advisory
+    for name, design in (("leastArea", advisory.least_area), ("leastPower", advisory.least_power)):
+        assert [field.name for field in dataclasses.fields(design)] == snake("advisory") + ["quantities"]
+        assert design.bay_width_ft == report["advisory"][name]["bayWidthFt"]
+        assert design.quantities.total_evaluated_cost == report["advisory"][name]["quantities"]["totalEvaluatedCost"]
+    assert [field.name for field in dataclasses.fields(advisory.cost_basis)] == snake("costBasis")
 
 
 @pytest.mark.parametrize("example", EXAMPLES, ids=lambda path: path.name)
