@@ -41,7 +41,9 @@ double FinMass(long long tubes, double lengthFt, const CoolerGeometry& g, double
 // air-cooler fans of the GPSA Engineering Data Book (air-cooled exchangers):
 //     PWL = 56 + 30 log10(TS / 1000) + 10 log10(hp),
 // TS the blade tip speed in ft/min and hp the fan's shaft power; 56 is the
-// constant of a standard fan (quieter blades take less).
+// constant of a standard fan (quieter blades take less). It is the short
+// form of Hudson Products' relationship C + 30 log(TS/1000) + 10 log(hp)
+// - 5 log(D) + f, without its fan-diameter and obstruction terms.
 double FanSoundPower(double tipSpeedFtMin, double shaftPowerHp) {
     return 56.0 + 30.0 * std::log10(tipSpeedFtMin / kReferenceTipSpeed) + 10.0 * std::log10(shaftPowerHp);
 }
