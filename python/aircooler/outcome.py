@@ -17,10 +17,12 @@ from typing import Dict, Iterable, List, Optional, Tuple
 from . import _native
 from .units import HOST_KEYS, to_si
 
-__all__ = ["Outcome", "Design", "Finding", "Check", "Advisory", "AdvisoryDesign", "FIGURES", "table", "frame"]
+__all__ = ["Outcome", "Design", "Finding", "Check", "Advisory", "AdvisoryDesign", "Quantities", "CostBasis", "FIGURES",
+           "table", "frame"]
 
 # The figures of the report's objects, as the tool names them once:
-# {"rating": [...], "check": [...], "advisory": [...]}, each figure a dict of
+# {"rating": [...], "check": [...], "advisory": [...], "quantities": [...],
+# "costBasis": [...]}, each figure a dict of
 # its key, label, English units, SI units, factor and offset (SI = English x
 # siFactor + siOffset; None where the SI view leaves the units), the module's
 # figure beside an advisory one (moduleFigure) and whether it is a
@@ -34,7 +36,7 @@ _COHERENT = {"kW": ("W", 1e3), "mm": ("m", 1e-3), "kPa": ("Pa", 1e3)}
 # The English units words that end a figure's key (bareAreaFt2 -> bare_area_ft2),
 # left out of its dataclass field, which holds SI or English units as the
 # object does.
-_UNITS_WORD = re.compile(r"_(?:ft2|ft_min|ft_s|ft|in|lb_h|psi|hp|btu_h_f|btu_h|pa|f)$")
+_UNITS_WORD = re.compile(r"_(?:ft2|ft_min|ft_s|ft|in|lb_h|lb|psi|hp|kw|btu_h_f|btu_h|pa|f)$")
 
 
 def _snake(key):
@@ -167,9 +169,10 @@ class Finding:
     text: str
 
 
-def _figures_type(name, table, doc):
-    """A frozen dataclass with a field for each figure of a table of FIGURES."""
-    fields = [(field_name(figure), object) for figure in FIGURES[table]]
+def _figures_type(name, table, doc, extra=()):
+    """A frozen dataclass with a field for each figure of a table of FIGURES,
+    then the fields named in ``extra``."""
+    fields = [(field_name(figure), object) for figure in FIGURES[table]] + [(field, object) for field in extra]
     made = dataclasses.make_dataclass(name, fields, frozen=True, repr=False,
                                       namespace={"__module__": __name__, "__repr__": _rounded_repr})
     made.__doc__ = doc + "\n\nFields (SI units; the English twin's in the units of the report):\n" + "\n".join(
@@ -178,14 +181,23 @@ def _figures_type(name, table, doc):
     return made
 
 
+Quantities = _figures_type("Quantities", "quantities", """The quantities an estimator prices of one design (bundles, tube and fin
+mass, fans and motors, installed and input power, plot area, sound power)
+and its capital, evaluated power and total evaluated cost at the prices of
+``Outcome.advisory.cost_basis`` (docs/method.md, section 15).""")
+
+CostBasis = _figures_type("CostBasis", "costBasis", """The prices the costs were worked at: the case's check options, else the
+placeholder defaults, and the power evaluation and present-worth factor
+they give.""")
+
 Check = _figures_type("Check", "check", """The check rating of the returned cooler, one field per figure of the tool's
 report. ``Outcome.check`` holds it in SI units (W, m, m2, kg/s, Pa, K, ...),
 its findings' texts in SI units too; ``Outcome.check_english`` in the report's
-English units.""")
+English units; then the design's priced ``quantities``.""", extra=("quantities",))
 
 AdvisoryDesign = _figures_type("AdvisoryDesign", "advisory", """One advisory design, one field per figure of the tool's report:
 ``Outcome.advisory.least_area`` in SI units, ``Outcome.advisory_english.least_area`` in the
-report's English units.""")
+report's English units; then its priced ``quantities``.""", extra=("quantities",))
 
 
 @dataclass(frozen=True)
@@ -194,6 +206,7 @@ class Advisory:
 
     least_area: AdvisoryDesign
     least_power: AdvisoryDesign
+    cost_basis: Optional[CostBasis] = None
 
 
 def _findings(found, si):
@@ -202,9 +215,10 @@ def _findings(found, si):
                  for finding in found)
 
 
-def _figures_record(kind, table, found, si):
+def _figures_record(kind, table, found, si, extra=None):
     """The dataclass ``kind`` over one object of the report, each figure of
-    ``table`` in SI units or as the report gives it; None for no object."""
+    ``table`` in SI units or as the report gives it, then the ``extra``
+    fields (name to value); None for no object."""
     if found is None:
         return None
     values = {}
@@ -215,7 +229,21 @@ def _figures_record(kind, table, found, si):
         elif si:
             value = si_figure(figure, value)
         values[field_name(figure)] = value
+    values.update(extra or {})
     return kind(**values)
+
+
+def _quantities(found, si):
+    """A design's priced quantities (the report's "quantities"), or None."""
+    return _figures_record(Quantities, "quantities", found, si)
+
+
+def _advisory_design(found, si):
+    """One advisory design: its figures, then its ``quantities``."""
+    if found is None:
+        return None
+    return _figures_record(AdvisoryDesign, "advisory", found, si,
+                           extra={"quantities": _quantities(found.get("quantities"), si)})
 
 
 class Outcome:
@@ -310,19 +338,23 @@ class Outcome:
     @property
     def check(self) -> Optional[Check]:
         """The check rating's figures and findings in SI units, or None for a call that sized no design."""
-        return _figures_record(Check, "check", self._read("check_report").get("check"), si=True)
+        report = self._read("check_report")
+        return _figures_record(Check, "check", report.get("check"), si=True,
+                               extra={"quantities": _quantities(report.get("quantities"), si=True)})
 
     @property
     def check_english(self) -> Optional[Check]:
         """The check rating's figures and findings in the report's English units, or None."""
-        return _figures_record(Check, "check", self._read("check_report").get("check"), si=False)
+        report = self._read("check_report")
+        return _figures_record(Check, "check", report.get("check"), si=False,
+                               extra={"quantities": _quantities(report.get("quantities"), si=False)})
 
     def _advisory(self, si):
         found = self.report.get("advisory")
         if not isinstance(found, dict):
             return None
-        return Advisory(*(_figures_record(AdvisoryDesign, "advisory", found[name], si)
-                          for name in ("leastArea", "leastPower")))
+        return Advisory(_advisory_design(found["leastArea"], si), _advisory_design(found["leastPower"], si),
+                        _figures_record(CostBasis, "costBasis", found.get("costBasis"), si))
 
     @property
     def advisory(self) -> Optional[Advisory]:

@@ -214,6 +214,19 @@ def test_check_and_advisory_are_dataclasses_in_si_with_english_twins():
         assert design.air_outlet_temperature == pytest.approx(
             (figures["airOutletTemperatureF"] + 459.67) * 5 / 9, rel=1e-12)
         assert design.number_of_bays == figures["numberOfBays"] and design.binding_limit == figures["bindingLimit"]
+    # The priced quantities beside the check and in each advisory design; the
+    # cost basis with the power evaluation of the default prices,
+    # 0.10 per kWh x 8000 h x 7.606079506308366 (10 % over 15 years).
+    check = outcome.check
+    assert check.quantities.bare_area == check.bare_area
+    assert check.quantities.total_evaluated_cost == pytest.approx(
+        check.quantities.capital_cost + check.quantities.evaluated_power_cost, rel=1e-15)
+    least_area = advisory.least_area
+    assert least_area.quantities.number_of_bays == least_area.number_of_bays
+    assert least_area.quantities.fans_total == least_area.number_of_bays * least_area.fans_per_bay
+    # Per kW in the English view; per W (1/1000 of it) in SI.
+    assert advisory_english.cost_basis.power_evaluation == pytest.approx(6084.863605046693, rel=1e-15)
+    assert advisory.cost_basis.present_worth_factor == pytest.approx(7.606079506308366, rel=1e-15)
     made = aircooler.Outcome(result=1, parameters=[], warnings=[], errors=[], values={}, notes=[],
                              report={"advisory": None, "check": None})
     assert made.advisory is None and made.advisory_english is None and made.check is None and made.design is None

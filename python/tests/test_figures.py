@@ -28,7 +28,7 @@ def keys(table):
 
 def test_the_figures_are_the_tools_export():
     assert FIGURES == json.loads(_native.figure_schema())
-    assert set(FIGURES) == {"rating", "check", "advisory"}
+    assert set(FIGURES) == {"rating", "check", "advisory", "quantities", "costBasis"}
 
 
 @pytest.mark.parametrize("example", EXAMPLES, ids=lambda path: path.name)
@@ -37,12 +37,15 @@ def test_the_report_objects_and_the_check_dataclass_hold_exactly_the_figures(exa
     report = outcome.report
     assert list(report["rating"]) == keys("rating")
     assert list(report["check"]) == keys("check")
+    assert list(report["quantities"]) == keys("quantities")
     for design in ("leastArea", "leastPower"):
-        assert list(report["advisory"][design]) == keys("advisory")
+        assert list(report["advisory"][design]) == keys("advisory") + ["quantities"]
+        assert list(report["advisory"][design]["quantities"]) == keys("quantities")
+    assert list(report["advisory"]["costBasis"]) == keys("costBasis")
     # A field for each figure, in order, named without the English units
     # word of its key, since the Check holds SI units and its twin English ones.
     fields = [field.name for field in dataclasses.fields(outcome.check)]
-    assert len(fields) == len(set(fields)) == len(keys("check"))
+    assert fields[-1] == "quantities" and len(fields) == len(set(fields)) == len(keys("check")) + 1
     named = dict(zip(keys("check"), fields))
     assert {key: named[key] for key in ("bareAreaFt2", "airFlowLbH", "faceVelocityFtMin", "insideDiameterIn",
                                         "tubePressureDropPsi", "totalFanPowerHp", "capacityBtuH",
@@ -54,7 +57,12 @@ def test_the_report_objects_and_the_check_dataclass_hold_exactly_the_figures(exa
     assert not [field for field in fields if re.search(r"_(ft2?|in|lb_h|ft_min|ft_s|psi|hp|btu_h|btu_h_f|f)$", field)]
     assert outcome.check_english.air_flow == report["check"]["airFlowLbH"]
     advisory = [field.name for field in dataclasses.fields(outcome.advisory.least_area)]
-    assert len(advisory) == len(set(advisory)) == len(keys("advisory"))
+    assert advisory[-1] == "quantities" and len(advisory) == len(set(advisory)) == len(keys("advisory")) + 1
+    quantities = [field.name for field in dataclasses.fields(outcome.check.quantities)]
+    assert len(quantities) == len(set(quantities)) == len(keys("quantities"))
+    assert outcome.check_english.quantities.bundle_mass == report["quantities"]["bundleMassLb"]
+    basis = [field.name for field in dataclasses.fields(outcome.advisory.cost_basis)]
+    assert len(basis) == len(set(basis)) == len(keys("costBasis"))
     assert "air_outlet_temperature" in advisory and "bay_width" in advisory
 
 

@@ -30,7 +30,8 @@ def test_examples_agree_with_the_tool_exactly(path):
     assert outcome.notes == []
     assert outcome.report["check"]["capacityRatio"] > 0
     # The advisory designs ride with the check: each carries its duty.
-    for design in outcome.report["advisory"].values():
+    for name in ("leastArea", "leastPower"):
+        design = outcome.report["advisory"][name]
         assert design["capacityRatio"] >= 1.0 and design["bindingLimit"]
 
 

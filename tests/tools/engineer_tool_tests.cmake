@@ -196,7 +196,7 @@ add_test(NAME Tool.AdvisoryDesignAgreesWithWorkedEnumeration
                  $<TARGET_FILE:rate_check_cli>)
 aircooler_tool_test(ReportEndsWithTheAdvisoryDesign ARGS --report ../../../examples/naphtha-cooler.json
   CHECKS -DEXPECT_STATUS=0
-         "-DSTDOUT_REGEX=\n\nAdvisory design\n  Advice only: .*changes nothing that the module returns\\.\n  Quantity +Module +Least area +Least power +Units\n.*  Tube passes +1 +[0-9] +[0-9]\n.*\n  Least area: binding limit [a-z-]+ .*; here [^\n]+\n  Least power: binding limit [a-z-]+ [^\n]+\n(    [^\n]+\n)?$")
+         "-DSTDOUT_REGEX=\n\nAdvisory design\n  Advice only: .*changes nothing that the module returns\\.\n  Quantity +Module +Least area +Least power +Units\n.*  Tube passes +1 +[0-9] +[0-9]\n.*\n  Least area: binding limit [a-z-]+ .*; here [^\n]+\n  Least power: binding limit [a-z-]+ [^\n]+\n(    [^\n]+\n)?  Priced quantities: .*\n  Quantity +Module +Least area +Least power +Units\n.*  Total evaluated cost +[0-9]+ +[0-9]+ +[0-9]+\n.*placeholders.*$")
 aircooler_tool_test(AdvisoryNoteNamesTheClosestCandidate ARGS --report --json advisory-no-design.json
   CHECKS -DEXPECT_STATUS=0 -DSTDOUT_LINES=1
          "-DSTDOUT_REGEX=\"advisory\": null, \"advisoryNote\": \"No candidate of up to 20 bays meets every limit\\. The closest, 20 bays of [0-9.]+ ft by [0-9.]+ ft, [3-8] rows in [1-8] pass(es)?, [2-9] fans per bay, [0-9]+ ft/min \\(F [0-9.]+, capacity ratio [0-9.]+\\), fails [^\"]*air-pressure-drop: air-side pressure drop [0-9.]+ Pa against the allowed 20\\.0 Pa")

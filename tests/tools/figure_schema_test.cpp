@@ -67,8 +67,16 @@ TEST(FigureSchema, TheReportJsonHoldsExactlyTheFiguresOfEachTable) {
         EXPECT_EQ(Keys(report.at("rating")), SchemaKeys(schema.at("rating")));
         EXPECT_EQ(Keys(report.at("check")), SchemaKeys(schema.at("check")));
         ASSERT_TRUE(report.at("advisory").is_object()) << "each example has advisory designs";
-        EXPECT_EQ(Keys(report.at("advisory").at("leastArea")), SchemaKeys(schema.at("advisory")));
-        EXPECT_EQ(Keys(report.at("advisory").at("leastPower")), SchemaKeys(schema.at("advisory")));
+        EXPECT_EQ(Keys(report.at("quantities")), SchemaKeys(schema.at("quantities")));
+        // Each design's figures, then its quantities.
+        std::vector<std::string> design = SchemaKeys(schema.at("advisory"));
+        design.push_back("quantities");
+        for (const char* name : {"leastArea", "leastPower"}) {
+            EXPECT_EQ(Keys(report.at("advisory").at(name)), design);
+            EXPECT_EQ(Keys(report.at("advisory").at(name).at("quantities")), SchemaKeys(schema.at("quantities")));
+        }
+        EXPECT_EQ(Keys(report.at("advisory").at("costBasis")), SchemaKeys(schema.at("costBasis")));
+        EXPECT_EQ(Keys(report.at("advisory")), (std::vector<std::string>{"leastArea", "leastPower", "costBasis"}));
     }
 }
 
@@ -129,6 +137,17 @@ TEST(FigureSchema, EveryRowOfTheReportIsAFigureInItsUnits) {
     ExpectRowsAreFigures(schema.at("rating"), rating);
     ExpectRowsAreFigures(schema.at("check"), check);
     ExpectRowsAreFigures(schema.at("advisory"), advisory);
+    // The quantities' tables, after the check's findings and after the
+    // advisory designs' binding limits: one row for every figure.
+    const std::string checkReport = tool::RenderCheckReport(sized.record, sized.options);
+    const std::string advisoryReport = tool::RenderAdvisoryReport(tool::Advise(sized.record, sized.options));
+    const auto quantities = [](const std::string& report, std::size_t columns) {
+        return Rows(report.substr(report.find("  Priced quantities")), columns, "  Prices:");
+    };
+    for (const auto& rows : {quantities(checkReport, 1), quantities(advisoryReport, 3)}) {
+        EXPECT_EQ(rows.size(), schema.at("quantities").size());
+        ExpectRowsAreFigures(schema.at("quantities"), rows);
+    }
 }
 
 // The SI form of each figure's units, from the exact definitions:
@@ -153,15 +172,21 @@ TEST(FigureSchema, TheExportGivesEachFiguresSiUnitsAndFactor) {
         {"psi", {"kPa", 6.894757293168}},
         {"F", {"K", 5.0 / 9.0}},
         {"cP", {"mPa s", 1.0}},
+        {"lb", {"kg", 0.45359237}},
+        {"lb/ft3", {"kg/m3", 0.45359237 / (0.3048 * 0.3048 * 0.3048)}},
+        {"1/ft2", {"1/m2", 1.0 / (0.3048 * 0.3048)}},
     };
+    // Units already SI, or none an SI view would change.
+    const std::set<std::string> kLeft = {"", "Pa", "kW", "dB", "1/kW", "1/kWh"};
     const nlohmann::json schema = nlohmann::json::parse(tool::FigureSchemaJson());
-    for (const char* table : {"rating", "check", "advisory"}) {
+    EXPECT_EQ(schema.size(), 5u);
+    for (const char* table : {"rating", "check", "advisory", "quantities", "costBasis"}) {
         for (const nlohmann::json& figure : schema.at(table)) {
             SCOPED_TRACE(std::string(table) + "." + figure.at("key").get<std::string>());
             const std::string units = figure.at("units");
             const auto si = kSi.find(units);
             if (si == kSi.end()) {
-                EXPECT_TRUE(units.empty() || units == "Pa") << units;
+                EXPECT_TRUE(kLeft.count(units)) << units;
                 EXPECT_TRUE(figure.at("siUnits").is_null() && figure.at("siFactor").is_null());
                 continue;
             }

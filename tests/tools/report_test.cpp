@@ -273,6 +273,41 @@ TEST(CheckOptions, PressuresReadInTheirUnits) {
     EXPECT_DOUBLE_EQ(options.driveEfficiency, 0.9);
 }
 
+// The prices and quantity figures: 1076.391 per m2 = 100 per ft2 (1 ft2 =
+// 0.09290304 m2); 4474.2 per hp = 4474.2 / 0.7456999 = 6000.0 per kW; 3.6576
+// m of bundle = 12 ft; 8000 kg/m3 / 16.018463 = 499.4236 lb/ft3; 60.96 m/s =
+// 12000 ft/min (1 ft/min = 0.00508 m/s); the bare numbers as given. Left
+// out: the power evaluation, worked out from the energy price (NaN here).
+TEST(CheckOptions, PricesAndQuantityFiguresReadInTheirUnits) {
+    rating::CheckOptions options;
+    std::string problem;
+    ASSERT_TRUE(tool::ReadCheckOptions(
+        CaseWithCheck(R"({"areaCost": {"value": 1076.391, "units": "1/M2"}, "fanCost": {"value": 15000},
+                          "energyPrice": {"value": 0.08, "units": "1/kWh"}, "operatingHours": {"value": 8760},
+                          "interestRate": {"value": 0}, "evaluationYears": {"value": 20},
+                          "maxBundleWidth": {"value": 3.6576, "units": "M"},
+                          "tubeDensity": {"value": 8000, "units": "KG/M3"},
+                          "fanTipSpeed": {"value": 60.96, "units": "M/S"}})"),
+        options, problem))
+        << problem;
+    EXPECT_NEAR(options.areaCost, 100.0, 1e-4);
+    EXPECT_DOUBLE_EQ(options.fanCost, 15000.0);
+    EXPECT_DOUBLE_EQ(options.bayCost, 30000.0);
+    EXPECT_DOUBLE_EQ(options.energyPrice, 0.08);
+    EXPECT_DOUBLE_EQ(options.operatingHours, 8760.0);
+    EXPECT_DOUBLE_EQ(options.interestRate, 0.0);
+    EXPECT_DOUBLE_EQ(options.evaluationYears, 20.0);
+    EXPECT_NEAR(options.maxBundleWidth, 12.0, 1e-12);
+    EXPECT_NEAR(options.tubeDensity, 499.4236, 1e-4);
+    EXPECT_NEAR(options.fanTipSpeed, 12000.0, 1e-9);
+    EXPECT_TRUE(std::isnan(options.powerEvaluation));
+
+    ASSERT_TRUE(tool::ReadCheckOptions(CaseWithCheck(R"({"powerEvaluation": {"value": 4474.2, "units": "1/HP"}})"),
+                                       options, problem))
+        << problem;
+    EXPECT_NEAR(options.powerEvaluation, 6000.0, 0.01);
+}
+
 TEST(CheckOptions, RefusesUnitsAndValuesThatDoNotFit) {
     const struct {
         const char* check;
@@ -302,6 +337,24 @@ TEST(CheckOptions, RefusesUnitsAndValuesThatDoNotFit) {
         {R"({"airPressure": {"value": 0.999, "units": "KPA"}})",
          "check.airPressure: expected a pressure of at least 1000 Pa"},
         {R"({"driveEfficiency": {"value": 0}})", "check.driveEfficiency: expected a fraction above 0 and at most 1"},
+        {R"({"areaCost": {"value": -1}})", "check.areaCost: expected a cost of at least 0"},
+        {R"({"areaCost": {"value": 100, "units": "FT2"}})", "check.areaCost: the units \"FT2\" do not fit"},
+        {R"({"areaCost": {"value": 100, "units": "1/FT"}})", "check.areaCost: the units \"1/FT\" do not fit"},
+        {R"({"fanCost": {"value": -0.5}})", "check.fanCost: expected a cost of at least 0"},
+        {R"({"bayCost": {"value": 1, "units": "USD"}})", "check.bayCost: the units \"USD\" do not fit"},
+        {R"({"powerEvaluation": {"value": -1, "units": "1/KW"}})", "check.powerEvaluation: expected a cost of at least 0"},
+        {R"({"energyPrice": {"value": 0.1, "units": "1/KW"}})", "check.energyPrice: the units \"1/KW\" do not fit"},
+        {R"({"energyPrice": {"value": -0.1}})", "check.energyPrice: expected a price of at least 0"},
+        {R"({"operatingHours": {"value": 0}})", "check.operatingHours: expected a number of hours above 0 and at most 8784"},
+        {R"({"operatingHours": {"value": 8785}})",
+         "check.operatingHours: expected a number of hours above 0 and at most 8784"},
+        {R"({"interestRate": {"value": -0.01}})", "check.interestRate: expected a rate of at least 0"},
+        {R"({"evaluationYears": {"value": 0}})", "check.evaluationYears: expected a number of years above 0"},
+        {R"({"maxBundleWidth": {"value": 0, "units": "M"}})", "check.maxBundleWidth: expected a width above 0"},
+        {R"({"tubeDensity": {"value": 7850, "units": "PSI"}})", "check.tubeDensity: the units \"PSI\" do not fit"},
+        {R"({"finDensity": {"value": -2700, "units": "KG/M3"}})", "check.finDensity: expected a density above 0"},
+        {R"({"fanTipSpeed": {"value": 0}})", "check.fanTipSpeed: expected a speed above 0"},
+        {R"({"fanTipSpeed": {"value": 50, "units": "KM/H"}})", "check.fanTipSpeed: the units \"KM/H\" do not fit"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.check);

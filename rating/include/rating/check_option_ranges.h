@@ -23,13 +23,18 @@ struct OptionRange {
     bool leastIncluded;          // the least value itself is in the range
     double most;                 // included
     const char* words;           // the range as a message gives it
+    // NaN stands for an option not given, which is worked out from others
+    // (the power evaluation from the energy price).
+    bool mayBeNotGiven = false;
 
     bool Holds(double value) const {
         return std::isfinite(value) && (leastIncluded ? value >= least : value > least) && value <= most;
     }
+    bool HoldsOrNotGiven(double value) const { return Holds(value) || (mayBeNotGiven && std::isnan(value)); }
 };
 
 constexpr double kNoMost = std::numeric_limits<double>::max();
+constexpr double kHoursInALeapYear = 8784.0;
 
 constexpr OptionRange kOptionRanges[] = {
     {"tubeFouling", &CheckOptions::tubeFouling, 0.0, true, kNoMost, "a fouling resistance of at least 0"},
@@ -42,6 +47,19 @@ constexpr OptionRange kOptionRanges[] = {
     {"allowedAirPressureDrop", &CheckOptions::allowedAirPressureDrop, 0.0, false, kNoMost, "a pressure drop above 0"},
     {"airPressure", &CheckOptions::airPressure, kLeastAirPressure, true, kNoMost, "a pressure of at least 1000 Pa"},
     {"driveEfficiency", &CheckOptions::driveEfficiency, 0.0, false, 1.0, "a fraction above 0 and at most 1"},
+    {"areaCost", &CheckOptions::areaCost, 0.0, true, kNoMost, "a cost of at least 0"},
+    {"fanCost", &CheckOptions::fanCost, 0.0, true, kNoMost, "a cost of at least 0"},
+    {"bayCost", &CheckOptions::bayCost, 0.0, true, kNoMost, "a cost of at least 0"},
+    {"powerEvaluation", &CheckOptions::powerEvaluation, 0.0, true, kNoMost, "a cost of at least 0", true},
+    {"energyPrice", &CheckOptions::energyPrice, 0.0, true, kNoMost, "a price of at least 0"},
+    {"operatingHours", &CheckOptions::operatingHours, 0.0, false, kHoursInALeapYear,
+     "a number of hours above 0 and at most 8784"},
+    {"interestRate", &CheckOptions::interestRate, 0.0, true, kNoMost, "a rate of at least 0"},
+    {"evaluationYears", &CheckOptions::evaluationYears, 0.0, false, kNoMost, "a number of years above 0"},
+    {"maxBundleWidth", &CheckOptions::maxBundleWidth, 0.0, false, kNoMost, "a width above 0"},
+    {"tubeDensity", &CheckOptions::tubeDensity, 0.0, false, kNoMost, "a density above 0"},
+    {"finDensity", &CheckOptions::finDensity, 0.0, false, kNoMost, "a density above 0"},
+    {"fanTipSpeed", &CheckOptions::fanTipSpeed, 0.0, false, kNoMost, "a speed above 0"},
 };
 
 // The range of the option named `name`; null for a name that is no option.
@@ -57,7 +75,7 @@ inline const OptionRange* OptionRangeOf(const std::string& name) {
 // empty when every option is in range.
 inline std::string OptionOutOfRange(const CheckOptions& options) {
     for (const OptionRange& range : kOptionRanges) {
-        if (!range.Holds(options.*range.option))
+        if (!range.HoldsOrNotGiven(options.*range.option))
             return std::string("the check option ") + range.name + " is not " + range.words;
     }
     return "";

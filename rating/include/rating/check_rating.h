@@ -12,6 +12,7 @@
 
 #include "rating/correlations.h"
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -75,6 +76,12 @@ struct ModuleFigures {
     bool designUIsMidpoint = false;
 };
 
+// The power evaluation that is not given: it is worked out from the energy
+// price, the operating hours and the present-worth factor (PowerEvaluation).
+constexpr double kPowerEvaluationFromEnergyPrice = std::numeric_limits<double>::quiet_NaN();
+// kg/m3 in one lb/ft3 (0.45359237 kg / 0.3048^3 m3).
+constexpr double kKgPerM3PerLbPerFt3 = 0.45359237 / (0.3048 * 0.3048 * 0.3048);
+
 // The user's check options; the defaults rate a clean cooler with aluminium
 // fins at sea level.
 struct CheckOptions {
@@ -87,6 +94,24 @@ struct CheckOptions {
     double allowedAirPressureDrop = 250.0;  // Pa, about 1 inch of water
     double airPressure = 101325.0;          // Pa, of the air at the cooler
     double driveEfficiency = 0.95;          // motor shaft power to fan shaft power
+
+    // The prices of a design's total evaluated cost, in the host's currency
+    // (DesignQuantities). The defaults are placeholders for the estimator's
+    // own prices, not market figures.
+    double areaCost = 100.0;           // per ft2 of physical bare tube area
+    double fanCost = 20000.0;          // per fan, with its motor and drive
+    double bayCost = 30000.0;          // per bay: structure, plenum, headers
+    double powerEvaluation = kPowerEvaluationFromEnergyPrice;  // per kW of motor input power
+    double energyPrice = 0.10;         // per kWh
+    double operatingHours = 8000.0;    // hours a year
+    double interestRate = 0.10;        // a fraction a year
+    double evaluationYears = 15.0;     // years over which the power is evaluated
+
+    // The figures of a design's priced quantities.
+    double maxBundleWidth = 12.0;                       // ft, a usual road-shipping width
+    double tubeDensity = 7850.0 / kKgPerM3PerLbPerFt3;  // lb/ft3 (7850 kg/m3, carbon steel)
+    double finDensity = 2700.0 / kKgPerM3PerLbPerFt3;   // lb/ft3 (2700 kg/m3, aluminium)
+    double fanTipSpeed = 10000.0;                       // ft/min
 };
 
 struct CheckInput {

@@ -200,7 +200,11 @@ constexpr std::string_view kStreamKeys[] = {"name", "class", "properties"};
 constexpr std::string_view kQuantityKeys[] = {"value", "units"};
 constexpr std::string_view kCheckKeys[] = {"tubeFouling",        "airFouling",     "finConductivity",
                                            "fanEfficiency",      "tubeRoughness",  "allowedTubePressureDrop",
-                                           "allowedAirPressureDrop", "airPressure", "driveEfficiency"};
+                                           "allowedAirPressureDrop", "airPressure", "driveEfficiency",
+                                           "areaCost",           "fanCost",        "bayCost",
+                                           "powerEvaluation",    "energyPrice",    "operatingHours",
+                                           "interestRate",       "evaluationYears", "maxBundleWidth",
+                                           "tubeDensity",        "finDensity",     "fanTipSpeed"};
 
 template <std::size_t N>
 int KeyIndex(std::string_view key, const std::string_view (&known)[N]) {

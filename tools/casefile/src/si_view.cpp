@@ -60,6 +60,9 @@ const SiUnit kSiUnits[] = {
     {{"psi", nullptr}, "kPa", kNewtonsPerPoundForce / (kMetresPerInch * kMetresPerInch) / 1e3},
     {{"h ft2 F/BTU", nullptr}, "m2 K/W", kSquareMetresPerSquareFoot * kKelvinPerFahrenheitDegree / kWattsPerBtuPerHour},
     {{"cP", nullptr}, "mPa s", 1.0},
+    {{"lb", nullptr}, "kg", kKilogramsPerPound},
+    {{"lb/ft3", nullptr}, "kg/m3", kKilogramsPerPound / (kSquareMetresPerSquareFoot * kMetresPerFoot)},
+    {{"1/ft2", nullptr}, "1/m2", 1.0 / kSquareMetresPerSquareFoot},
 };
 
 const SiUnit* SiUnitOf(const char* englishUnits, std::size_t length) {

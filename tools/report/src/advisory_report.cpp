@@ -5,6 +5,7 @@
 #include "report/check_inputs.h"
 #include "report/figure_schema.h"
 #include "report/json_object.h"
+#include "report/quantities_report.h"
 #include "report/report_table.h"
 
 #include <cmath>
@@ -77,6 +78,18 @@ std::string NoDesignNote(const Advice& advice) {
                     LimitFigures(l, c, advice);
     }
     return note + failures + ".";
+}
+
+rating::DesignQuantities QuantitiesOfDesign(const rating::AdvisoryDesign& d, const Advice& advice) {
+    const rating::CheckInput& module = advice.input.design;
+    return rating::QuantitiesOf(rating::CandidateGeometry(d.design, module.geometry), d.design.check, module.options);
+}
+
+// A design's JSON object with its quantities after its figures.
+std::string DesignJson(const rating::AdvisoryDesign& d, const Advice& advice) {
+    std::string figures = FiguresJson(AdvisoryFigures(), d);
+    figures.pop_back();  // its closing brace
+    return figures + ", \"quantities\": " + QuantitiesJson(QuantitiesOfDesign(d, advice)) + "}";
 }
 
 std::string Note(const Advice& advice) {
@@ -160,7 +173,11 @@ std::string Section(const Advice& advice, bool si) {
     each("allowedTubePressureDropPsi", [](const rating::CheckResult& r) { return r.allowedTubePressureDrop; }, 3);
     out += table.Words(BindingLine("Least area", advice.result.leastArea, advice));
     out += table.Words(BindingLine("Least power", advice.result.leastPower, advice));
-    return out;
+    const rating::DesignQuantities ofModule = rating::QuantitiesOf(module.geometry, m, module.options);
+    return out + RenderQuantities({"Module", "Least area", "Least power"},
+                                  {ofModule, QuantitiesOfDesign(advice.result.leastArea, advice),
+                                   QuantitiesOfDesign(advice.result.leastPower, advice)},
+                                  module.options, si);
 }
 
 }  // namespace
@@ -172,8 +189,9 @@ std::string AdvisoryJsonMembers(const Advice& advice) {
         return ", \"advisory\": null, \"advisoryNote\": " + casefile::JsonString(Note(advice));
     }
     return ", \"advisory\": " + JsonObject()
-                                    .Raw("leastArea", FiguresJson(AdvisoryFigures(), advice.result.leastArea))
-                                    .Raw("leastPower", FiguresJson(AdvisoryFigures(), advice.result.leastPower))
+                                    .Raw("leastArea", DesignJson(advice.result.leastArea, advice))
+                                    .Raw("leastPower", DesignJson(advice.result.leastPower, advice))
+                                    .Raw("costBasis", CostBasisJson(advice.input.design.options))
                                     .Close();
 }
 

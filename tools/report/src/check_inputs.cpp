@@ -6,6 +6,7 @@
 
 #include <cctype>
 #include <cmath>
+#include <cstddef>
 #include <string>
 
 namespace tool {
@@ -17,6 +18,8 @@ constexpr const char* kConductivityUnits = "BTU/H/FT/DEG F";
 constexpr const char* kLengthUnits = "INCHES";
 constexpr const char* kPressureUnits = "PSI";
 constexpr const char* kAirPressureUnits = "PA";
+constexpr const char* kWidthUnits = "FEET";
+constexpr const char* kDensityUnits = "LB/FT3";
 constexpr double kDefaultAllowedTubePressureDrop = 10.0;  // psi, when the streams give no pressures
 
 // A fouling resistance is the reciprocal of a coefficient: each spelling of
@@ -69,6 +72,47 @@ bool ConvertedResistance(const casefile::Quantity& q, double& out) {
     return false;
 }
 
+// A price per unit ("1/M2", "1/HP"): the value per one of `englishUnits`
+// ("FT2", "KW") is the value times one English unit in the given units.
+bool ConvertedPerUnit(const casefile::Quantity& q, const char* englishUnits, double& out) {
+    if (q.units.empty()) {
+        out = q.value;
+        return true;
+    }
+    const std::string units = Normalised(q.units);
+    if (units.rfind("1/", 0) != 0) return false;
+    const double one = 1.0;
+    double inGiven = 0.0;
+    if (units_adjust(englishUnits, units.substr(2).c_str(), &one, &inGiven, nullptr, "", "b") != kUnitsConverted)
+        return false;
+    out = q.value * inGiven;
+    return true;
+}
+
+// A value in one of a few units that the host's table lacks (an energy
+// price per kWh, a fan tip speed), each with its factor to the English one.
+struct ListedUnits {
+    const char* units;
+    double toEnglish;
+};
+constexpr ListedUnits kEnergyPriceUnits[] = {{"1/KWH", 1.0}};
+constexpr ListedUnits kTipSpeedUnits[] = {{"FT/MIN", 1.0}, {"M/S", 1.0 / 0.00508}};  // 1 ft/min = 0.00508 m/s
+
+template <std::size_t N>
+bool ConvertedListed(const casefile::Quantity& q, const ListedUnits (&listed)[N], double& out) {
+    if (q.units.empty()) {
+        out = q.value;
+        return true;
+    }
+    const std::string units = Normalised(q.units);
+    for (const ListedUnits& known : listed) {
+        if (units != known.units) continue;
+        out = q.value * known.toEnglish;
+        return true;
+    }
+    return false;
+}
+
 // The allowed tube-side pressure drop (psi) from the streams: the inlet's
 // pressure less the outlet's, when both are values that the module read (not
 // its built-in ones) and the difference is positive; else 10 psi. A read
@@ -103,7 +147,19 @@ bool ReadCheckOptions(const casefile::Case& sizingCase, rating::CheckOptions& op
             unitsFit = Converted(quantity, kPressureUnits, value);
         } else if (name == "allowedAirPressureDrop" || name == "airPressure") {
             unitsFit = Converted(quantity, kAirPressureUnits, value);
-        } else {  // fanEfficiency or driveEfficiency, the reader admits no other key
+        } else if (name == "areaCost") {
+            unitsFit = ConvertedPerUnit(quantity, "FT2", value);
+        } else if (name == "powerEvaluation") {
+            unitsFit = ConvertedPerUnit(quantity, "KW", value);
+        } else if (name == "energyPrice") {
+            unitsFit = ConvertedListed(quantity, kEnergyPriceUnits, value);
+        } else if (name == "fanTipSpeed") {
+            unitsFit = ConvertedListed(quantity, kTipSpeedUnits, value);
+        } else if (name == "maxBundleWidth") {
+            unitsFit = Converted(quantity, kWidthUnits, value);
+        } else if (name == "tubeDensity" || name == "finDensity") {
+            unitsFit = Converted(quantity, kDensityUnits, value);
+        } else {  // a bare number: an efficiency, a cost per fan or bay, hours, a rate or years
             unitsFit = quantity.units.empty();
             value = quantity.value;
         }

@@ -5,6 +5,7 @@
 #include "report/advisory_report.h"
 #include "report/design_report.h"
 #include "report/figure_schema.h"
+#include "report/quantities_report.h"
 #include "report/report_table.h"
 #include "rating/correlations.h"
 
@@ -38,6 +39,13 @@ constexpr char kErosionalRuleSi[] = "(122 / sqrt(rho_in), rho_in in kg/m3)";
 
 rating::CheckResult Check(const CSizingExpert& record, const rating::CheckOptions& options) {
     return rating::RateCheck(CheckInputFromRecord(record, options));
+}
+
+// The priced quantities of the module's design, as the check rated it.
+rating::DesignQuantities ModuleQuantities(const CSizingExpert& record, const rating::CheckOptions& options,
+                                          const rating::CheckResult& check) {
+    const rating::CheckInput in = CheckInputFromRecord(record, options);
+    return rating::QuantitiesOf(in.geometry, check, in.options);
 }
 
 }  // namespace
@@ -149,7 +157,7 @@ std::string Section(const CallRecord& record, const rating::CheckOptions& option
     if (c.findings.empty()) out += "    none\n";
     for (const rating::Finding& finding : c.findings)
         out += "    " + finding.code + ": " + words(finding.text) + "\n";
-    return out;
+    return out + RenderQuantities({"Cooler"}, {ModuleQuantities(r, options, c)}, options, si);
 }
 
 }  // namespace
@@ -181,8 +189,8 @@ std::string RenderReportJson(const casefile::Outcome& outcome, const CallRecord&
         return out + ", \"rating\": " + ModuleRatingJson(*record) + ", \"check\": null, \"checkNote\": " +
                casefile::JsonString("The cooler was not checked: " + check.notRated + ".") + advisory + "}\n";
     }
-    return out + ", \"rating\": " + ModuleRatingJson(*record) + ", \"check\": " + FiguresJson(CheckFigures(), check) + advisory +
-           "}\n";
+    return out + ", \"rating\": " + ModuleRatingJson(*record) + ", \"check\": " + FiguresJson(CheckFigures(), check) +
+           ", \"quantities\": " + QuantitiesJson(ModuleQuantities(*record, options, check)) + advisory + "}\n";
 }
 
 namespace {

@@ -194,6 +194,67 @@ const Figure<AdvisoryDesign> kAdvisory[] = {
      [](const AdvisoryDesign& d) { return Text(rating::AdvisoryLimitName(d.bindingLimit)); }},
 };
 
+// A design's priced quantities, whole cooler unless the key says each. Costs
+// are in the host's currency (no units named); sound powers in dB re 1 pW.
+const Figure<rating::DesignQuantities> kQuantities[] = {
+    {"numberOfBays", "Bays", "", [](const rating::DesignQuantities& q) { return Count(q.numberOfBays); }},
+    {"bundlesPerBay", "Bundles per bay", "", [](const rating::DesignQuantities& q) { return Count(q.bundlesPerBay); }},
+    {"tubesTotal", "Tubes, all bays", "", [](const rating::DesignQuantities& q) { return Count(q.tubesTotal); }},
+    {"tubeLengthFt", "Tube length", "ft", [](const rating::DesignQuantities& q) { return JsonNumber(q.tubeLength); }},
+    {"bareAreaFt2", "Bare tube area (physical)", "ft2",
+     [](const rating::DesignQuantities& q) { return JsonNumber(q.bareArea); }},
+    {"finnedAreaFt2", "Finned area (fins and tube)", "ft2",
+     [](const rating::DesignQuantities& q) { return JsonNumber(q.finnedArea); }},
+    {"tubeMassLb", "Tube mass", "lb", [](const rating::DesignQuantities& q) { return JsonNumber(q.tubeMass); }},
+    {"finMassLb", "Fin mass", "lb", [](const rating::DesignQuantities& q) { return JsonNumber(q.finMass); }},
+    {"bundleMassLb", "Bundle mass (tubes and fins)", "lb",
+     [](const rating::DesignQuantities& q) { return JsonNumber(q.bundleMass); }},
+    {"fansTotal", "Fans, all bays", "", [](const rating::DesignQuantities& q) { return Count(q.fansTotal); }},
+    {"fanDiameterFt", "Fan diameter", "ft", [](const rating::DesignQuantities& q) { return JsonNumber(q.fanDiameter); }},
+    {"motorHp", "Motor size, each fan", "hp", [](const rating::DesignQuantities& q) { return Motor(q.motorPower); }},
+    {"installedMotorHp", "Installed motor power", "hp",
+     [](const rating::DesignQuantities& q) { return Motor(q.installedMotorPower); }},
+    {"inputPowerKw", "Motor input power", "kW", [](const rating::DesignQuantities& q) { return JsonNumber(q.inputPower); }},
+    {"plotAreaFt2", "Plot area", "ft2", [](const rating::DesignQuantities& q) { return JsonNumber(q.plotArea); }},
+    {"soundPowerPerFanDb", "Sound power, each fan", "dB",
+     [](const rating::DesignQuantities& q) { return JsonNumber(q.soundPowerPerFan); }},
+    {"soundPowerDb", "Sound power, all fans", "dB",
+     [](const rating::DesignQuantities& q) { return JsonNumber(q.soundPower); }},
+    {"capitalCost", "Capital cost", "", [](const rating::DesignQuantities& q) { return JsonNumber(q.capitalCost); }},
+    {"evaluatedPowerCost", "Evaluated power cost", "",
+     [](const rating::DesignQuantities& q) { return JsonNumber(q.evaluatedPowerCost); }},
+    {"totalEvaluatedCost", "Total evaluated cost", "",
+     [](const rating::DesignQuantities& q) { return JsonNumber(q.totalEvaluatedCost); }},
+};
+
+// The prices and quantity figures the designs were priced with, the power
+// evaluation as used (worked out when not given).
+const Figure<rating::CheckOptions> kCostBasis[] = {
+    {"areaCost", "Cost of bare tube area", "1/ft2", [](const rating::CheckOptions& o) { return JsonNumber(o.areaCost); }},
+    {"fanCost", "Cost of a fan with its motor and drive", "",
+     [](const rating::CheckOptions& o) { return JsonNumber(o.fanCost); }},
+    {"bayCost", "Cost of a bay (structure, plenum, headers)", "",
+     [](const rating::CheckOptions& o) { return JsonNumber(o.bayCost); }},
+    {"powerEvaluation", "Power evaluation", "1/kW",
+     [](const rating::CheckOptions& o) { return JsonNumber(rating::PowerEvaluation(o)); }},
+    {"energyPrice", "Energy price", "1/kWh", [](const rating::CheckOptions& o) { return JsonNumber(o.energyPrice); }},
+    {"operatingHours", "Operating hours a year", "",
+     [](const rating::CheckOptions& o) { return JsonNumber(o.operatingHours); }},
+    {"interestRate", "Interest rate", "", [](const rating::CheckOptions& o) { return JsonNumber(o.interestRate); }},
+    {"evaluationYears", "Years evaluated", "",
+     [](const rating::CheckOptions& o) { return JsonNumber(o.evaluationYears); }},
+    {"presentWorthFactor", "Present-worth factor (P/A, i, n)", "",
+     [](const rating::CheckOptions& o) {
+         return JsonNumber(rating::PresentWorthFactor(o.interestRate, o.evaluationYears));
+     }},
+    {"maxBundleWidthFt", "Widest bundle shipped", "ft",
+     [](const rating::CheckOptions& o) { return JsonNumber(o.maxBundleWidth); }},
+    {"tubeDensityLbFt3", "Tube density", "lb/ft3", [](const rating::CheckOptions& o) { return JsonNumber(o.tubeDensity); }},
+    {"finDensityLbFt3", "Fin density", "lb/ft3", [](const rating::CheckOptions& o) { return JsonNumber(o.finDensity); }},
+    {"fanTipSpeedFtMin", "Fan tip speed", "ft/min",
+     [](const rating::CheckOptions& o) { return JsonNumber(o.fanTipSpeed); }},
+};
+
 std::string TextOrNull(const char* text) { return text == nullptr ? "null" : casefile::JsonString(text); }
 
 template <typename Source>
@@ -250,7 +311,21 @@ const FigureTable<AdvisoryDesign>& AdvisoryFigures() {
     return table;
 }
 
+const FigureTable<rating::DesignQuantities>& QuantityFigures() {
+    static const FigureTable<rating::DesignQuantities> table{"quantities", kQuantities, std::size(kQuantities)};
+    return table;
+}
+
+const FigureTable<rating::CheckOptions>& CostBasisFigures() {
+    static const FigureTable<rating::CheckOptions> table{"costBasis", kCostBasis, std::size(kCostBasis)};
+    return table;
+}
+
 template struct FigureTable<RatedRecord>;
+template struct FigureTable<rating::DesignQuantities>;
+template struct FigureTable<rating::CheckOptions>;
+template std::string FiguresJson(const FigureTable<rating::DesignQuantities>&, const rating::DesignQuantities&);
+template std::string FiguresJson(const FigureTable<rating::CheckOptions>&, const rating::CheckOptions&);
 template struct FigureTable<CheckResult>;
 template struct FigureTable<AdvisoryDesign>;
 template std::string FiguresJson(const FigureTable<RatedRecord>&, const RatedRecord&);
@@ -275,6 +350,8 @@ std::string FigureSchemaJson() {
         .Raw(ModuleRatingFigures().name, SchemaJson(ModuleRatingFigures()))
         .Raw(CheckFigures().name, SchemaJson(CheckFigures()))
         .Raw(AdvisoryFigures().name, SchemaJson(AdvisoryFigures()))
+        .Raw(QuantityFigures().name, SchemaJson(QuantityFigures()))
+        .Raw(CostBasisFigures().name, SchemaJson(CostBasisFigures()))
         .Close();
 }
 

@@ -60,7 +60,10 @@ struct Case {
     // The check rating's options ("check"), by name in file order: tubeFouling,
     // airFouling, finConductivity, fanEfficiency, tubeRoughness,
     // allowedTubePressureDrop, allowedAirPressureDrop, airPressure,
-    // driveEfficiency.
+    // driveEfficiency, and the prices and figures of the priced quantities:
+    // areaCost, fanCost, bayCost, powerEvaluation, energyPrice,
+    // operatingHours, interestRate, evaluationYears, maxBundleWidth,
+    // tubeDensity, finDensity, fanTipSpeed.
     std::vector<std::pair<std::string, Quantity>> check;
 };
 

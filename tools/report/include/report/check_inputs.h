@@ -22,8 +22,11 @@ constexpr double kFromStreamPressures = std::numeric_limits<double>::quiet_NaN()
 // resistances in H*FT2*F/BTU, M2*K/W or H*M2*C/KCAL, the fin conductivity,
 // the tube roughness and the three pressures in any conductivity, length or
 // pressure units of the host, the fan and drive efficiencies as bare
-// fractions; an empty units text means the rating's units (psi for the tube
-// side, Pa for the air). False, with the problem naming the key
+// fractions; the area cost per area (1/FT2, 1/M2), the power evaluation per
+// power (1/KW, 1/HP), the energy price in 1/KWH, the bundle width in length
+// units, the densities in density units, the fan tip speed in FT/MIN or M/S,
+// the costs per fan and bay, the hours, rate and years bare; an empty units
+// text means the rating's units (psi for the tube side, Pa for the air). False, with the problem naming the key
 // ("check.fanEfficiency: ..."), for units that do not fit or a value that is
 // not finite or out of its range after its conversion.
 bool ReadCheckOptions(const casefile::Case& sizingCase, rating::CheckOptions& options, std::string& problem);

@@ -13,6 +13,7 @@
 #include "engine/sizing_expert.h"
 #include "rating/advisory_design.h"
 #include "rating/check_rating.h"
+#include "rating/design_quantities.h"
 #include "report/design_report.h"
 
 #include <cstddef>
@@ -57,6 +58,11 @@ struct FigureTable {
 const FigureTable<RatedRecord>& ModuleRatingFigures();
 const FigureTable<rating::CheckResult>& CheckFigures();
 const FigureTable<rating::AdvisoryDesign>& AdvisoryFigures();
+// The priced quantities of a design ("quantities" beside the module's
+// "check" and in each advisory design) and the prices they were priced with
+// ("advisory.costBasis").
+const FigureTable<rating::DesignQuantities>& QuantityFigures();
+const FigureTable<rating::CheckOptions>& CostBasisFigures();
 
 // The JSON object of one source: every figure of its table, in order.
 template <typename Source>
@@ -81,12 +87,12 @@ std::string CsvHeader(const char* prefix, const FigureTable<Source>& table, cons
     return out;
 }
 
-// {"rating": [...], "check": [...], "advisory": [...]}, each figure as
-// {"key", "label", "units", "siUnits", "siFactor", "siOffset",
-// "moduleFigure", "onScale"}: the SI value is the English one x siFactor +
-// siOffset (the offset 0 but for a temperature on its scale, 255.372 K for
-// 0 F); siUnits, siFactor and siOffset null where the SI views leave the
-// units as they are (none, or Pa already).
+// {"rating": [...], "check": [...], "advisory": [...], "quantities": [...],
+// "costBasis": [...]}, each figure as {"key", "label", "units", "siUnits",
+// "siFactor", "siOffset", "moduleFigure", "onScale"}: the SI value is the
+// English one x siFactor + siOffset (the offset 0 but for a temperature on
+// its scale, 255.372 K for 0 F); siUnits, siFactor and siOffset null where
+// the SI views leave the units as they are (none, or Pa already).
 std::string FigureSchemaJson();
 
 }  // namespace tool

@@ -1,0 +1,57 @@
+// The quantities an estimator prices for one design, and its total evaluated
+// cost: what the bid of a cooler is compared by (the capital, and the fan
+// power it draws capitalised over the plant's life). Each figure comes from
+// the check rating's figures of the design, its geometry and the check
+// options' prices and quantity figures (CheckOptions).
+//
+// English units at the boundary, as the check rating's; costs in the host's
+// currency, whatever the user priced in.
+#pragma once
+
+#include "rating/advisory_design.h"
+#include "rating/check_rating.h"
+
+namespace rating {
+
+struct DesignQuantities {
+    int numberOfBays = 0;
+    int bundlesPerBay = 0;
+    long long tubesTotal = 0;
+    double tubeLength = 0.0;             // ft
+    double bareArea = 0.0;               // ft2, the physical tubes
+    double finnedArea = 0.0;             // ft2, the whole outside area, fins and tube
+    double tubeMass = 0.0;               // lb
+    double finMass = 0.0;                // lb
+    double bundleMass = 0.0;             // lb, tubes and fins (no headers, frames or structure)
+    int fansTotal = 0;
+    double fanDiameter = 0.0;            // ft
+    double motorPower = 0.0;             // hp, each fan's standard motor; 0: above the largest
+    double installedMotorPower = 0.0;    // hp, fans x motor; 0: above the largest
+    double inputPower = 0.0;             // kW, the motors' input of the whole cooler
+    double plotArea = 0.0;               // ft2
+    double soundPowerPerFan = 0.0;       // dB (re 1 pW)
+    double soundPower = 0.0;             // dB (re 1 pW), the cooler's fans together
+    double capitalCost = 0.0;
+    double evaluatedPowerCost = 0.0;
+    double totalEvaluatedCost = 0.0;
+};
+
+// The uniform-series present-worth factor (P/A, i, n): what a payment of 1 a
+// year for n years is worth today at interest i,
+//     ((1 + i)^n - 1) / (i (1 + i)^n),   n when i = 0.
+double PresentWorthFactor(double interestRate, double years);
+
+// The power evaluation (per kW of motor input power) of the options: the
+// given one, else energy price x operating hours x (P/A, i, n).
+double PowerEvaluation(const CheckOptions& options);
+
+// The quantities of a cooler of geometry `geometry` that the check rated as
+// `check` (its tube and fin geometry, bays, width, rows, length and fans),
+// priced with `options`.
+DesignQuantities QuantitiesOf(const CoolerGeometry& geometry, const CheckResult& check, const CheckOptions& options);
+
+// The geometry of an advisory candidate: the module's tube and fin geometry
+// (`base`) with the candidate's bays, width, rows, passes, length and fans.
+CoolerGeometry CandidateGeometry(const AdvisoryCandidate& candidate, const CoolerGeometry& base);
+
+}  // namespace rating
