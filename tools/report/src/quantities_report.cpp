@@ -3,6 +3,7 @@
 #include "common/number_text.h"
 #include "report/figure_schema.h"
 #include "report/report_table.h"
+#include "units/exact_units.h"
 
 #include <cmath>
 #include <string>
@@ -75,7 +76,11 @@ std::string RenderQuantities(const std::vector<std::string>& columns,
         for (const rating::DesignQuantities& q : designs) values.push_back(ValueText(row, q));
         table.Row(figure.label, values, figure.units);
     }
-    out += "  Prices: " + ShortText(o.areaCost, 6) + " per ft2 of bare area, " + ShortText(o.fanCost, 6) +
+    // The area's price in the view's units: per m2 = per ft2 / (0.3048 m/ft)^2.
+    const double squareMetresPerSquareFoot = units::kMetresPerFoot * units::kMetresPerFoot;
+    const std::string areaPrice = si ? ShortText(o.areaCost / squareMetresPerSquareFoot, 6) + " per m2"
+                                     : ShortText(o.areaCost, 6) + " per ft2";
+    out += "  Prices: " + areaPrice + " of bare area, " + ShortText(o.fanCost, 6) +
            " per fan, " + ShortText(o.bayCost, 6) + " per bay;\n  power evaluated at " +
            ShortText(rating::PowerEvaluation(o), 6) + " per kW" + PowerEvaluationBasis(o) + ".\n"
            "  The default prices are placeholders, in no currency: give the estimator's own in the case\n"
