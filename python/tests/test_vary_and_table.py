@@ -87,7 +87,9 @@ def test_vary_refuses_what_the_tool_refuses():
 
 
 def test_vary_takes_at_most_the_tools_10000_values():
-    assert len(aircooler.vary(aircooler.example(), "DUTY", range(1, 10001))) == 10000
+    # Duties near the example's 9.9e6 BTU/h, which its streams give up: no
+    # heat-balance note for each of them.
+    assert len(aircooler.vary(aircooler.example(), "DUTY", range(9_000_001, 9_010_001))) == 10000
     for values in (range(1, 10002), itertools.count(1)):  # one too many, and no end at all
         with pytest.raises(ValueError, match="^vary: more than 10000 values; a study takes at most that many$"):
             aircooler.vary(aircooler.example(), "DUTY", values)
