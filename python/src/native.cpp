@@ -341,6 +341,13 @@ public:
     const std::vector<tool::CaseNote>& notes() const { return notes_; }
     const tool::CallRecord& record() const { return record_; }
     const rating::CheckOptions& options() const { return options_; }
+    // The advisory search of the call, made once when first wanted, for the
+    // report and the sketches alike (it costs far more than the rest).
+    const tool::Advice& advice() const {
+        std::lock_guard<std::mutex> lock(advice_->mutex);
+        if (!advice_->made) advice_->made = tool::Advise(record_, options_);
+        return *advice_->made;
+    }
 
 private:
     void Keep(const std::string& text) {
@@ -356,6 +363,11 @@ private:
     std::vector<tool::CaseNote> notes_;
     tool::CallRecord record_;
     rating::CheckOptions options_;
+    struct AdviceOnce {
+        std::mutex mutex;
+        std::optional<tool::Advice> made;
+    };
+    std::unique_ptr<AdviceOnce> advice_ = std::make_unique<AdviceOnce>();
 };
 
 // One call of the module's own code path for the case, with its notes and
@@ -898,7 +910,7 @@ void DefineSchemaFunctions(py::module_& module) {
         [](const SizedCase& sized, const std::string& name, bool si) {
             std::vector<std::pair<std::optional<std::string>, std::string>> sketches;
             py::gil_scoped_release unlocked;
-            const tool::Advice advice = tool::Advise(sized.record(), sized.options());
+            const tool::Advice& advice = sized.advice();
             for (const tool::AdvisoryChoice choice : {tool::AdvisoryChoice::kLeastArea, tool::AdvisoryChoice::kLeastPower}) {
                 tool::SketchDesign design;
                 design.si = si;
@@ -958,7 +970,7 @@ PYBIND11_MODULE(_native, module) {
         })
         .def("report", [](const SizedCase& sized) {
             return py::bytes(Rendered(sized, [](const SizedCase& one) {
-                return tool::RenderReportJson(one.Outcome(), one.record(), one.options());
+                return tool::RenderReportJson(one.Outcome(), one.record(), one.options(), one.advice());
             }));
         })
         .def("check_report", [](const SizedCase& sized) {

@@ -134,17 +134,23 @@ AdvisoryCandidate Candidates::RateCandidate(int bays, const Cell& cell) const {
     c.airOutletTemperature = AirOutletTemperatureOf(bays, cell);
     c.areaKey = bays * BayAreaKey(cell.width, cell.arrangement, cell.length);
     CheckInput in = input_.design;
-    in.geometry.bays = bays;
-    in.geometry.bayWidth = c.bayWidth;
-    in.geometry.tubeRows = c.tubeRows;
-    in.geometry.tubePasses = c.tubePasses;
-    in.geometry.tubeLength = c.tubeLength;
-    in.geometry.fansPerBay = c.fansPerBay;
+    in.geometry = CandidateGeometry(c, input_.design.geometry);
     in.process.airFlow = c.airFlow;
     in.process.airOutletTemperature = c.airOutletTemperature;
     c.check = RateCheckFigures(in);
     c.failedLimits = FailedLimits(LimitFiguresOf(c, shared_));
     return c;
+}
+
+CoolerGeometry CandidateGeometry(const AdvisoryCandidate& candidate, const CoolerGeometry& base) {
+    CoolerGeometry g = base;
+    g.bays = candidate.bays;
+    g.bayWidth = candidate.bayWidth;
+    g.tubeRows = candidate.tubeRows;
+    g.tubePasses = candidate.tubePasses;
+    g.tubeLength = candidate.tubeLength;
+    g.fansPerBay = candidate.fansPerBay;
+    return g;
 }
 
 Rank RankOf(const AdvisoryCandidate& candidate, long long index) {

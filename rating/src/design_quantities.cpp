@@ -107,15 +107,4 @@ DesignQuantities QuantitiesOf(const CoolerGeometry& g, const CheckResult& c, con
     return q;
 }
 
-CoolerGeometry CandidateGeometry(const AdvisoryCandidate& candidate, const CoolerGeometry& base) {
-    CoolerGeometry g = base;
-    g.bays = candidate.bays;
-    g.bayWidth = candidate.bayWidth;
-    g.tubeRows = candidate.tubeRows;
-    g.tubePasses = candidate.tubePasses;
-    g.tubeLength = candidate.tubeLength;
-    g.fansPerBay = candidate.fansPerBay;
-    return g;
-}
-
 }  // namespace rating

@@ -2,6 +2,7 @@
 // hand calculations from the formulas and the published reference values of
 // the present-worth factor.
 #include "rating/check_option_ranges.h"
+#include "rating/advisory_design.h"
 #include "rating/design_quantities.h"
 
 #include <gtest/gtest.h>

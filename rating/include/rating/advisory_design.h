@@ -66,6 +66,9 @@ struct AdvisoryCandidate {
 // capacity (the duty x max(1, overdesign factor)), the duty, the allowed
 // drops and the process inlet temperature.
 LimitFigures SharedLimitFigures(const AdvisoryInput& input);
+// The geometry of a candidate: the module's tube and fin geometry (`base`)
+// with the candidate's bays, width, rows, passes, length and fans.
+CoolerGeometry CandidateGeometry(const AdvisoryCandidate& candidate, const CoolerGeometry& base);
 // The limits' figures of a rated candidate, its own over the shared ones.
 LimitFigures LimitFiguresOf(const AdvisoryCandidate& candidate, const LimitFigures& shared);
 

@@ -8,7 +8,6 @@
 // currency, whatever the user priced in.
 #pragma once
 
-#include "rating/advisory_design.h"
 #include "rating/check_rating.h"
 
 namespace rating {
@@ -49,9 +48,5 @@ double PowerEvaluation(const CheckOptions& options);
 // `check` (its tube and fin geometry, bays, width, rows, length and fans),
 // priced with `options`.
 DesignQuantities QuantitiesOf(const CoolerGeometry& geometry, const CheckResult& check, const CheckOptions& options);
-
-// The geometry of an advisory candidate: the module's tube and fin geometry
-// (`base`) with the candidate's bays, width, rows, passes, length and fans.
-CoolerGeometry CandidateGeometry(const AdvisoryCandidate& candidate, const CoolerGeometry& base);
 
 }  // namespace rating

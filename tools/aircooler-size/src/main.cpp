@@ -589,7 +589,7 @@ SizedCase SizeCase(const BatchPlan& plan, std::size_t i, bool notesAtOnce) {
         return *advice;
     };
     if (options.json && options.report) {
-        sized.output = tool::RenderReportJson(outcome, record, read.checkOptions);
+        sized.output = tool::RenderReportJson(outcome, record, read.checkOptions, advised());
     } else if (options.json) {
         sized.output = casefile::RenderJson(outcome);
     } else if (options.csv) {

@@ -173,13 +173,15 @@ std::string CheckTextInSi(const std::string& text) {
     return si;
 }
 
-std::string RenderReportJson(const casefile::Outcome& outcome, const CallRecord& record,
-                             const rating::CheckOptions& options, AdvisoryPart part) {
+namespace {
+
+// The report's JSON with `advisory`, the advisory members (or nothing), at
+// its end.
+std::string ReportJson(const casefile::Outcome& outcome, const CallRecord& record,
+                       const rating::CheckOptions& options, const std::string& advisory) {
     std::string out = casefile::RenderJson(outcome);  // "{...}\n"
     out.erase(out.size() - 2);
     const std::string why = WhyNoDesign(record);
-    const std::string advisory =
-        part == AdvisoryPart::kIncluded ? AdvisoryJsonMembers(Advise(record, options)) : std::string();
     if (!why.empty()) {
         return out + ", \"rating\": null, \"check\": null, \"checkNote\": " +
                casefile::JsonString("No design was checked: " + why + ".") + advisory + "}\n";
@@ -191,6 +193,19 @@ std::string RenderReportJson(const casefile::Outcome& outcome, const CallRecord&
     }
     return out + ", \"rating\": " + ModuleRatingJson(*record) + ", \"check\": " + FiguresJson(CheckFigures(), check) +
            ", \"quantities\": " + QuantitiesJson(ModuleQuantities(*record, options, check)) + advisory + "}\n";
+}
+
+}  // namespace
+
+std::string RenderReportJson(const casefile::Outcome& outcome, const CallRecord& record,
+                             const rating::CheckOptions& options, AdvisoryPart part) {
+    return ReportJson(outcome, record, options,
+                      part == AdvisoryPart::kIncluded ? AdvisoryJsonMembers(Advise(record, options)) : std::string());
+}
+
+std::string RenderReportJson(const casefile::Outcome& outcome, const CallRecord& record,
+                             const rating::CheckOptions& options, const Advice& advice) {
+    return ReportJson(outcome, record, options, AdvisoryJsonMembers(advice));
 }
 
 namespace {

@@ -7,6 +7,7 @@
 #include "casefile/case_file.h"
 #include "engine/sizing_expert.h"
 #include "rating/check_rating.h"
+#include "report/advisory_report.h"
 #include "report/design_report.h"
 
 #include <string>
@@ -36,6 +37,10 @@ enum class AdvisoryPart { kIncluded, kLeftOut };
 std::string RenderReportJson(const casefile::Outcome& outcome, const CallRecord& record,
                              const rating::CheckOptions& options,
                              AdvisoryPart advisory = AdvisoryPart::kIncluded);
+// The same with the advisory designs of `advice`, the caller's search of this
+// call (Advise), so that a caller that also sketches them searches once.
+std::string RenderReportJson(const casefile::Outcome& outcome, const CallRecord& record,
+                             const rating::CheckOptions& options, const Advice& advice);
 
 // The check columns of a CSV row: a header text and the cells, each starting
 // with its comma (empty cells for a call that sized no design). The figures
