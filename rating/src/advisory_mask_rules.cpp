@@ -74,6 +74,11 @@ MaskRules::MaskRules(const Candidates& candidates, const CheckStages& stages, co
         undecided_.push_back(limit);
         if (layout_.keptIn[limit] == KeptIn::kStrip) keptUndecided_.push_back(limit);
     }
+    // The air-drop rule's limit, its figure the drop itself, its bound shared
+    // by every cell.
+    const int air = layout_.LimitOf(LimitRule::kSpreadOverAirPlane);
+    airRow_ = air >= 0 ? &AdvisoryLimitRows()[air] : nullptr;
+    if (airRow_) allowedAirDrop_ = airRow_->bound(candidates_.SharedFigures());
     const int factor = layout_.LimitOf(LimitRule::kEnclosedOverSteps);
     factorRow_ = factor >= 0 ? &AdvisoryLimitRows()[factor] : nullptr;
     factorFigures_ = candidates_.SharedFigures();
@@ -216,11 +221,8 @@ FactorStrip& MaskRules::FilledFactor(FactorStrip& strip, int plane, int v, Mask 
 // lower or equal velocities.
 void MaskRules::SpreadAirDrop(int w, int group, int l, int v, double drop) {
     changed_[w] = true;
-    const AdvisoryLimitRow& row = AdvisoryLimitRows()[layout_.LimitOf(LimitRule::kSpreadOverAirPlane)];
-    LimitFigures f = candidates_.SharedFigures();
-    f.airPressureDrop = drop;
-    const double allowed = row.bound(f);
-    const bool fails = FailsLimit(row, f);
+    const double allowed = allowedAirDrop_;
+    const bool fails = FailsLimit(*airRow_, drop, allowed);
     AirStrip& strip = Stamped(w_.airStrips[layout_.AirStripOf(w, group, v)], kept_.Stamp());
     (fails ? strip.fail : strip.pass) |= One(l);
     if (fails && Down(drop) > allowed) {

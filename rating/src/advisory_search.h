@@ -362,7 +362,7 @@ public:
     const AirCell& AirSide(int w, int group, int l, int v) {
         bool fresh = false;
         const AirCell& cell = kept_.AirCellAt(w, group, l, v, fresh);
-        if (fresh) SpreadAirDrop(w, group, l, v, cell.pressureDrop);
+        if (fresh && airRow_ != nullptr) SpreadAirDrop(w, group, l, v, cell.pressureDrop);
         return cell;
     }
     // A rated cell's limits recorded where each is kept; its capacity spread
@@ -435,6 +435,8 @@ private:
     std::vector<int> keptUndecided_;
     std::vector<int> undecided_;
     std::vector<int> atOpeningList_;
+    const AdvisoryLimitRow* airRow_ = nullptr;     // the air-drop rule's limit
+    double allowedAirDrop_ = 0.0;                  // Pa, its bound
     const AdvisoryLimitRow* factorRow_ = nullptr;  // the F rule's limit
     LimitFigures factorFigures_;                   // the F rule's figures, the shared ones filled in
 };
