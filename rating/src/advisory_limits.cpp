@@ -25,6 +25,7 @@ constexpr AdvisoryLimitRow kRows[] = {
      [](const F& f) { return f.capacity; },
      [](const F& f) { return f.requiredCapacity; },
      LimitRule::kSpreadOverPlane,
+     LimitHold::kCanHold,
      {{"capacity ", [](const F& f) { return f.capacity; }, NumberStyle::kFixed, 0},
       {" BTU/h against the ", [](const F& f) { return f.requiredCapacity; }, NumberStyle::kFixed, 0},
       {" BTU/h required (duty x ", [](const F& f) { return f.requiredCapacity / f.duty; }, NumberStyle::kSignificant,
@@ -36,6 +37,7 @@ constexpr AdvisoryLimitRow kRows[] = {
      [](const F& f) { return f.tubePressureDrop; },
      [](const F& f) { return f.allowedTubePressureDrop; },
      LimitRule::kExactGrowingWithLength,
+     LimitHold::kCanHold,
      {{"tube-side pressure drop ", [](const F& f) { return f.tubePressureDrop; }, NumberStyle::kFixed, 2},
       {" psi against the allowed ", [](const F& f) { return f.allowedTubePressureDrop; }, NumberStyle::kFixed, 2},
       {" psi"}}},
@@ -45,6 +47,7 @@ constexpr AdvisoryLimitRow kRows[] = {
      [](const F& f) { return f.inletTubeVelocity; },
      [](const F& f) { return f.erosionalVelocity; },
      LimitRule::kExactPerPlane,
+     LimitHold::kCanHold,
      {{"inlet tube velocity ", [](const F& f) { return f.inletTubeVelocity; }, NumberStyle::kFixed, 2},
       {" ft/s against the erosional ", [](const F& f) { return f.erosionalVelocity; }, NumberStyle::kFixed, 2},
       {" ft/s"}}},
@@ -54,6 +57,7 @@ constexpr AdvisoryLimitRow kRows[] = {
      [](const F& f) { return f.airPressureDrop; },
      [](const F& f) { return f.allowedAirPressureDrop; },
      LimitRule::kSpreadOverAirPlane,
+     LimitHold::kCanHold,
      {{"air-side pressure drop ", [](const F& f) { return f.airPressureDrop; }, NumberStyle::kFixed, 1},
       {" Pa against the allowed ", [](const F& f) { return f.allowedAirPressureDrop; }, NumberStyle::kFixed, 1},
       {" Pa"}}},
@@ -63,6 +67,7 @@ constexpr AdvisoryLimitRow kRows[] = {
      UsableCorrectionFactor,
      [](const F&) { return kLowestCorrectionFactor; },
      LimitRule::kEnclosedOverSteps,
+     LimitHold::kCanHold,
      {{"correction factor F ", [](const F& f) { return f.correctionFactor; }, NumberStyle::kFixed, 3},
       {" (at least ", [](const F&) { return kLowestCorrectionFactor; }, NumberStyle::kFixed, 2},
       {"), air out at ", [](const F& f) { return f.airOutletTemperature; }, NumberStyle::kFixed, 1},
@@ -75,6 +80,7 @@ constexpr AdvisoryLimitRow kRows[] = {
      [](const F& f) { return static_cast<double>(f.fansPerBay); },
      [](const F&) { return static_cast<double>(kMostFansPerBay); },
      LimitRule::kExactPerWidthAndLength,
+     LimitHold::kWholeNumber,
      {{"", [](const F& f) { return static_cast<double>(f.fansPerBay); }, NumberStyle::kWhole, 0},
       {" fans per bay needed for 40 % coverage (at most ", [](const F&) { return double{kMostFansPerBay}; },
        NumberStyle::kWhole, 0},
@@ -90,6 +96,7 @@ constexpr AdvisoryLimitRow kRows[] = {
      [](const F& f) { return f.inletTubeVelocity; },
      [](const F&) { return 3.0; },
      LimitRule::kByRating,
+     LimitHold::kCanHold,
      {{"inlet tube velocity ", [](const F& f) { return f.inletTubeVelocity; }, NumberStyle::kFixed, 2},
       {" ft/s (at least ", [](const F&) { return 3.0; }, NumberStyle::kFixed, 2},
       {" ft/s)"}}},
@@ -147,6 +154,29 @@ unsigned FailedLimits(const LimitFigures& figures) {
         if (FailsLimit(kRows[limit], figures)) failed |= 1u << limit;
     }
     return failed;
+}
+
+double LimitUse(const AdvisoryLimitRow& row, const LimitFigures& figures) {
+    const double figure = row.figure(figures);
+    const double bound = row.bound(figures);
+    return row.sense == LimitSense::kAtMost ? figure / bound : bound / figure;
+}
+
+LimitUses LimitUsesOf(const LimitFigures& figures) {
+    LimitUses uses{};
+    for (int limit = 0; limit < kCount; ++limit) uses[limit] = LimitUse(kRows[limit], figures);
+    return uses;
+}
+
+AdvisoryLimit HoldingLimit(const LimitUses& uses) {
+    int holding = -1;
+    for (int limit = 0; limit < kCount; ++limit) {
+        if (kRows[limit].hold != LimitHold::kCanHold) continue;
+        const bool higher = std::isnan(uses[limit]) ? !(holding >= 0 && std::isnan(uses[holding]))
+                                                    : holding < 0 || uses[limit] > uses[holding];
+        if (higher) holding = limit;
+    }
+    return static_cast<AdvisoryLimit>(holding);
 }
 
 }  // namespace rating

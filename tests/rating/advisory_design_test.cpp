@@ -289,3 +289,36 @@ TEST(AdvisoryDesign, ClosestOfNoTemperatureDifferenceHasTheCoolestAir) {
         EXPECT_EQ(c.faceVelocity, 700.0);
     }
 }
+
+// The use of each limit, worked from its definition on figures made up to
+// put each limit at a known use: figure / bound for a limit of at most,
+// bound / figure for one of at least; the holding limit is the highest use
+// among the limits that can hold, the fans (a whole number) never.
+TEST(AdvisoryDesign, LimitUsesAndTheHoldingLimit) {
+    rating::LimitFigures f;
+    f.capacity = 1.25e6;
+    f.requiredCapacity = 1.0e6;  // capacity use 0.8
+    f.duty = 1.0e6;
+    f.tubePressureDrop = 4.5;
+    f.allowedTubePressureDrop = 5.0;  // 0.9
+    f.inletTubeVelocity = 6.0;
+    f.erosionalVelocity = 12.0;  // 0.5
+    f.airPressureDrop = 100.0;
+    f.allowedAirPressureDrop = 250.0;  // 0.4
+    f.airOutletTemperature = 120.0;
+    f.processInletTemperature = 200.0;
+    f.correctionFactor = 0.9;  // 0.8 / 0.9
+    f.fansPerBay = 3;          // 1: at its bound, but it holds nothing
+    const rating::LimitUses uses = rating::LimitUsesOf(f);
+    const double expected[] = {0.8, 0.9, 0.5, 0.4, 0.8 / 0.9, 1.0};
+    for (int limit = 0; limit < 6; ++limit) EXPECT_DOUBLE_EQ(uses[limit], expected[limit]) << limit;
+    EXPECT_EQ(rating::HoldingLimit(uses), rating::AdvisoryLimit::kTubePressureDrop);
+    // A tie goes to the first limit of the table.
+    f.capacity = f.requiredCapacity / 0.9;
+    EXPECT_EQ(rating::HoldingLimit(rating::LimitUsesOf(f)), rating::AdvisoryLimit::kCapacity);
+    // Air that leaves above the process inlet leaves F no use: it is the
+    // highest of all.
+    f.airOutletTemperature = 210.0;
+    EXPECT_TRUE(std::isnan(rating::LimitUsesOf(f)[4]));
+    EXPECT_EQ(rating::HoldingLimit(rating::LimitUsesOf(f)), rating::AdvisoryLimit::kCorrectionFactor);
+}

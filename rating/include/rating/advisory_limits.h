@@ -9,6 +9,7 @@
 // English units, as the check rating's.
 #pragma once
 
+#include <array>
 #include <cstddef>
 
 namespace rating {
@@ -60,6 +61,12 @@ enum class LimitRule {
 // a figure that is not a number meets neither.
 enum class LimitSense { kAtLeast, kAtMost };
 
+// Whether a limit can hold a design: a limit on a figure that varies
+// continuously can; one on a whole number (the fans of a bay) is reached
+// without holding it, since no smaller step of the design would meet it
+// more closely.
+enum class LimitHold { kCanHold, kWholeNumber };
+
 // How a number of a limit's text is written: fixed decimals, significant
 // digits, or a whole number.
 enum class NumberStyle { kFixed, kSignificant, kWhole };
@@ -81,6 +88,7 @@ struct AdvisoryLimitRow {
     double (*figure)(const LimitFigures&);
     double (*bound)(const LimitFigures&);
     LimitRule rule;
+    LimitHold hold;
     // "tube-side pressure drop 3.21 psi against the allowed 10.00 psi".
     LimitTextPiece text[kMostLimitTextPieces];
 };
@@ -102,5 +110,22 @@ bool FailsLimit(const AdvisoryLimitRow& row, double figure, double bound);
 bool FailsLimit(const AdvisoryLimitRow& row, const LimitFigures& figures);
 // The limits that `figures` fail, bit (1 << limit) each.
 unsigned FailedLimits(const LimitFigures& figures);
+
+// The use of a limit: how much of its bound a design takes, 1 at the bound
+// and above 1 past it: figure / bound for a limit of at most, bound /
+// figure for one of at least (capacity: the required capacity / the
+// capacity; F: 0.8 / F). Not a number where the figure is not (F of air
+// that leaves at or above the process inlet).
+double LimitUse(const AdvisoryLimitRow& row, const LimitFigures& figures);
+
+// Each limit's use, in the order of the table (the entries past
+// AdvisoryLimitCount() are 0).
+using LimitUses = std::array<double, kMostAdvisoryLimits>;
+LimitUses LimitUsesOf(const LimitFigures& figures);
+
+// The limit that holds a design: the highest use among the limits that can
+// hold one, ties to the first in the table's order (a use that is not a
+// number is above every other); none without such a limit.
+AdvisoryLimit HoldingLimit(const LimitUses& uses);
 
 }  // namespace rating
