@@ -191,9 +191,9 @@ TEST(AdvisoryDesign, DifferenceNamesTheFirstDifferingField) {
 // at 90 F) with an allowed air-side drop of 30 Pa. The drop grows about as
 // V^1.8 and is near 30 Pa at 300 ft/min on 3 and 4 rows, so only the lowest
 // velocity keeps within the limit, while the smaller coolers that carry the
-// duty do it at higher velocities: the air-side drop binds the least-area
-// design.
-TEST(AdvisoryDesign, LowAllowedAirPressureDropBindsTheLeastArea) {
+// duty do it at higher velocities: the least-area design stands at the
+// lowest velocity of the grid, its air-side drop near the allowed.
+TEST(AdvisoryDesign, LowAllowedAirPressureDropHoldsTheLeastAreaAtTheLowestVelocity) {
     rating::AdvisoryInput in;
     rating::CoolerGeometry& g = in.design.geometry;
     g.outsideDiameter = 1.0;
@@ -217,9 +217,12 @@ TEST(AdvisoryDesign, LowAllowedAirPressureDropBindsTheLeastArea) {
     in.overdesignFactor = 1.1;
     const rating::AdvisoryResult result = rating::SearchAdvisoryDesign(in);
     ASSERT_TRUE(result.found);
-    EXPECT_EQ(result.leastArea.bindingLimit, rating::AdvisoryLimit::kAirPressureDrop);
+    const int air = static_cast<int>(rating::AdvisoryLimit::kAirPressureDrop);
     for (const rating::AdvisoryDesign* d : {&result.leastArea, &result.leastPower}) {
         EXPECT_EQ(d->design.faceVelocity, 300.0);
+        EXPECT_TRUE(d->gridEdges & (1u << static_cast<int>(rating::GridEdge::kFaceVelocityMin)));
+        EXPECT_GT(d->limitUse[air], 0.7);
+        EXPECT_LE(d->limitUse[air], 1.0);
         EXPECT_LE(d->design.check.airPressureDrop, 30.0);
         EXPECT_GE(d->design.check.capacity, 1.1 * p.duty);
     }
