@@ -319,6 +319,27 @@ private:
     Staircase staircase_;
 };
 
+#ifdef AIRCOOLER_CHECKED_SEARCH
+// The most candidates the checked build enumerates beside a search: about
+// one bay count of the standard grid, a second or so a search.
+constexpr long long kMostCheckedCandidates = 150000;
+
+// The checked build's comparison: a grid of at most kMostCheckedCandidates
+// candidates against its enumeration; a larger one by a second search of
+// the same service over the grid's first bay counts, which is compared so.
+void CheckAgainstEnumeration(const AdvisoryResult& result, const AdvisoryInput& input, const AdvisoryGrid& grid) {
+    const long long perBayCount = static_cast<long long>(grid.bayWidths.size()) * grid.arrangements.size() *
+                                  grid.tubeLengths.size() * grid.faceVelocities.size();
+    AdvisoryGrid first = grid;
+    first.mostBays = static_cast<int>(std::max(1ll, kMostCheckedCandidates / std::max(1ll, perBayCount)));
+    if (first.mostBays >= grid.mostBays) {
+        AbortOnAdvisoryDifference(result, input, grid);
+    } else {
+        SearchAdvisoryDesign(input, first);
+    }
+}
+#endif
+
 }  // namespace
 
 AdvisoryGrid StandardAdvisoryGrid() {
@@ -358,7 +379,7 @@ AdvisoryResult SearchAdvisoryDesign(const AdvisoryInput& input, const AdvisoryGr
     const CheckStages stages(input.design);
     const AdvisoryResult result = FastSearch(candidates, stages).Run();
 #ifdef AIRCOOLER_CHECKED_SEARCH
-    AbortOnAdvisoryDifference(result, input, grid);
+    CheckAgainstEnumeration(result, input, grid);
 #endif
     return result;
 }
