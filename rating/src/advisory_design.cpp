@@ -141,25 +141,57 @@ private:
         const int w = layout_.WidthOf(plane);
         const int a = layout_.ArrangementOf(plane);
         if (BeatenFrom({w, a, 0, v})) return;
-        for (int l = 0; l < layout_.lengths; ++l) {
-            if (masks_.Failing(plane, v) & One(l)) continue;
+        // The lengths not known to fail, again after each cell (whose
+        // rating may spread failures along the strip).
+        for (Mask open = layout_.every & ~masks_.Failing(plane, v); open != 0;) {
+            const int l = __builtin_ctzll(open);
             const Cell cell{w, a, l, v};
             if (l > 0 && BeatenFrom(cell)) return;
             if (Acceptable(cell)) {
                 Keep(cell);
                 return;
             }
+            open = layout_.every & ~masks_.Failing(plane, v) & ~UpTo(l);
         }
     }
 
     // True when every cell of the plane of `c` of its length or longer and
     // of its velocity or faster is beaten: the area, the cost and (growing
     // with the velocity, and with the length while the rise lets it, the
-    // rise falling along both) the power are least at `c`.
+    // rise falling along both) the power are least at `c`. A cell of the
+    // shortest length is first tried with its cold power, which costs no
+    // air cell of the bay count.
     bool BeatenFrom(const Cell& c) {
         const double airInlet = candidates_.Input().design.process.airInletTemperature;
-        return PowerGrowsWithLength(kept_.AirOutletAt(c.width, c.length, c.velocity) - airInlet, airInlet) &&
-               Beaten(RankAt(c));
+        const int bays = kept_.Bays();
+        if (!PowerGrowsWithLength(candidates_.AirOutletTemperatureOf(bays, c) - airInlet, airInlet)) return false;
+        if (c.length == 0) {
+            const int group = layout_.groupOf[c.arrangement];
+            if (Beaten(RankOf(c, Down(bays * ColdBayPower(c.width, group, c.velocity))))) return true;
+        }
+        return Beaten(RankAt(c));
+    }
+
+    // The fan power (hp) of one bay of a width, group and velocity at the
+    // shortest length with its air at the inlet temperature throughout: the
+    // least that bay has at any bay count. At one cell the bay's mass flow and the fans'
+    // inlet volume are fixed, and the air-side drop (and with it the fans'
+    // total pressure) grows with the mean air temperature: ESDU's G^2 /
+    // (2 rho) grows with it, and Re ~ G / mu falls, so that Re^-0.242 grows.
+    // Computed once a search.
+    double ColdBayPower(int w, int group, int v) {
+        double& power = coldPower_[layout_.AirStripOf(w, group, v)];
+        if (std::isnan(power)) {
+            const Cell cell{w, 0, 0, v};
+            const double bayAirFlow = CheckStages::BayAirFlow(candidates_.CoolerAirFlow(1, cell), 1);
+            const double airInlet = candidates_.Input().design.process.airInletTemperature;
+            const BankStage& bank = kept_.BankOf(w, group, 0);
+            const double drop = stages_.AirPressureDrop(stages_.AirOf(bank, bayAirFlow, airInlet), bank);
+            power = stages_.FansOf(candidates_.Grid().bayWidths[w], kept_.LengthOf(0), candidates_.FansPerBay(w, 0), 1,
+                                   bayAirFlow, drop)
+                        .totalFanPower;
+        }
+        return power;
     }
 
     // True when no cell of a strip from this one on can come first under
@@ -281,10 +313,13 @@ private:
     // A cell's rank: its area key, its fan power from its air cell and its
     // cost from those and its bank's bare area.
     Rank RankAt(const Cell& c) {
-        const int group = layout_.groupOf[c.arrangement];
+        return RankOf(c, masks_.AirSide(c.width, layout_.groupOf[c.arrangement], c.length, c.velocity).power);
+    }
+    // The rank a cell would have with the fan power `power` (hp).
+    Rank RankOf(const Cell& c, double power) {
         const int bays = kept_.Bays();
-        const double power = masks_.AirSide(c.width, group, c.length, c.velocity).power;
-        const double bareArea = CheckStages::BareAreaFt2(kept_.BankOf(c.width, group, c.length).areas, bays);
+        const double bareArea =
+            CheckStages::BareAreaFt2(kept_.BankOf(c.width, layout_.groupOf[c.arrangement], c.length).areas, bays);
         return {bays * candidates_.BayAreaKey(c.width, c.arrangement, c.length), power,
                 candidates_.CostOf(bays, c, bareArea, power), candidates_.GridIndex(bays, c)};
     }
@@ -317,6 +352,8 @@ private:
     std::vector<Rank> ranks_;
     std::size_t cheapest_ = 0;  // of ranks_, the first under the cost order so far
     Staircase staircase_;
+    std::vector<double> coldPower_ = std::vector<double>(  // per air strip: ColdBayPower, hp
+        static_cast<std::size_t>(layout_.widths) * layout_.groups * layout_.velocities, NAN);
 };
 
 #ifdef AIRCOOLER_CHECKED_SEARCH
