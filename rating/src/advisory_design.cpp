@@ -162,6 +162,7 @@ private:
     // shortest length is first tried with its cold power, which costs no
     // air cell of the bay count.
     bool BeatenFrom(const Cell& c) {
+        if (ranks_.empty()) return false;
         const double airInlet = candidates_.Input().design.process.airInletTemperature;
         const int bays = kept_.Bays();
         if (!PowerGrowsWithLength(candidates_.AirOutletTemperatureOf(bays, c) - airInlet, airInlet)) return false;
@@ -219,6 +220,7 @@ private:
     struct Rated {
         double capacityRatio = 0.0;
         unsigned failed = 0;
+        double mostConductance = 0.0;  // BTU/h/F, over the wall's factors of the case
     };
 
     // Rates a cell from the kept stages, as RateCheck composes them, and
@@ -257,8 +259,10 @@ private:
         f.airOutletTemperature = airOutlet;
         f.correctionFactor = factor;
         f.fansPerBay = candidates_.FansPerBay(c.width, c.length);
-        Rated rated{overall.capacityRatio, FailedLimits(f)};
-        masks_.Record(c, rated.failed, ConductanceRange(airBare, kept_.TubeCoefficientAt(plane, c.length), bank, overall));
+        const FactorRange conductance =
+            ConductanceRange(airBare, kept_.TubeCoefficientAt(plane, c.length), bank, overall);
+        const Rated rated{overall.capacityRatio, FailedLimits(f), conductance.high};
+        masks_.Record(c, rated.failed, conductance);
         return rated;
     }
 
@@ -326,18 +330,70 @@ private:
 
     // ---- No design ----
 
-    // No bay count has an acceptable cell: every cell of the most bays
-    // rated, the closest to acceptable.
+    // No bay count has an acceptable cell: of the cells of the most bays,
+    // the closest to acceptable. Each plane from its longest and fastest
+    // cell, whose conductance (growing with the length and the velocity)
+    // bounds those of the rest of the plane; a cell is rated unless the
+    // limits it is known to fail and the most capacity its conductance and
+    // its step's F LMTD allow put it behind the closest so far.
     AdvisoryCandidate Closest() {
         Nearness nearest;
-        for (long long index = 0; index < candidates_.CellCount(); ++index) {
-            const Cell cell = candidates_.CellOf(index);
-            const Rated rated = RateCell(cell);
-            const Nearness here{rated.failed, rated.capacityRatio,
-                                kept_.AirOutletAt(cell.width, cell.length, cell.velocity), index};
-            if (index == 0 || Closer(here, nearest)) nearest = here;
+        bool any = false;
+        for (int plane = 0; plane < layout_.Planes(); ++plane) {
+            const int w = layout_.WidthOf(plane);
+            const int a = layout_.ArrangementOf(plane);
+            double mostConductance = NAN;  // BTU/h/F, of the plane's longest and fastest cell
+            for (int v = layout_.velocities - 1; v >= 0; --v) {
+                for (int l = layout_.lengths - 1; l >= 0; --l) {
+                    const Cell cell{w, a, l, v};
+                    const long long index = candidates_.Index(cell);
+                    const double airOutlet = kept_.AirOutletAt(w, l, v);
+                    // The plane's first cell is always rated: its conductance bounds the rest.
+                    const bool first = std::isnan(mostConductance);
+                    if (any && !first && Behind(cell, mostConductance, nearest)) continue;
+                    const Rated rated = RateCell(cell);
+                    if (first) mostConductance = Up(rated.mostConductance);
+                    const Nearness here{rated.failed, rated.capacityRatio, airOutlet, index};
+                    if (!any || Closer(here, nearest)) nearest = here;
+                    any = true;
+                }
+            }
         }
         return candidates_.RateCandidate(kept_.Bays(), candidates_.CellOf(nearest.index));
+    }
+
+    // True when a cell cannot be closer than `nearest`: it is known to fail
+    // more limits, or as many with a capacity ratio surely below its (the
+    // capacity at most the plane's most conductance x the most F LMTD of
+    // the cell's step), or, its air leaving above the process inlet (no
+    // temperature difference, no capacity ratio), as many with its air no
+    // cooler.
+    bool Behind(const Cell& c, double mostConductance, const Nearness& nearest) {
+        const int plane = layout_.PlaneOf(c);
+        const Mask bit = One(c.length);
+        masks_.FillFactor(plane, c.velocity, bit);
+        unsigned known = 0;
+        for (int limit = 0; limit < AdvisoryLimitCount(); ++limit) {
+            if (masks_.KnownOf(limit, plane, c.velocity).fail & bit) known |= 1u << limit;
+        }
+        const int step = kept_.StepAt(c.width, c.length, c.velocity);
+        double mostRatio = NAN;
+        if (step >= 0 && !(kept_.Singular(c.width, c.velocity) & bit) && !std::isnan(mostConductance)) {
+            const double mostCapacity =
+                Up(mostConductance * Up(steps_.CorrectedOver(layout_.tableOf[c.arrangement], step).high));
+            mostRatio = Up(mostCapacity / candidates_.Input().design.process.duty);
+            const int capacity = layout_.LimitOf(LimitRule::kSpreadOverPlane);
+            if (capacity >= 0 && mostCapacity < candidates_.Required()) known |= 1u << capacity;
+        }
+        const int count = __builtin_popcount(known);
+        const int nearestCount = __builtin_popcount(nearest.failed);
+        if (count != nearestCount) return count > nearestCount;
+        const double airOutlet = kept_.AirOutletAt(c.width, c.length, c.velocity);
+        if (airOutlet > candidates_.ProcessInletTemperature()) {
+            return !std::isnan(nearest.capacityRatio) || airOutlet > nearest.airOutlet ||
+                   (airOutlet == nearest.airOutlet && candidates_.Index(c) > nearest.index);
+        }
+        return !std::isnan(nearest.capacityRatio) && mostRatio < nearest.capacityRatio;
     }
 
     const Candidates& candidates_;
