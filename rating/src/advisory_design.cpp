@@ -344,49 +344,56 @@ private:
             const int a = layout_.ArrangementOf(plane);
             double mostConductance = NAN;  // BTU/h/F, of the plane's longest and fastest cell
             for (int v = layout_.velocities - 1; v >= 0; --v) {
+                masks_.FillFactor(plane, v, layout_.every);
+                LimitMasks known = KnownFailures(plane, v);
                 for (int l = layout_.lengths - 1; l >= 0; --l) {
                     const Cell cell{w, a, l, v};
-                    const long long index = candidates_.Index(cell);
-                    const double airOutlet = kept_.AirOutletAt(w, l, v);
-                    // The plane's first cell is always rated: its conductance bounds the rest.
+                    // The plane's first cell is always rated: its conductance
+                    // bounds the rest.
                     const bool first = std::isnan(mostConductance);
-                    if (any && !first && Behind(cell, mostConductance, nearest)) continue;
+                    if (any && !first && Behind(cell, known, mostConductance, nearest)) continue;
                     const Rated rated = RateCell(cell);
                     if (first) mostConductance = Up(rated.mostConductance);
-                    const Nearness here{rated.failed, rated.capacityRatio, airOutlet, index};
+                    const Nearness here{rated.failed, rated.capacityRatio, kept_.AirOutletAt(w, l, v),
+                                        candidates_.Index(cell)};
                     if (!any || Closer(here, nearest)) nearest = here;
                     any = true;
+                    known = KnownFailures(plane, v);  // the rating's spreads
                 }
             }
         }
         return candidates_.RateCandidate(kept_.Bays(), candidates_.CellOf(nearest.index));
     }
 
+    // The lengths of a strip known to fail each limit.
+    using LimitMasks = std::array<Mask, kMostAdvisoryLimits>;
+    LimitMasks KnownFailures(int plane, int v) {
+        LimitMasks known{};
+        for (int limit = 0; limit < AdvisoryLimitCount(); ++limit) known[limit] = masks_.KnownOf(limit, plane, v).fail;
+        return known;
+    }
+
     // True when a cell cannot be closer than `nearest`: it is known to fail
-    // more limits, or as many with a capacity ratio surely below its (the
-    // capacity at most the plane's most conductance x the most F LMTD of
-    // the cell's step), or, its air leaving above the process inlet (no
-    // temperature difference, no capacity ratio), as many with its air no
-    // cooler.
-    bool Behind(const Cell& c, double mostConductance, const Nearness& nearest) {
-        const int plane = layout_.PlaneOf(c);
-        const Mask bit = One(c.length);
-        masks_.FillFactor(plane, c.velocity, bit);
-        unsigned known = 0;
-        for (int limit = 0; limit < AdvisoryLimitCount(); ++limit) {
-            if (masks_.KnownOf(limit, plane, c.velocity).fail & bit) known |= 1u << limit;
-        }
+    // more limits (`known`, its strip's), or as many with a capacity ratio
+    // surely below its (the capacity at most the plane's most conductance x
+    // the most F LMTD of the cell's step), or, its air leaving above the
+    // process inlet (no temperature difference, no capacity ratio), as many
+    // with its air no cooler.
+    bool Behind(const Cell& c, const LimitMasks& known, double mostConductance, const Nearness& nearest) {
+        int count = 0;
+        for (int limit = 0; limit < AdvisoryLimitCount(); ++limit) count += static_cast<int>((known[limit] >> c.length) & 1u);
+        const int capacity = layout_.LimitOf(LimitRule::kSpreadOverPlane);
         const int step = kept_.StepAt(c.width, c.length, c.velocity);
         double mostRatio = NAN;
-        if (step >= 0 && !(kept_.Singular(c.width, c.velocity) & bit) && !std::isnan(mostConductance)) {
+        if (step >= 0 && !(kept_.Singular(c.width, c.velocity) & One(c.length))) {
             const double mostCapacity =
                 Up(mostConductance * Up(steps_.CorrectedOver(layout_.tableOf[c.arrangement], step).high));
             mostRatio = Up(mostCapacity / candidates_.Input().design.process.duty);
-            const int capacity = layout_.LimitOf(LimitRule::kSpreadOverPlane);
-            if (capacity >= 0 && mostCapacity < candidates_.Required()) known |= 1u << capacity;
+            if (capacity >= 0 && mostCapacity < candidates_.Required() && !((known[capacity] >> c.length) & 1u)) {
+                ++count;
+            }
         }
-        const int count = __builtin_popcount(known);
-        const int nearestCount = __builtin_popcount(nearest.failed);
+        const int nearestCount = Count(nearest.failed);
         if (count != nearestCount) return count > nearestCount;
         const double airOutlet = kept_.AirOutletAt(c.width, c.length, c.velocity);
         if (airOutlet > candidates_.ProcessInletTemperature()) {
