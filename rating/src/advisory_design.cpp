@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <functional>
 #include <utility>
 
 namespace rating {
@@ -19,8 +18,75 @@ double LowestFactor(const Candidates& candidates, const SearchLayout& layout) {
     return limit < 0 ? -HUGE_VAL : AdvisoryLimitRows()[limit].bound(candidates.SharedFigures());
 }
 
-// The pruned search, bay count by bay count from 1 until one has an
-// acceptable cell. A cell that no rule decides is rated; every rated cell's
+// The part of its figure by which a strip's walk must be beaten before it
+// stops: far above the ranking's tolerance (so that no chain of candidates
+// equal within it reaches across) and far below any real difference.
+constexpr double kBeatenMargin = 1e-6;
+
+// The area-power staircase of the designs found so far: each of less area
+// than the next and of more power. A point behind it (no less area and more
+// power than one of its steps) is dominated.
+class Staircase {
+public:
+    // True when a step has no more area than `rank` and less power by more
+    // than kBeatenMargin.
+    bool Dominates(const Rank& rank) const {
+        const auto after = std::upper_bound(steps_.begin(), steps_.end(), rank.area,
+                                            [](long long area, const Rank& step) { return area < step.area; });
+        return after != steps_.begin() && std::prev(after)->power < rank.power * (1.0 - kBeatenMargin);
+    }
+    void Add(const Rank& rank) {
+        if (std::isnan(rank.power)) return;
+        for (const Rank& step : steps_) {
+            if (step.area <= rank.area && step.power <= rank.power) return;
+        }
+        steps_.erase(std::remove_if(steps_.begin(), steps_.end(),
+                                    [&rank](const Rank& step) {
+                                        return step.area >= rank.area && step.power >= rank.power;
+                                    }),
+                     steps_.end());
+        steps_.insert(std::upper_bound(steps_.begin(), steps_.end(), rank.area,
+                                       [](long long area, const Rank& step) { return area < step.area; }),
+                      rank);
+    }
+
+private:
+    std::vector<Rank> steps_;
+};
+
+// The first of ranks (in the grid order) under an order: one scan, the kept
+// candidate replaced by each later one that comes strictly before it.
+std::size_t FirstUnder(const std::vector<Rank>& ranks, bool (*before)(const Rank&, const Rank&)) {
+    std::size_t first = 0;
+    for (std::size_t k = 1; k < ranks.size(); ++k) {
+        if (before(ranks[k], ranks[first])) first = k;
+    }
+    return first;
+}
+
+// The acceptable candidates found, in the grid order, and their designs.
+struct Found {
+    int bays = 0;
+    Cell cell;
+};
+void Choose(const std::vector<Found>& found, const std::vector<Rank>& ranks, const Candidates& candidates,
+            AdvisoryResult& result) {
+    const auto rated = [&](std::size_t k) { return candidates.RateCandidate(found[k].bays, found[k].cell); };
+    result.found = true;
+    result.leastCost = DesignOf(rated(FirstUnder(ranks, CostFirst)), candidates);
+    result.leastArea = DesignOf(rated(FirstUnder(ranks, AreaFirst)), candidates);
+    result.leastPower = DesignOf(rated(FirstUnder(ranks, PowerFirst)), candidates);
+    for (const std::size_t k : FrontierOf(ranks)) result.frontier.push_back(FrontierPointOf(rated(k)));
+}
+
+// The pruned search over every bay count. Along a strip the area, the fan
+// power (while the air rise lets it grow with the length:
+// PowerGrowsWithLength) and the cost (bare area, fans and power) grow with
+// the length, so the strip's first acceptable cell comes before every later
+// one under each of the three orders and dominates them on the frontier:
+// each strip is walked from its shortest tube up to its first acceptable
+// cell, and stops sooner where the designs found so far beat every cell
+// left in it. A cell that no rule decides is rated; every rated cell's
 // figures are those the plain rating gives it.
 class FastSearch {
 public:
@@ -39,26 +105,122 @@ public:
         for (int bays = 1; bays <= candidates_.Grid().mostBays; ++bays) {
             kept_.Start(bays);
             masks_.Start();
-            const long long area = LeastArea();
-            if (area >= 0) {
-                const long long power = LeastPower(area);
-                result.found = true;
-                result.leastArea = Design(area, AreaAhead(area));
-                result.leastPower = Design(power, PowerAhead(power));
-                return result;
+            // The fastest strip of a plane first: its failed capacities fail
+            // the shorter cells of the slower strips.
+            for (int plane = 0; plane < layout_.Planes(); ++plane) {
+                if (BeatenFrom({layout_.WidthOf(plane), layout_.ArrangementOf(plane), 0, 0})) continue;
+                for (int v = layout_.velocities - 1; v >= 0; --v) Walk(plane, v);
             }
         }
-        if (candidates_.Grid().mostBays >= 1) result.closest = Closest();
+        if (found_.empty()) {
+            if (candidates_.Grid().mostBays >= 1) result.closest = Closest();
+            return result;
+        }
+        // The found cells in the grid order: bays first, as they were found,
+        // then the cell's own place.
+        std::vector<std::size_t> order(found_.size());
+        for (std::size_t k = 0; k < order.size(); ++k) order[k] = k;
+        std::sort(order.begin(), order.end(),
+                  [this](std::size_t a, std::size_t b) { return ranks_[a].index < ranks_[b].index; });
+        std::vector<Found> found;
+        std::vector<Rank> ranks;
+        for (const std::size_t k : order) {
+            found.push_back(found_[k]);
+            ranks.push_back(ranks_[k]);
+        }
+        Choose(found, ranks, candidates_, result);
         return result;
     }
 
 private:
+    // ---- Walking a strip ----
+
+    // The strip's shortest cell is tried before the strip is opened: where
+    // it is beaten, so is the whole strip.
+    void Walk(int plane, int v) {
+        const int w = layout_.WidthOf(plane);
+        const int a = layout_.ArrangementOf(plane);
+        if (BeatenFrom({w, a, 0, v})) return;
+        // The lengths not known to fail, again after each cell (whose
+        // rating may spread failures along the strip).
+        for (Mask open = layout_.every & ~masks_.Failing(plane, v); open != 0;) {
+            const int l = __builtin_ctzll(open);
+            const Cell cell{w, a, l, v};
+            if (l > 0 && BeatenFrom(cell)) return;
+            if (Acceptable(cell)) {
+                Keep(cell);
+                return;
+            }
+            open = layout_.every & ~masks_.Failing(plane, v) & ~UpTo(l);
+        }
+    }
+
+    // True when every cell of the plane of `c` of its length or longer and
+    // of its velocity or faster is beaten: the area, the cost and (growing
+    // with the velocity, and with the length while the rise lets it, the
+    // rise falling along both) the power are least at `c`. A cell of the
+    // shortest length is first tried with its cold power, which costs no
+    // air cell of the bay count.
+    bool BeatenFrom(const Cell& c) {
+        if (ranks_.empty()) return false;
+        const double airInlet = candidates_.Input().design.process.airInletTemperature;
+        const int bays = kept_.Bays();
+        if (!PowerGrowsWithLength(candidates_.AirOutletTemperatureOf(bays, c) - airInlet, airInlet)) return false;
+        if (c.length == 0) {
+            const int group = layout_.groupOf[c.arrangement];
+            if (Beaten(RankOf(c, Down(bays * ColdBayPower(c.width, group, c.velocity))))) return true;
+        }
+        return Beaten(RankAt(c));
+    }
+
+    // The fan power (hp) of one bay of a width, group and velocity at the
+    // shortest length with its air at the inlet temperature throughout: the
+    // least that bay has at any bay count. At one cell the bay's mass flow and the fans'
+    // inlet volume are fixed, and the air-side drop (and with it the fans'
+    // total pressure) grows with the mean air temperature: ESDU's G^2 /
+    // (2 rho) grows with it, and Re ~ G / mu falls, so that Re^-0.242 grows.
+    // Computed once a search.
+    double ColdBayPower(int w, int group, int v) {
+        double& power = coldPower_[layout_.AirStripOf(w, group, v)];
+        if (std::isnan(power)) {
+            const Cell cell{w, 0, 0, v};
+            const double bayAirFlow = CheckStages::BayAirFlow(candidates_.CoolerAirFlow(1, cell), 1);
+            const double airInlet = candidates_.Input().design.process.airInletTemperature;
+            const BankStage& bank = kept_.BankOf(w, group, 0);
+            const double drop = stages_.AirPressureDrop(stages_.AirOf(bank, bayAirFlow, airInlet), bank);
+            power = stages_.FansOf(candidates_.Grid().bayWidths[w], kept_.LengthOf(0), candidates_.FansPerBay(w, 0), 1,
+                                   bayAirFlow, drop)
+                        .totalFanPower;
+        }
+        return power;
+    }
+
+    // True when no cell of a strip from this one on can come first under
+    // any order or stand on the frontier: the designs found dominate its
+    // area and power, and its cost (which grow along the strip), by more
+    // than the ranking's tolerance, and cost no more.
+    bool Beaten(const Rank& rank) const {
+        if (!staircase_.Dominates(rank) || ranks_.empty()) return false;
+        const Rank& cheapest = ranks_[cheapest_];
+        return rank.cost > cheapest.cost * (1.0 + kBeatenMargin) ||
+               (rank.cost >= cheapest.cost && rank.area > cheapest.area);
+    }
+
+    void Keep(const Cell& cell) {
+        const Rank rank = RankAt(cell);
+        found_.push_back({kept_.Bays(), cell});
+        ranks_.push_back(rank);
+        staircase_.Add(rank);
+        if (CostFirst(rank, ranks_[cheapest_])) cheapest_ = ranks_.size() - 1;
+    }
+
     // ---- Rating a cell ----
 
     // A rated cell's figures that the searches read.
     struct Rated {
         double capacityRatio = 0.0;
         unsigned failed = 0;
+        double mostConductance = 0.0;  // BTU/h/F, over the wall's factors of the case
     };
 
     // Rates a cell from the kept stages, as RateCheck composes them, and
@@ -97,8 +259,10 @@ private:
         f.airOutletTemperature = airOutlet;
         f.correctionFactor = factor;
         f.fansPerBay = candidates_.FansPerBay(c.width, c.length);
-        Rated rated{overall.capacityRatio, FailedLimits(f)};
-        masks_.Record(c, rated.failed, ConductanceRange(airBare, kept_.TubeCoefficientAt(plane, c.length), bank, overall));
+        const FactorRange conductance =
+            ConductanceRange(airBare, kept_.TubeCoefficientAt(plane, c.length), bank, overall);
+        const Rated rated{overall.capacityRatio, FailedLimits(f), conductance.high};
+        masks_.Record(c, rated.failed, conductance);
         return rated;
     }
 
@@ -150,438 +314,93 @@ private:
         return true;
     }
 
+    // A cell's rank: its area key, its fan power from its air cell and its
+    // cost from those and its bank's bare area.
     Rank RankAt(const Cell& c) {
-        return {kept_.Bays() * candidates_.BayAreaKey(c.width, c.arrangement, c.length),
-                masks_.AirSide(c.width, layout_.groupOf[c.arrangement], c.length, c.velocity).power,
-                candidates_.Index(c)};
+        return RankOf(c, masks_.AirSide(c.width, layout_.groupOf[c.arrangement], c.length, c.velocity).power);
     }
-    Rank RankAt(long long index) { return RankAt(candidates_.CellOf(index)); }
-
-    // ---- The least-area design ----
-
-    // The least-area acceptable cell of this bay count, -1 when none: the
-    // columns (a plane's cells of one length) in the order of their area,
-    // each from its fastest cell (whose failed capacity fails the slower
-    // ones), and among the acceptable cells of the first area that has any,
-    // the least power, then the grid order.
-    long long LeastArea() {
-        // The columns come from a merge of the planes, each in the order of
-        // its lengths: a heap of each plane's next column by (area, plane). A
-        // plane's columns that are known to fail at every velocity are passed
-        // over.
-        using Next = std::pair<long long, int>;  // (area key of one bay, plane)
-        std::vector<Next> heap;
-        std::vector<int> next(static_cast<std::size_t>(layout_.Planes()), 0);
-        const auto areaOf = [this](int plane, int l) {
-            return candidates_.BayAreaKey(layout_.WidthOf(plane), layout_.ArrangementOf(plane), l);
-        };
-        for (int plane = 0; plane < layout_.Planes(); ++plane) heap.push_back({areaOf(plane, 0), plane});
-        std::make_heap(heap.begin(), heap.end(), std::greater<Next>());
-        while (!heap.empty()) {
-            const long long area = heap.front().first;
-            long long best = -1;
-            while (!heap.empty() && heap.front().first == area) {
-                std::pop_heap(heap.begin(), heap.end(), std::greater<Next>());
-                const int plane = heap.back().second;
-                heap.pop_back();
-                int& l = next[plane];
-                const Mask failing = FailingColumns(plane);
-                if (!(failing & One(l))) {
-                    for (int v = layout_.velocities - 1; v >= 0; --v) {
-                        const Cell cell{layout_.WidthOf(plane), layout_.ArrangementOf(plane), l, v};
-                        if (!Acceptable(cell)) continue;
-                        if (best < 0 || AreaFirst(RankAt(cell), RankAt(best))) best = candidates_.Index(cell);
-                    }
-                }
-                const Mask rest = layout_.every & ~failing & ~UpTo(l);
-                l = rest == 0 ? layout_.lengths : __builtin_ctzll(rest);
-                if (l < layout_.lengths) {
-                    heap.push_back({areaOf(plane, l), plane});
-                    std::push_heap(heap.begin(), heap.end(), std::greater<Next>());
-                }
-            }
-            if (best >= 0) return best;
-        }
-        return -1;
-    }
-
-    // The lengths whose cells are known to fail a limit at every velocity.
-    Mask FailingColumns(int plane) {
-        Mask all = layout_.every;
-        for (int v = 0; v < layout_.velocities && all != 0; ++v) all &= masks_.Failing(plane, v);
-        return all;
-    }
-
-    // The cells before the least-area design: of less area, or of its area
-    // and before it by power and grid order. One mask of lengths per strip.
-    std::vector<Mask> AreaAhead(long long design) {
-        const Rank target = RankAt(design);
-        std::vector<Mask> ahead(static_cast<std::size_t>(layout_.Planes()) * layout_.velocities, 0);
-        for (int plane = 0; plane < layout_.Planes(); ++plane) {
-            const int w = layout_.WidthOf(plane);
-            const int a = layout_.ArrangementOf(plane);
-            const auto areaAt = [&](int l) { return kept_.Bays() * candidates_.BayAreaKey(w, a, l); };
-            Mask less = 0;
-            int l = 0;
-            for (; l < layout_.lengths && areaAt(l) < target.area; ++l) less |= One(l);
-            for (int v = 0; v < layout_.velocities; ++v) {
-                Mask mask = less;
-                for (int same = l; same < layout_.lengths && areaAt(same) == target.area; ++same) {
-                    if (AreaFirst(RankAt(Cell{w, a, same, v}), target)) mask |= One(same);
-                }
-                ahead[layout_.StripOf(plane, v)] = mask;
-            }
-        }
-        return ahead;
-    }
-
-    // ---- The least-power design ----
-    //
-    // Fan power = B m / (rho_in eta) (dP + rho_in v_f^2 / 2), with v_f = m /
-    // (rho_in 0.40 A_face) proportional to V whatever the fans: power / (L V)
-    // falls with L. The power itself grows with V; it grows with L where d ln
-    // (L dP) / d ln L >= (T_in - 0.363 dT / 2) / T_m > 0 (L T_m = L T_in + a
-    // constant), that is while dT is below 5.5 times the absolute air inlet
-    // temperature: the search takes it so up to kMostAirRiseForPower times,
-    // and dT only falls along longer tubes. So along an air strip a cell of
-    // power P0 bounds the power of the longer cells by P0 below and P0 L/L0
-    // above, and of the shorter by P0 L/L0 below and P0 above.
-
-    // Along an air strip (width, group, velocity), the lengths whose power
-    // surely comes before `target` (those below `before`) and surely after it
-    // (from `after` on); the few between have their air cells computed, and
-    // their place is taken from the full order for each plane.
-    struct PowerSplit {
-        int before = 0;
-        int after = 0;
-    };
-    PowerSplit SplitByPower(int w, int group, int v, double target, int longest) {
-        PowerSplit split{0, longest + 1};
-        const double airInlet = candidates_.Input().design.process.airInletTemperature;
-        const double rise = kept_.AirOutletAt(w, 0, v) - airInlet;  // the strip's largest
-        if (PowerGrowsWithLength(rise, airInlet) && !std::isnan(target)) {
-            split = SplitFromSlowerStrip(w, group, v, target, longest);
-            // From the longest tube: a cell above the target puts every
-            // longer cell after it (P >= P0) and the shorter ones while P0 L/L0
-            // stays above; one below it puts every shorter cell before it (P <=
-            // P0) and the longer ones while P0 L/L0 stays below.
-            for (int probe = split.after - 1; probe >= split.before;) {
-                const double power = masks_.AirSide(w, group, probe, v).power;
-                if (std::isnan(power)) break;
-                if (power < target) {
-                    if (Up(power) < target) {
-                        int up = probe + 1;
-                        while (up < split.after && Up(power * kept_.LengthOf(up) / kept_.LengthOf(probe)) < target)
-                            ++up;
-                        split.before = std::max(split.before, up);
-                    }
-                    break;
-                }
-                int down = probe;
-                if (Down(power) > target) {
-                    while (down > 0 && Down(power * kept_.LengthOf(down - 1) / kept_.LengthOf(probe)) > target) --down;
-                    split.after = down;
-                }
-                probe = down - 1;
-            }
-        }
-        split.before = std::min(split.before, split.after);
-        for (int l = split.before; l < split.after; ++l) masks_.AirSide(w, group, l, v);
-        return split;
-    }
-
-    // What the slower air strip's kept cells say of a strip's lengths against
-    // `target`: power / (L V^3) falls with V and power / (L V) grows with it,
-    // so at one length P(V_slower) (V / V_slower) <= P(V) <= P(V_slower) (V /
-    // V_slower)^3; the shorter cells have less power, the longer more.
-    PowerSplit SplitFromSlowerStrip(int w, int group, int v, double target, int longest) {
-        PowerSplit split{0, longest + 1};
-        if (v == 0) return split;
-        const double ratio = candidates_.Grid().faceVelocities[v] / candidates_.Grid().faceVelocities[v - 1];
-        const double cube = ratio * ratio * ratio;
-        const Mask kept = kept_.KeptAirCells(w, group, v - 1);
-        for (int l = 0; l <= longest; ++l) {
-            if (!(kept & One(l))) continue;
-            const AirCell& cell = kept_.KeptAirCell(w, group, l, v - 1);
-            if (Up(cell.power * cube) < target) split.before = l + 1;
-            if (Down(cell.power * ratio) > target) {
-                split.after = l;
-                break;
-            }
-        }
-        split.before = std::min(split.before, split.after);
-        return split;
-    }
-
-    // The least-power acceptable cell, given an acceptable one: the air
-    // strips of each air plane from the lowest velocity, each up to the
-    // lengths whose power comes surely after the best so far; along a strip
-    // of a plane the first acceptable cell is its best (the longer ones have
-    // more power and area: an acceptable cell's air leaves below the process
-    // inlet, where the power grows with the length whatever the rise, as the
-    // property test of the trends holds it). A strip whose shortest tube comes after ends its
-    // air plane: the faster strips have more power still.
-    long long LeastPower(long long best) {
-        // Per air plane, the first length surely after the best in its last
-        // strip: the power grows with the velocity, so those of the next
-        // strip come after it too.
-        std::vector<int> after(static_cast<std::size_t>(layout_.widths) * layout_.groups, layout_.lengths);
-        Rank bestRank = RankAt(best);
-        for (int v = 0; v < layout_.velocities; ++v) {
-            for (int q = 0; q < layout_.widths * layout_.groups; ++q) {
-                if (after[q] == 0) continue;
-                const int w = q / layout_.groups;
-                const int group = q % layout_.groups;
-                // Only lengths that some plane of the air plane leaves open
-                // need their place in the power order.
-                Mask open = 0;
-                for (int a = 0; a < layout_.arrangements; ++a) {
-                    if (layout_.groupOf[a] == group) open |= layout_.every & ~masks_.Failing(w * layout_.arrangements + a, v);
-                }
-                open &= UpTo(after[q] - 1);
-                if (open == 0) continue;
-                const int longest = 63 - __builtin_clzll(open);
-                PowerSplit split = SplitByPower(w, group, v, bestRank.power, longest);
-                if (split.after == 0) {
-                    after[q] = 0;
-                    continue;
-                }
-                for (int a = 0; a < layout_.arrangements; ++a) {
-                    if (layout_.groupOf[a] != group) continue;
-                    const Mask open = UpTo(split.after - 1) & ~masks_.Failing(w * layout_.arrangements + a, v);
-                    for (Mask left = open; left != 0; left &= left - 1) {
-                        const int l = __builtin_ctzll(left);
-                        if (l >= split.after) break;
-                        const Cell cell{w, a, l, v};
-                        if (l >= split.before && !PowerFirst(RankAt(cell), bestRank)) continue;
-                        if (!Acceptable(cell)) continue;
-                        if (PowerFirst(RankAt(cell), bestRank)) {
-                            best = candidates_.Index(cell);
-                            bestRank = RankAt(cell);
-                            split = SplitByPower(w, group, v, bestRank.power, longest);
-                        }
-                        break;
-                    }
-                }
-                if (split.after <= longest) after[q] = split.after;
-            }
-        }
-        return best;
-    }
-
-    // The cells before the least-power design: by power, then area, then
-    // the grid order. One mask of lengths per strip.
-    std::vector<Mask> PowerAhead(long long design) {
-        const Rank target = RankAt(design);
-        std::vector<Mask> ahead(static_cast<std::size_t>(layout_.Planes()) * layout_.velocities, 0);
-        for (int q = 0; q < layout_.widths * layout_.groups; ++q) {
-            const int w = q / layout_.groups;
-            const int group = q % layout_.groups;
-            int after = layout_.lengths;  // of the strip before: the power grows with the velocity
-            for (int v = 0; v < layout_.velocities && after > 0; ++v) {
-                const PowerSplit split = SplitByPower(w, group, v, target.power, after - 1);
-                after = split.after;
-                if (split.after == 0) break;
-                for (int a = 0; a < layout_.arrangements; ++a) {
-                    if (layout_.groupOf[a] != group) continue;
-                    Mask mask = split.before > 0 ? UpTo(split.before - 1) : 0;
-                    for (int l = split.before; l < split.after; ++l) {
-                        if (PowerFirst(RankAt(Cell{w, a, l, v}), target)) mask |= One(l);
-                    }
-                    ahead[layout_.StripOf(w * layout_.arrangements + a, v)] = mask;
-                }
-            }
-        }
-        return ahead;
-    }
-
-    // ---- The binding limit ----
-
-    // Cells rated in the first round of refining a binding limit; each round
-    // rates twice as many as the one before.
-    static constexpr std::size_t kFirstBatch = 32;
-    // Cells before a design that one rating settles, at the least, as the
-    // first refinement of a count reckons it: the spreads of a rated cell
-    // settle those of its plane around it.
-    static constexpr std::size_t kSettledPerRating = 16;
-
-    // A strip with cells before the design.
-    struct AheadStrip {
-        std::size_t strip;
-        int plane;
-        int velocity;
-        int width;
-        int cells;  // before the design
-    };
-
-    // The binding limit of a design whose cells before it are `ahead`: the
-    // limit the most of them fail, counted from what the strips know (at
-    // least the failures known, at most those not known to pass), rating
-    // cells that leave the answer open.
-    AdvisoryLimit Binding(const std::vector<Mask>& ahead) {
-        // The strips with a cell before the design, in the order of width.
-        std::vector<AheadStrip> strips;
-        for (std::size_t r = 0; r < ahead.size(); ++r) {
-            if (ahead[r] == 0) continue;
-            const int plane = static_cast<int>(r / layout_.velocities);
-            strips.push_back(
-                {r, plane, static_cast<int>(r % layout_.velocities), layout_.WidthOf(plane), Count(ahead[r])});
-        }
-        if (strips.empty()) return AdvisoryLimit::kNone;
-        const int limits = AdvisoryLimitCount();
-        // The limits the exact rules decide are counted once; the others
-        // again after each refinement, per width, only for the widths whose
-        // strips have learnt something since.
-        LimitCounts exact{};
-        for (const AheadStrip& before : strips) {
-            const Strip& strip = masks_.Open(before.plane, before.velocity);
-            for (const int limit : masks_.AtOpening()) exact[limit] += Count(ahead[before.strip] & strip.fail[limit]);
-        }
-        std::vector<LimitCounts> widthLow(layout_.widths), widthHigh(layout_.widths);
-        masks_.MarkAllChanged();
-        std::size_t batch = kFirstBatch;
-        const int factorLimit = layout_.LimitOf(LimitRule::kEnclosedOverSteps);
-        for (;;) {
-            for (std::size_t k = 0; k < strips.size();) {
-                const int w = strips[k].width;
-                std::size_t end = k;
-                while (end < strips.size() && strips[end].width == w) ++end;
-                if (masks_.TakeChanged(w)) {
-                    widthLow[w] = {};
-                    widthHigh[w] = {};
-                    for (; k < end; ++k) {
-                        const Mask mask = ahead[strips[k].strip];
-                        for (const int limit : masks_.Undecided()) {
-                            const MaskRules::Known known = masks_.KnownOf(limit, strips[k].plane, strips[k].velocity);
-                            const Mask failing = mask & known.fail;
-                            const Mask open = mask & ~known.pass;
-                            const int counted = failing == mask ? strips[k].cells : Count(failing);
-                            widthLow[w][limit] += counted;
-                            widthHigh[w][limit] += open == failing ? counted : Count(open);
-                        }
-                    }
-                }
-                k = end;
-            }
-            LimitCounts low = exact;
-            LimitCounts high = exact;
-            for (int w = 0; w < layout_.widths; ++w) {
-                for (int limit = 0; limit < limits; ++limit) {
-                    low[limit] += widthLow[w][limit];
-                    high[limit] += widthHigh[w][limit];
-                }
-            }
-            // The leader by the known failures is the binding limit when no
-            // other limit can reach it: its count against the most each other
-            // limit can have.
-            const AdvisoryLimit leader = MostFailed(low);
-            const unsigned every = (1u << limits) - 1u;
-            unsigned contested = leader == AdvisoryLimit::kNone ? every : 0;
-            if (leader != AdvisoryLimit::kNone) {
-                const int lead = static_cast<int>(leader);
-                for (int limit = 0; limit < limits; ++limit) {
-                    if (limit == lead) continue;
-                    const long long by = low[lead] - high[limit];
-                    const bool holds = limit < lead ? by > 0 : by >= 0;
-                    if (!holds) contested |= (1u << limit) | (1u << lead);
-                }
-                if (contested == 0) return leader;
-            }
-            // F costs no rating: enough of its strips are filled in to settle it.
-            if (factorLimit >= 0 && (contested & (1u << factorLimit))) {
-                const long long need = leader == AdvisoryLimit::kNone || static_cast<int>(leader) == factorLimit
-                                           ? high[factorLimit]
-                                           : high[factorLimit] - low[static_cast<int>(leader)] +
-                                                 (factorLimit < static_cast<int>(leader) ? 1 : 0);
-                if (FillFactorBefore(ahead, strips, need)) continue;
-            }
-            // Each cell rated settles at least itself: a round rates at least
-            // as many as the count still lacks, and more each round.
-            long long lacking = 0;
-            if (leader != AdvisoryLimit::kNone) {
-                const int lead = static_cast<int>(leader);
-                for (int limit = 0; limit < limits; ++limit) {
-                    if (limit != lead && (contested & (1u << limit)))
-                        lacking = std::max(lacking, high[limit] - low[lead] + (limit < lead ? 1 : 0));
-                }
-            }
-            batch = std::max(batch, static_cast<std::size_t>(std::max(lacking, 0ll)) / kSettledPerRating);
-            if (!Refine(ahead, strips, contested, batch)) return leader;
-            batch *= 2;
-        }
-    }
-
-    // Fills in F along the strips before the design, the fastest first (where
-    // the air leaves coolest and F is likeliest met), until `need` more cells
-    // are known to meet it or every strip is filled. False when none was left.
-    bool FillFactorBefore(const std::vector<Mask>& ahead, const std::vector<AheadStrip>& strips, long long need) {
-        bool filled = false;
-        std::vector<std::vector<std::size_t>> byVelocity(layout_.velocities);
-        for (std::size_t k = 0; k < strips.size(); ++k) byVelocity[strips[k].velocity].push_back(k);
-        for (int v = layout_.velocities - 1; v >= 0 && need > 0; --v) {
-            for (std::size_t i = 0; i < byVelocity[v].size() && need > 0; ++i) {
-                const AheadStrip& strip = strips[byVelocity[v][i]];
-                const Mask open = ahead[strip.strip] & ~masks_.FactorStripOf(strip.plane, v).known;
-                if (open == 0) continue;
-                need -= Count(masks_.FillFactor(strip.plane, v, open).pass & open);
-                filled = true;
-            }
-        }
-        return filled;
-    }
-
-    // Rates up to `batch` cells before the design that leave a contested
-    // limit open: in each plane from its fastest strip down, the longest such
-    // cell of a strip (a failed capacity there fails the shorter cells of the
-    // slower strips). False when there is none.
-    bool Refine(const std::vector<Mask>& ahead, const std::vector<AheadStrip>& strips, unsigned contested,
-                std::size_t batch) {
-        std::size_t rated = 0;
-        // The strips are in the order of plane then velocity: each plane's
-        // from its last.
-        for (std::size_t end = strips.size(); end > 0 && rated < batch;) {
-            const int plane = strips[end - 1].plane;
-            std::size_t first = end;
-            while (first > 0 && strips[first - 1].plane == plane) --first;
-            for (std::size_t k = end; k > first && rated < batch; --k) {
-                const std::size_t r = strips[k - 1].strip;
-                const int v = strips[k - 1].velocity;
-                Mask unknown = 0;
-                for (int limit = 0; limit < AdvisoryLimitCount(); ++limit) {
-                    if (!(contested & (1u << limit))) continue;
-                    const MaskRules::Known known = masks_.KnownOf(limit, plane, v);
-                    unknown |= ahead[r] & ~(known.fail | known.pass);
-                }
-                if (unknown == 0) continue;
-                FailedLimitsOf({layout_.WidthOf(plane), layout_.ArrangementOf(plane), 63 - __builtin_clzll(unknown), v});
-                ++rated;
-            }
-            end = first;
-        }
-        return rated > 0;
-    }
-
-    AdvisoryDesign Design(long long index, const std::vector<Mask>& ahead) {
-        AdvisoryDesign design;
-        design.bindingLimit = Binding(ahead);
-        design.design = candidates_.RateCandidate(kept_.Bays(), candidates_.CellOf(index));
-        return design;
+    // The rank a cell would have with the fan power `power` (hp).
+    Rank RankOf(const Cell& c, double power) {
+        const int bays = kept_.Bays();
+        const double bareArea =
+            CheckStages::BareAreaFt2(kept_.BankOf(c.width, layout_.groupOf[c.arrangement], c.length).areas, bays);
+        return {bays * candidates_.BayAreaKey(c.width, c.arrangement, c.length), power,
+                candidates_.CostOf(bays, c, bareArea, power), candidates_.GridIndex(bays, c)};
     }
 
     // ---- No design ----
 
-    // No bay count has an acceptable cell: every cell of the most bays
-    // rated, the closest to acceptable.
+    // No bay count has an acceptable cell: of the cells of the most bays,
+    // the closest to acceptable. Each plane from its longest and fastest
+    // cell, whose conductance (growing with the length and the velocity)
+    // bounds those of the rest of the plane; a cell is rated unless the
+    // limits it is known to fail and the most capacity its conductance and
+    // its step's F LMTD allow put it behind the closest so far.
     AdvisoryCandidate Closest() {
         Nearness nearest;
-        for (long long index = 0; index < candidates_.CellCount(); ++index) {
-            const Cell cell = candidates_.CellOf(index);
-            const Rated rated = RateCell(cell);
-            const Nearness here{rated.failed, rated.capacityRatio,
-                                kept_.AirOutletAt(cell.width, cell.length, cell.velocity), index};
-            if (index == 0 || Closer(here, nearest)) nearest = here;
+        bool any = false;
+        for (int plane = 0; plane < layout_.Planes(); ++plane) {
+            const int w = layout_.WidthOf(plane);
+            const int a = layout_.ArrangementOf(plane);
+            double mostConductance = NAN;  // BTU/h/F, of the plane's longest and fastest cell
+            for (int v = layout_.velocities - 1; v >= 0; --v) {
+                masks_.FillFactor(plane, v, layout_.every);
+                LimitMasks known = KnownFailures(plane, v);
+                for (int l = layout_.lengths - 1; l >= 0; --l) {
+                    const Cell cell{w, a, l, v};
+                    // The plane's first cell is always rated: its conductance
+                    // bounds the rest.
+                    const bool first = std::isnan(mostConductance);
+                    if (any && !first && Behind(cell, known, mostConductance, nearest)) continue;
+                    const Rated rated = RateCell(cell);
+                    if (first) mostConductance = Up(rated.mostConductance);
+                    const Nearness here{rated.failed, rated.capacityRatio, kept_.AirOutletAt(w, l, v),
+                                        candidates_.Index(cell)};
+                    if (!any || Closer(here, nearest)) nearest = here;
+                    any = true;
+                    known = KnownFailures(plane, v);  // the rating's spreads
+                }
+            }
         }
         return candidates_.RateCandidate(kept_.Bays(), candidates_.CellOf(nearest.index));
+    }
+
+    // The lengths of a strip known to fail each limit.
+    using LimitMasks = std::array<Mask, kMostAdvisoryLimits>;
+    LimitMasks KnownFailures(int plane, int v) {
+        LimitMasks known{};
+        for (int limit = 0; limit < AdvisoryLimitCount(); ++limit) known[limit] = masks_.KnownOf(limit, plane, v).fail;
+        return known;
+    }
+
+    // True when a cell cannot be closer than `nearest`: it is known to fail
+    // more limits (`known`, its strip's), or as many with a capacity ratio
+    // surely below its (the capacity at most the plane's most conductance x
+    // the most F LMTD of the cell's step), or, its air leaving above the
+    // process inlet (no temperature difference, no capacity ratio), as many
+    // with its air no cooler.
+    bool Behind(const Cell& c, const LimitMasks& known, double mostConductance, const Nearness& nearest) {
+        int count = 0;
+        for (int limit = 0; limit < AdvisoryLimitCount(); ++limit) count += static_cast<int>((known[limit] >> c.length) & 1u);
+        const int capacity = layout_.LimitOf(LimitRule::kSpreadOverPlane);
+        const int step = kept_.StepAt(c.width, c.length, c.velocity);
+        double mostRatio = NAN;
+        if (step >= 0 && !(kept_.Singular(c.width, c.velocity) & One(c.length))) {
+            const double mostCapacity =
+                Up(mostConductance * Up(steps_.CorrectedOver(layout_.tableOf[c.arrangement], step).high));
+            mostRatio = Up(mostCapacity / candidates_.Input().design.process.duty);
+            if (capacity >= 0 && mostCapacity < candidates_.Required() && !((known[capacity] >> c.length) & 1u)) {
+                ++count;
+            }
+        }
+        const int nearestCount = Count(nearest.failed);
+        if (count != nearestCount) return count > nearestCount;
+        const double airOutlet = kept_.AirOutletAt(c.width, c.length, c.velocity);
+        if (airOutlet > candidates_.ProcessInletTemperature()) {
+            return !std::isnan(nearest.capacityRatio) || airOutlet > nearest.airOutlet ||
+                   (airOutlet == nearest.airOutlet && candidates_.Index(c) > nearest.index);
+        }
+        return !std::isnan(nearest.capacityRatio) && mostRatio < nearest.capacityRatio;
     }
 
     const Candidates& candidates_;
@@ -591,7 +410,35 @@ private:
     SearchWorkspace& workspace_;
     KeptStages kept_;
     MaskRules masks_;
+    // The acceptable cells found, as found: each the first of its strip.
+    std::vector<Found> found_;
+    std::vector<Rank> ranks_;
+    std::size_t cheapest_ = 0;  // of ranks_, the first under the cost order so far
+    Staircase staircase_;
+    std::vector<double> coldPower_ = std::vector<double>(  // per air strip: ColdBayPower, hp
+        static_cast<std::size_t>(layout_.widths) * layout_.groups * layout_.velocities, NAN);
 };
+
+#ifdef AIRCOOLER_CHECKED_SEARCH
+// The most candidates the checked build enumerates beside a search: about
+// one bay count of the standard grid, a second or so a search.
+constexpr long long kMostCheckedCandidates = 150000;
+
+// The checked build's comparison: a grid of at most kMostCheckedCandidates
+// candidates against its enumeration; a larger one by a second search of
+// the same service over the grid's first bay counts, which is compared so.
+void CheckAgainstEnumeration(const AdvisoryResult& result, const AdvisoryInput& input, const AdvisoryGrid& grid) {
+    const long long perBayCount = static_cast<long long>(grid.bayWidths.size()) * grid.arrangements.size() *
+                                  grid.tubeLengths.size() * grid.faceVelocities.size();
+    AdvisoryGrid first = grid;
+    first.mostBays = static_cast<int>(std::max(1ll, kMostCheckedCandidates / std::max(1ll, perBayCount)));
+    if (first.mostBays >= grid.mostBays) {
+        AbortOnAdvisoryDifference(result, input, grid);
+    } else {
+        SearchAdvisoryDesign(input, first);
+    }
+}
+#endif
 
 }  // namespace
 
@@ -632,7 +479,7 @@ AdvisoryResult SearchAdvisoryDesign(const AdvisoryInput& input, const AdvisoryGr
     const CheckStages stages(input.design);
     const AdvisoryResult result = FastSearch(candidates, stages).Run();
 #ifdef AIRCOOLER_CHECKED_SEARCH
-    AbortOnAdvisoryDifference(result, input, grid);
+    CheckAgainstEnumeration(result, input, grid);
 #endif
     return result;
 }
@@ -641,43 +488,25 @@ AdvisoryResult EnumerateAdvisoryDesign(const AdvisoryInput& input, const Advisor
     const Candidates candidates(input, grid);
     AdvisoryResult result;
     result.requiredCapacity = candidates.Required();
-    struct Summary {
-        Rank rank;
-        Nearness nearness;
-    };
-    std::vector<Summary> all(static_cast<std::size_t>(candidates.CellCount()));
-    const auto binding = [&all](const Rank& design, bool (*before)(const Rank&, const Rank&)) {
-        LimitCounts counts{};
-        for (const Summary& s : all) {
-            if (before(s.rank, design)) CountFailures(s.nearness.failed, counts);
-        }
-        return MostFailed(counts);
-    };
+    std::vector<Found> found;
+    std::vector<Rank> ranks;
+    Nearness nearest;
     for (int bays = 1; bays <= grid.mostBays; ++bays) {
-        long long area = -1;
-        long long power = -1;
         for (long long index = 0; index < candidates.CellCount(); ++index) {
-            const AdvisoryCandidate c = candidates.RateCandidate(bays, candidates.CellOf(index));
-            all[index] = {RankOf(c, index), {c.failedLimits, c.check.capacityRatio, c.airOutletTemperature, index}};
-            if (c.failedLimits != 0) continue;
-            if (area < 0 || AreaFirst(all[index].rank, all[area].rank)) area = index;
-            if (power < 0 || PowerFirst(all[index].rank, all[power].rank)) power = index;
-        }
-        if (area >= 0) {
-            result.found = true;
-            result.leastArea = {candidates.RateCandidate(bays, candidates.CellOf(area)),
-                                binding(all[area].rank, AreaFirst)};
-            result.leastPower = {candidates.RateCandidate(bays, candidates.CellOf(power)),
-                                 binding(all[power].rank, PowerFirst)};
-            return result;
-        }
-        if (bays == grid.mostBays) {
-            long long closest = 0;
-            for (long long index = 1; index < candidates.CellCount(); ++index) {
-                if (Closer(all[index].nearness, all[closest].nearness)) closest = index;
+            const Cell cell = candidates.CellOf(index);
+            const AdvisoryCandidate c = candidates.RateCandidate(bays, cell);
+            if (c.failedLimits == 0) {
+                found.push_back({bays, cell});
+                ranks.push_back(RankOf(c, candidates.GridIndex(bays, cell)));
             }
-            result.closest = candidates.RateCandidate(bays, candidates.CellOf(closest));
+            const Nearness here{c.failedLimits, c.check.capacityRatio, c.airOutletTemperature, index};
+            if (bays == grid.mostBays && (index == 0 || Closer(here, nearest))) nearest = here;
         }
+    }
+    if (!found.empty()) {
+        Choose(found, ranks, candidates, result);
+    } else if (grid.mostBays >= 1 && candidates.CellCount() > 0) {
+        result.closest = candidates.RateCandidate(grid.mostBays, candidates.CellOf(nearest.index));
     }
     return result;
 }

@@ -85,6 +85,7 @@ std::string CandidateDifference(const AdvisoryCandidate& a, const AdvisoryCandid
         {"faceVelocity", &AdvisoryCandidate::faceVelocity},
         {"airFlow", &AdvisoryCandidate::airFlow},
         {"airOutletTemperature", &AdvisoryCandidate::airOutletTemperature},
+        {"totalEvaluatedCost", &AdvisoryCandidate::totalEvaluatedCost},
     };
     for (const auto& [name, field] : kFigures) {
         if (!Same(a.*field, b.*field)) return Differs(name, a.*field, b.*field);
@@ -100,8 +101,40 @@ std::string DesignDifference(const char* name, const AdvisoryDesign& a, const Ad
         return std::string(name) + ".bindingLimit: " + AdvisoryLimitName(a.bindingLimit) + " against " +
                AdvisoryLimitName(b.bindingLimit);
     }
+    if (a.gridEdges != b.gridEdges) return std::string(name) + Differs(".gridEdges", a.gridEdges, b.gridEdges);
+    for (int limit = 0; limit < AdvisoryLimitCount(); ++limit) {
+        if (!Same(a.limitUse[limit], b.limitUse[limit])) {
+            return std::string(name) + ".limitUse." + AdvisoryLimitName(static_cast<AdvisoryLimit>(limit)) +
+                   Differs("", a.limitUse[limit], b.limitUse[limit]);
+        }
+    }
+    if (!Same(a.quantities.totalEvaluatedCost, b.quantities.totalEvaluatedCost)) {
+        return std::string(name) +
+               Differs(".quantities.totalEvaluatedCost", a.quantities.totalEvaluatedCost, b.quantities.totalEvaluatedCost);
+    }
     const std::string design = CandidateDifference(a.design, b.design);
     return design.empty() ? "" : std::string(name) + ".design." + design;
+}
+
+std::string FrontierDifference(const std::vector<FrontierPoint>& a, const std::vector<FrontierPoint>& b) {
+    if (a.size() != b.size()) return Differs("frontier.size", static_cast<double>(a.size()), b.size());
+    static const std::pair<const char*, double FrontierPoint::*> kFigures[] = {
+        {"bayWidth", &FrontierPoint::bayWidth},           {"tubeLength", &FrontierPoint::tubeLength},
+        {"faceVelocity", &FrontierPoint::faceVelocity},   {"bareArea", &FrontierPoint::bareArea},
+        {"totalFanPower", &FrontierPoint::totalFanPower}, {"totalEvaluatedCost", &FrontierPoint::totalEvaluatedCost},
+    };
+    for (std::size_t k = 0; k < a.size(); ++k) {
+        const std::string at = "frontier[" + std::to_string(k) + "].";
+        for (const auto& [name, field] : {std::pair{"bays", &FrontierPoint::bays},
+                                          std::pair{"tubeRows", &FrontierPoint::tubeRows},
+                                          std::pair{"tubePasses", &FrontierPoint::tubePasses}}) {
+            if (a[k].*field != b[k].*field) return at + Differs(name, a[k].*field, b[k].*field);
+        }
+        for (const auto& [name, field] : kFigures) {
+            if (!Same(a[k].*field, b[k].*field)) return at + Differs(name, a[k].*field, b[k].*field);
+        }
+    }
+    return "";
 }
 
 }  // namespace
@@ -114,8 +147,12 @@ std::string AdvisoryDifference(const AdvisoryResult& a, const AdvisoryResult& b)
         const std::string closest = CandidateDifference(a.closest, b.closest);
         return closest.empty() ? "" : "closest." + closest;
     }
-    const std::string area = DesignDifference("leastArea", a.leastArea, b.leastArea);
-    return area.empty() ? DesignDifference("leastPower", a.leastPower, b.leastPower) : area;
+    for (const std::string& difference :
+         {DesignDifference("leastCost", a.leastCost, b.leastCost), DesignDifference("leastArea", a.leastArea, b.leastArea),
+          DesignDifference("leastPower", a.leastPower, b.leastPower), FrontierDifference(a.frontier, b.frontier)}) {
+        if (!difference.empty()) return difference;
+    }
+    return "";
 }
 
 void AbortOnAdvisoryDifference(const AdvisoryResult& search, const AdvisoryInput& input, const AdvisoryGrid& grid) {

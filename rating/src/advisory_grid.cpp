@@ -5,16 +5,73 @@
 
 namespace rating {
 
+namespace {
+
+// How two powers or costs compare, equal within kRankTolerance of the
+// larger; a NaN is unordered with everything.
+enum class Order { kBefore, kEqual, kAfter, kUnordered };
+Order Compare(double a, double b) {
+    if (std::isnan(a) || std::isnan(b)) return Order::kUnordered;
+    if (a == b || std::fabs(a - b) <= kRankTolerance * std::max(std::fabs(a), std::fabs(b))) return Order::kEqual;
+    return a < b ? Order::kBefore : Order::kAfter;
+}
+
+bool AreaThenGrid(const Rank& a, const Rank& b) { return a.area != b.area ? a.area < b.area : a.index < b.index; }
+
+}  // namespace
+
+bool CostFirst(const Rank& a, const Rank& b) {
+    const Order cost = Compare(a.cost, b.cost);
+    return cost == Order::kEqual ? AreaThenGrid(a, b) : cost == Order::kBefore;
+}
+
 bool AreaFirst(const Rank& a, const Rank& b) {
     if (a.area != b.area) return a.area < b.area;
-    if (a.power != b.power) return a.power < b.power;
-    return a.index < b.index;
+    const Order power = Compare(a.power, b.power);
+    return power == Order::kEqual ? a.index < b.index : power == Order::kBefore;
 }
 
 bool PowerFirst(const Rank& a, const Rank& b) {
-    if (a.power != b.power) return a.power < b.power;
-    if (a.area != b.area) return a.area < b.area;
-    return a.index < b.index;
+    const Order power = Compare(a.power, b.power);
+    return power == Order::kEqual ? AreaThenGrid(a, b) : power == Order::kBefore;
+}
+
+// In ascending area, each candidate against the least power of all of less
+// area (a no greater power there dominates it: the least power does when
+// any does), and within its own area against the least power of the area
+// (a less one dominates) and the least of those before it in the grid (an
+// equal one does too).
+std::vector<std::size_t> FrontierOf(const std::vector<Rank>& ranks) {
+    std::vector<std::size_t> order(ranks.size());
+    for (std::size_t k = 0; k < order.size(); ++k) order[k] = k;
+    std::sort(order.begin(), order.end(),
+              [&ranks](std::size_t a, std::size_t b) { return AreaThenGrid(ranks[a], ranks[b]); });
+    const auto lesser = [](double least, double power) { return std::isnan(least) || power < least ? power : least; };
+    const auto atMost = [](double least, double power) {
+        const Order order = Compare(least, power);
+        return order == Order::kBefore || order == Order::kEqual;
+    };
+    std::vector<std::size_t> frontier;
+    double leastBelow = NAN;  // the least power of the areas done
+    for (std::size_t first = 0; first < order.size();) {
+        std::size_t end = first;
+        double leastHere = NAN;
+        while (end < order.size() && ranks[order[end]].area == ranks[order[first]].area) {
+            leastHere = lesser(leastHere, ranks[order[end]].power);
+            ++end;
+        }
+        double leastBefore = NAN;  // of this area, before the candidate in the grid
+        for (std::size_t k = first; k < end; ++k) {
+            const double power = ranks[order[k]].power;
+            const bool dominated = atMost(leastBelow, power) || Compare(leastHere, power) == Order::kBefore ||
+                                   atMost(leastBefore, power);
+            if (!dominated) frontier.push_back(order[k]);
+            leastBefore = lesser(leastBefore, power);
+        }
+        leastBelow = std::isnan(leastHere) ? leastBelow : lesser(leastBelow, leastHere);
+        first = end;
+    }
+    return frontier;
 }
 
 bool Closer(const Nearness& a, const Nearness& b) {
@@ -30,20 +87,6 @@ bool Closer(const Nearness& a, const Nearness& b) {
     return a.index < b.index;
 }
 
-void CountFailures(unsigned failed, LimitCounts& counts) {
-    for (int limit = 0; limit < AdvisoryLimitCount(); ++limit) {
-        if (failed & (1u << limit)) ++counts[limit];
-    }
-}
-
-AdvisoryLimit MostFailed(const LimitCounts& counts) {
-    int most = -1;
-    for (int limit = 0; limit < AdvisoryLimitCount(); ++limit) {
-        if (counts[limit] > 0 && (most < 0 || counts[limit] > counts[most])) most = limit;
-    }
-    return most < 0 ? AdvisoryLimit::kNone : static_cast<AdvisoryLimit>(most);
-}
-
 namespace {
 
 // The fewest fans, at least 2, whose 40 % coverage diameter is within the
@@ -57,7 +100,10 @@ int FewestFans(double bayWidth, double tubeLength) {
 }  // namespace
 
 Candidates::Candidates(const AdvisoryInput& input, const AdvisoryGrid& grid)
-    : input_(input), grid_(grid), shared_(SharedLimitFigures(input)) {
+    : input_(input),
+      grid_(grid),
+      shared_(SharedLimitFigures(input)),
+      powerEvaluation_(PowerEvaluation(input.design.options)) {
     const int widths = Widths();
     tubesPerRow_.resize(widths);
     for (const double length : grid.tubeLengths) wholeLengths_.push_back(std::llround(length));
@@ -139,6 +185,7 @@ AdvisoryCandidate Candidates::RateCandidate(int bays, const Cell& cell) const {
     in.process.airOutletTemperature = c.airOutletTemperature;
     c.check = RateCheckFigures(in);
     c.failedLimits = FailedLimits(LimitFiguresOf(c, shared_));
+    c.totalEvaluatedCost = CostOf(bays, cell, c.check.bareArea, c.check.totalFanPower);
     return c;
 }
 
@@ -154,7 +201,47 @@ CoolerGeometry CandidateGeometry(const AdvisoryCandidate& candidate, const Coole
 }
 
 Rank RankOf(const AdvisoryCandidate& candidate, long long index) {
-    return {candidate.areaKey, candidate.check.totalFanPower, index};
+    return {candidate.areaKey, candidate.check.totalFanPower, candidate.totalEvaluatedCost, index};
+}
+
+const char* GridEdgeName(GridEdge edge) {
+    static const char* const kNames[kGridEdgeCount] = {
+        "bays-max",       "bayWidth-min",   "bayWidth-max",       "tubeRows-max",   "tubeLength-min",
+        "tubeLength-max", "faceVelocity-min", "faceVelocity-max", "fansPerBay-max",
+    };
+    return kNames[static_cast<int>(edge)];
+}
+
+unsigned GridEdgesOf(const AdvisoryCandidate& c, const AdvisoryGrid& grid) {
+    const auto [narrowest, widest] = std::minmax_element(grid.bayWidths.begin(), grid.bayWidths.end());
+    const auto [shortest, longest] = std::minmax_element(grid.tubeLengths.begin(), grid.tubeLengths.end());
+    const auto [slowest, fastest] = std::minmax_element(grid.faceVelocities.begin(), grid.faceVelocities.end());
+    int mostRows = 0;
+    for (const TubeArrangement& arrangement : grid.arrangements) mostRows = std::max(mostRows, arrangement.rows);
+    const bool at[kGridEdgeCount] = {
+        c.bays == grid.mostBays,         c.bayWidth == *narrowest,      c.bayWidth == *widest,
+        c.tubeRows == mostRows,          c.tubeLength == *shortest,     c.tubeLength == *longest,
+        c.faceVelocity == *slowest,      c.faceVelocity == *fastest,    c.fansPerBay == kMostFansPerBay,
+    };
+    unsigned edges = 0;
+    for (int edge = 0; edge < kGridEdgeCount; ++edge) edges |= at[edge] ? 1u << edge : 0u;
+    return edges;
+}
+
+AdvisoryDesign DesignOf(const AdvisoryCandidate& candidate, const Candidates& candidates) {
+    AdvisoryDesign design;
+    design.design = candidate;
+    design.limitUse = LimitUsesOf(LimitFiguresOf(candidate, candidates.SharedFigures()));
+    design.bindingLimit = HoldingLimit(design.limitUse);
+    design.gridEdges = GridEdgesOf(candidate, candidates.Grid());
+    const CheckInput& base = candidates.Input().design;
+    design.quantities = QuantitiesOf(CandidateGeometry(candidate, base.geometry), candidate.check, base.options);
+    return design;
+}
+
+FrontierPoint FrontierPointOf(const AdvisoryCandidate& c) {
+    return {c.bays,         c.bayWidth,          c.tubeRows,           c.tubePasses, c.tubeLength,
+            c.faceVelocity, c.check.bareArea,    c.check.totalFanPower, c.totalEvaluatedCost};
 }
 
 }  // namespace rating

@@ -19,18 +19,35 @@ struct Cell {
 };
 
 // What orders the candidates: the whole-number area key, the total fan shaft
-// power (hp, compared as the double it is) and the place in the grid.
+// power (hp), the total evaluated cost and the place in the grid (over every
+// bay count: bays first).
 struct Rank {
     long long area = 0;
     double power = 0.0;
+    double cost = 0.0;
     long long index = 0;
 };
 
+// Two powers, or two costs, within this fraction of the larger are equal:
+// candidates of one face area, air flow and fan power (the same bays x
+// length at one width, arrangement and velocity) differ only by rounding,
+// and the next key must decide between them.
+constexpr double kRankTolerance = 1e-9;
+
+// True when `a` comes before `b` in the least-cost order: cost, area, grid.
+// A power or cost that is not a number comes before nothing and nothing
+// before it.
+bool CostFirst(const Rank& a, const Rank& b);
 // True when `a` comes before `b` in the least-area order: area, power, grid.
-// A power that is not a number comes before nothing and nothing before it.
 bool AreaFirst(const Rank& a, const Rank& b);
 // True when `a` comes before `b` in the least-power order: power, area, grid.
 bool PowerFirst(const Rank& a, const Rank& b);
+// The candidates of `ranks` on the area-power frontier, in ascending area:
+// those that no other dominates, a dominating b when it has no more area
+// and no more power (the powers compared as above), one of them less; of
+// two equal, the first in the grid order.
+std::vector<std::size_t> FrontierOf(const std::vector<Rank>& ranks);
+
 // What says how near a candidate is to acceptable.
 struct Nearness {
     unsigned failed = 0;         // its failed limits
@@ -44,13 +61,6 @@ struct Nearness {
 // process inlet has no capacity ratio: the coolest is the nearest to a
 // temperature difference), then the grid order.
 bool Closer(const Nearness& a, const Nearness& b);
-
-// How many candidates fail each limit.
-using LimitCounts = std::array<long long, kMostAdvisoryLimits>;
-void CountFailures(unsigned failed, LimitCounts& counts);
-// The limit the most candidates fail, ties to the first in the table's
-// order; none when no candidate fails any.
-AdvisoryLimit MostFailed(const LimitCounts& counts);
 
 // The grid and the plain rating of its cells.
 class Candidates {
@@ -69,8 +79,10 @@ public:
     const AdvisoryInput& Input() const { return input_; }
     int TubesPerRowOf(int width) const { return tubesPerRow_[width]; }
 
+    // A cell's place in the grid of one bay count, and in the whole grid.
     long long Index(const Cell& cell) const;
     Cell CellOf(long long index) const;
+    long long GridIndex(int bays, const Cell& cell) const { return (bays - 1) * CellCount() + Index(cell); }
 
     // Tubes per bay x tube length (ft) of one bay: the area key over the bays.
     long long BayAreaKey(int width, int arrangement, int length) const {
@@ -88,6 +100,14 @@ public:
     // The limits' figures that every cell shares (SharedLimitFigures).
     const LimitFigures& SharedFigures() const { return shared_; }
 
+    // The total evaluated cost of a cell of `bays` bays, from its bare area
+    // (ft2) and total fan power (hp).
+    double CostOf(int bays, const Cell& cell, double bareAreaFt2, double totalFanPowerHp) const {
+        return EvaluatedCostOf(bays, bays * FansPerBay(cell.width, cell.length), bareAreaFt2, totalFanPowerHp,
+                               input_.design.options.driveEfficiency, input_.design.options, powerEvaluation_)
+            .total;
+    }
+
     // The cell rated by the check with its own passes, air flow and air
     // temperatures, and the limits it fails.
     AdvisoryCandidate RateCandidate(int bays, const Cell& cell) const;
@@ -96,11 +116,15 @@ private:
     const AdvisoryInput& input_;
     const AdvisoryGrid& grid_;
     LimitFigures shared_;
+    double powerEvaluation_ = 0.0;         // per kW of motor input power
     std::vector<int> tubesPerRow_;         // per width
     std::vector<long long> wholeLengths_;  // ft, per length, rounded as the area key takes it
     std::vector<int> fans_;                // per width and length
 };
 
 Rank RankOf(const AdvisoryCandidate& candidate, long long index);
+// A design, with its limits' uses, grid edges and priced quantities.
+AdvisoryDesign DesignOf(const AdvisoryCandidate& candidate, const Candidates& candidates);
+FrontierPoint FrontierPointOf(const AdvisoryCandidate& candidate);
 
 }  // namespace rating

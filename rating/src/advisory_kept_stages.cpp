@@ -62,20 +62,25 @@ void KeptStages::Start(int bays) {
     w_.tubePlanes.resize(static_cast<std::size_t>(g.Planes()));
     w_.airOutlets.resize(nodes);
     w_.steps.resize(nodes);
-    w_.singular.assign(static_cast<std::size_t>(g.widths) * g.velocities, 0);
-    w_.hot.assign(w_.singular.size(), 0);
-    for (int w = 0; w < g.widths; ++w) {
-        for (int v = 0; v < g.velocities; ++v) {
-            for (int l = 0; l < g.lengths; ++l) {
-                const double t = candidates_.AirOutletTemperatureOf(bays, {w, 0, l, v});
-                const long long n = g.NodeOf(w, l, v);
-                w_.airOutlets[n] = t;
-                w_.steps[n] = steps_.StepOf(t);
-                if (!steps_.Usable(w_.steps[n], t)) w_.singular[w * g.velocities + v] |= One(l);
-                if (!(t < candidates_.ProcessInletTemperature())) w_.hot[w * g.velocities + v] |= One(l);
-            }
-        }
+    w_.rowStamps.resize(static_cast<std::size_t>(g.widths) * g.velocities);
+    w_.singular.resize(w_.rowStamps.size());
+    w_.hot.resize(w_.rowStamps.size());
+}
+
+void KeptStages::ComputeRow(std::size_t row, int w, int v) {
+    w_.rowStamps[row] = stamp_;
+    Mask singular = 0;
+    Mask hot = 0;
+    for (int l = 0; l < layout_.lengths; ++l) {
+        const double t = candidates_.AirOutletTemperatureOf(bays_, {w, 0, l, v});
+        const std::size_t n = row * layout_.lengths + l;
+        w_.airOutlets[n] = t;
+        w_.steps[n] = steps_.StepOf(t);
+        if (!steps_.Usable(w_.steps[n], t)) singular |= One(l);
+        if (!(t < candidates_.ProcessInletTemperature())) hot |= One(l);
     }
+    w_.singular[row] = singular;
+    w_.hot[row] = hot;
 }
 
 void KeptStages::ComputeBank(Bank& bank, int w, int group, int l) {
@@ -111,7 +116,9 @@ void KeptStages::ComputeTerms(RoetzelNicoleTerms& terms, KeptBits& kept, int w, 
 }
 
 void KeptStages::ComputeTubePlane(TubePlane& tube, int plane) {
-    tube = TubePlane();
+    // The coefficients are read only under their bits: clearing the bits is
+    // enough.
+    tube.coefficientKnown = 0;
     tube.stamp = stamp_;
     const TubeArrangement& arrangement = candidates_.Grid().arrangements[layout_.ArrangementOf(plane)];
     const double tubesPerPass = static_cast<double>(candidates_.TubesPerRowOf(layout_.WidthOf(plane))) *

@@ -67,12 +67,7 @@ MaskRules::MaskRules(const Candidates& candidates, const CheckStages& stages, co
         if (rule != LimitRule::kExactGrowingWithLength || !stages_.WallCorrected()) atOpening_ |= 1u << limit;
     }
     for (int limit = 0; limit < AdvisoryLimitCount(); ++limit) {
-        if (DecidedAtOpening(limit)) {
-            atOpeningList_.push_back(limit);
-            continue;
-        }
-        undecided_.push_back(limit);
-        if (layout_.keptIn[limit] == KeptIn::kStrip) keptUndecided_.push_back(limit);
+        if (!DecidedAtOpening(limit) && layout_.keptIn[limit] == KeptIn::kStrip) keptUndecided_.push_back(limit);
     }
     // The air-drop rule's limit, its figure the drop itself, its bound shared
     // by every cell.
@@ -82,7 +77,6 @@ MaskRules::MaskRules(const Candidates& candidates, const CheckStages& stages, co
     const int factor = layout_.LimitOf(LimitRule::kEnclosedOverSteps);
     factorRow_ = factor >= 0 ? &AdvisoryLimitRows()[factor] : nullptr;
     factorFigures_ = candidates_.SharedFigures();
-    changed_.assign(layout_.widths, true);
 }
 
 void MaskRules::Start() {
@@ -92,14 +86,6 @@ void MaskRules::Start() {
     w_.factorStrips.resize(static_cast<std::size_t>(g.widths) * g.tables.size() * g.velocities);
     w_.verdicts.resize(static_cast<std::size_t>(g.Planes()));
 }
-
-bool MaskRules::TakeChanged(int w) {
-    const bool changed = changed_[w];
-    changed_[w] = false;
-    return changed;
-}
-
-void MaskRules::MarkAllChanged() { std::fill(changed_.begin(), changed_.end(), true); }
 
 // The rules of a plane at opening, as it is first opened:
 // - per plane: the tube flow is the plane's, so the inlet velocity and its
@@ -170,7 +156,6 @@ Mask MaskRules::DropFailing(int plane, double frictionFactor) {
 Strip& MaskRules::Opened(Strip& strip, int plane, int v) {
     strip.open = true;
     const int w = layout_.WidthOf(plane);
-    changed_[w] = true;
     const PlaneVerdicts& verdicts = VerdictsOf(plane);
     for (int limit = 0; limit < AdvisoryLimitCount(); ++limit) {
         if (!(opening_ & (1u << limit))) continue;
@@ -194,7 +179,6 @@ FactorStrip& MaskRules::FilledFactor(FactorStrip& strip, int plane, int v, Mask 
     const int w = layout_.WidthOf(plane);
     const int table = layout_.tableOf[layout_.ArrangementOf(plane)];
     const AdvisoryLimitRow& row = *factorRow_;
-    changed_[w] = true;
     strip.known |= open;
     const Mask hot = open & kept_.Hot(w, v);
     strip.fail |= hot;
@@ -220,7 +204,6 @@ FactorStrip& MaskRules::FilledFactor(FactorStrip& strip, int plane, int v, Mask 
 // velocities of its air plane; meeting, that of the longer or equal at
 // lower or equal velocities.
 void MaskRules::SpreadAirDrop(int w, int group, int l, int v, double drop) {
-    changed_[w] = true;
     const double allowed = allowedAirDrop_;
     const bool fails = FailsLimit(*airRow_, drop, allowed);
     AirStrip& strip = Stamped(w_.airStrips[layout_.AirStripOf(w, group, v)], kept_.Stamp());
@@ -292,7 +275,6 @@ void MaskRules::SpreadCapacity(const Cell& c, const FactorRange& conductance) {
 }
 
 void MaskRules::Record(const Cell& cell, unsigned failed, const FactorRange& conductance) {
-    changed_[cell.width] = true;
     const int plane = layout_.PlaneOf(cell);
     const Mask bit = One(cell.length);
     Strip& strip = Open(plane, cell.velocity);

@@ -1,12 +1,13 @@
 // The pruned search of the advisory design, in three parts: the kept stages
 // (the check's stages that its cells share, each computed once), the mask
 // rules (one for each way the limits' table lets a limit be decided without
-// rating a cell) and the searches themselves (least area, least power, the
-// binding count and the closest candidate, in advisory_design.cpp).
+// rating a cell) and the search itself (the strips' walks over every bay
+// count, and the closest candidate where none is acceptable, in
+// advisory_design.cpp).
 //
 // Notation (these words mean one thing each, here and in the three parts):
-//   bay count  the search goes from 1 bay up; everything below is of one
-//              bay count, the one being searched.
+//   bay count  the search goes from 1 bay up to the grid's most; everything
+//              below is of one bay count, the one being searched.
 //   cell       one candidate of the grid at the bay count: a width, an
 //              arrangement, a length and a face velocity (Cell).
 //   plane      one width and one arrangement; its cells run over length and
@@ -204,6 +205,7 @@ struct SearchWorkspace {
     std::vector<KeptBits> airCellBits;    // per air strip
     std::vector<AirCell> airCells;        // per air plane, velocity and length
     std::vector<TubePlane> tubePlanes;    // per plane
+    std::vector<std::uint32_t> rowStamps; // per width and velocity: its nodes' temperatures computed
     std::vector<double> airOutlets;       // deg F, per node
     std::vector<int> steps;               // per node: FactorSteps::StepOf
     std::vector<Mask> singular;           // per width and velocity: lengths whose step tells nothing
@@ -246,7 +248,7 @@ public:
     KeptStages(const Candidates& candidates, const CheckStages& stages, const SearchLayout& layout,
                const FactorSteps& steps, SearchWorkspace& workspace);
 
-    // A new bay count: its nodes' air outlet temperatures and steps.
+    // A new bay count.
     void Start(int bays);
     int Bays() const { return bays_; }
     std::uint32_t Stamp() const { return stamp_; }
@@ -299,16 +301,25 @@ public:
     }
     Mask KeptAirCells(int w, int group, int v);
 
-    double AirOutletAt(int w, int l, int v) const { return w_.airOutlets[layout_.NodeOf(w, l, v)]; }
-    int StepAt(int w, int l, int v) const { return w_.steps[layout_.NodeOf(w, l, v)]; }
+    // The air outlet temperatures of a width and velocity, and their steps,
+    // computed for all its lengths the first time one is asked for.
+    double AirOutletAt(int w, int l, int v) { return w_.airOutlets[RowAt(w, v) * layout_.lengths + l]; }
+    int StepAt(int w, int l, int v) { return w_.steps[RowAt(w, v) * layout_.lengths + l]; }
     // The lengths of a width and velocity whose step tells nothing of F,
     // and those whose air leaves at or above the process inlet.
-    Mask Singular(int w, int v) const { return w_.singular[static_cast<std::size_t>(w) * layout_.velocities + v]; }
-    Mask Hot(int w, int v) const { return w_.hot[static_cast<std::size_t>(w) * layout_.velocities + v]; }
+    Mask Singular(int w, int v) { return w_.singular[RowAt(w, v)]; }
+    Mask Hot(int w, int v) { return w_.hot[RowAt(w, v)]; }
 
     double LengthOf(int l) const { return candidates_.Grid().tubeLengths[l]; }
 
 private:
+    // The row of nodes of a width and velocity, its temperatures computed.
+    std::size_t RowAt(int w, int v) {
+        const std::size_t row = static_cast<std::size_t>(w) * layout_.velocities + v;
+        if (w_.rowStamps[row] != stamp_) ComputeRow(row, w, v);
+        return row;
+    }
+    void ComputeRow(std::size_t row, int w, int v);
     KeptBits& NodeBits(int w, int v) {
         return Stamped(w_.nodeBits[static_cast<std::size_t>(w) * layout_.velocities + v], stamp_);
     }
@@ -402,16 +413,8 @@ public:
     // True for the limits that the exact rules decide when a strip opens.
     bool DecidedAtOpening(int limit) const { return atOpening_ & (1u << limit); }
     // The limits that a strip keeps but no exact rule decides (the capacity,
-    // and those decided only by rating), and every limit the exact rules do
-    // not decide.
+    // and those decided only by rating).
     const std::vector<int>& KeptUndecided() const { return keptUndecided_; }
-    const std::vector<int>& Undecided() const { return undecided_; }
-    // The limits the exact rules decide, all kept in the strips.
-    const std::vector<int>& AtOpening() const { return atOpeningList_; }
-
-    // Whether a width's strips learnt something since it was last asked.
-    bool TakeChanged(int w);
-    void MarkAllChanged();
 
 private:
     Strip& Opened(Strip& strip, int plane, int v);
@@ -429,12 +432,9 @@ private:
     KeptStages& kept_;
     SearchWorkspace& w_;
     std::vector<Mask> widthFails_;  // per width: the lengths failing the width-and-length rule's limit
-    std::vector<bool> changed_;     // per width
     unsigned opening_ = 0;          // the limits the rules at opening decide, for some lengths or all
     unsigned atOpening_ = 0;        // the limits they decide for every length
     std::vector<int> keptUndecided_;
-    std::vector<int> undecided_;
-    std::vector<int> atOpeningList_;
     const AdvisoryLimitRow* airRow_ = nullptr;     // the air-drop rule's limit
     double allowedAirDrop_ = 0.0;                  // Pa, its bound
     const AdvisoryLimitRow* factorRow_ = nullptr;  // the F rule's limit

@@ -694,6 +694,9 @@ double CheckStages::ErosionalVelocity(double inletDensity) {
     return kErosionalConstant / std::sqrt(inletDensity / kDensitySi);
 }
 double CheckStages::Metres(double feet) { return feet * kMetresPerFoot; }
+double CheckStages::BareAreaFt2(const BankAreas& areas, int bays) {
+    return areas.bare * static_cast<double>(bays) / kSquareMetresPerSquareFoot;
+}
 double CheckStages::BayAirFlow(double airFlowLbH, int bays) {
     return airFlowLbH * kKilogramsPerSecondPerPoundPerHour / bays;
 }
@@ -753,7 +756,7 @@ CheckResult RateCheckFigures(const CheckInput& in) {
     const BankAreas& areas = bank.areas;
     r.tubesPerRow = bank.tubesPerRow;
     r.insideDiameter = stages.InsideDiameterInches();
-    r.bareArea = areas.bare * bays / kSquareMetresPerSquareFoot;
+    r.bareArea = CheckStages::BareAreaFt2(areas, g.bays);
     r.moduleBareArea = in.module.bareArea;
     r.totalOutsideArea = areas.total * bays / kSquareMetresPerSquareFoot;
     r.minFlowArea = areas.minimumFlow / kSquareMetresPerSquareFoot;

@@ -206,6 +206,8 @@ public:
     static double BayAirFlow(double airFlowLbH, int bays);
     // A tube length in metres, as the bank takes it.
     static double Metres(double feet);
+    // The bare tube area (ft2) of `bays` bays of this bank.
+    static double BareAreaFt2(const BankAreas& areas, int bays);
 
 private:
     CoolerGeometry geometry_;

@@ -51,9 +51,10 @@ double FanSoundPower(double tipSpeedFtMin, double shaftPowerHp) {
 // Equal sources add in power: n fans of level L give L + 10 log10(n).
 double SoundPowerOfFans(double perFanDb, int fans) { return perFanDb + 10.0 * std::log10(static_cast<double>(fans)); }
 
-// The capital of a bid: areaCost x bare area + fanCost x fans + bayCost x bays.
-double CapitalCost(const DesignQuantities& q, const CheckOptions& o) {
-    return o.areaCost * q.bareArea + o.fanCost * q.fansTotal + o.bayCost * q.numberOfBays;
+// The motors' input power (kW) of a fan shaft power (hp) through drives of
+// the given efficiency.
+double InputPower(double totalFanPowerHp, double driveEfficiency) {
+    return totalFanPowerHp / driveEfficiency * kKilowattsPerHorsepower;
 }
 
 }  // namespace
@@ -81,7 +82,17 @@ double PowerEvaluation(const CheckOptions& o) {
 // lowest price doesn't always equal the best option"), here the fans'
 // power evaluated per kW of motor input power:
 //     capital + power evaluation x motor input power,
+// the capital = areaCost x bare area + fanCost x fans + bayCost x bays and
 // the input power = total fan shaft power / drive efficiency, in kW.
+EvaluatedCost EvaluatedCostOf(int bays, int fans, double bareAreaFt2, double totalFanPowerHp, double driveEfficiency,
+                              const CheckOptions& o, double powerEvaluation) {
+    EvaluatedCost cost;
+    cost.capital = o.areaCost * bareAreaFt2 + o.fanCost * fans + o.bayCost * bays;
+    cost.power = powerEvaluation * InputPower(totalFanPowerHp, driveEfficiency);
+    cost.total = cost.capital + cost.power;
+    return cost;
+}
+
 DesignQuantities QuantitiesOf(const CoolerGeometry& g, const CheckResult& c, const CheckOptions& o) {
     DesignQuantities q;
     q.numberOfBays = g.bays;
@@ -97,13 +108,15 @@ DesignQuantities QuantitiesOf(const CoolerGeometry& g, const CheckResult& c, con
     q.fanDiameter = c.fanDiameter;
     q.motorPower = c.motorPower;
     q.installedMotorPower = q.fansTotal * c.motorPower;
-    q.inputPower = c.totalFanPower / c.driveEfficiency * kKilowattsPerHorsepower;
+    q.inputPower = InputPower(c.totalFanPower, c.driveEfficiency);
     q.plotArea = g.bays * g.bayWidth * g.tubeLength;
     q.soundPowerPerFan = FanSoundPower(o.fanTipSpeed, c.fanPower);
     q.soundPower = SoundPowerOfFans(q.soundPowerPerFan, q.fansTotal);
-    q.capitalCost = CapitalCost(q, o);
-    q.evaluatedPowerCost = PowerEvaluation(o) * q.inputPower;
-    q.totalEvaluatedCost = q.capitalCost + q.evaluatedPowerCost;
+    const EvaluatedCost cost =
+        EvaluatedCostOf(g.bays, q.fansTotal, c.bareArea, c.totalFanPower, c.driveEfficiency, o, PowerEvaluation(o));
+    q.capitalCost = cost.capital;
+    q.evaluatedPowerCost = cost.power;
+    q.totalEvaluatedCost = cost.total;
     return q;
 }
 

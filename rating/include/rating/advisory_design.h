@@ -1,6 +1,8 @@
-// The advisory design: a search, beside the module's own, for the smallest
-// cooler that the check rating says carries the duty within the limits a
-// reviewing engineer applies. The tube and fin geometry, the process data and
+// The advisory design: a search, beside the module's own, for the coolers
+// that the check rating says carry the duty within the limits a reviewing
+// engineer applies, and of those the one of least total evaluated cost, the
+// least bare area, the least fan power and the area-power frontier between
+// the last two. The tube and fin geometry, the process data and
 // the check options stay those of the module's design; the search varies the
 // bays, the bay width, the tube rows and passes, the tube length and the face
 // velocity (and with them the air flow, the air outlet temperature and the
@@ -11,6 +13,7 @@
 
 #include "rating/advisory_limits.h"
 #include "rating/check_rating.h"
+#include "rating/design_quantities.h"
 
 #include <string>
 #include <vector>
@@ -23,7 +26,8 @@ struct TubeArrangement {
 };
 
 // The candidates: every combination of bays 1 to mostBays and the listed
-// widths, arrangements, lengths and face velocities, in this order.
+// widths, arrangements, lengths and face velocities; the grid order is bays,
+// width, arrangement, length, velocity, each as listed.
 struct AdvisoryGrid {
     int mostBays = 0;
     std::vector<double> bayWidths;       // ft
@@ -58,6 +62,7 @@ struct AdvisoryCandidate {
     double airFlow = 0.0;               // lb/h, whole cooler
     double airOutletTemperature = 0.0;  // deg F
     long long areaKey = 0;              // bays x tubes per bay x tube length (ft): orders the bare areas
+    double totalEvaluatedCost = 0.0;    // capital and evaluated fan power, at the check options' prices
     CheckResult check;
     unsigned failedLimits = 0;          // bit (1 << AdvisoryLimit) for each limit it fails
 };
@@ -72,17 +77,59 @@ CoolerGeometry CandidateGeometry(const AdvisoryCandidate& candidate, const Coole
 // The limits' figures of a rated candidate, its own over the shared ones.
 LimitFigures LimitFiguresOf(const AdvisoryCandidate& candidate, const LimitFigures& shared);
 
+// The ends of the grid's ranges that a design can stand at: a design
+// pressed against one would have gone further had the grid let it.
+enum class GridEdge {
+    kBaysMax,
+    kBayWidthMin,
+    kBayWidthMax,
+    kTubeRowsMax,
+    kTubeLengthMin,
+    kTubeLengthMax,
+    kFaceVelocityMin,
+    kFaceVelocityMax,
+    kFansPerBayMax,
+};
+constexpr int kGridEdgeCount = 9;
+// "bays-max", "bayWidth-min", ..., "fansPerBay-max".
+const char* GridEdgeName(GridEdge edge);
+// The edges a candidate stands at, bit (1 << GridEdge) each.
+unsigned GridEdgesOf(const AdvisoryCandidate& candidate, const AdvisoryGrid& grid);
+
 struct AdvisoryDesign {
     AdvisoryCandidate design;
-    AdvisoryLimit bindingLimit = AdvisoryLimit::kNone;
+    LimitUses limitUse{};                              // per limit, in the table's order
+    AdvisoryLimit bindingLimit = AdvisoryLimit::kNone;  // the limit of the highest use that can hold it
+    unsigned gridEdges = 0;                             // bit (1 << GridEdge) each
+    DesignQuantities quantities;
+};
+
+// A design of the area-power frontier: no acceptable candidate has both
+// less bare area and less fan power.
+struct FrontierPoint {
+    int bays = 0;
+    double bayWidth = 0.0;       // ft
+    int tubeRows = 0;
+    int tubePasses = 1;
+    double tubeLength = 0.0;     // ft
+    double faceVelocity = 0.0;   // ft/min
+    double bareArea = 0.0;       // ft2, physical
+    double totalFanPower = 0.0;  // hp
+    double totalEvaluatedCost = 0.0;
 };
 
 struct AdvisoryResult {
     bool found = false;
-    AdvisoryDesign leastArea;   // least bare area, then least fan power, then the grid order
-    AdvisoryDesign leastPower;  // least fan power, then least bare area, then the grid order
+    // Among the acceptable candidates of every bay count, the first under
+    // each key (two powers or costs within 1e-9 of the larger are equal,
+    // and the next key decides):
+    AdvisoryDesign leastCost;   // total evaluated cost, then area, then the grid order: the recommended design
+    AdvisoryDesign leastArea;   // bare area, then fan power, then the grid order
+    AdvisoryDesign leastPower;  // fan power, then bare area, then the grid order
+    std::vector<FrontierPoint> frontier;  // in ascending area: its ends are least area and least power
     // No design: the candidate of the most bays that fails the fewest limits
-    // (then the highest capacity ratio, then the grid order).
+    // (then the highest capacity ratio, then the coolest air, then the grid
+    // order).
     AdvisoryCandidate closest;
     double requiredCapacity = 0.0;  // BTU/h, the duty x max(1, overdesign factor)
 };
@@ -90,8 +137,7 @@ struct AdvisoryResult {
 // The search, by exact pruning: the same result as EnumerateAdvisoryDesign.
 AdvisoryResult SearchAdvisoryDesign(const AdvisoryInput& input, const AdvisoryGrid& grid = StandardAdvisoryGrid());
 
-// The plain enumeration: every candidate of every bay count up to the first
-// that has an acceptable one, each rated.
+// The plain enumeration: every candidate of every bay count rated.
 AdvisoryResult EnumerateAdvisoryDesign(const AdvisoryInput& input,
                                        const AdvisoryGrid& grid = StandardAdvisoryGrid());
 

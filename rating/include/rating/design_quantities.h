@@ -44,6 +44,19 @@ double PresentWorthFactor(double interestRate, double years);
 // given one, else energy price x operating hours x (P/A, i, n).
 double PowerEvaluation(const CheckOptions& options);
 
+// The total evaluated cost of a bid and its two parts.
+struct EvaluatedCost {
+    double capital = 0.0;  // areaCost x bare area + fanCost x fans + bayCost x bays
+    double power = 0.0;    // the power evaluation x the motors' input power
+    double total = 0.0;
+};
+// The evaluated cost of a cooler of `bays` bays, `fans` fans in all,
+// `bareAreaFt2` of physical bare tube area and `totalFanPowerHp` of fan
+// shaft power through drives of `driveEfficiency`, at the options' prices
+// and `powerEvaluation` per kW of input power (PowerEvaluation(options)).
+EvaluatedCost EvaluatedCostOf(int bays, int fans, double bareAreaFt2, double totalFanPowerHp, double driveEfficiency,
+                              const CheckOptions& options, double powerEvaluation);
+
 // The quantities of a cooler of geometry `geometry` that the check rated as
 // `check` (its tube and fin geometry, bays, width, rows, length and fans),
 // priced with `options`.
