@@ -44,18 +44,6 @@ AdvisoryLimit MostFailed(const LimitCounts& counts) {
     return most < 0 ? AdvisoryLimit::kNone : static_cast<AdvisoryLimit>(most);
 }
 
-namespace {
-
-// The fewest fans, at least 2, whose 40 % coverage diameter is within the
-// bay width (more than 3 fails the fans limit).
-int FewestFans(double bayWidth, double tubeLength) {
-    int fans = kLeastFansPerBay;
-    while (FanCoverageDiameter(bayWidth, tubeLength, fans) > bayWidth) ++fans;
-    return fans;
-}
-
-}  // namespace
-
 Candidates::Candidates(const AdvisoryInput& input, const AdvisoryGrid& grid)
     : input_(input), grid_(grid), shared_(SharedLimitFigures(input)) {
     const int widths = Widths();
@@ -66,7 +54,7 @@ Candidates::Candidates(const AdvisoryInput& input, const AdvisoryGrid& grid)
         CoolerGeometry geometry = input.design.geometry;
         geometry.bayWidth = grid.bayWidths[w];
         tubesPerRow_[w] = TubesPerRow(geometry);
-        for (int l = 0; l < Lengths(); ++l) fans_[w * Lengths() + l] = FewestFans(grid.bayWidths[w], grid.tubeLengths[l]);
+        for (int l = 0; l < Lengths(); ++l) fans_[w * Lengths() + l] = FewestFansPerBay(grid.bayWidths[w], grid.tubeLengths[l]);
     }
 }
 
