@@ -73,7 +73,7 @@ def test_rate_in_si_is_the_tools_rating_in_english_units():
     (Cooler(bays=2, bay_width=4.2672, tube_length=12.192, tube_rows=4, tube_passes=4),
      'rate: the key "faceVelocity" or "airFlow" is missing'),
     (Cooler(bays=2, bay_width=40.0, tube_length=12.192, tube_rows=4, tube_passes=4, face_velocity=2.54),
-     "rate.bayWidth: expected a length above 0 ft and at most 100 ft"),
+     "rate.bayWidth: expected a length from 1 ft to 100 ft"),
 ])
 def test_a_bad_cooler_is_refused_naming_the_key(cooler, message):
     with pytest.raises(CaseError) as refused:

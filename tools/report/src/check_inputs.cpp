@@ -1,5 +1,7 @@
 #include "report/check_inputs.h"
 
+#include "common/number_text.h"
+
 #include "entry/input_catalogue.h"
 #include "rating/check_option_ranges.h"
 #include "host/cvx_utilities.h"
@@ -9,6 +11,7 @@
 #include <cmath>
 #include <cstddef>
 #include <iterator>
+#include <limits>
 #include <string>
 #include <string_view>
 
@@ -254,17 +257,27 @@ struct RateKeyRange {
     const char* words;  // the range as a message gives it
 };
 
+// The face velocities of standard air a cooler is rated at, ft/min: a given
+// air flow must be one of them over the bundle faces too. Coolers run at
+// some 300 to 800 ft/min; below 50 the air leaves far hotter than any
+// process enters.
+constexpr double kLeastFaceVelocity = 50.0;
+constexpr double kMostFaceVelocity = 2000.0;
+constexpr double kNoMost = std::numeric_limits<double>::max();
+
 // In the order of casefile::kRateKeys. The upper ends keep a cooler's
 // counts and its area key (bays x tubes x length) far inside the whole
-// numbers the check and the quantities count in.
+// numbers the check and the quantities count in; a width of at least 1 ft
+// keeps the fans that fit it (FewestFansPerBay) below 90 for the longest
+// tube, n >= 4 x 0.40 x 0.85 L / (pi W).
 constexpr RateKeyRange kRateKeyRanges[] = {
     {RateValueKind::kCount, 1.0, true, 100.0, "a whole number from 1 to 100"},
-    {RateValueKind::kLength, 0.0, false, 100.0, "a length above 0 ft and at most 100 ft"},
-    {RateValueKind::kLength, 0.0, false, 200.0, "a length above 0 ft and at most 200 ft"},
+    {RateValueKind::kLength, 1.0, true, 100.0, "a length from 1 ft to 100 ft"},
+    {RateValueKind::kLength, 1.0, true, 200.0, "a length from 1 ft to 200 ft"},
     {RateValueKind::kCount, 1.0, true, 30.0, "a whole number from 1 to 30"},
     {RateValueKind::kCount, 1.0, true, 30.0, "a whole number from 1 to 30"},
-    {RateValueKind::kSpeed, 0.0, false, 2000.0, "a speed above 0 ft/min and at most 2000 ft/min"},
-    {RateValueKind::kMassFlow, 0.0, false, 1e12, "a mass flow above 0 lb/h and at most 1e12 lb/h"},
+    {RateValueKind::kSpeed, kLeastFaceVelocity, true, kMostFaceVelocity, "a speed from 50 ft/min to 2000 ft/min"},
+    {RateValueKind::kMassFlow, 0.0, false, kNoMost, "a mass flow above 0"},
     {RateValueKind::kCount, 1.0, true, 20.0, "a whole number from 1 to 20"},
 };
 static_assert(std::size(kRateKeyRanges) == std::size(casefile::kRateKeys), "one range per key of \"rate\"");
@@ -340,6 +353,15 @@ bool ReadGivenCooler(const RateValues& values, const std::string& where, rating:
     c.faceVelocity = read[kFaceVelocity];
     c.airFlow = read[kAirFlow];
     c.fansPerBay = static_cast<int>(read[kFansPerBay]);
+    if (given[kAirFlow]) {
+        // ft/min of standard air over each bay's face: the bay's flow over the air of 1 ft/min.
+        const double velocity = c.airFlow / c.bays / rating::StandardAirFlow(1.0, c.bayWidth, c.tubeLength);
+        if (!(velocity >= kLeastFaceVelocity && velocity <= kMostFaceVelocity)) {
+            problem = where + "airFlow: a face velocity of " + ShortText(velocity, 4) +
+                      " ft/min of standard air over the bays; expected from 50 ft/min to 2000 ft/min";
+            return false;
+        }
+    }
     if (!rating::TubePassesRated(c.tubeRows, c.tubePasses)) {
         problem = where + "tubePasses: " + std::to_string(c.tubePasses) + " passes in " + std::to_string(c.tubeRows) +
                   " rows; the check rates 1 pass, one row per pass, or 2 passes in 4 rows";

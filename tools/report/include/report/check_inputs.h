@@ -57,7 +57,7 @@ using RateValues = std::vector<std::pair<std::string, casefile::Quantity>>;
 // text is the English one (ft, ft/min, lb/h). Every key but fansPerBay is
 // needed, and exactly one of faceVelocity and airFlow. False, with the
 // problem naming the key after `where` ("rate." or "--rate ": "rate.bayWidth:
-// expected a length above 0 ft and at most 100 ft"), for a missing key, units that do not fit,
+// expected a length from 1 ft to 100 ft"), for a missing key, units that do not fit,
 // a value out of its range, or rows and passes that the check does not rate.
 bool ReadGivenCooler(const RateValues& values, const std::string& where, rating::GivenCooler& cooler,
                      std::string& problem);
