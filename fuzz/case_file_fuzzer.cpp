@@ -23,6 +23,7 @@
 #include "notes/case_notes.h"
 #include "report/check_inputs.h"
 #include "report/check_report.h"
+#include "report/rated_report.h"
 #include "report/design_report.h"
 #include "study/batch_study.h"
 
@@ -116,5 +117,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     CheckJsonLine(tool::RenderReportJson(outcome, record, checkOptions),
                   {"result", "parameters", "warnings", "errors", "rating", "check"}, "the --report --json line");
+    // A cooler the case gives to rate: its section and its "rated" member.
+    std::optional<rating::GivenCooler> rate;
+    if (!tool::ReadCaseRate(sizingCase, rate, problem) || !rate) return 0;
+    const tool::RatedView rated = tool::RateGiven(record, checkOptions, *rate);
+    for (const bool si : {false, true}) Check(!tool::RenderRatedReport(rated, si).empty(), "the rated section says something");
+    CheckJsonLine(tool::RenderReportJson(outcome, record, checkOptions, tool::AdvisoryPart::kLeftOut, rate),
+                  {"result", "parameters", "warnings", "errors", "rating", "check", "rated"},
+                  "the --report --json line with a rated cooler");
     return 0;
 }

@@ -25,12 +25,12 @@ import warnings
 from typing import Iterable, List, Optional
 
 from . import _native
-from .cases import Case, CaseNoteWarning, Stream
+from .cases import Case, CaseNoteWarning, Cooler, Stream
 from .cases import vary_name as _vary_name
-from .outcome import Advisory, AdvisoryDesign, Check, Design, Finding, Outcome, frame, table
+from .outcome import Advisory, AdvisoryDesign, Check, Design, Finding, Outcome, Rated, frame, table
 
 __all__ = ["CaseError", "CaseNoteWarning", "Outcome", "Design", "Check", "Advisory", "AdvisoryDesign", "Finding",
-           "Stream", "Case", "size", "size_many",
+           "Rated", "Stream", "Case", "Cooler", "size", "size_many", "rate",
            "vary", "example", "table", "frame", "__version__"]
 
 __version__ = _native.__version__
@@ -100,6 +100,22 @@ def size(case, strict: bool = False) -> Outcome:
     (1, (7.0, 'FEET'))
     """
     return _noted(_native.size(_read(case)), strict)
+
+
+def rate(case, cooler: Cooler, strict: bool = False) -> Outcome:
+    """Sizes the case (as ``size`` takes it) and rates the cooler given in
+    place of the case's own "rate": the outcome's ``rated`` (SI units) and
+    ``rated_english`` hold its check figures and findings, capacity ratio,
+    excess area, each limit's use, the limit that holds it and its priced
+    quantities. Raises CaseError, naming the key (``rate.bayWidth: ...``),
+    for a value out of its range or rows and passes the check does not rate.
+
+    >>> outcome = rate(example(), Cooler(bays=2, bay_width=4.2672, tube_length=12.192, tube_rows=4,
+    ...                                  tube_passes=4, face_velocity=2.54))
+    >>> outcome.rated.number_of_bays, outcome.rated.fans_per_bay, round(outcome.rated_english.air_flow)
+    (2, 2, 2142000)
+    """
+    return _noted(_native.size(_native.with_rate(_read(case), cooler._values())), strict)
 
 
 def _default_threads():

@@ -270,6 +270,48 @@ class Case:
                 f"air_out={self.air_out!r}{given})")
 
 
+# The keys of a case's "rate" object by Cooler's fields, with the SI units
+# each is given in ("" for a count).
+_RATE_KEYS = {"bays": ("bays", ""), "bay_width": ("bayWidth", "M"), "tube_length": ("tubeLength", "M"),
+              "tube_rows": ("tubeRows", ""), "tube_passes": ("tubePasses", ""),
+              "face_velocity": ("faceVelocity", "M/S"), "air_flow": ("airFlow", "KG/S"),
+              "fans_per_bay": ("fansPerBay", "")}
+
+
+@dataclasses.dataclass(frozen=True)
+class Cooler:
+    """A cooler the engineer gives to rate (``aircooler.rate``), in SI units:
+    its bays, bay width (m), tube length (m), tube rows and passes (1, one
+    row per pass, or 2 passes in 4 rows), and its air as either the face
+    velocity of standard air over the bundle face (m/s) or the air mass flow
+    of the whole cooler (kg/s); ``fans_per_bay`` left out is the fewest, at
+    least 2, whose 40 % coverage diameter fits the bay width. Its tube and
+    fin, process data, duty and check options are the case's design's.
+
+    >>> Cooler(bays=2, bay_width=4.2672, tube_length=12.192, tube_rows=4, tube_passes=4,
+    ...        face_velocity=2.54).to_dict()["faceVelocity"]
+    {'value': 2.54, 'units': 'M/S'}
+    """
+
+    bays: int
+    bay_width: float                       # m
+    tube_length: float                     # m
+    tube_rows: int
+    tube_passes: int
+    face_velocity: Optional[float] = None  # m/s of standard air over the bundle face
+    air_flow: Optional[float] = None       # kg/s, whole cooler
+    fans_per_bay: Optional[int] = None
+
+    def _values(self):
+        """(key, value, units) of each given field, as the case's "rate" holds it."""
+        return [(key, float(getattr(self, name)), units) for name, (key, units) in _RATE_KEYS.items()
+                if getattr(self, name) is not None]
+
+    def to_dict(self) -> dict:
+        """The case's "rate" object: each count a number, each quantity with its SI units."""
+        return {key: {"value": value, "units": units} if units else value for key, value, units in self._values()}
+
+
 def vary_name(name):
     """A name of ``vary`` given as a keyword of ``Case`` (``tube_length``,
     ``air_in``, ``duty``; optionally with ``[UNITS]``) as the tool's --vary

@@ -17,7 +17,8 @@ from typing import Dict, Iterable, List, Optional, Tuple
 from . import _native
 from .units import HOST_KEYS, to_si
 
-__all__ = ["Outcome", "Design", "Finding", "Check", "Advisory", "AdvisoryDesign", "Quantities", "CostBasis", "FIGURES",
+__all__ = ["Outcome", "Design", "Finding", "Check", "Advisory", "AdvisoryDesign", "Quantities", "CostBasis", "Rated",
+           "FIGURES",
            "table", "frame"]
 
 # The figures of the report's objects, as the tool names them once:
@@ -200,6 +201,14 @@ AdvisoryDesign = _figures_type("AdvisoryDesign", "advisory", """One advisory des
 report's English units; then its priced ``quantities``.""", extra=("quantities",))
 
 
+Rated = _figures_type("Rated", "rated", """A cooler the engineer gave to rate (the case's "rate", or ``aircooler.rate``),
+one field per figure of the tool's report: ``Outcome.rated`` in SI units,
+``Outcome.rated_english`` in the report's English units; then its ``check``
+(a Check, with the same ``quantities``), ``limit_use`` (each limit's use by
+its name, 1 at the bound and above 1 past it) and its priced ``quantities``.""",
+                      extra=("check", "limit_use", "quantities"))
+
+
 @dataclass(frozen=True)
 class Advisory:
     """The advisory designs: the cooler of least bare area and the one of least fan power."""
@@ -348,6 +357,26 @@ class Outcome:
         report = self._read("check_report")
         return _figures_record(Check, "check", report.get("check"), si=False,
                                extra={"quantities": _quantities(report.get("quantities"), si=False)})
+
+    def _rated(self, si):
+        found = self._read("check_report").get("rated")
+        if not isinstance(found, dict):
+            return None
+        quantities = _quantities(found.get("quantities"), si)
+        check = _figures_record(Check, "check", found["check"], si, extra={"quantities": quantities})
+        return _figures_record(Rated, "rated", found, si, extra={"check": check, "limit_use": dict(found["limitUse"]),
+                                                                 "quantities": quantities})
+
+    @property
+    def rated(self) -> Optional[Rated]:
+        """The cooler the case gave to rate, in SI units; None when it gave none or it was not rated
+        (the report's ``ratedNote`` says why)."""
+        return self._rated(si=True)
+
+    @property
+    def rated_english(self) -> Optional[Rated]:
+        """The rated cooler in the report's English units, or None."""
+        return self._rated(si=False)
 
     def _advisory(self, si):
         found = self.report.get("advisory")

@@ -137,15 +137,21 @@ std::string PythonWords(std::string problem) {
 struct ReadCase {
     casefile::Case inputs;
     rating::CheckOptions checkOptions;
+    std::optional<rating::GivenCooler> rate;  // the cooler to rate: the case's "rate", or one given for it
 };
+
+// The check rating's options of a case read, and the cooler it rates.
+bool ReadOptions(ReadCase& sizingCase, std::string& error) {
+    return tool::ReadCheckOptions(sizingCase.inputs, sizingCase.checkOptions, error) &&
+           tool::ReadCaseRate(sizingCase.inputs, sizingCase.rate, error);
+}
 
 using CaseReader = bool (*)(const std::string& source, casefile::Case& result, std::string& error);
 
 // Reads a case; false with the reader's message. Runs without the
 // interpreter lock.
 bool ReadInto(CaseReader read, const std::string& source, ReadCase& sizingCase, std::string& error) {
-    return read(source, sizingCase.inputs, error) &&
-           tool::ReadCheckOptions(sizingCase.inputs, sizingCase.checkOptions, error);
+    return read(source, sizingCase.inputs, error) && ReadOptions(sizingCase, error);
 }
 
 bool ReadText(const std::string& text, ReadCase& sizingCase, std::string& error) {
@@ -302,14 +308,15 @@ private:
 class SizedCase {
 public:
     SizedCase(const casefile::Outcome& outcome, std::vector<tool::CaseNote> notes, tool::CallRecord record,
-              const rating::CheckOptions& options, bool metric)
+              const rating::CheckOptions& options, const std::optional<rating::GivenCooler>& rate, bool metric)
         : result_(outcome.result),
           metric_(metric),
           parameterCount_(outcome.parameters.size()),
           warningCount_(outcome.warnings.size()),
           notes_(std::move(notes)),
           record_(std::move(record)),
-          options_(options) {
+          options_(options),
+          rate_(rate) {
         for (const auto& [name, text] : outcome.parameters) Keep(name), Keep(text);
         for (const std::string& text : outcome.warnings) Keep(text);
         for (const std::string& text : outcome.errors) Keep(text);
@@ -341,6 +348,7 @@ public:
     const std::vector<tool::CaseNote>& notes() const { return notes_; }
     const tool::CallRecord& record() const { return record_; }
     const rating::CheckOptions& options() const { return options_; }
+    const std::optional<rating::GivenCooler>& rate() const { return rate_; }
     // The advisory search of the call, made once when first wanted, for the
     // report and the sketches alike (it costs far more than the rest).
     const tool::Advice& advice() const {
@@ -363,6 +371,7 @@ private:
     std::vector<tool::CaseNote> notes_;
     tool::CallRecord record_;
     rating::CheckOptions options_;
+    std::optional<rating::GivenCooler> rate_;
     struct AdviceOnce {
         std::mutex mutex;
         std::optional<tool::Advice> made;
@@ -384,7 +393,8 @@ SizedCase Size(const ReadCase& sizingCase) {
     tool::CallRecord record;
     const casefile::Outcome outcome =
         casefile::RunCaseKeepingRecord(sizingCase.inputs, casefile::CallOptions(), record);
-    return SizedCase(outcome, std::move(notes), std::move(record), sizingCase.checkOptions, sizingCase.inputs.metric);
+    return SizedCase(outcome, std::move(notes), std::move(record), sizingCase.checkOptions, sizingCase.rate,
+                     sizingCase.inputs.metric);
 }
 
 // [[name, number, units], ...]: each returned parameter whose value text
@@ -646,8 +656,7 @@ struct BatchEntry {
 // Reads a case from a dict's events; false with the reader's message. Runs
 // without the interpreter lock.
 bool ReadEvents(const casefile::CaseEvents& events, ReadCase& sizingCase, std::string& error) {
-    return events.Read(sizingCase.inputs, error) &&
-           tool::ReadCheckOptions(sizingCase.inputs, sizingCase.checkOptions, error);
+    return events.Read(sizingCase.inputs, error) && ReadOptions(sizingCase, error);
 }
 
 // The outcomes as the Python list returned, each moved into its object
@@ -970,13 +979,13 @@ PYBIND11_MODULE(_native, module) {
         })
         .def("report", [](const SizedCase& sized) {
             return py::bytes(Rendered(sized, [](const SizedCase& one) {
-                return tool::RenderReportJson(one.Outcome(), one.record(), one.options(), one.advice());
+                return tool::RenderReportJson(one.Outcome(), one.record(), one.options(), one.advice(), one.rate());
             }));
         })
         .def("check_report", [](const SizedCase& sized) {
             return py::bytes(Rendered(sized, [](const SizedCase& one) {
                 return tool::RenderReportJson(one.Outcome(), one.record(), one.options(),
-                                              tool::AdvisoryPart::kLeftOut);
+                                              tool::AdvisoryPart::kLeftOut, one.rate());
             }));
         });
 
@@ -987,6 +996,21 @@ PYBIND11_MODULE(_native, module) {
     module.def("build", [](const py::dict& dict) { return ReadOne(DictEntry(dict)); }, py::arg("case"),
                "Reads a case given as a dict, from its Python objects; raises CaseError");
     module.def("size", &SizeOne, py::arg("case"), "One sizing call of a read case");
+    module.def(
+        "with_rate",
+        [](const ReadCase& sizingCase, const std::vector<std::tuple<std::string, double, std::string>>& values) {
+            tool::RateValues rate;
+            for (const auto& [key, value, units] : values) rate.emplace_back(key, casefile::Quantity{value, units});
+            rating::GivenCooler cooler;
+            std::string error;
+            if (!tool::ReadGivenCooler(rate, "rate.", cooler, error)) throw CaseFileError(error);
+            ReadCase rated = sizingCase;
+            rated.rate = cooler;
+            return rated;
+        },
+        py::arg("case"), py::arg("values"),
+        "The read case with a cooler to rate in place of its own \"rate\": (key, value, units) of its keys; raises "
+        "CaseError naming the key");
     module.def("size_many", &SizeMany,
                py::arg("cases"), py::arg("threads"),
                "Reads and sizes a batch of (kind, case) entries on threads; raises CaseError naming the case");

@@ -28,7 +28,7 @@ def keys(table):
 
 def test_the_figures_are_the_tools_export():
     assert FIGURES == json.loads(_native.figure_schema())
-    assert set(FIGURES) == {"rating", "check", "advisory", "quantities", "costBasis"}
+    assert set(FIGURES) == {"rating", "check", "advisory", "quantities", "costBasis", "rated"}
 
 
 @pytest.mark.parametrize("example", EXAMPLES, ids=lambda path: path.name)

@@ -419,3 +419,58 @@ def test_a_result_of_0_is_headed_not_sized(sized_example):
     assert browser.find_element("id", "result-code").text == "0"
     assert browser.find_element("id", "result-title").text == "Not sized"
     assert browser.find_element("id", "status").text.startswith("Not sized: the module returned 0")
+
+
+def rate_field(browser, key):
+    return browser.find_element("id", f"rate-{key}")
+
+
+def rate_and_wait(browser):
+    browser.execute_script("document.getElementById('rate-note').textContent = ''")
+    browser.find_element("id", "rate-run").click()
+    wait_for(browser, lambda: browser.find_element("id", "rate-note").text != "Rating…" and (
+        browser.find_elements("css selector", "#rated-figures tr") or browser.find_element("id", "rate-note").text))
+
+
+def test_a_cooler_rated_on_the_page_is_the_packages_rating(sized_example):
+    browser = sized_example
+    # Prefilled from the module's design: the example's 1 bay of 7 ft by 41 ft, 4 rows, one pass.
+    design = aircooler.size(aircooler.example()).design_english
+    assert rate_field(browser, "bays").get_attribute("value") == str(design.number_of_bays)
+    assert float(rate_field(browser, "bayWidth").get_attribute("value")) == design.bay_width
+    assert float(rate_field(browser, "tubeLength").get_attribute("value")) == design.tube_length
+    assert rate_field(browser, "tubePasses").get_attribute("value") == "1"
+    # 2 bays of 14 ft by 40 ft, 4 rows in 4 passes, 500 ft/min, the fans left to the rule.
+    for key, text in [("bays", "2"), ("bayWidth", "14"), ("tubeLength", "40"), ("tubeRows", "4"),
+                      ("tubePasses", "4"), ("faceVelocity", "500"), ("fansPerBay", "")]:
+        set_text(rate_field(browser, key), text)
+    rate_and_wait(browser)
+    expected = aircooler.rate(aircooler.example(), aircooler.Cooler(
+        bays=2, bay_width=14 * 0.3048, tube_length=40 * 0.3048, tube_rows=4, tube_passes=4,
+        face_velocity=500 * 0.00508)).rated_english
+
+    def shown(key):
+        return by_xpath(browser, f"//table[@id='rated-figures']//tr[@data-figure='{key}']/td[2]").text
+
+    assert shown("numberOfBays") == "2" and shown("fansPerBay") == str(expected.fans_per_bay) == "2"
+    assert shown("airFlowLbH") == "2142000 lb/h"
+    assert float(shown("capacityRatio")) == pytest.approx(expected.capacity_ratio, rel=1e-3)
+    holds = by_xpath(browser, f"//table[@id='rated-figures']//tr[@data-limit='{expected.binding_limit}']/td[3]")
+    assert holds.text == "holds it"
+    assert browser.find_elements("css selector", "#rated-findings li")
+    browser.execute_script("document.getElementById('rate-panel').scrollIntoView()")
+    shots = BUILD / "web"
+    shots.mkdir(parents=True, exist_ok=True)
+    assert browser.save_screenshot(str(shots / "rate.png"))
+    # A bad value is refused, naming the key.
+    set_text(rate_field(browser, "bays"), "0")
+    rate_and_wait(browser)
+    assert browser.find_element("id", "rate-note").text == "rate.bays: expected a whole number from 1 to 100"
+    # Prefilled from the least-area advisory design, when the page shows one.
+    advisory = aircooler.size(aircooler.example()).advisory_english
+    if advisory is not None:
+        from selenium.webdriver.support.ui import Select
+        Select(browser.find_element("id", "rate-from")).select_by_value("leastArea")
+        assert rate_field(browser, "bays").get_attribute("value") == str(advisory.least_area.number_of_bays)
+        assert float(rate_field(browser, "faceVelocity").get_attribute("value")) == \
+            advisory.least_area.face_velocity

@@ -87,18 +87,6 @@ bool Closer(const Nearness& a, const Nearness& b) {
     return a.index < b.index;
 }
 
-namespace {
-
-// The fewest fans, at least 2, whose 40 % coverage diameter is within the
-// bay width (more than 3 fails the fans limit).
-int FewestFans(double bayWidth, double tubeLength) {
-    int fans = kLeastFansPerBay;
-    while (FanCoverageDiameter(bayWidth, tubeLength, fans) > bayWidth) ++fans;
-    return fans;
-}
-
-}  // namespace
-
 Candidates::Candidates(const AdvisoryInput& input, const AdvisoryGrid& grid)
     : input_(input),
       grid_(grid),
@@ -112,7 +100,9 @@ Candidates::Candidates(const AdvisoryInput& input, const AdvisoryGrid& grid)
         CoolerGeometry geometry = input.design.geometry;
         geometry.bayWidth = grid.bayWidths[w];
         tubesPerRow_[w] = TubesPerRow(geometry);
-        for (int l = 0; l < Lengths(); ++l) fans_[w * Lengths() + l] = FewestFans(grid.bayWidths[w], grid.tubeLengths[l]);
+        for (int l = 0; l < Lengths(); ++l) {
+            fans_[w * Lengths() + l] = FewestFansPerBay(grid.bayWidths[w], grid.tubeLengths[l]);
+        }
     }
 }
 

@@ -355,6 +355,12 @@ double FanCoverageDiameter(double bayWidthFt, double tubeLengthFt, int fansPerBa
     return std::sqrt(4.0 * kFanCoverage * BundleFaceArea(bayWidthFt, tubeLengthFt) / fans / kPi);
 }
 
+int FewestFansPerBay(double bayWidthFt, double tubeLengthFt) {
+    int fans = kLeastFansPerBay;
+    while (FanCoverageDiameter(bayWidthFt, tubeLengthFt, fans) > bayWidthFt) ++fans;
+    return fans;
+}
+
 const char* TubeRegimeName(TubeRegime regime) {
     switch (regime) {
     case TubeRegime::kLaminar: return "laminar";

@@ -36,6 +36,13 @@ else()
   endforeach()
 endif()
 
+# A cooler the engineer gives: the case's "rate" rated without a flag, --rate
+# replacing it, bad values and texts refused naming the key, no other output
+# changed.
+add_test(NAME Tool.RatesTheCoolerTheCaseGives
+         COMMAND Python3::Interpreter ${CMAKE_CURRENT_SOURCE_DIR}/tools/check_rate.py
+                 $<TARGET_FILE:aircooler-size> ${PROJECT_SOURCE_DIR}/examples/naphtha-cooler.json)
+
 # --report --json: one object per case with every key of the check rating, and
 # the naphtha cooler's bare tube area worked out by hand from its geometry.
 add_test(NAME Tool.ReportJsonHoldsTheCheckRating

@@ -8,6 +8,7 @@
 #include "report/check_report.h"
 #include "report/design_report.h"
 #include "report/figure_schema.h"
+#include "report/rated_report.h"
 #include "report/report_table.h"
 
 #include "casefile/record_run.h"
@@ -150,6 +151,49 @@ TEST(FigureSchema, EveryRowOfTheReportIsAFigureInItsUnits) {
     }
 }
 
+// A cooler to rate: 2 bays of 14 ft by 40 ft, 4 rows in 4 passes, 500 ft/min.
+rating::GivenCooler TwoBaysOf14By40() {
+    rating::GivenCooler given;
+    given.bays = 2;
+    given.bayWidth = 14.0;
+    given.tubeLength = 40.0;
+    given.tubeRows = 4;
+    given.tubePasses = 4;
+    given.faceVelocity = 500.0;
+    return given;
+}
+
+// A rated cooler's JSON: the rated figures of the schema, then its check's
+// figures, each limit's use by the limits' names and its quantities.
+TEST(FigureSchema, TheRatedCoolerHoldsExactlyItsFigures) {
+    const nlohmann::json schema = nlohmann::json::parse(tool::FigureSchemaJson());
+    const Sized sized = SizeExample("naphtha-cooler.json");
+    const rating::GivenCooler given = TwoBaysOf14By40();
+    const nlohmann::ordered_json report = nlohmann::ordered_json::parse(
+        tool::RenderReportJson(sized.outcome, sized.record, sized.options, tool::AdvisoryPart::kLeftOut, given));
+    const nlohmann::ordered_json& rated = report.at("rated");
+    std::vector<std::string> keys = SchemaKeys(schema.at("rated"));
+    keys.insert(keys.end(), {"check", "limitUse", "quantities"});
+    EXPECT_EQ(Keys(rated), keys);
+    EXPECT_EQ(Keys(rated.at("check")), SchemaKeys(schema.at("check")));
+    EXPECT_EQ(Keys(rated.at("quantities")), SchemaKeys(schema.at("quantities")));
+    std::vector<std::string> limits;
+    for (int limit = 0; limit < rating::AdvisoryLimitCount(); ++limit)
+        limits.push_back(rating::AdvisoryLimitName(static_cast<rating::AdvisoryLimit>(limit)));
+    EXPECT_EQ(Keys(rated.at("limitUse")), limits);
+    // "rated" comes after the module's check and quantities.
+    const std::vector<std::string> top = Keys(report);
+    EXPECT_EQ(std::vector<std::string>(top.end() - 4, top.end()),
+              (std::vector<std::string>{"rating", "check", "quantities", "rated"}));
+    // The section's rows are figures of the rated cooler or of its check.
+    nlohmann::json both = schema.at("rated");
+    for (const nlohmann::json& figure : schema.at("check")) both.push_back(figure);
+    const std::vector<std::pair<std::string, std::string>> rows =
+        Rows(tool::RenderRatedReport(tool::RateGiven(sized.record, sized.options, given)), 2, "  Excess area");
+    EXPECT_EQ(rows.size(), 31u);  // 7 of the cooler, 24 of its check
+    ExpectRowsAreFigures(both, rows);
+}
+
 // The SI form of each figure's units, from the exact definitions:
 // 1 ft = 0.3048 m, 1 in = 25.4 mm, 1 lb = 0.45359237 kg, 1 hp = 745.69987158227022 W,
 // 1 BTU = 1055.05585262 J (so 1 BTU/h = 0.29307107017 W), 1 psi = 6.894757293168 kPa,
@@ -177,10 +221,10 @@ TEST(FigureSchema, TheExportGivesEachFiguresSiUnitsAndFactor) {
         {"1/ft2", {"1/m2", 1.0 / (0.3048 * 0.3048)}},
     };
     // Units already SI, or none an SI view would change.
-    const std::set<std::string> kLeft = {"", "Pa", "kW", "dB", "1/kW", "1/kWh"};
+    const std::set<std::string> kLeft = {"", "Pa", "kW", "dB", "1/kW", "1/kWh", "%"};
     const nlohmann::json schema = nlohmann::json::parse(tool::FigureSchemaJson());
-    EXPECT_EQ(schema.size(), 5u);
-    for (const char* table : {"rating", "check", "advisory", "quantities", "costBasis"}) {
+    EXPECT_EQ(schema.size(), 6u);
+    for (const char* table : {"rating", "check", "advisory", "quantities", "costBasis", "rated"}) {
         for (const nlohmann::json& figure : schema.at(table)) {
             SCOPED_TRACE(std::string(table) + "." + figure.at("key").get<std::string>());
             const std::string units = figure.at("units");
@@ -209,7 +253,9 @@ TEST(FigureSchema, EveryReportLineFitsInAHundredCharacters) {
             SCOPED_TRACE(std::string(example) + (si ? " in SI" : ""));
             std::istringstream lines(tool::RenderDesignReport(sized.record, si) +
                                      tool::RenderCheckReport(sized.record, sized.options, si) +
-                                     tool::RenderAdvisoryReport(advice, si));
+                                     tool::RenderAdvisoryReport(advice, si) +
+                                     tool::RenderRatedReport(
+                                         tool::RateGiven(sized.record, sized.options, TwoBaysOf14By40()), si));
             int count = 0;
             for (std::string line; std::getline(lines, line); ++count) EXPECT_LE(line.size(), 100u) << line;
             EXPECT_GT(count, 100);

@@ -1,5 +1,7 @@
 """A local web page over the package: a form for a case, its sizing, the
-check rating, the advisory designs, the plan sketch and a sweep.
+check rating, the advisory designs, a cooler the engineer gives rated (the
+"Rate a cooler" panel, which sends the case with its "rate"), the plan
+sketch and a sweep.
 
 ``create_app()`` builds the Flask application; ``python3 -m aircooler.web``
 serves it (see ``__main__``). Every figure comes from ``aircooler.size`` and
@@ -139,13 +141,17 @@ def figure_units(figures, key, value):
 
 
 def _figure_units_of(report, outcome):
-    """figureUnits: each figure of the rating, the check and the advisory
-    designs, and each returned result, under its key path."""
+    """figureUnits: each figure of the rating, the check, the advisory
+    designs and a rated cooler (and its check), and each returned result,
+    under its key path."""
     views = {}
     sections = [("rating", "rating", report.get("rating")), ("check", "check", report.get("check"))]
     advisory = report.get("advisory")
     if isinstance(advisory, dict):
         sections += [(f"advisory.{name}", "advisory", advisory.get(name)) for name in ADVISORY_DESIGNS]
+    rated = report.get("rated")
+    if isinstance(rated, dict):
+        sections += [("rated", "rated", rated), ("rated.check", "check", rated.get("check"))]
     for path, figures, section in sections:
         for key, value in (section or {}).items():
             view = figure_units(figures, key, value)
@@ -186,11 +192,16 @@ def _in_si(report):
     and the notes on the check and the advisory design with their figures in
     SI units (the figures themselves keep the English values, each with its
     SI view in figureUnits)."""
-    check = report.get("check")
-    if isinstance(check, dict):
-        report["check"] = dict(check, findings=[dict(finding, text=_native.check_text_in_si(finding["text"]))
-                                                for finding in check.get("findings", [])])
-    for note, in_si in (("checkNote", _native.check_text_in_si), ("advisoryNote", _native.si_sentence)):
+    def findings_in_si(check):
+        return dict(check, findings=[dict(finding, text=_native.check_text_in_si(finding["text"]))
+                                     for finding in check.get("findings", [])])
+
+    if isinstance(report.get("check"), dict):
+        report["check"] = findings_in_si(report["check"])
+    if isinstance(report.get("rated"), dict):
+        report["rated"] = dict(report["rated"], check=findings_in_si(report["rated"]["check"]))
+    for note, in_si in (("checkNote", _native.check_text_in_si), ("advisoryNote", _native.si_sentence),
+                        ("ratedNote", _native.check_text_in_si)):
         if isinstance(report.get(note), str):
             report[note] = in_si(report[note])
 

@@ -223,6 +223,12 @@ double AirOutletTemperature(double airInletF, double dutyBtuH, double airFlowLbH
 // serves, `fansPerBay` fans to the bay (fewer than 1: one fan).
 double FanCoverageDiameter(double bayWidthFt, double tubeLengthFt, int fansPerBay);
 
+// The fans of a bay when none are given: the fewest, at least
+// kLeastFansPerBay, whose 40 % coverage diameter (FanCoverageDiameter) is
+// within the bay width. Past kMostFansPerBay the advisory design's fans
+// limit fails.
+int FewestFansPerBay(double bayWidthFt, double tubeLengthFt);
+
 // A range as its texts say it, "1100 to 18000" (whole numbers).
 std::string RangeText(const ReynoldsRange& range);
 

@@ -28,6 +28,7 @@
 #include "report/check_inputs.h"
 #include "report/check_report.h"
 #include "report/design_report.h"
+#include "report/rated_report.h"
 #include "sketch/cooler_sketch.h"
 #include "study/batch_study.h"
 #include "study/ordered_batch.h"
@@ -120,6 +121,8 @@ struct ToolOptions {
     std::string svgFile;
     std::string varyOption;
     std::string plotFile;
+    std::string rateOption;
+    std::optional<rating::GivenCooler> rate;  // --rate, read: it replaces each case's "rate"
     std::vector<std::string> caseArguments;
 };
 
@@ -143,7 +146,7 @@ constexpr OptionName kOptionNames[] = {
     {"--json", nullptr},  {"--csv", nullptr},    {"--apply", nullptr},  {"--show-messages", nullptr},
     {"--report", nullptr}, {"--counts", "--csv"}, {"--check", "--csv"}, {"--advisory", nullptr},
     {"--svg", nullptr},   {"--vary", nullptr},   {"--plot", "--vary"},  {"--si", nullptr},
-    {"--strict", nullptr}, {"--jobs", nullptr},   {"--example", nullptr},
+    {"--strict", nullptr}, {"--jobs", nullptr},   {"--example", nullptr}, {"--rate", nullptr},
 };
 
 // The options a command line names, which are the only ones set up for it
@@ -252,6 +255,13 @@ std::optional<int> ParseCommandLine(int argc, char** argv, ToolOptions& options)
                "Size the cases of a batch on N threads, printed in the same order (default: one per processor)");
     if (jobsOption != nullptr) jobsOption->type_name("N")->check(CLI::Range(1u, kMostJobs));
     excludes(jobsOption, varyOption);
+    CLI::Option* rateOption =
+        option("--rate", options.rateOption,
+               "Rate this cooler in place of each case's \"rate\" (shown with --report): KEY=VALUE,... of bays, "
+               "bayWidth, tubeLength, tubeRows, tubePasses, faceVelocity or airFlow, and fansPerBay, each value "
+               "a number with its units (a bare number: ft, ft/min, lb/h)");
+    if (rateOption != nullptr) rateOption->type_name("KEY=VALUE,...");
+    excludes(rateOption, varyOption);
     CLI::Option* exampleOption = flag("--example", options.example, "Print a sample case file and exit");
     app.set_version_flag("--version", std::string("aircooler-size ") + AIRCOOLER_VERSION);
     CLI::Option* filesOption =
@@ -275,6 +285,17 @@ std::optional<int> ParseCommandLine(int argc, char** argv, ToolOptions& options)
         PrintError("--advisory needs --csv or --svg");
         return kUsageError;
     }
+    if (rateOption != nullptr && rateOption->count() > 0) {
+        tool::RateValues values;
+        rating::GivenCooler cooler;
+        std::string problem;
+        if (!tool::ParseRateText(options.rateOption, values, problem) ||
+            !tool::ReadGivenCooler(values, "--rate ", cooler, problem)) {
+            PrintError(problem);
+            return kUsageError;
+        }
+        options.rate = cooler;
+    }
     for (const auto& [flagName, fileOption, file] : {std::tuple{"--svg", svgOption, &options.svgFile},
                                                      std::tuple{"--plot", plotOption, &options.plotFile}}) {
         if (fileOption != nullptr && EmptyFileName(argc, argv, flagName, *fileOption, *file)) {
@@ -289,8 +310,21 @@ std::optional<int> ParseCommandLine(int argc, char** argv, ToolOptions& options)
 struct ReadCase {
     casefile::Case sizingCase;
     rating::CheckOptions checkOptions;
+    std::optional<rating::GivenCooler> rate;  // the cooler to rate: --rate, else the case's "rate"
     std::vector<tool::CaseNote> notes;
 };
+
+// The check rating's options of a case read, and the cooler it rates; false,
+// with the problem, when either cannot be used. --rate stands in for the
+// case's "rate", which is then not read.
+bool ReadCaseOptions(const ToolOptions& options, ReadCase& read, std::string& problem) {
+    if (!tool::ReadCheckOptions(read.sizingCase, read.checkOptions, problem)) return false;
+    if (options.rate) {
+        read.rate = options.rate;
+        return true;
+    }
+    return tool::ReadCaseRate(read.sizingCase, read.rate, problem);
+}
 
 // What the check of a file keeps of its bytes, so that the case sized is the
 // case checked: a file rewritten between the two reads (a batch may run for
@@ -308,7 +342,8 @@ const char* const kNotSized = "; it and the files after it are not sized";
 // Reads a case file again after the check and the check rating's options (and
 // their units); false, with the problem, when the file no longer holds the
 // bytes that were checked (`digest`) or cannot be used.
-bool ReadCheckedCase(const std::string& file, std::size_t digest, ReadCase& read, std::string& problem) {
+bool ReadCheckedCase(const ToolOptions& options, const std::string& file, std::size_t digest, ReadCase& read,
+                     std::string& problem) {
     read = ReadCase();
     std::string bytes;
     if (!casefile::ReadCaseFileText(file, bytes, problem)) return false;
@@ -316,8 +351,7 @@ bool ReadCheckedCase(const std::string& file, std::size_t digest, ReadCase& read
         problem = std::string(kChangedSinceChecked) + kNotSized;
         return false;
     }
-    return casefile::ParseCase(bytes, read.sizingCase, problem) &&
-           tool::ReadCheckOptions(read.sizingCase, read.checkOptions, problem);
+    return casefile::ParseCase(bytes, read.sizingCase, problem) && ReadCaseOptions(options, read, problem);
 }
 
 // The threads for `cases` cases: --jobs, else one per processor, and no more
@@ -334,6 +368,7 @@ unsigned JobThreads(const ToolOptions& options, std::size_t cases) {
 // run of one file keeps its case as read by the check, which is then sized
 // without reading or parsing the file again.
 struct CheckedFiles {
+    const ToolOptions* options = nullptr;
     std::vector<std::string> files;
     std::vector<std::optional<ReadCase>> kept;  // of a run of one file: its case
     std::vector<std::size_t> digests;  // of each file's bytes as checked (BytesDigest)
@@ -351,7 +386,7 @@ bool TakeCheckedCase(CheckedFiles& checked, std::size_t i, ReadCase& read, std::
         checked.kept[i].reset();
         return true;
     }
-    return ReadCheckedCase(checked.files[i], checked.digests[i], read, problem);
+    return ReadCheckedCase(*checked.options, checked.files[i], checked.digests[i], read, problem);
 }
 
 // What checking one file found.
@@ -374,7 +409,7 @@ FileCheck CheckFile(const std::string& file, const ToolOptions& options, bool ke
         !casefile::ParseCase(bytes, read.sizingCase, check.readProblem))
         return check;
     check.digest = BytesDigest(bytes);
-    tool::ReadCheckOptions(read.sizingCase, read.checkOptions, check.optionProblem);
+    ReadCaseOptions(options, read, check.optionProblem);
     if (options.strict) check.noted = !tool::CaseNotes(read.sizingCase).empty();
     check.callPrints = (options.showMessages ? 1 : read.sizingCase.showMessages) == 1;
     check.callApplyFlag = options.apply || read.sizingCase.applyFlag;
@@ -389,6 +424,7 @@ FileCheck CheckFile(const std::string& file, const ToolOptions& options, bool ke
 // cannot be used, in the order of the files. False, with each problem
 // printed, when any file cannot be used.
 bool CheckFiles(std::vector<std::string> files, const ToolOptions& options, CheckedFiles& checked) {
+    checked.options = &options;
     checked.files = std::move(files);
     const std::vector<std::string>& names = checked.files;
     checked.noted.assign(names.size(), false);
@@ -589,7 +625,7 @@ SizedCase SizeCase(const BatchPlan& plan, std::size_t i, bool notesAtOnce) {
         return *advice;
     };
     if (options.json && options.report) {
-        sized.output = tool::RenderReportJson(outcome, record, read.checkOptions, advised());
+        sized.output = tool::RenderReportJson(outcome, record, read.checkOptions, advised(), read.rate);
     } else if (options.json) {
         sized.output = casefile::RenderJson(outcome);
     } else if (options.csv) {
@@ -603,6 +639,8 @@ SizedCase SizeCase(const BatchPlan& plan, std::size_t i, bool notesAtOnce) {
         sized.output += "\n" + tool::RenderDesignReport(record, siView) + "\n" +
                         tool::RenderCheckReport(record, read.checkOptions, siView) + "\n" +
                         tool::RenderAdvisoryReport(advised(), siView);
+        if (read.rate)
+            sized.output += "\n" + tool::RenderRatedReport(tool::RateGiven(record, read.checkOptions, *read.rate), siView);
     }
     if (options.sketch) {
         tool::SketchDesign design;

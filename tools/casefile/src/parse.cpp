@@ -152,6 +152,7 @@ enum class Shape {
     kPair,
     kTexts,
     kCheck,
+    kRate,
     kIgnored,  // already wrong, or under an unknown key: only its keys and numbers are read
 };
 
@@ -192,9 +193,10 @@ private:
 // any other.
 constexpr int kUnknown = -1;
 constexpr std::string_view kCaseKeys[] = {"metric",   "applyFlag",  "showMessages", "project", "streams",
-                                          "criteria", "parameters", "warnings",     "errors",  "check"};
+                                          "criteria", "parameters", "warnings",     "errors",  "check",
+                                          "rate"};
 enum CaseKey { kMetric, kApplyFlag, kShowMessages, kProjectKey, kStreamsKey, kCriteriaKey, kParametersKey,
-               kWarningsKey, kErrorsKey, kCheckKey };
+               kWarningsKey, kErrorsKey, kCheckKey, kRateKey };
 constexpr std::string_view kProjectKeys[] = {"valid", "config"};
 constexpr std::string_view kStreamKeys[] = {"name", "class", "properties"};
 constexpr std::string_view kQuantityKeys[] = {"value", "units"};
@@ -344,7 +346,7 @@ private:
     // What is being read: the stream, the quantity and whose it is, the
     // names above it, a [name, text] pair; and the streams so far, by name
     // and class code, so that one given twice is refused.
-    enum class Owner { kProperty, kCriterion, kCheck };
+    enum class Owner { kProperty, kCriterion, kCheck, kRate };
     Stream stream_;
     Quantity quantity_;
     bool quantityHasValue_ = false;
@@ -493,6 +495,7 @@ private:
         case Shape::kStream: level.field = KeyIndex(key_, kStreamKeys); break;
         case Shape::kQuantity: level.field = KeyIndex(key_, kQuantityKeys); break;
         case Shape::kCheck: level.field = KeyIndex(key_, kCheckKeys); break;
+        case Shape::kRate: level.field = KeyIndex(key_, kRateKeys); break;
         case Shape::kProperties:
             if (HasNul(key_)) FailNul({position_, 0}, Join(LevelPath(), key_));
             return;
@@ -584,6 +587,16 @@ private:
             if (isObject) return OpenQuantity(Owner::kCheck);
             FailValue({1, at}, "an object with \"value\" and \"units\"", type, scalar);
             break;
+        case Shape::kRate:
+            // A bare number is in the key's English units.
+            if (level.field == kUnknown) break;
+            if (isObject) return OpenQuantity(Owner::kRate);
+            if (scalar != nullptr && scalar->is_number()) {
+                if (keep) result.rate.emplace_back(key_, Quantity{scalar->get<double>(), ""});
+            } else {
+                FailValue({1, at}, "a number or an object with \"value\" and \"units\"", type, scalar);
+            }
+            break;
         case Shape::kIgnored: break;
         }
         return Shape::kIgnored;
@@ -626,6 +639,13 @@ private:
             return Shape::kIgnored;
         case kCheckKey:
             if (type == Json::value_t::object) return Shape::kCheck;
+            FailValue({1, at}, "an object", type, scalar);
+            return Shape::kIgnored;
+        case kRateKey:
+            if (type == Json::value_t::object) {
+                result.hasRate = true;
+                return Shape::kRate;
+            }
             FailValue({1, at}, "an object", type, scalar);
             return Shape::kIgnored;
         default: return Shape::kIgnored;
@@ -682,7 +702,8 @@ private:
         switch (parent) {
         case Shape::kCase:
         case Shape::kProject:
-        case Shape::kCheck: rank.insert(rank.end(), {1, at}); break;
+        case Shape::kCheck:
+        case Shape::kRate: rank.insert(rank.end(), {1, at}); break;
         case Shape::kStream: rank.push_back(3); break;  // its properties
         case Shape::kProperties: rank.insert(rank.end(), {at, 1}); break;
         case Shape::kCategory: rank.insert(rank.end(), {at, 2}); break;
@@ -748,6 +769,7 @@ private:
         case Owner::kProperty: stream_.properties.emplace_back(ownerName_, std::move(quantity_)); break;
         case Owner::kCriterion: result.criteria.push_back(Criterion{category_, ownerName_, std::move(quantity_)}); break;
         case Owner::kCheck: result.check.emplace_back(ownerName_, std::move(quantity_)); break;
+        case Owner::kRate: result.rate.emplace_back(ownerName_, std::move(quantity_)); break;
         }
     }
 

@@ -6,6 +6,7 @@
 #include "report/design_report.h"
 #include "report/figure_schema.h"
 #include "report/quantities_report.h"
+#include "report/rated_report.h"
 #include "report/report_table.h"
 #include "rating/correlations.h"
 
@@ -176,9 +177,11 @@ std::string CheckTextInSi(const std::string& text) {
 namespace {
 
 // The report's JSON with `advisory`, the advisory members (or nothing), at
-// its end.
+// its end, and the members of the rated cooler (none without one) before them.
 std::string ReportJson(const casefile::Outcome& outcome, const CallRecord& record,
-                       const rating::CheckOptions& options, const std::string& advisory) {
+                       const rating::CheckOptions& options, std::string advisory,
+                       const std::optional<rating::GivenCooler>& rate) {
+    if (rate) advisory = RatedJsonMembers(RateGiven(record, options, *rate)) + advisory;
     std::string out = casefile::RenderJson(outcome);  // "{...}\n"
     out.erase(out.size() - 2);
     const std::string why = WhyNoDesign(record);
@@ -198,14 +201,17 @@ std::string ReportJson(const casefile::Outcome& outcome, const CallRecord& recor
 }  // namespace
 
 std::string RenderReportJson(const casefile::Outcome& outcome, const CallRecord& record,
-                             const rating::CheckOptions& options, AdvisoryPart part) {
+                             const rating::CheckOptions& options, AdvisoryPart part,
+                             const std::optional<rating::GivenCooler>& rate) {
     return ReportJson(outcome, record, options,
-                      part == AdvisoryPart::kIncluded ? AdvisoryJsonMembers(Advise(record, options)) : std::string());
+                      part == AdvisoryPart::kIncluded ? AdvisoryJsonMembers(Advise(record, options)) : std::string(),
+                      rate);
 }
 
 std::string RenderReportJson(const casefile::Outcome& outcome, const CallRecord& record,
-                             const rating::CheckOptions& options, const Advice& advice) {
-    return ReportJson(outcome, record, options, AdvisoryJsonMembers(advice));
+                             const rating::CheckOptions& options, const Advice& advice,
+                             const std::optional<rating::GivenCooler>& rate) {
+    return ReportJson(outcome, record, options, AdvisoryJsonMembers(advice), rate);
 }
 
 namespace {

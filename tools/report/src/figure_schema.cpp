@@ -255,6 +255,34 @@ const Figure<rating::CheckOptions> kCostBasis[] = {
      [](const rating::CheckOptions& o) { return JsonNumber(o.fanTipSpeed); }},
 };
 
+// The cooler given to rate, whole cooler unless the key says per bay.
+const Figure<rating::RatedCooler> kRated[] = {
+    {"numberOfBays", "Bays", "", [](const rating::RatedCooler& r) { return Count(r.cooler.bays); },
+     "results.CpNumberBays"},
+    {"bayWidthFt", "Bay width", "ft", [](const rating::RatedCooler& r) { return JsonNumber(r.cooler.bayWidth); },
+     "rating.bayWidthFt"},
+    {"tubeLengthFt", "Tube length", "ft", [](const rating::RatedCooler& r) { return JsonNumber(r.cooler.tubeLength); },
+     "rating.tubeLengthFt"},
+    {"tubeRows", "Tube rows", "", [](const rating::RatedCooler& r) { return Count(r.cooler.tubeRows); },
+     "results.CpNumberTubeRows"},
+    {"tubePasses", "Tube passes", "", [](const rating::RatedCooler& r) { return Count(r.cooler.tubePasses); },
+     "check.tubePasses"},
+    {"fansPerBay", "Fans per bay", "", [](const rating::RatedCooler& r) { return Count(r.cooler.fansPerBay); },
+     "results.Number of Fans Per Bay"},
+    {"faceVelocityFtMin", "Face velocity of standard air", "ft/min",
+     [](const rating::RatedCooler& r) { return JsonNumber(r.cooler.faceVelocity); }, "check.faceVelocityFtMin"},
+    {"airFlowLbH", "Air flow", "lb/h", [](const rating::RatedCooler& r) { return JsonNumber(r.cooler.airFlow); },
+     "check.airFlowLbH"},
+    {"airOutletTemperatureF", "Air outlet temperature", "F",
+     [](const rating::RatedCooler& r) { return JsonNumber(r.cooler.airOutletTemperature); }, nullptr, true},
+    {"capacityRatio", "Capacity ratio (capacity / duty)", "",
+     [](const rating::RatedCooler& r) { return JsonNumber(r.cooler.check.capacityRatio); }, "check.capacityRatio"},
+    {"excessAreaPercent", "Excess area (capacity ratio / max(1, overdesign factor) - 1)", "%",
+     [](const rating::RatedCooler& r) { return JsonNumber(r.excessAreaPercent); }},
+    {"bindingLimit", "Limit that holds it", "",
+     [](const rating::RatedCooler& r) { return Text(rating::AdvisoryLimitName(r.holdingLimit)); }},
+};
+
 std::string TextOrNull(const char* text) { return text == nullptr ? "null" : casefile::JsonString(text); }
 
 template <typename Source>
@@ -321,7 +349,14 @@ const FigureTable<rating::CheckOptions>& CostBasisFigures() {
     return table;
 }
 
+const FigureTable<rating::RatedCooler>& RatedFigures() {
+    static const FigureTable<rating::RatedCooler> table{"rated", kRated, std::size(kRated)};
+    return table;
+}
+
 template struct FigureTable<RatedRecord>;
+template struct FigureTable<rating::RatedCooler>;
+template std::string FiguresJson(const FigureTable<rating::RatedCooler>&, const rating::RatedCooler&);
 template struct FigureTable<rating::DesignQuantities>;
 template struct FigureTable<rating::CheckOptions>;
 template std::string FiguresJson(const FigureTable<rating::DesignQuantities>&, const rating::DesignQuantities&);
@@ -352,6 +387,7 @@ std::string FigureSchemaJson() {
         .Raw(AdvisoryFigures().name, SchemaJson(AdvisoryFigures()))
         .Raw(QuantityFigures().name, SchemaJson(QuantityFigures()))
         .Raw(CostBasisFigures().name, SchemaJson(CostBasisFigures()))
+        .Raw(RatedFigures().name, SchemaJson(RatedFigures()))
         .Close();
 }
 

@@ -17,12 +17,22 @@ const BINDING_LIMIT = "bindingLimit";
 // What limits the module's own design: its search takes the first that fits.
 const MODULE_BINDING = "the module's search: fewest bays, then the smallest width, rows and length";
 const ADVISORY = [["leastArea", "Advisory: least area"], ["leastPower", "Advisory: least fan power"]];
+// The fields of the "Rate a cooler" panel: the key of the case's "rate", the
+// advisory figure that prefills it (the module's own beside it, by the
+// figure's moduleFigure), and its units in English and in SI ("" a count).
+const RATE_FIELDS = [["bays", "numberOfBays", "", ""], ["bayWidth", "bayWidthFt", "FT", "M"],
+                     ["tubeLength", "tubeLengthFt", "FT", "M"], ["tubeRows", "tubeRows", "", ""],
+                     ["tubePasses", "tubePasses", "", ""], ["faceVelocity", "faceVelocityFtMin", "FT/MIN", "M/S"],
+                     ["fansPerBay", "fansPerBay", "", ""]];
+// SI per English unit of the panel's quantities: 1 ft = 0.3048 m, 1 ft/min = 0.00508 m/s.
+const RATE_SI_FACTOR = {"FT": 0.3048, "FT/MIN": 0.00508};
 
 let model = null;        // /api/form: what the form is built from
 let schema = null;       // /api/schema: the tool's figures and the sweep's most values
 let passThrough = {};    // the parts of an opened case that the form does not show
 let fieldOf = new Map(); // key path of the last case sent -> its row in the form
 let lastAnswer = null;   // the last /api/size answer
+let lastRated = null;    // the last answer that rated a given cooler
 let sketchUrl = null;
 const unitsInputs = [];  // each units field of a quantity and its kind
 
@@ -584,6 +594,14 @@ function showAnswer(answer) {
   showCheck(answer);
   showDesigns(answer);
   showSketchChoices(answer);
+  showRateChoices(answer);
+  if ("rated" in answer) {
+    showRated(answer);
+  } else {
+    lastRated = null;
+    $("rate-note").textContent = "";
+    for (const id of ["rated-figures", "rated-findings"]) $(id).replaceChildren();
+  }
   for (const note of answer.notes || []) showNote(note.keyPath, note.text);
 }
 
@@ -609,7 +627,10 @@ function clearResults() {
   lastAnswer = null;
   $("results").hidden = true;
   $("sketch-panel").hidden = true;
-  for (const id of ["module-results", "check-figures", "check-findings", "designs", "messages"]) $(id).replaceChildren();
+  $("rate-panel").hidden = true;
+  lastRated = null;
+  for (const id of ["module-results", "check-figures", "check-findings", "designs", "messages", "rated-figures",
+                    "rated-findings"]) $(id).replaceChildren();
   if (sketchUrl) URL.revokeObjectURL(sketchUrl);
   sketchUrl = null;
   $("sketch").removeAttribute("src");
@@ -792,6 +813,122 @@ function resultInUnits(outcome, key) {
   return isMetric() && value !== null && view && view[1] !== null ? view[1] : value;
 }
 
+// ---------------------------------------------------------------- rating a given cooler
+
+// The designs the panel may be prefilled from: the module's and each advisory one shown.
+function showRateChoices(answer) {
+  $("rate-panel").hidden = answer.result !== 1;
+  const select = $("rate-from");
+  const previous = select.value;
+  select.replaceChildren(element("option", {value: "module", text: "The module's design"}));
+  const advisory = answer.advisory && typeof answer.advisory === "object" ? answer.advisory : {};
+  for (const [name, title] of ADVISORY) {
+    if (advisory[name]) select.append(element("option", {value: name, text: title}));
+  }
+  if ([...select.options].some((option) => option.value === previous)) select.value = previous;
+  if (answer.result === 1) prefillRate();
+}
+
+// A number for a field: to 6 significant digits.
+function fieldNumber(value) {
+  return String(Number(value.toPrecision(6)));
+}
+
+function prefillRate() {
+  if (!lastAnswer) return;
+  const choice = $("rate-from").value;
+  for (const [key, figureKey, units] of RATE_FIELDS) {
+    const [value, path] = choice === "module" ?
+      moduleFigure(lastAnswer, figureOf("advisory", figureKey).moduleFigure) :
+      [((lastAnswer.advisory || {})[choice] || {})[figureKey] ?? null, `advisory.${choice}.${figureKey}`];
+    const view = figureUnits(lastAnswer, path);
+    const shown = units && isMetric() && view && view[1] !== null ? view[1] : value;
+    $(`rate-${key}`).value = typeof shown === "number" && Number.isFinite(shown) ? fieldNumber(shown) : "";
+  }
+  showRateUnits();
+}
+
+function showRateUnits() {
+  for (const span of document.querySelectorAll(".rate-length-units")) span.textContent = isMetric() ? "m" : "ft";
+  $("rate-velocity-units").textContent = isMetric() ? "m/s" : "ft/min";
+}
+
+// The panel's lengths and velocity, given in one units system, in the other.
+function convertRateFields(toMetric) {
+  for (const [key, , units] of RATE_FIELDS) {
+    const field = $(`rate-${key}`);
+    const value = Number(field.value);
+    if (!units || field.value.trim() === "" || !Number.isFinite(value)) continue;
+    field.value = fieldNumber(toMetric ? value * RATE_SI_FACTOR[units] : value / RATE_SI_FACTOR[units]);
+  }
+  showRateUnits();
+}
+
+// The case's "rate" object of the panel's fields, in the page's units system.
+function rateOfPanel() {
+  const rate = {};
+  for (const [key, , units, siUnits] of RATE_FIELDS) {
+    const text = $(`rate-${key}`).value.trim();
+    if (text === "" && key === "fansPerBay") continue;
+    const number = Number(text);
+    const value = text !== "" && Number.isFinite(number) ? number : text;
+    rate[key] = units ? {value, units: isMetric() ? siUnits : units} : value;
+  }
+  return rate;
+}
+
+function showRated(answer) {
+  lastRated = answer;
+  const table = $("rated-figures");
+  const findings = $("rated-findings");
+  table.replaceChildren();
+  findings.replaceChildren();
+  const rated = answer.rated;
+  $("rate-note").className = "";
+  $("rate-note").textContent = rated ? "" : answer.ratedNote || "No cooler was rated.";
+  if (!rated) return;
+  table.append(element("tr", {}, element("th", {text: "Figure"}), element("th", {text: "Rated"}),
+                       element("th", {text: "Beside"})));
+  for (const figure of schema.figures.rated) {
+    table.append(element("tr", {"data-figure": figure.key}, element("td", {text: figure.label}),
+                         ...figureCells(answer, `rated.${figure.key}`, rated[figure.key], figure.units)));
+  }
+  // Then the check's key figures that the rated cooler's own do not show.
+  const own = new Set(schema.figures.rated.map((figure) => figure.key));
+  for (const key of CHECK_FIGURES.filter((key) => !own.has(key))) {
+    const figure = figureOf("check", key);
+    table.append(element("tr", {"data-figure": `check.${key}`}, element("td", {text: figure.label}),
+                         ...figureCells(answer, `rated.check.${key}`, rated.check[key], figure.units)));
+  }
+  for (const [limit, use] of Object.entries(rated.limitUse || {})) {
+    table.append(element("tr", {"data-limit": limit}, element("td", {text: `Use of the ${limit} limit`}),
+                         element("td", {className: "number", text: use === null ? "—" : formatNumber(use)}),
+                         element("td", {className: "beside", text: limit === rated.bindingLimit ? "holds it" : ""})));
+  }
+  for (const finding of rated.check.findings || []) {
+    findings.append(element("li", {}, element("code", {text: finding.code}), finding.text));
+  }
+}
+
+async function rateCooler() {
+  const {item} = caseOfForm();
+  item.rate = rateOfPanel();
+  $("rate-note").className = "";
+  $("rate-note").textContent = "Rating…";
+  try {
+    const {ok, answer} = await post("/api/size", item);
+    if (!ok) {
+      $("rate-note").className = "error";
+      $("rate-note").textContent = answer.error;
+      return;
+    }
+    showRated(answer);
+  } catch (failure) {
+    $("rate-note").className = "error";
+    $("rate-note").textContent = `Could not rate: ${failure.message}`;
+  }
+}
+
 // ---------------------------------------------------------------- start
 
 async function start() {
@@ -817,10 +954,18 @@ async function start() {
   $("add-parameter").addEventListener("click", () => addOtherParameter());
   $("sketch-choice").addEventListener("change", showSketch);
   $("sweep-run").addEventListener("click", runSweep);
+  $("rate-from").addEventListener("change", prefillRate);
+  $("rate-run").addEventListener("click", rateCooler);
   for (const id of ["units-english", "units-metric"]) {
     $(id).addEventListener("change", () => {
       showUnitsHints();
+      const rated = lastRated;
+      const fields = RATE_FIELDS.map(([key]) => $(`rate-${key}`).value);
       if (lastAnswer) showAnswer(lastAnswer);
+      // The cooler typed into the panel stays, in the other units; its rating too.
+      RATE_FIELDS.forEach(([key], at) => { $(`rate-${key}`).value = fields[at]; });
+      convertRateFields(isMetric());
+      if (rated) showRated(rated);
     });
   }
   document.body.dataset.ready = "true";

@@ -65,7 +65,17 @@ struct Case {
     // operatingHours, interestRate, evaluationYears, maxBundleWidth,
     // tubeDensity, finDensity, fanTipSpeed.
     std::vector<std::pair<std::string, Quantity>> check;
+    // A cooler to rate ("rate"), by key in file order: bays, bayWidth,
+    // tubeLength, tubeRows, tubePasses, faceVelocity, airFlow, fansPerBay;
+    // a bare number has an empty units text. Its values are read, and
+    // refused, by the tool (tool::ReadGivenCooler).
+    bool hasRate = false;
+    std::vector<std::pair<std::string, Quantity>> rate;
 };
+
+// The keys of a case's "rate" object, the cooler to rate.
+inline constexpr std::string_view kRateKeys[] = {"bays",       "bayWidth",     "tubeLength", "tubeRows",
+                                                 "tubePasses", "faceVelocity", "airFlow",    "fansPerBay"};
 
 // Reads a case file's text. On failure returns false and `error` names the
 // problem: the JSON error with its line and column, or the key path of an

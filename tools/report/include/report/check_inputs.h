@@ -6,9 +6,13 @@
 #include "casefile/case_file.h"
 #include "engine/sizing_expert.h"
 #include "rating/check_rating.h"
+#include "rating/rated_cooler.h"
 
 #include <limits>
+#include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace tool {
 
@@ -37,5 +41,39 @@ bool ReadCheckOptions(const casefile::Case& sizingCase, rating::CheckOptions& op
 // inlet stream's pressure less the outlet's when the module read both and
 // the difference is positive, else 10 psi.
 rating::CheckInput CheckInputFromRecord(const CSizingExpert& record, const rating::CheckOptions& options);
+
+// The module's design as the advisory design and a rated cooler take it:
+// the check input of the record and the module's overdesign factor.
+rating::AdvisoryInput AdvisoryInputFromRecord(const CSizingExpert& record, const rating::CheckOptions& options);
+
+// The values of a cooler to rate, by key (casefile::kRateKeys), as the case's
+// "rate" object or --rate gives them.
+using RateValues = std::vector<std::pair<std::string, casefile::Quantity>>;
+
+// Reads a cooler to rate into English units. The counts (bays, tubeRows,
+// tubePasses, fansPerBay) are bare whole numbers; bayWidth and tubeLength
+// take length units, faceVelocity FT/MIN or M/S (of standard air over the
+// bundle face), airFlow mass flow units (the whole cooler); an empty units
+// text is the English one (ft, ft/min, lb/h). Every key but fansPerBay is
+// needed, and exactly one of faceVelocity and airFlow. False, with the
+// problem naming the key after `where` ("rate." or "--rate ": "rate.bayWidth:
+// expected a length from 1 ft to 100 ft"), for a missing key, units that do not fit,
+// a value out of its range, or rows and passes that the check does not rate.
+bool ReadGivenCooler(const RateValues& values, const std::string& where, rating::GivenCooler& cooler,
+                     std::string& problem);
+
+// The cooler that a case asks to rate (its "rate" object), none when it gives
+// none; false, with the problem ("rate.KEY: ..."), when it cannot be read.
+bool ReadCaseRate(const casefile::Case& sizingCase, std::optional<rating::GivenCooler>& cooler,
+                  std::string& problem);
+
+// The text of --rate, "bays=2,bayWidth=14ft,tubeLength=40ft,tubeRows=4,
+// tubePasses=4,faceVelocity=500": KEY=VALUE pairs split by commas, each
+// VALUE a number followed by its units text, if any ("14ft", "4.267 m",
+// "2.54m/s"), read whatever the process locale. False, with the problem
+// naming the key ("--rate bays: expected a number, got \"two\""), for a pair
+// without "=", a key that is no key of "rate" or is given twice, or a
+// value that does not start with a number.
+bool ParseRateText(const std::string& text, RateValues& values, std::string& problem);
 
 }  // namespace tool

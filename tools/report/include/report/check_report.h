@@ -7,9 +7,11 @@
 #include "casefile/case_file.h"
 #include "engine/sizing_expert.h"
 #include "rating/check_rating.h"
+#include "rating/rated_cooler.h"
 #include "report/advisory_report.h"
 #include "report/design_report.h"
 
+#include <optional>
 #include <string>
 
 namespace tool {
@@ -30,17 +32,20 @@ std::string CheckTextInSi(const std::string& text);
 // with the reason in "checkNote" when the call sized no design; then
 // "advisory" (the two advisory designs), or null with "advisoryNote", unless
 // `advisory` leaves them out (its search costs far more than the rest, and a
-// study's table wants only the check). Counts, areas, flows, the conductance
+// study's table wants only the check); with `rate`, a cooler to rate,
+// "rated" (RatedJsonMembers) before them. Counts, areas, flows, the conductance
 // and the capacity are for the whole cooler unless the key says per bay;
 // numbers that are not finite are written null.
 enum class AdvisoryPart { kIncluded, kLeftOut };
 std::string RenderReportJson(const casefile::Outcome& outcome, const CallRecord& record,
                              const rating::CheckOptions& options,
-                             AdvisoryPart advisory = AdvisoryPart::kIncluded);
+                             AdvisoryPart advisory = AdvisoryPart::kIncluded,
+                             const std::optional<rating::GivenCooler>& rate = std::nullopt);
 // The same with the advisory designs of `advice`, the caller's search of this
 // call (Advise), so that a caller that also sketches them searches once.
 std::string RenderReportJson(const casefile::Outcome& outcome, const CallRecord& record,
-                             const rating::CheckOptions& options, const Advice& advice);
+                             const rating::CheckOptions& options, const Advice& advice,
+                             const std::optional<rating::GivenCooler>& rate = std::nullopt);
 
 // The check columns of a CSV row: a header text and the cells, each starting
 // with its comma (empty cells for a call that sized no design). The figures

@@ -14,6 +14,7 @@
 #include "rating/advisory_design.h"
 #include "rating/check_rating.h"
 #include "rating/design_quantities.h"
+#include "rating/rated_cooler.h"
 #include "report/design_report.h"
 
 #include <cstddef>
@@ -63,6 +64,10 @@ const FigureTable<rating::AdvisoryDesign>& AdvisoryFigures();
 // ("advisory.costBasis").
 const FigureTable<rating::DesignQuantities>& QuantityFigures();
 const FigureTable<rating::CheckOptions>& CostBasisFigures();
+// The cooler the case gives to rate ("rated"): its geometry and air, its
+// capacity ratio, excess area and the limit that holds it (its check
+// figures, limit uses and quantities follow in objects of their own).
+const FigureTable<rating::RatedCooler>& RatedFigures();
 
 // The JSON object of one source: every figure of its table, in order.
 template <typename Source>
@@ -88,7 +93,7 @@ std::string CsvHeader(const char* prefix, const FigureTable<Source>& table, cons
 }
 
 // {"rating": [...], "check": [...], "advisory": [...], "quantities": [...],
-// "costBasis": [...]}, each figure as {"key", "label", "units", "siUnits",
+// "costBasis": [...], "rated": [...]}, each figure as {"key", "label", "units", "siUnits",
 // "siFactor", "siOffset", "moduleFigure", "onScale"}: the SI value is the
 // English one x siFactor + siOffset (the offset 0 but for a temperature on
 // its scale, 255.372 K for 0 F); siUnits, siFactor and siOffset null where

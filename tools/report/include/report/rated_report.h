@@ -1,0 +1,37 @@
+// A cooler the engineer gives, rated as the tool shows it: the report's
+// "Rated cooler" section and the "rated" member of --report --json. The
+// cooler comes from the case's "rate" object or from --rate; its tube and
+// fin, process data, duty, overdesign factor and check options are those of
+// the module's design in the finished case record.
+#pragma once
+
+#include "rating/rated_cooler.h"
+#include "report/design_report.h"
+
+#include <string>
+
+namespace tool {
+
+// The given cooler rated for one record: the module's design as the rating
+// takes it, the module's own check beside it and the rating; `why` says why
+// there is none (no design sized, or the check could not rate the module's
+// design or the given cooler).
+struct RatedView {
+    std::string why;
+    rating::AdvisoryInput input;
+    rating::CheckResult moduleCheck;
+    rating::RatedCooler rated;
+};
+RatedView RateGiven(const CallRecord& record, const rating::CheckOptions& options, const rating::GivenCooler& cooler);
+
+// The section after the check rating: the given cooler beside the module's
+// design, its excess area, each limit's use and the limit that holds it, its
+// findings and its priced quantities. With `si`, the figures with English
+// units in SI units too.
+std::string RenderRatedReport(const RatedView& view, bool si = false);
+
+// `, "rated": {...}` (RatedFigures, then "check", "limitUse" and
+// "quantities"), or `, "rated": null, "ratedNote": "..."` when there is none.
+std::string RatedJsonMembers(const RatedView& view);
+
+}  // namespace tool
