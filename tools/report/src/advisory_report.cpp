@@ -86,10 +86,18 @@ rating::DesignQuantities QuantitiesOfDesign(const rating::AdvisoryDesign& d, con
 }
 
 // A design's JSON object with its quantities after its figures.
-std::string DesignJson(const rating::AdvisoryDesign& d, const Advice& advice) {
+std::string DesignJson(const rating::AdvisoryDesign& d) {
     std::string figures = FiguresJson(AdvisoryFigures(), d);
     figures.pop_back();  // its closing brace
-    return figures + ", \"quantities\": " + QuantitiesJson(QuantitiesOfDesign(d, advice)) + "}";
+    return figures + ", \"quantities\": " + QuantitiesJson(d.quantities) + "}";
+}
+
+// The frontier's designs, in ascending area.
+std::string FrontierJson(const std::vector<rating::FrontierPoint>& frontier) {
+    std::string out = "[";
+    for (const rating::FrontierPoint& point : frontier)
+        out += (out.size() > 1 ? ", " : "") + FiguresJson(FrontierFigures(), point);
+    return out + "]";
 }
 
 std::string Note(const Advice& advice) {
@@ -189,8 +197,10 @@ std::string AdvisoryJsonMembers(const Advice& advice) {
         return ", \"advisory\": null, \"advisoryNote\": " + casefile::JsonString(Note(advice));
     }
     return ", \"advisory\": " + JsonObject()
-                                    .Raw("leastArea", DesignJson(advice.result.leastArea, advice))
-                                    .Raw("leastPower", DesignJson(advice.result.leastPower, advice))
+                                    .Raw("leastCost", DesignJson(advice.result.leastCost))
+                                    .Raw("leastArea", DesignJson(advice.result.leastArea))
+                                    .Raw("leastPower", DesignJson(advice.result.leastPower))
+                                    .Raw("frontier", FrontierJson(advice.result.frontier))
                                     .Raw("costBasis", CostBasisJson(advice.input.design.options))
                                     .Close();
 }

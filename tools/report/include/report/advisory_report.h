@@ -29,8 +29,10 @@ Advice Advise(const CallRecord& record, const rating::CheckOptions& options);
 // two advisory designs side by side, then the limit that binds each.
 std::string RenderAdvisoryReport(const Advice& advice, bool si = false);
 
-// `, "advisory": {"leastArea": {...}, "leastPower": {...}}`, or
-// `, "advisory": null, "advisoryNote": "..."` when there is none.
+// `, "advisory": {"leastCost": {...}, "leastArea": {...}, "leastPower":
+// {...}, "frontier": [...], "costBasis": {...}}` (each design's figures,
+// its limits' uses, grid edges and quantities; the frontier in ascending
+// area), or `, "advisory": null, "advisoryNote": "..."` when there is none.
 std::string AdvisoryJsonMembers(const Advice& advice);
 
 // The columns of --csv --advisory: the least-area design's bays, width,
