@@ -236,8 +236,14 @@ bool AdvisorySketch(const std::string& caseName, const Advice& advice, SketchDes
         return false;
     }
     const bool leastArea = choice == AdvisoryChoice::kLeastArea;
-    const AdvisoryCandidate& c = (leastArea ? advice.result.leastArea : advice.result.leastPower).design;
-    design.heading = leastArea ? "Advisory design (least area)" : "Advisory design (least power)";
+    const bool leastCost = choice == AdvisoryChoice::kLeastCost;
+    const AdvisoryCandidate& c = (leastCost   ? advice.result.leastCost
+                                  : leastArea ? advice.result.leastArea
+                                              : advice.result.leastPower)
+                                     .design;
+    design.heading = leastCost   ? "Advisory design (least cost)"
+                     : leastArea ? "Advisory design (least area)"
+                                 : "Advisory design (least power)";
     design.caseName = caseName;
     design.duty = advice.input.design.process.duty;
     design.bays = c.bays;

@@ -211,7 +211,7 @@ const Figure<AdvisoryDesign> kAdvisory[] = {
      [](const AdvisoryDesign& d) { return JsonNumber(d.design.check.allowedTubePressureDrop); },
      "check.allowedTubePressureDropPsi"},
     {"totalEvaluatedCost", "Total evaluated cost", "",
-     [](const AdvisoryDesign& d) { return JsonNumber(d.design.totalEvaluatedCost); }},
+     [](const AdvisoryDesign& d) { return JsonNumber(d.design.totalEvaluatedCost); }, "quantities.totalEvaluatedCost"},
     {"limitUse", "Use of each limit", "", [](const AdvisoryDesign& d) { return LimitUses(d.limitUse); }},
     {"bindingLimit", "Binding limit", "",
      [](const AdvisoryDesign& d) { return Text(rating::AdvisoryLimitName(d.bindingLimit)); }},

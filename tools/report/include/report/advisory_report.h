@@ -42,10 +42,10 @@ std::string AdvisoryJsonMembers(const Advice& advice);
 std::string AdvisoryCsvHeader(bool si);
 std::string AdvisoryCsvCells(const Advice& advice, bool si);
 
-// The least-area design (or the least-power one) as the sketch draws it,
-// headed as advice ("Advisory design (least area)"). False, with the
+// The least-area design (or the least-power or least-cost one) as the
+// sketch draws it, headed as advice ("Advisory design (least area)"). False, with the
 // reason, when there is none.
-enum class AdvisoryChoice { kLeastArea, kLeastPower };
+enum class AdvisoryChoice { kLeastArea, kLeastPower, kLeastCost };
 bool AdvisorySketch(const std::string& caseName, const Advice& advice, SketchDesign& design, std::string& why,
                     AdvisoryChoice choice = AdvisoryChoice::kLeastArea);
 

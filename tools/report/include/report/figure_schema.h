@@ -37,7 +37,8 @@ struct Figure {
     std::string (*json)(const Source&);  // the value as the JSON writes it
     // An advisory design's figure: the module's own figure of the same
     // quantity, as the page sets it beside ("results.KEY" of the returned
-    // results, "rating.KEY" or "check.KEY"); null when the module has none.
+    // results, "rating.KEY", "check.KEY" or "quantities.KEY"); null when the module
+    // has none.
     const char* moduleFigure = nullptr;
     // A temperature on its scale, not a difference: every SI view gives it
     // in K on its scale, (T F + 459.67) x 5/9, where a difference is F x 5/9.
