@@ -319,6 +319,10 @@ def test_a_metric_project_shows_its_temperatures_findings_and_charts_in_si(sized
     shown = cell.text.replace(beside, "").strip()
     assert shown.endswith(" K") and beside.endswith(" F")
     assert float(shown.split()[0]) == pytest.approx((float(beside.split()[0]) + 459.67) * 5 / 9, rel=1e-3)
+    # The frontier over the SI views' m2 and kW.
+    labels = browser.execute_script(
+        "return [...document.querySelectorAll('#frontier-chart text')].map((label) => label.textContent)")
+    assert {"Bare tube area (m2)", "Fan shaft power (kW)"} <= set(labels)
     findings = [item.text for item in browser.find_elements("css selector", "#check-findings li")]
     assert findings and any(" kW" in text for text in findings)
     for text in findings:
