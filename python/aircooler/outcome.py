@@ -17,13 +17,12 @@ from typing import Dict, Iterable, List, Optional, Tuple
 from . import _native
 from .units import HOST_KEYS, to_si
 
-__all__ = ["Outcome", "Design", "Finding", "Check", "Advisory", "AdvisoryDesign", "Quantities", "CostBasis", "Rated",
-           "FIGURES",
-           "table", "frame"]
+__all__ = ["Outcome", "Design", "Finding", "Check", "Advisory", "AdvisoryDesign", "FrontierPoint", "Frontier",
+           "Quantities", "CostBasis", "Rated", "FIGURES", "table", "frame"]
 
 # The figures of the report's objects, as the tool names them once:
-# {"rating": [...], "check": [...], "advisory": [...], "quantities": [...],
-# "costBasis": [...]}, each figure a dict of
+# {"rating": [...], "check": [...], "advisory": [...], "frontier": [...],
+# "quantities": [...], "costBasis": [...]}, each figure a dict of
 # its key, label, English units, SI units, factor and offset (SI = English x
 # siFactor + siOffset; None where the SI view leaves the units), the module's
 # figure beside an advisory one (moduleFigure) and whether it is a
@@ -197,8 +196,37 @@ its findings' texts in SI units too; ``Outcome.check_english`` in the report's
 English units; then the design's priced ``quantities``.""", extra=("quantities",))
 
 AdvisoryDesign = _figures_type("AdvisoryDesign", "advisory", """One advisory design, one field per figure of the tool's report:
-``Outcome.advisory.least_area`` in SI units, ``Outcome.advisory_english.least_area`` in the
-report's English units; then its priced ``quantities``.""", extra=("quantities",))
+``Outcome.advisory.least_cost`` in SI units, ``Outcome.advisory_english.least_cost`` in the
+report's English units; then its priced ``quantities``. ``limit_use`` maps
+each limit's name ("capacity", "tube-pressure-drop", ...) to the share of
+its bound the design takes (1 at the bound), ``binding_limit`` names the
+limit of the highest use that can hold it, ``grid_edges`` the ends of the
+search's grid it stands at ("faceVelocity-max", ...).""", extra=("quantities",))
+
+FrontierPoint = _figures_type("FrontierPoint", "frontier", """One design of the area-power frontier: an acceptable cooler that no
+other has both less bare area and less fan power than.""")
+
+
+class Frontier(list):
+    """The area-power frontier, its FrontierPoint in ascending bare area:
+    the first is the least-area design, the last the least-power one.
+    ``table()`` and ``frame()`` give one row each, every field under its
+    name with its units in brackets ("bare_area [m2]", "bare_area [ft2]"
+    for the English twin; a count has none)."""
+
+    def __init__(self, points=(), si=True):
+        super().__init__(points)
+        self.si = si
+
+    def table(self) -> List[dict]:
+        """One plain dict per point, the rows of ``frame``."""
+        columns = [(field_name(figure), _column(field_name(figure), si_units(figure) if self.si else figure["units"]))
+                   for figure in FIGURES["frontier"]]
+        return [{column: getattr(point, name) for name, column in columns} for point in self]
+
+    def frame(self):
+        """A pandas DataFrame of the points, one row each (pandas is optional: ImportError without it)."""
+        return _pandas("Frontier.frame").DataFrame(self.table())
 
 
 Rated = _figures_type("Rated", "rated", """A cooler the engineer gave to rate (the case's "rate", or ``aircooler.rate``),
@@ -211,10 +239,23 @@ its name, 1 at the bound and above 1 past it) and its priced ``quantities``.""",
 
 @dataclass(frozen=True)
 class Advisory:
-    """The advisory designs: the cooler of least bare area and the one of least fan power."""
+    """The advisory designs, each the first acceptable cooler of every bay
+    count under its own key: the least total evaluated cost (the recommended
+    design), the least bare area and the least fan power; the area-power
+    frontier between the last two; and the prices the costs were worked at.
 
+    >>> import aircooler
+    >>> advisory = aircooler.size(aircooler.example()).advisory
+    >>> advisory.least_cost.total_evaluated_cost <= advisory.least_area.total_evaluated_cost
+    True
+    >>> advisory.frontier[-1].bare_area == advisory.least_power.bare_area
+    True
+    """
+
+    least_cost: AdvisoryDesign
     least_area: AdvisoryDesign
     least_power: AdvisoryDesign
+    frontier: Frontier = dataclasses.field(default_factory=Frontier)
     cost_basis: Optional[CostBasis] = None
 
 
@@ -235,6 +276,10 @@ def _figures_record(kind, table, found, si, extra=None):
         value = found[figure["key"]]
         if figure["key"] == "findings":
             value = _findings(value, si)
+        elif isinstance(value, list):  # the names of the grid's ends
+            value = tuple(value)
+        elif isinstance(value, dict):  # the limits' uses, ratios: the same in either units
+            value = dict(value)
         elif si:
             value = si_figure(figure, value)
         values[field_name(figure)] = value
@@ -276,8 +321,8 @@ class Outcome:
     ``design`` and ``design_english`` are the results as a Design (None
     unless the call returned 1), ``check`` and ``check_english`` the check
     rating as a Check, ``advisory`` and ``advisory_english`` the advisory
-    designs as an Advisory of two AdvisoryDesign (None when the report holds
-    none): the first of each pair in SI units, the second in English units.
+    designs as an Advisory of three AdvisoryDesign and the frontier (None
+    when the report holds none): the first of each pair in SI units, the second in English units.
 
     >>> import aircooler
     >>> outcome = aircooler.size(aircooler.example())
@@ -382,8 +427,10 @@ class Outcome:
         found = self.report.get("advisory")
         if not isinstance(found, dict):
             return None
-        return Advisory(_advisory_design(found["leastArea"], si), _advisory_design(found["leastPower"], si),
-                        _figures_record(CostBasis, "costBasis", found.get("costBasis"), si))
+        frontier = Frontier((_figures_record(FrontierPoint, "frontier", point, si) for point in found["frontier"]),
+                            si=si)
+        return Advisory(*(_advisory_design(found[name], si) for name in ("leastCost", "leastArea", "leastPower")),
+                        frontier, _figures_record(CostBasis, "costBasis", found.get("costBasis"), si))
 
     @property
     def advisory(self) -> Optional[Advisory]:
@@ -396,12 +443,12 @@ class Outcome:
         return self._advisory(si=False)
 
     def _advisory_sketches(self, name, si):
-        """The SVG of the least-area and of the least-power advisory design as
-        ``aircooler-size --svg --advisory`` draws the first: [(svg, ""), ...],
-        (None, why) for one not drawn (none found, or the outcome keeps no
-        record: it was pickled)."""
+        """The SVG of the least-cost, the least-area and the least-power
+        advisory design as ``aircooler-size --svg --advisory`` draws one:
+        [(svg, ""), ...], (None, why) for one not drawn (none found, or the
+        outcome keeps no record: it was pickled)."""
         if self._sized is None:
-            return [(None, "the outcome keeps no case record to sketch from")] * 2
+            return [(None, "the outcome keeps no case record to sketch from")] * 3
         return _native.advisory_sketches(self._sized, name, si)
 
     # Equal outcomes are equal calls, whatever study they came from.
@@ -540,8 +587,12 @@ def frame(outcomes: Iterable[Outcome], units: Optional[str] = None):
     >>> aircooler.frame(outcomes)[["DUTY", "result", "DUTY [BTU/H]"]].to_dict("list")
     {'DUTY': [9000000.0, 9900000.0], 'result': [1, 1], 'DUTY [BTU/H]': [9000000.0, 9900000.0]}
     """
+    return _pandas("aircooler.frame").DataFrame(table(outcomes, units))
+
+
+def _pandas(needed_by):
     try:
         import pandas
     except ImportError:
-        raise ImportError("aircooler.frame needs pandas (Debian: apt-get install python3-pandas)") from None
-    return pandas.DataFrame(table(outcomes, units))
+        raise ImportError(f"{needed_by} needs pandas (Debian: apt-get install python3-pandas)") from None
+    return pandas

@@ -903,7 +903,7 @@ namespace {
 
 void DefineSchemaFunctions(py::module_& module) {
     module.def("figure_schema", [] { return py::bytes(tool::FigureSchemaJson()); },
-               "The figures of the report's rating, check and advisory designs, as JSON");
+               "The figures of the report's rating, check, advisory designs and frontier, as JSON");
     module.def(
         "units_texts",
         [] {
@@ -920,7 +920,8 @@ void DefineSchemaFunctions(py::module_& module) {
             std::vector<std::pair<std::optional<std::string>, std::string>> sketches;
             py::gil_scoped_release unlocked;
             const tool::Advice& advice = sized.advice();
-            for (const tool::AdvisoryChoice choice : {tool::AdvisoryChoice::kLeastArea, tool::AdvisoryChoice::kLeastPower}) {
+            for (const tool::AdvisoryChoice choice : {tool::AdvisoryChoice::kLeastCost, tool::AdvisoryChoice::kLeastArea,
+                                                      tool::AdvisoryChoice::kLeastPower}) {
                 tool::SketchDesign design;
                 design.si = si;
                 design.uFallback = tool::DesignUIsFallback(sized.record());
@@ -933,8 +934,9 @@ void DefineSchemaFunctions(py::module_& module) {
             return sketches;
         },
         py::arg("sized"), py::arg("name"), py::arg("si"),
-        "The plan sketches (SVG) of the least-area and the least-power advisory designs as `aircooler-size --svg "
-        "--advisory` draws the first, from one search: [(svg, \"\"), ...], (None, why) for one not drawn");
+        "The plan sketches (SVG) of the least-cost, the least-area and the least-power advisory designs as "
+        "`aircooler-size --svg --advisory` draws one, from one search: [(svg, \"\"), ...], (None, why) for one "
+        "not drawn");
 }
 
 }  // namespace

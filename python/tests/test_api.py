@@ -205,7 +205,7 @@ def test_check_and_advisory_are_dataclasses_in_si_with_english_twins():
         check.capacity_ratio = 1.0
     advisory, advisory_english = outcome.advisory, outcome.advisory_english
     assert isinstance(advisory, aircooler.Advisory)
-    for name, key in (("least_area", "leastArea"), ("least_power", "leastPower")):
+    for name, key in (("least_cost", "leastCost"), ("least_area", "leastArea"), ("least_power", "leastPower")):
         design, twin, figures = getattr(advisory, name), getattr(advisory_english, name), report["advisory"][key]
         assert isinstance(design, aircooler.AdvisoryDesign)
         assert twin.bay_width == figures["bayWidthFt"]
@@ -230,6 +230,60 @@ def test_check_and_advisory_are_dataclasses_in_si_with_english_twins():
     made = aircooler.Outcome(result=1, parameters=[], warnings=[], errors=[], values={}, notes=[],
                              report={"advisory": None, "check": None})
     assert made.advisory is None and made.advisory_english is None and made.check is None and made.design is None
+
+
+# The exact factors from English to the coherent SI units of the dataclasses:
+# 1 ft = 0.3048 m, 1 lb = 0.45359237 kg, 1 hp = 550 ft lbf/s = 745.69987158227022 W.
+M_PER_FT, KG_PER_LB, W_PER_HP = 0.3048, 0.45359237, 745.69987158227022
+
+
+def test_the_least_cost_design_and_the_frontier_in_si_against_the_reports_english_figures():
+    outcome = aircooler.size(aircooler.example())
+    advisory, english, report = outcome.advisory, outcome.advisory_english, outcome.report["advisory"]
+    cost, figures = advisory.least_cost, report["leastCost"]
+    # Costs, uses and names are the same in either units.
+    assert cost.total_evaluated_cost == english.least_cost.total_evaluated_cost == figures["totalEvaluatedCost"]
+    assert cost.limit_use == figures["limitUse"]
+    assert list(cost.limit_use) == ["capacity", "tube-pressure-drop", "tube-velocity", "air-pressure-drop",
+                                    "correction-factor", "fans"]
+    assert cost.binding_limit == figures["bindingLimit"] and cost.grid_edges == tuple(figures["gridEdges"])
+    assert cost.total_fan_power == pytest.approx(figures["totalFanPowerHp"] * W_PER_HP, rel=1e-15)
+    quantities, twin = cost.quantities, figures["quantities"]
+    for field, key, factor in (("tube_mass", "tubeMassLb", KG_PER_LB), ("bundle_mass", "bundleMassLb", KG_PER_LB),
+                               ("plot_area", "plotAreaFt2", M_PER_FT ** 2), ("fan_diameter", "fanDiameterFt", M_PER_FT),
+                               ("installed_motor", "installedMotorHp", W_PER_HP), ("input_power", "inputPowerKw", 1),  # kW in both
+                               ("tubes_total", "tubesTotal", 1), ("sound_power_db", "soundPowerDb", 1),
+                               ("total_evaluated_cost", "totalEvaluatedCost", 1)):
+        assert getattr(quantities, field) == pytest.approx(twin[key] * factor, rel=1e-15), field
+    assert advisory.least_cost.total_evaluated_cost <= min(advisory.least_area.total_evaluated_cost,
+                                                           advisory.least_power.total_evaluated_cost)
+
+    frontier = advisory.frontier
+    assert isinstance(frontier, aircooler.Frontier) and len(frontier) == len(report["frontier"]) >= 2
+    for point, point_english, figures in zip(frontier, english.frontier, report["frontier"]):
+        assert isinstance(point, aircooler.FrontierPoint)
+        for field, key, factor in (("bay_width", "bayWidthFt", M_PER_FT), ("tube_length", "tubeLengthFt", M_PER_FT),
+                                   ("face_velocity", "faceVelocityFtMin", M_PER_FT / 60),
+                                   ("bare_area", "bareAreaFt2", M_PER_FT ** 2),
+                                   ("total_fan_power", "totalFanPowerHp", W_PER_HP),
+                                   ("number_of_bays", "numberOfBays", 1), ("tube_rows", "tubeRows", 1),
+                                   ("total_evaluated_cost", "totalEvaluatedCost", 1)):
+            assert getattr(point_english, field) == figures[key], field
+            assert getattr(point, field) == pytest.approx(figures[key] * factor, rel=1e-15), field
+    # Its ends are the least-area and the least-power designs.
+    shared = [field.name for field in dataclasses.fields(aircooler.FrontierPoint)]
+    for end, design in ((frontier[0], advisory.least_area), (frontier[-1], advisory.least_power)):
+        assert {name: getattr(end, name) for name in shared} == {name: getattr(design, name) for name in shared}
+
+    # One row per point, each field under its name and units.
+    rows, english_rows = frontier.table(), english.frontier.table()
+    assert len(rows) == len(frontier)
+    assert list(rows[0]) == ["number_of_bays", "bay_width [m]", "tube_rows", "tube_passes", "tube_length [m]",
+                             "face_velocity [m/s]", "bare_area [m2]", "total_fan_power [W]", "total_evaluated_cost"]
+    assert [row["bare_area [m2]"] for row in rows] == [point.bare_area for point in frontier]
+    assert english_rows[-1]["total_fan_power [hp]"] == report["frontier"][-1]["totalFanPowerHp"]
+    pandas = pytest.importorskip("pandas")
+    assert frontier.frame().to_dict("records") == rows and isinstance(frontier.frame(), pandas.DataFrame)
 
 
 def test_a_failed_call_has_no_design_and_to_dict_is_plain_data():

@@ -28,7 +28,7 @@ def keys(table):
 
 def test_the_figures_are_the_tools_export():
     assert FIGURES == json.loads(_native.figure_schema())
-    assert set(FIGURES) == {"rating", "check", "advisory", "quantities", "costBasis", "rated"}
+    assert set(FIGURES) == {"rating", "check", "advisory", "frontier", "quantities", "costBasis", "rated"}
 
 
 @pytest.mark.parametrize("example", EXAMPLES, ids=lambda path: path.name)
@@ -38,9 +38,11 @@ def test_the_report_objects_and_the_check_dataclass_hold_exactly_the_figures(exa
     assert list(report["rating"]) == keys("rating")
     assert list(report["check"]) == keys("check")
     assert list(report["quantities"]) == keys("quantities")
-    for design in ("leastArea", "leastPower"):
+    for design in ("leastCost", "leastArea", "leastPower"):
         assert list(report["advisory"][design]) == keys("advisory") + ["quantities"]
         assert list(report["advisory"][design]["quantities"]) == keys("quantities")
+    assert report["advisory"]["frontier"]
+    assert all(list(point) == keys("frontier") for point in report["advisory"]["frontier"])
     assert list(report["advisory"]["costBasis"]) == keys("costBasis")
     # A field for each figure, in order, named without the English units
     # word of its key, since the Check holds SI units and its twin English ones.
@@ -61,6 +63,8 @@ def test_the_report_objects_and_the_check_dataclass_hold_exactly_the_figures(exa
     quantities = [field.name for field in dataclasses.fields(outcome.check.quantities)]
     assert len(quantities) == len(set(quantities)) == len(keys("quantities"))
     assert outcome.check_english.quantities.bundle_mass == report["quantities"]["bundleMassLb"]
+    frontier = [field.name for field in dataclasses.fields(outcome.advisory.frontier[0])]
+    assert len(frontier) == len(set(frontier)) == len(keys("frontier"))
     basis = [field.name for field in dataclasses.fields(outcome.advisory.cost_basis)]
     assert len(basis) == len(set(basis)) == len(keys("costBasis"))
     assert "air_outlet_temperature" in advisory and "bay_width" in advisory
@@ -71,8 +75,13 @@ def test_the_page_s_units_views_are_the_figures_units(client, example):
     page = client.post("/api/size", data=example.read_bytes(), content_type="application/json").get_json()
     views = {path: view for path, view in page["figureUnits"].items() if not path.startswith("results.")}
     expected = {}
-    objects = [("rating", "rating", page["rating"]), ("check", "check", page["check"])]
-    objects += [(f"advisory.{name}", "advisory", page["advisory"][name]) for name in ("leastArea", "leastPower")]
+    objects = [("rating", "rating", page["rating"]), ("check", "check", page["check"]),
+               ("quantities", "quantities", page["quantities"])]
+    for name in ("leastCost", "leastArea", "leastPower"):
+        objects += [(f"advisory.{name}", "advisory", page["advisory"][name]),
+                    (f"advisory.{name}.quantities", "quantities", page["advisory"][name]["quantities"])]
+    objects += [(f"advisory.frontier[{index}]", "frontier", point)
+                for index, point in enumerate(page["advisory"]["frontier"])]
     for path, table, values in objects:
         for figure in FIGURES[table]:
             value = values[figure["key"]]
@@ -99,7 +108,8 @@ def test_the_page_names_only_the_tools_figures():
     listed = re.search(r"const CHECK_FIGURES = \[([^\]]*)\]", script).group(1)
     shown = re.findall(r'"([A-Za-z]+)"', listed)
     assert shown and set(shown) <= set(keys("check"))
-    assert re.search(r'const BINDING_LIMIT = "([A-Za-z]+)"', script).group(1) in keys("advisory")
+    for name in ("LIMIT_USE", "BINDING_LIMIT", "GRID_EDGES"):
+        assert re.search(rf'const {name} = "([A-Za-z]+)"', script).group(1) in keys("advisory")
 
 
 @pytest.mark.parametrize("example", EXAMPLES, ids=lambda path: path.name)
@@ -109,7 +119,7 @@ def test_every_temperature_of_the_dataclasses_converts_on_its_scale_or_as_a_diff
     outcome = aircooler.size(example)
     objects = [("check", outcome.check, outcome.check_english)]
     objects += [("advisory", getattr(outcome.advisory, name), getattr(outcome.advisory_english, name))
-                for name in ("least_area", "least_power")]
+                for name in ("least_cost", "least_area", "least_power")]
     seen = set()
     for table, si, english in objects:
         for figure in FIGURES[table]:

@@ -30,7 +30,7 @@ def test_examples_agree_with_the_tool_exactly(path):
     assert outcome.notes == []
     assert outcome.report["check"]["capacityRatio"] > 0
     # The advisory designs ride with the check: each carries its duty.
-    for name in ("leastArea", "leastPower"):
+    for name in ("leastCost", "leastArea", "leastPower"):
         design = outcome.report["advisory"][name]
         assert design["capacityRatio"] >= 1.0 and design["bindingLimit"]
 

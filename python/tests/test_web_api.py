@@ -106,12 +106,15 @@ def test_the_advisory_sketch_is_the_tools_and_headed_as_advice(client, example, 
     assert ">Advisory design (least power), plan view: " in least_power and ">Air cooler" not in least_power
     bays = page["advisory"]["leastPower"]["numberOfBays"]
     assert f">Bays: {bays}<" in least_power
+    least_cost = page["sketches"]["leastCost"]["svg"]
+    assert ">Advisory design (least cost), plan view: " in least_cost
+    assert f">Bays: {page['advisory']['leastCost']['numberOfBays']}<" in least_cost
 
 
 def test_a_report_without_advisory_designs_has_no_advisory_sketch(client):
     page = post_json(client, "/api/size", (TOOL_CASES / "advisory-no-design.json").read_bytes()).get_json()
     assert page["advisory"] is None and page["advisoryNote"]
-    for name in ("leastArea", "leastPower"):
+    for name in ("leastCost", "leastArea", "leastPower"):
         assert page["sketches"][name] == {"svg": None, "why": "no advisory design in the report"}
 
 

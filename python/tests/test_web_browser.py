@@ -1,6 +1,7 @@
 """The web page in headless Chromium: the server started by the test, the
-example loaded and sized, the results, the check, the designs, the sketch and
-a sweep seen on the page; a bad units text noted beside its field, and a
+example loaded and sized, the results, the check, the three advisory designs
+and their frontier chart, a price of the check options moving the least-cost
+design, the sketch and a sweep seen on the page; a bad units text noted beside its field, and a
 note beside an other parameter that the form still reads as it is; a case
 text holding a script shown as text; the page at 1280 x 800 and at 400 px
 wide, no wider than its window; a refused case taking the earlier results
@@ -132,6 +133,7 @@ def test_the_example_sized_on_the_page(sized_example):
     # the page says that they are not available.
     if isinstance(expected.get("advisory"), dict):
         assert "Advisory: least area" in designs and "Advisory: least fan power" in designs
+        assert "Advisory: least cost" in designs
     else:
         assert "not available" in browser.find_element("id", "advisory-note").text
     sketch = browser.find_element("id", "sketch")
@@ -151,8 +153,13 @@ def test_the_tables_are_headed_by_the_tools_figures(sized_example):
         assert row.find_element("tag name", "td").text == labels[row.get_attribute("data-figure")]
     designs = [row.find_element("tag name", "td").text
                for row in browser.find_elements("css selector", "#designs tr")[1:]]
-    assert designs == [figure["label"] for figure in FIGURES["advisory"]
-                       if figure["key"] != "bindingLimit"] + ["Binding limit"]
+    own_rows = ("limitUse", "bindingLimit", "gridEdges")
+    limits = ["capacity", "tube-pressure-drop", "tube-velocity", "air-pressure-drop", "correction-factor", "fans"]
+    advisory_keys = {figure["key"] for figure in FIGURES["advisory"]}
+    assert designs == ([figure["label"] for figure in FIGURES["advisory"] if figure["key"] not in own_rows] +
+                       [f"Use of the limit: {limit}" for limit in limits] +
+                       ["Binding limit", "Ends of the grid reached"] +
+                       [figure["label"] for figure in FIGURES["quantities"] if figure["key"] not in advisory_keys])
 
 
 @pytest.mark.parametrize("example", EXAMPLES, ids=lambda path: path.name)
@@ -178,6 +185,56 @@ def test_what_the_form_does_not_show_is_kept(sized_example):
 
 def lists_of(outcome):
     return outcome.result, outcome.parameters, outcome.warnings, outcome.errors
+
+
+def design_cells(browser, figure):
+    """The texts of a row of the designs' table: the module's, then the
+    least-cost, least-area and least-power designs'."""
+    row = browser.find_element("css selector", f"#designs tr[data-figure='{figure}']")
+    return [cell.text for cell in row.find_elements("tag name", "td")[1:]]
+
+
+def test_the_three_designs_and_the_frontier_show_and_a_price_from_the_panel_moves_the_cost(sized_example):
+    browser = sized_example
+    report = aircooler.size(aircooler.example()).report["advisory"]
+    heads = [cell.text for cell in browser.find_elements("css selector", "#designs tr:first-child th")]
+    assert heads == ["Figure", "The module's design", "Advisory: least cost", "Advisory: least area",
+                     "Advisory: least fan power"]
+    names = ("leastCost", "leastArea", "leastPower")
+    assert design_cells(browser, "bindingLimit")[1:] == [report[name]["bindingLimit"] for name in names]
+    assert design_cells(browser, "gridEdges")[1:] == [", ".join(report[name]["gridEdges"]) or "none"
+                                                     for name in names]
+    # A use of 0.885 reads to 4 digits; the bundle mass a whole number of lb.
+    assert design_cells(browser, "limitUse.tube-pressure-drop")[1] == \
+        f"{report['leastCost']['limitUse']['tube-pressure-drop']:.4g}"
+    mass = design_cells(browser, "quantities.bundleMassLb")[1].splitlines()[0]
+    assert mass == f"{round(report['leastCost']['quantities']['bundleMassLb'])} lb"
+    # The frontier: a dot for each design on it, and the three designs marked.
+    wait_for(browser, lambda: browser.find_elements("css selector", "#frontier-chart svg"))
+    assert browser.find_element("id", "frontier-chart").is_displayed()
+    assert len(browser.find_elements("css selector", "#frontier-chart circle.chart-dot")) == len(report["frontier"])
+    marked = [mark.get_attribute("data-design") for mark in browser.find_elements("css selector",
+                                                                                 "#frontier-chart .chart-mark")]
+    assert marked == list(names)
+    labels = browser.execute_script(
+        "return [...document.querySelectorAll('#frontier-chart text')].map((label) => label.textContent)")
+    assert {"least cost", "least area", "least fan power", "Bare tube area (ft2)", "Fan shaft power (hp)"} <= set(labels)
+
+    # Three times the default price of bare area, given in the panel and
+    # sent with the case: the least-cost design's total is the package's at
+    # that price.
+    price = row_of(browser, "check-options", "Price of bare tube area (per ft2 when no units)")
+    value, units = price.find_elements("tag name", "input")
+    set_text(value, "300")
+    set_text(units, "1/FT2")
+    size_and_wait(browser)
+    case = aircooler.example()
+    case["check"] = {"areaCost": {"value": 300, "units": "1/FT2"}}
+    priced = aircooler.size(case).report["advisory"]["leastCost"]["totalEvaluatedCost"]
+    assert priced != report["leastCost"]["totalEvaluatedCost"]
+    assert design_cells(browser, "advisory.totalEvaluatedCost")[1] == str(round(priced))
+    value.clear()
+    units.clear()
 
 
 def test_a_sweep_draws_its_three_charts(sized_example):
@@ -262,6 +319,10 @@ def test_a_metric_project_shows_its_temperatures_findings_and_charts_in_si(sized
     shown = cell.text.replace(beside, "").strip()
     assert shown.endswith(" K") and beside.endswith(" F")
     assert float(shown.split()[0]) == pytest.approx((float(beside.split()[0]) + 459.67) * 5 / 9, rel=1e-3)
+    # The frontier over the SI views' m2 and kW.
+    labels = browser.execute_script(
+        "return [...document.querySelectorAll('#frontier-chart text')].map((label) => label.textContent)")
+    assert {"Bare tube area (m2)", "Fan shaft power (kW)"} <= set(labels)
     findings = [item.text for item in browser.find_elements("css selector", "#check-findings li")]
     assert findings and any(" kW" in text for text in findings)
     for text in findings:
@@ -366,7 +427,7 @@ def test_the_page_fits_its_window(window):
                 outside: cells.filter((cell) => { const r = cell.getBoundingClientRect();
                                                   return r.left < box.left - 0.5 || r.right > box.right + 0.5; })
                               .map((cell) => cell.textContent)};""")
-    assert frame == {"scrolls": False, "cells": 8, "outside": []}
+    assert frame == {"scrolls": False, "cells": 10, "outside": []}
     # The sketch's and the chart's smallest text at least 11 px on screen:
     # each font size times the scale at which its picture is shown.
     svg = browser.execute_script("return lastAnswer.sketches.module.svg")

@@ -72,12 +72,16 @@ TEST(FigureSchema, TheReportJsonHoldsExactlyTheFiguresOfEachTable) {
         // Each design's figures, then its quantities.
         std::vector<std::string> design = SchemaKeys(schema.at("advisory"));
         design.push_back("quantities");
-        for (const char* name : {"leastArea", "leastPower"}) {
+        for (const char* name : {"leastCost", "leastArea", "leastPower"}) {
             EXPECT_EQ(Keys(report.at("advisory").at(name)), design);
             EXPECT_EQ(Keys(report.at("advisory").at(name).at("quantities")), SchemaKeys(schema.at("quantities")));
         }
+        const nlohmann::ordered_json& frontier = report.at("advisory").at("frontier");
+        ASSERT_FALSE(frontier.empty());
+        for (const nlohmann::ordered_json& point : frontier) EXPECT_EQ(Keys(point), SchemaKeys(schema.at("frontier")));
         EXPECT_EQ(Keys(report.at("advisory").at("costBasis")), SchemaKeys(schema.at("costBasis")));
-        EXPECT_EQ(Keys(report.at("advisory")), (std::vector<std::string>{"leastArea", "leastPower", "costBasis"}));
+        EXPECT_EQ(Keys(report.at("advisory")),
+                  (std::vector<std::string>{"leastCost", "leastArea", "leastPower", "frontier", "costBasis"}));
     }
 }
 
@@ -223,8 +227,8 @@ TEST(FigureSchema, TheExportGivesEachFiguresSiUnitsAndFactor) {
     // Units already SI, or none an SI view would change.
     const std::set<std::string> kLeft = {"", "Pa", "kW", "dB", "1/kW", "1/kWh", "%"};
     const nlohmann::json schema = nlohmann::json::parse(tool::FigureSchemaJson());
-    EXPECT_EQ(schema.size(), 6u);
-    for (const char* table : {"rating", "check", "advisory", "quantities", "costBasis", "rated"}) {
+    EXPECT_EQ(schema.size(), 7u);
+    for (const char* table : {"rating", "check", "advisory", "frontier", "quantities", "costBasis", "rated"}) {
         for (const nlohmann::json& figure : schema.at(table)) {
             SCOPED_TRACE(std::string(table) + "." + figure.at("key").get<std::string>());
             const std::string units = figure.at("units");

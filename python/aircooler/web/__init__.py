@@ -101,7 +101,7 @@ CONTENT_SECURITY_POLICY = ("default-src 'none'; script-src 'self'; style-src 'se
 
 # The advisory designs of the report, in the order the page shows them (and
 # _native.advisory_sketches draws them).
-ADVISORY_DESIGNS = ("leastArea", "leastPower")
+ADVISORY_DESIGNS = ("leastCost", "leastArea", "leastPower")
 
 # Each figure's English units and whether it is a temperature on its scale,
 # by the report's object, from the tool's own figures.
@@ -132,7 +132,7 @@ def _case_error(error, prefix=""):
 
 def figure_units(figures, key, value):
     """[English units, SI value, SI units] of a figure of the report's object
-    ``figures`` ("rating", "check" or "advisory"), or None."""
+    ``figures`` (a table of FIGURES: "rating", "check", "advisory", ...), or None."""
     units, on_scale = UNITS_OF_FIGURE[figures].get(key, (None, False))
     if units is None or isinstance(value, bool) or not isinstance(value, (int, float)):
         return None
@@ -141,17 +141,25 @@ def figure_units(figures, key, value):
 
 
 def _figure_units_of(report, outcome):
-    """figureUnits: each figure of the rating, the check, the advisory
-    designs and a rated cooler (and its check), and each returned result,
-    under its key path."""
+    """figureUnits: each figure of the rating, the check, the quantities,
+    the advisory designs and their quantities, each design of the frontier,
+    a rated cooler (and its check) and each returned result, under its key
+    path."""
     views = {}
-    sections = [("rating", "rating", report.get("rating")), ("check", "check", report.get("check"))]
+    sections = [("rating", "rating", report.get("rating")), ("check", "check", report.get("check")),
+                ("quantities", "quantities", report.get("quantities"))]
     advisory = report.get("advisory")
     if isinstance(advisory, dict):
-        sections += [(f"advisory.{name}", "advisory", advisory.get(name)) for name in ADVISORY_DESIGNS]
+        for name in ADVISORY_DESIGNS:
+            design = advisory.get(name) or {}
+            sections += [(f"advisory.{name}", "advisory", design),
+                         (f"advisory.{name}.quantities", "quantities", design.get("quantities"))]
+        sections += [(f"advisory.frontier[{index}]", "frontier", point)
+                     for index, point in enumerate(advisory.get("frontier") or [])]
     rated = report.get("rated")
     if isinstance(rated, dict):
-        sections += [("rated", "rated", rated), ("rated.check", "check", rated.get("check"))]
+        sections += [("rated", "rated", rated), ("rated.check", "check", rated.get("check")),
+                     ("rated.quantities", "quantities", rated.get("quantities"))]
     for path, figures, section in sections:
         for key, value in (section or {}).items():
             view = figure_units(figures, key, value)

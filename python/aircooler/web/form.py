@@ -47,6 +47,21 @@ CHECK_OPTIONS = [
      "kind": "pressure"},
     {"name": "allowedAirPressureDrop", "label": "Allowed air pressure drop (Pa when no units)", "kind": "pressure"},
     {"name": "airPressure", "label": "Air pressure (Pa when no units)", "kind": "pressure"},
+    # The prices of the total evaluated cost, in the host's currency (the
+    # defaults are placeholders), and the figures of the priced quantities.
+    {"name": "areaCost", "label": "Price of bare tube area (per ft2 when no units)", "units": ["", "1/FT2", "1/M2"]},
+    {"name": "fanCost", "label": "Price of a fan with its motor and drive", "units": [""]},
+    {"name": "bayCost", "label": "Price of a bay (structure, plenum, headers)", "units": [""]},
+    {"name": "powerEvaluation", "label": "Power evaluation (per kW when no units; else from the next four)",
+     "units": ["", "1/KW", "1/HP"]},
+    {"name": "energyPrice", "label": "Energy price (per kWh)", "units": ["", "1/KWH"]},
+    {"name": "operatingHours", "label": "Operating hours a year", "units": [""]},
+    {"name": "interestRate", "label": "Interest rate (fraction)", "units": [""]},
+    {"name": "evaluationYears", "label": "Years evaluated", "units": [""]},
+    {"name": "maxBundleWidth", "label": "Widest bundle shipped", "kind": "length"},
+    {"name": "tubeDensity", "label": "Tube density", "kind": "density"},
+    {"name": "finDensity", "label": "Fin density", "kind": "density"},
+    {"name": "fanTipSpeed", "label": "Fan tip speed (ft/min when no units)", "units": ["", "FT/MIN", "M/S"]},
 ]
 
 

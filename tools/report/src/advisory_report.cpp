@@ -86,10 +86,18 @@ rating::DesignQuantities QuantitiesOfDesign(const rating::AdvisoryDesign& d, con
 }
 
 // A design's JSON object with its quantities after its figures.
-std::string DesignJson(const rating::AdvisoryDesign& d, const Advice& advice) {
+std::string DesignJson(const rating::AdvisoryDesign& d) {
     std::string figures = FiguresJson(AdvisoryFigures(), d);
     figures.pop_back();  // its closing brace
-    return figures + ", \"quantities\": " + QuantitiesJson(QuantitiesOfDesign(d, advice)) + "}";
+    return figures + ", \"quantities\": " + QuantitiesJson(d.quantities) + "}";
+}
+
+// The frontier's designs, in ascending area.
+std::string FrontierJson(const std::vector<rating::FrontierPoint>& frontier) {
+    std::string out = "[";
+    for (const rating::FrontierPoint& point : frontier)
+        out += (out.size() > 1 ? ", " : "") + FiguresJson(FrontierFigures(), point);
+    return out + "]";
 }
 
 std::string Note(const Advice& advice) {
@@ -189,8 +197,10 @@ std::string AdvisoryJsonMembers(const Advice& advice) {
         return ", \"advisory\": null, \"advisoryNote\": " + casefile::JsonString(Note(advice));
     }
     return ", \"advisory\": " + JsonObject()
-                                    .Raw("leastArea", DesignJson(advice.result.leastArea, advice))
-                                    .Raw("leastPower", DesignJson(advice.result.leastPower, advice))
+                                    .Raw("leastCost", DesignJson(advice.result.leastCost))
+                                    .Raw("leastArea", DesignJson(advice.result.leastArea))
+                                    .Raw("leastPower", DesignJson(advice.result.leastPower))
+                                    .Raw("frontier", FrontierJson(advice.result.frontier))
                                     .Raw("costBasis", CostBasisJson(advice.input.design.options))
                                     .Close();
 }
@@ -226,8 +236,14 @@ bool AdvisorySketch(const std::string& caseName, const Advice& advice, SketchDes
         return false;
     }
     const bool leastArea = choice == AdvisoryChoice::kLeastArea;
-    const AdvisoryCandidate& c = (leastArea ? advice.result.leastArea : advice.result.leastPower).design;
-    design.heading = leastArea ? "Advisory design (least area)" : "Advisory design (least power)";
+    const bool leastCost = choice == AdvisoryChoice::kLeastCost;
+    const AdvisoryCandidate& c = (leastCost   ? advice.result.leastCost
+                                  : leastArea ? advice.result.leastArea
+                                              : advice.result.leastPower)
+                                     .design;
+    design.heading = leastCost   ? "Advisory design (least cost)"
+                     : leastArea ? "Advisory design (least area)"
+                                 : "Advisory design (least power)";
     design.caseName = caseName;
     design.duty = advice.input.design.process.duty;
     design.bays = c.bays;

@@ -13,6 +13,7 @@ namespace {
 using casefile::JsonNumber;
 using rating::AdvisoryDesign;
 using rating::CheckResult;
+using rating::FrontierPoint;
 
 std::string Count(long long value) { return std::to_string(value); }
 std::string Text(const std::string& value) { return casefile::JsonString(value); }
@@ -26,6 +27,25 @@ std::string Findings(const std::vector<rating::Finding>& findings) {
     for (std::size_t i = 0; i < findings.size(); ++i) {
         if (i > 0) out += ", ";
         out += JsonObject().Text("code", findings[i].code).Text("text", findings[i].text).Close();
+    }
+    return out + "]";
+}
+
+// Each limit's use at a design, under the limit's name in the table's order
+// ({"capacity": 0.98, ...}).
+std::string LimitUses(const rating::LimitUses& uses) {
+    JsonObject o;
+    for (int limit = 0; limit < rating::AdvisoryLimitCount(); ++limit)
+        o.Raw(rating::AdvisoryLimitRows()[limit].name, JsonNumber(uses[limit]));
+    return o.Close();
+}
+
+// The ends of the grid a design stands at, by name in the edges' order.
+std::string GridEdges(unsigned edges) {
+    std::string out = "[";
+    for (int edge = 0; edge < rating::kGridEdgeCount; ++edge) {
+        if (!(edges & (1u << edge))) continue;
+        out += (out.size() > 1 ? ", " : "") + Text(rating::GridEdgeName(static_cast<rating::GridEdge>(edge)));
     }
     return out + "]";
 }
@@ -190,8 +210,29 @@ const Figure<AdvisoryDesign> kAdvisory[] = {
     {"allowedTubePressureDropPsi", "Allowed tube-side pressure drop", "psi",
      [](const AdvisoryDesign& d) { return JsonNumber(d.design.check.allowedTubePressureDrop); },
      "check.allowedTubePressureDropPsi"},
+    {"totalEvaluatedCost", "Total evaluated cost", "",
+     [](const AdvisoryDesign& d) { return JsonNumber(d.design.totalEvaluatedCost); }, "quantities.totalEvaluatedCost"},
+    {"limitUse", "Use of each limit", "", [](const AdvisoryDesign& d) { return LimitUses(d.limitUse); }},
     {"bindingLimit", "Binding limit", "",
      [](const AdvisoryDesign& d) { return Text(rating::AdvisoryLimitName(d.bindingLimit)); }},
+    {"gridEdges", "Ends of the grid reached", "", [](const AdvisoryDesign& d) { return GridEdges(d.gridEdges); }},
+};
+
+// A design of the area-power frontier, as the advisory designs' figures of
+// the same names.
+const Figure<FrontierPoint> kFrontier[] = {
+    {"numberOfBays", "Bays", "", [](const FrontierPoint& p) { return Count(p.bays); }},
+    {"bayWidthFt", "Bay width", "ft", [](const FrontierPoint& p) { return JsonNumber(p.bayWidth); }},
+    {"tubeRows", "Tube rows", "", [](const FrontierPoint& p) { return Count(p.tubeRows); }},
+    {"tubePasses", "Tube passes", "", [](const FrontierPoint& p) { return Count(p.tubePasses); }},
+    {"tubeLengthFt", "Tube length", "ft", [](const FrontierPoint& p) { return JsonNumber(p.tubeLength); }},
+    {"faceVelocityFtMin", "Face velocity of standard air", "ft/min",
+     [](const FrontierPoint& p) { return JsonNumber(p.faceVelocity); }},
+    {"bareAreaFt2", "Bare tube area (physical)", "ft2", [](const FrontierPoint& p) { return JsonNumber(p.bareArea); }},
+    {"totalFanPowerHp", "Fan shaft power, whole cooler", "hp",
+     [](const FrontierPoint& p) { return JsonNumber(p.totalFanPower); }},
+    {"totalEvaluatedCost", "Total evaluated cost", "",
+     [](const FrontierPoint& p) { return JsonNumber(p.totalEvaluatedCost); }},
 };
 
 // A design's priced quantities, whole cooler unless the key says each. Costs
@@ -339,6 +380,11 @@ const FigureTable<AdvisoryDesign>& AdvisoryFigures() {
     return table;
 }
 
+const FigureTable<FrontierPoint>& FrontierFigures() {
+    static const FigureTable<FrontierPoint> table{"frontier", kFrontier, std::size(kFrontier)};
+    return table;
+}
+
 const FigureTable<rating::DesignQuantities>& QuantityFigures() {
     static const FigureTable<rating::DesignQuantities> table{"quantities", kQuantities, std::size(kQuantities)};
     return table;
@@ -363,6 +409,8 @@ template std::string FiguresJson(const FigureTable<rating::DesignQuantities>&, c
 template std::string FiguresJson(const FigureTable<rating::CheckOptions>&, const rating::CheckOptions&);
 template struct FigureTable<CheckResult>;
 template struct FigureTable<AdvisoryDesign>;
+template struct FigureTable<FrontierPoint>;
+template std::string FiguresJson(const FigureTable<FrontierPoint>&, const FrontierPoint&);
 template std::string FiguresJson(const FigureTable<RatedRecord>&, const RatedRecord&);
 template std::string FiguresJson(const FigureTable<CheckResult>&, const CheckResult&);
 template std::string FiguresJson(const FigureTable<AdvisoryDesign>&, const AdvisoryDesign&);
@@ -385,6 +433,7 @@ std::string FigureSchemaJson() {
         .Raw(ModuleRatingFigures().name, SchemaJson(ModuleRatingFigures()))
         .Raw(CheckFigures().name, SchemaJson(CheckFigures()))
         .Raw(AdvisoryFigures().name, SchemaJson(AdvisoryFigures()))
+        .Raw(FrontierFigures().name, SchemaJson(FrontierFigures()))
         .Raw(QuantityFigures().name, SchemaJson(QuantityFigures()))
         .Raw(CostBasisFigures().name, SchemaJson(CostBasisFigures()))
         .Raw(RatedFigures().name, SchemaJson(RatedFigures()))

@@ -12,11 +12,19 @@ const AIR_CATEGORY = "DHE AIR COOLER";
 const CHECK_FIGURES = ["capacityRatio", "serviceU", "faceVelocityFtMin", "airPressureDropPa", "tubePressureDropPsi",
                        "allowedTubePressureDropPsi", "tubeVelocityFtS", "wallHeatTransferFactor", "fanPowerHp",
                        "totalFanPowerHp", "motorHp"];
-// The advisory designs' figure shown in its own row, after the others.
+// The advisory designs' figures shown in their own rows, after the others:
+// each limit's use, the limit that holds the design and the grid's ends it
+// stands at.
+const LIMIT_USE = "limitUse";
 const BINDING_LIMIT = "bindingLimit";
+const GRID_EDGES = "gridEdges";
+const OWN_ROWS = [LIMIT_USE, BINDING_LIMIT, GRID_EDGES];
 // What limits the module's own design: its search takes the first that fits.
 const MODULE_BINDING = "the module's search: fewest bays, then the smallest width, rows and length";
-const ADVISORY = [["leastArea", "Advisory: least area"], ["leastPower", "Advisory: least fan power"]];
+// The advisory designs, the recommended one first, and how the frontier
+// chart marks each.
+const ADVISORY = [["leastCost", "Advisory: least cost"], ["leastArea", "Advisory: least area"],
+                  ["leastPower", "Advisory: least fan power"]];
 // The fields of the "Rate a cooler" panel: the key of the case's "rate", the
 // advisory figure that prefills it (the module's own beside it, by the
 // figure's moduleFigure), and its units in English and in SI ("" a count).
@@ -511,6 +519,22 @@ function moduleFigure(answer, where) {
   return [(answer[section] || {})[key] ?? null, `${section}.${key}`];
 }
 
+// A text row of the designs' table: its label, the module's cell and one
+// cell per advisory design, each text from `text(design)`.
+function textRow(figure, label, moduleText, advisory, text) {
+  const row = element("tr", {"data-figure": figure}, element("td", {text: label}),
+                      element("td", {className: "binding", text: moduleText}));
+  for (const [name] of advisory ? ADVISORY : []) {
+    const design = advisory[name];
+    row.append(element("td", {className: "binding", text: design ? text(design) : "no design"}));
+  }
+  return row;
+}
+
+// The designs side by side: each figure of an advisory design with the
+// module's own beside it, each limit's use (1 at its bound), the limit that
+// holds each design, the grid's ends it stands at, then the priced
+// quantities that its figures do not already show.
 function showDesigns(answer) {
   const table = $("designs");
   table.replaceChildren();
@@ -522,26 +546,117 @@ function showDesigns(answer) {
   for (const [, title] of columns) head.append(element("th", {text: title}));
   table.append(head);
   if (answer.result !== 1) return;
+  const designs = advisory ? ADVISORY.map(([name]) => [name, advisory[name]]) : [];
   for (const figure of schema.figures.advisory) {
-    if (figure.key === BINDING_LIMIT) continue;
-    const row = element("tr", {}, element("td", {text: figure.label}));
+    if (OWN_ROWS.includes(figure.key)) continue;
+    const row = element("tr", {"data-figure": `advisory.${figure.key}`}, element("td", {text: figure.label}));
     const [value, path] = moduleFigure(answer, figure.moduleFigure);
     row.append(figureCell(answer, path, value, figure.units));
-    for (const [name] of advisory ? ADVISORY : []) {
-      const design = advisory[name];
+    for (const [name, design] of designs) {
       row.append(figureCell(answer, `advisory.${name}.${figure.key}`, design ? design[figure.key] : null,
                             figure.units));
     }
     table.append(row);
   }
-  const binding = element("tr", {}, element("td", {text: figureOf("advisory", BINDING_LIMIT).label}),
-                          element("td", {className: "binding", text: MODULE_BINDING}));
-  for (const [name] of advisory ? ADVISORY : []) {
-    const design = advisory[name];
-    const limit = design ? String(design[BINDING_LIMIT] ?? "—") : "no design";
-    binding.append(element("td", {className: "binding", text: limit}));
+  const uses = designs.map(([, design]) => design && design[LIMIT_USE]).find((use) => use) || {};
+  for (const limit of Object.keys(uses)) {
+    table.append(textRow(`${LIMIT_USE}.${limit}`, `Use of the limit: ${limit}`, "—", advisory,
+                         (design) => formatNumber((design[LIMIT_USE] || {})[limit] ?? "—")));
   }
-  table.append(binding);
+  table.append(textRow(BINDING_LIMIT, figureOf("advisory", BINDING_LIMIT).label, MODULE_BINDING, advisory,
+                       (design) => String(design[BINDING_LIMIT] ?? "—")));
+  table.append(textRow(GRID_EDGES, figureOf("advisory", GRID_EDGES).label, "—", advisory,
+                       (design) => (design[GRID_EDGES] || []).join(", ") || "none"));
+  const shown = new Set(schema.figures.advisory.map((figure) => figure.key));
+  for (const figure of schema.figures.quantities) {
+    if (shown.has(figure.key)) continue;
+    const row = element("tr", {"data-figure": `quantities.${figure.key}`}, element("td", {text: figure.label}));
+    row.append(figureCell(answer, `quantities.${figure.key}`, (answer.quantities || {})[figure.key] ?? null,
+                          figure.units));
+    for (const [name, design] of designs) {
+      const quantities = (design && design.quantities) || {};
+      row.append(figureCell(answer, `advisory.${name}.quantities.${figure.key}`, quantities[figure.key] ?? null,
+                            figure.units));
+    }
+    table.append(row);
+  }
+}
+
+// A figure of the advisory designs' report, at `path` under "advisory.", in
+// the project's units system: [value, units].
+function advisoryFigure(answer, path, value) {
+  const view = figureUnits(answer, `advisory.${path}`);
+  if (isMetric() && view && view[1] !== null) return [view[1], view[2]];
+  return [value, view ? view[0] : ""];
+}
+
+// The area-power frontier: the fan power of each design on it over its bare
+// area, joined in ascending area, and the three advisory designs marked and
+// named at their own figures (the least-cost design lies off the frontier
+// when the fans' and bays' prices outweigh the power saved). Built as
+// elements, its texts set as text.
+function drawFrontier(answer) {
+  const holder = $("frontier-chart");
+  const advisory = answer.advisory && typeof answer.advisory === "object" ? answer.advisory : null;
+  const frontier = advisory && Array.isArray(advisory.frontier) ? advisory.frontier : [];
+  $("frontier-panel").hidden = frontier.length === 0;
+  holder.replaceChildren();
+  if (!frontier.length) return;
+  const pointOf = (path, figures) => [advisoryFigure(answer, `${path}.bareAreaFt2`, figures.bareAreaFt2),
+                                      advisoryFigure(answer, `${path}.totalFanPowerHp`, figures.totalFanPowerHp)];
+  const points = frontier.map((point, index) => pointOf(`frontier[${index}]`, point));
+  const marks = ADVISORY.filter(([name]) => advisory[name])
+    .map(([name, title]) => [name, title.replace("Advisory: ", ""), pointOf(name, advisory[name])]);
+  const [areaUnits, powerUnits] = [points[0][0][1], points[0][1][1]];
+  const every = points.concat(marks.map(([, , point]) => point));
+  const padded = (values) => {
+    const low = Math.min(...values), high = Math.max(...values), span = high - low || Math.abs(high) || 1;
+    return [low - 0.06 * span, high + 0.06 * span];
+  };
+  const [xLow, xHigh] = padded(every.map(([area]) => area[0]));
+  const [yLow, yHigh] = padded(every.map(([, power]) => power[0]));
+  const width = 600, height = 380, left = 70, right = 20, top = 34, bottom = 50;
+  const xOf = (x) => left + (x - xLow) / (xHigh - xLow) * (width - left - right);
+  const yOf = (y) => height - bottom - (y - yLow) / (yHigh - yLow) * (height - top - bottom);
+  const chart = svgElement("svg", {viewBox: `0 0 ${width} ${height}`, role: "img",
+                                   "aria-label": "area-power frontier chart"});
+  chart.append(svgElement("text", {x: left, y: 18, class: "chart-title"},
+                          `Area-power frontier: ${counted(frontier.length, "design")}`));
+  chart.append(svgElement("rect", {x: left, y: top, width: width - left - right, height: height - top - bottom,
+                                   class: "chart-frame"}));
+  for (const fraction of [0, 0.5, 1]) {
+    const x = xLow + fraction * (xHigh - xLow), y = yLow + fraction * (yHigh - yLow);
+    chart.append(svgElement("text", {x: xOf(x), y: height - bottom + 16, "text-anchor": "middle",
+                                     class: "chart-label"}, formatNumber(x)));
+    chart.append(svgElement("text", {x: left - 6, y: yOf(y) + 4, "text-anchor": "end", class: "chart-label"},
+                            formatNumber(y)));
+  }
+  const middle = (top + height - bottom) / 2;
+  chart.append(svgElement("text", {x: (left + width - right) / 2, y: height - 12, "text-anchor": "middle",
+                                   class: "chart-label"}, `Bare tube area (${areaUnits})`));
+  chart.append(svgElement("text", {x: 14, y: middle, "text-anchor": "middle", transform: `rotate(-90 14 ${middle})`,
+                                   class: "chart-label"}, `Fan shaft power (${powerUnits})`));
+  const at = ([area, power]) => [xOf(area[0]), yOf(power[0])];
+  chart.append(svgElement("path", {class: "chart-line frontier", d: points.map((point, index) => {
+    const [x, y] = at(point);
+    return `${index ? "L" : "M"}${x.toFixed(2)},${y.toFixed(2)}`;
+  }).join("")}));
+  for (const point of points) {
+    const [x, y] = at(point);
+    chart.append(svgElement("circle", {cx: x, cy: y, r: 3, class: "chart-dot frontier"}));
+  }
+  // The names of designs at one point one above the other.
+  const namesAt = new Map();
+  for (const [name, title, point] of marks) {
+    const [x, y] = at(point);
+    const line = namesAt.get(`${x},${y}`) || 0;
+    namesAt.set(`${x},${y}`, line + 1);
+    const toLeft = x > width / 2;
+    chart.append(svgElement("circle", {cx: x, cy: y, r: 7, class: `chart-mark ${name}`, "data-design": name}));
+    chart.append(svgElement("text", {x: x + (toLeft ? -10 : 10), y: y - 8 - 15 * line,
+                                     "text-anchor": toLeft ? "end" : "start", class: "chart-label"}, title));
+  }
+  holder.append(chart);
 }
 
 function showSketch() {
@@ -593,6 +708,7 @@ function showAnswer(answer) {
   showModuleResults(answer);
   showCheck(answer);
   showDesigns(answer);
+  drawFrontier(answer);
   showSketchChoices(answer);
   showRateChoices(answer);
   if ("rated" in answer) {
@@ -629,8 +745,10 @@ function clearResults() {
   $("sketch-panel").hidden = true;
   $("rate-panel").hidden = true;
   lastRated = null;
-  for (const id of ["module-results", "check-figures", "check-findings", "designs", "messages", "rated-figures",
-                    "rated-findings"]) $(id).replaceChildren();
+  for (const id of ["module-results", "check-figures", "check-findings", "designs", "frontier-chart", "messages",
+                    "rated-figures", "rated-findings"]) {
+    $(id).replaceChildren();
+  }
   if (sketchUrl) URL.revokeObjectURL(sketchUrl);
   sketchUrl = null;
   $("sketch").removeAttribute("src");

@@ -29,8 +29,10 @@ Advice Advise(const CallRecord& record, const rating::CheckOptions& options);
 // two advisory designs side by side, then the limit that binds each.
 std::string RenderAdvisoryReport(const Advice& advice, bool si = false);
 
-// `, "advisory": {"leastArea": {...}, "leastPower": {...}}`, or
-// `, "advisory": null, "advisoryNote": "..."` when there is none.
+// `, "advisory": {"leastCost": {...}, "leastArea": {...}, "leastPower":
+// {...}, "frontier": [...], "costBasis": {...}}` (each design's figures,
+// its limits' uses, grid edges and quantities; the frontier in ascending
+// area), or `, "advisory": null, "advisoryNote": "..."` when there is none.
 std::string AdvisoryJsonMembers(const Advice& advice);
 
 // The columns of --csv --advisory: the least-area design's bays, width,
@@ -40,10 +42,10 @@ std::string AdvisoryJsonMembers(const Advice& advice);
 std::string AdvisoryCsvHeader(bool si);
 std::string AdvisoryCsvCells(const Advice& advice, bool si);
 
-// The least-area design (or the least-power one) as the sketch draws it,
-// headed as advice ("Advisory design (least area)"). False, with the
+// The least-area design (or the least-power or least-cost one) as the
+// sketch draws it, headed as advice ("Advisory design (least area)"). False, with the
 // reason, when there is none.
-enum class AdvisoryChoice { kLeastArea, kLeastPower };
+enum class AdvisoryChoice { kLeastArea, kLeastPower, kLeastCost };
 bool AdvisorySketch(const std::string& caseName, const Advice& advice, SketchDesign& design, std::string& why,
                     AdvisoryChoice choice = AdvisoryChoice::kLeastArea);
 

@@ -1,7 +1,8 @@
 // The figures of the tool's views of one sizing call, each named once: the
 // module's rating of its design ("rating" of --report --json), the check
-// rating ("check") and each advisory design ("advisory.leastArea",
-// "advisory.leastPower"). A figure's entry gives its JSON key, the label of
+// rating ("check"), each advisory design ("advisory.leastCost",
+// "advisory.leastArea", "advisory.leastPower") and each design of the
+// area-power frontier ("advisory.frontier"). A figure's entry gives its JSON key, the label of
 // its report row, its English units as the report writes them and how its
 // value is written in the JSON. The JSON objects are written from these
 // tables alone, the report's rows and the CSV columns take their labels and
@@ -37,7 +38,8 @@ struct Figure {
     std::string (*json)(const Source&);  // the value as the JSON writes it
     // An advisory design's figure: the module's own figure of the same
     // quantity, as the page sets it beside ("results.KEY" of the returned
-    // results, "rating.KEY" or "check.KEY"); null when the module has none.
+    // results, "rating.KEY", "check.KEY" or "quantities.KEY"); null when the module
+    // has none.
     const char* moduleFigure = nullptr;
     // A temperature on its scale, not a difference: every SI view gives it
     // in K on its scale, (T F + 459.67) x 5/9, where a difference is F x 5/9.
@@ -59,6 +61,8 @@ struct FigureTable {
 const FigureTable<RatedRecord>& ModuleRatingFigures();
 const FigureTable<rating::CheckResult>& CheckFigures();
 const FigureTable<rating::AdvisoryDesign>& AdvisoryFigures();
+// A design of the area-power frontier ("advisory.frontier", one object each).
+const FigureTable<rating::FrontierPoint>& FrontierFigures();
 // The priced quantities of a design ("quantities" beside the module's
 // "check" and in each advisory design) and the prices they were priced with
 // ("advisory.costBasis").
@@ -92,8 +96,8 @@ std::string CsvHeader(const char* prefix, const FigureTable<Source>& table, cons
     return out;
 }
 
-// {"rating": [...], "check": [...], "advisory": [...], "quantities": [...],
-// "costBasis": [...], "rated": [...]}, each figure as {"key", "label", "units", "siUnits",
+// {"rating": [...], "check": [...], "advisory": [...], "frontier": [...],
+// "quantities": [...], "costBasis": [...], "rated": [...]}, each figure as {"key", "label", "units", "siUnits",
 // "siFactor", "siOffset", "moduleFigure", "onScale"}: the SI value is the
 // English one x siFactor + siOffset (the offset 0 but for a temperature on
 // its scale, 255.372 K for 0 F); siUnits, siFactor and siOffset null where
