@@ -51,6 +51,13 @@ add_test(NAME Tool.CheckRatingAgreesWithWorkedRating
          COMMAND Python3::Interpreter ${CMAKE_CURRENT_SOURCE_DIR}/tools/check_rating_worked.py
                  $<TARGET_FILE:aircooler-size> $<TARGET_FILE:rate_check_cli> ${engineer_cases})
 
+# The cooler at other air inlet temperatures against the same worked out from
+# the formulas: a liquid cooler and a partial condenser at two air
+# temperatures, and a total condenser capped at its whole duty.
+add_test(NAME Tool.SimulationAgreesWithWorkedSimulation
+         COMMAND Python3::Interpreter ${CMAKE_CURRENT_SOURCE_DIR}/tools/simulation_worked.py
+                 $<TARGET_FILE:rate_check_cli>)
+
 # --report follows the results with the check rating after it; as text it does
 # not mix with --csv.
 aircooler_tool_test(ReportFollowsTheResults ARGS --report ../../../examples/naphtha-cooler.json

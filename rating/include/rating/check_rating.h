@@ -198,6 +198,15 @@ struct CheckResult {
     std::vector<Finding> findings;
 };
 
+// The vapour fraction of a process end: its vapour flow over its whole flow.
+double VapourFraction(const ProcessEnd& end);
+
+// The tube side's service: one phase when both ends are all liquid (a vapour
+// fraction of at most 1e-5) or both all vapour (at least 0.99999), else
+// condensing or two-phase.
+enum class TubeService { kLiquid, kVapour, kTwoPhase };
+TubeService TubeServiceOf(const ProcessData& process);
+
 // True for the tube-pass arrangements the check rates (those the Roetzel and
 // Nicole tables give): one pass, one row per pass (passes == rows), or two
 // passes of two rows each (4 rows).
