@@ -68,6 +68,12 @@ std::vector<double> DefaultSimulatedAirInlets(double designAirInletF) {
     return inlets;
 }
 
+std::vector<double> AirInletsToSimulate(const CheckOptions& options, double designAirInletF) {
+    const SimulatedAirInlets& given = options.simulateAirInlet;
+    if (given.count == 0) return DefaultSimulatedAirInlets(designAirInletF);
+    return std::vector<double>(given.temperatures, given.temperatures + given.count);
+}
+
 // The design's air flow is the one the check rates the cooler with: the
 // given flow, else the duty over cp times the design's air rise.
 CoolerSimulator::CoolerSimulator(const CheckInput& cooler)

@@ -68,6 +68,14 @@ TEST(FigureSchema, TheReportJsonHoldsExactlyTheFiguresOfEachTable) {
         EXPECT_EQ(Keys(report.at("check")), SchemaKeys(schema.at("check")));
         ASSERT_TRUE(report.at("advisory").is_object()) << "each example has advisory designs";
         EXPECT_EQ(Keys(report.at("quantities")), SchemaKeys(schema.at("quantities")));
+        // The hotter days: the points, each of the simulation's figures, then
+        // the hottest air and its margin.
+        std::vector<std::string> simulation = {"points"};
+        for (const std::string& key : SchemaKeys(schema.at("hotterDays"))) simulation.push_back(key);
+        EXPECT_EQ(Keys(report.at("simulation")), simulation);
+        ASSERT_FALSE(report.at("simulation").at("points").empty());
+        for (const nlohmann::ordered_json& point : report.at("simulation").at("points"))
+            EXPECT_EQ(Keys(point), SchemaKeys(schema.at("simulation")));
         // Each design's figures, then its quantities.
         std::vector<std::string> design = SchemaKeys(schema.at("advisory"));
         design.push_back("quantities");
@@ -179,8 +187,8 @@ TEST(FigureSchema, TheExportGivesEachFiguresSiUnitsAndFactor) {
     // Units already SI, or none an SI view would change.
     const std::set<std::string> kLeft = {"", "Pa", "kW", "dB", "1/kW", "1/kWh"};
     const nlohmann::json schema = nlohmann::json::parse(tool::FigureSchemaJson());
-    EXPECT_EQ(schema.size(), 5u);
-    for (const char* table : {"rating", "check", "advisory", "quantities", "costBasis"}) {
+    EXPECT_EQ(schema.size(), 7u);
+    for (const char* table : {"rating", "check", "advisory", "quantities", "costBasis", "simulation", "hotterDays"}) {
         for (const nlohmann::json& figure : schema.at(table)) {
             SCOPED_TRACE(std::string(table) + "." + figure.at("key").get<std::string>());
             const std::string units = figure.at("units");

@@ -95,4 +95,7 @@ private:
 // t_design + 5 K and t_design + 10 K (+ 9 F and + 18 F).
 std::vector<double> DefaultSimulatedAirInlets(double designAirInletF);
 
+// The air inlets that the options name (simulateAirInlet), else the defaults.
+std::vector<double> AirInletsToSimulate(const CheckOptions& options, double designAirInletF);
+
 }  // namespace rating

@@ -255,6 +255,37 @@ const Figure<rating::CheckOptions> kCostBasis[] = {
      [](const rating::CheckOptions& o) { return JsonNumber(o.fanTipSpeed); }},
 };
 
+// One point of a cooler simulated at another air inlet temperature; the
+// outlet vapour fraction null for a one-phase service.
+const Figure<rating::SimulationPoint> kSimulationPoint[] = {
+    {"airInletF", "Air inlet temperature", "F",
+     [](const rating::SimulationPoint& p) { return JsonNumber(p.airInletTemperature); }, nullptr, true},
+    {"dutyFraction", "Duty fraction (duty / design duty)", "",
+     [](const rating::SimulationPoint& p) { return JsonNumber(p.dutyFraction); }},
+    {"dutyBtuH", "Duty", "BTU/h", [](const rating::SimulationPoint& p) { return JsonNumber(p.duty); }},
+    {"processOutletF", "Process outlet temperature", "F",
+     [](const rating::SimulationPoint& p) { return JsonNumber(p.processOutletTemperature); }, nullptr, true},
+    {"outletVapourFraction", "Outlet vapour fraction", "",
+     [](const rating::SimulationPoint& p) { return JsonNumber(p.outletVapourFraction); }},
+    {"airOutletF", "Air outlet temperature", "F",
+     [](const rating::SimulationPoint& p) { return JsonNumber(p.airOutletTemperature); }, nullptr, true},
+    {"airFlowLbH", "Air flow", "lb/h", [](const rating::SimulationPoint& p) { return JsonNumber(p.airFlow); }},
+    {"serviceU", "Service U", "BTU/h/ft2/F", [](const rating::SimulationPoint& p) { return JsonNumber(p.serviceU); }},
+    {"correctionFactor", "Correction factor F", "",
+     [](const rating::SimulationPoint& p) { return JsonNumber(p.correctionFactor); }},
+    {"capped", "Capped at the largest admissible duty fraction", "",
+     [](const rating::SimulationPoint& p) { return std::string(p.capped ? "true" : "false"); }},
+};
+
+// The hottest air for the duty of a simulated cooler and its margin over the
+// design's air inlet (a difference); null when there is none.
+const Figure<rating::Simulation> kHotterDays[] = {
+    {"hottestAirInletF", "Hottest air for the duty", "F",
+     [](const rating::Simulation& s) { return s.hottestAirInlet ? JsonNumber(*s.hottestAirInlet) : "null"; }, nullptr,
+     true},
+    {"marginF", "Margin over the design air inlet", "F", [](const rating::Simulation& s) { return JsonNumber(s.margin); }},
+};
+
 std::string TextOrNull(const char* text) { return text == nullptr ? "null" : casefile::JsonString(text); }
 
 template <typename Source>
@@ -321,6 +352,19 @@ const FigureTable<rating::CheckOptions>& CostBasisFigures() {
     return table;
 }
 
+const FigureTable<rating::SimulationPoint>& SimulationFigures() {
+    static const FigureTable<rating::SimulationPoint> table{"simulation", kSimulationPoint, std::size(kSimulationPoint)};
+    return table;
+}
+
+const FigureTable<rating::Simulation>& HotterDaysFigures() {
+    static const FigureTable<rating::Simulation> table{"hotterDays", kHotterDays, std::size(kHotterDays)};
+    return table;
+}
+
+template struct FigureTable<rating::SimulationPoint>;
+template struct FigureTable<rating::Simulation>;
+template std::string FiguresJson(const FigureTable<rating::SimulationPoint>&, const rating::SimulationPoint&);
 template struct FigureTable<RatedRecord>;
 template struct FigureTable<rating::DesignQuantities>;
 template struct FigureTable<rating::CheckOptions>;
@@ -352,6 +396,8 @@ std::string FigureSchemaJson() {
         .Raw(AdvisoryFigures().name, SchemaJson(AdvisoryFigures()))
         .Raw(QuantityFigures().name, SchemaJson(QuantityFigures()))
         .Raw(CostBasisFigures().name, SchemaJson(CostBasisFigures()))
+        .Raw(SimulationFigures().name, SchemaJson(SimulationFigures()))
+        .Raw(HotterDaysFigures().name, SchemaJson(HotterDaysFigures()))
         .Close();
 }
 

@@ -14,6 +14,7 @@
 #include "rating/advisory_design.h"
 #include "rating/check_rating.h"
 #include "rating/design_quantities.h"
+#include "rating/simulation.h"
 #include "report/design_report.h"
 
 #include <cstddef>
@@ -63,6 +64,11 @@ const FigureTable<rating::AdvisoryDesign>& AdvisoryFigures();
 // ("advisory.costBasis").
 const FigureTable<rating::DesignQuantities>& QuantityFigures();
 const FigureTable<rating::CheckOptions>& CostBasisFigures();
+// The points of a cooler simulated at other air inlet temperatures
+// ("simulation.points" beside the module's "check"), and its hottest air for
+// the duty with the margin ("simulation.hottestAirInletF", "marginF").
+const FigureTable<rating::SimulationPoint>& SimulationFigures();
+const FigureTable<rating::Simulation>& HotterDaysFigures();
 
 // The JSON object of one source: every figure of its table, in order.
 template <typename Source>
@@ -88,7 +94,7 @@ std::string CsvHeader(const char* prefix, const FigureTable<Source>& table, cons
 }
 
 // {"rating": [...], "check": [...], "advisory": [...], "quantities": [...],
-// "costBasis": [...]}, each figure as {"key", "label", "units", "siUnits",
+// "costBasis": [...], "simulation": [...], "hotterDays": [...]}, each figure as {"key", "label", "units", "siUnits",
 // "siFactor", "siOffset", "moduleFigure", "onScale"}: the SI value is the
 // English one x siFactor + siOffset (the offset 0 but for a temperature on
 // its scale, 255.372 K for 0 F); siUnits, siFactor and siOffset null where
