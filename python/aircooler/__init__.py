@@ -27,10 +27,10 @@ from typing import Iterable, List, Optional
 from . import _native
 from .cases import Case, CaseNoteWarning, Stream
 from .cases import vary_name as _vary_name
-from .outcome import Advisory, AdvisoryDesign, Check, Design, Finding, Outcome, frame, table
+from .outcome import Advisory, AdvisoryDesign, Check, Design, Finding, Outcome, Simulation, SimulationPoint, frame, table
 
 __all__ = ["CaseError", "CaseNoteWarning", "Outcome", "Design", "Check", "Advisory", "AdvisoryDesign", "Finding",
-           "Stream", "Case", "size", "size_many",
+           "Simulation", "SimulationPoint", "Stream", "Case", "size", "size_many",
            "vary", "example", "table", "frame", "__version__"]
 
 __version__ = _native.__version__

@@ -188,6 +188,8 @@ std::optional<double> CoolerSimulator::HottestAirForDuty() const {
 Simulation CoolerSimulator::Simulate(const std::vector<double>& airInletsF) const {
     Simulation simulation;
     for (const double airInlet : airInletsF) simulation.points.push_back(At(airInlet));
+    simulation.designAirInletTemperature = cooler_.process.airInletTemperature;
+    simulation.targetOutletTemperature = cooler_.process.outlet.temperature;
     simulation.hottestAirInlet = HottestAirForDuty();
     simulation.margin = simulation.hottestAirInlet
                             ? *simulation.hottestAirInlet - cooler_.process.airInletTemperature

@@ -130,7 +130,7 @@ def _case_error(error, prefix=""):
 
 def figure_units(figures, key, value):
     """[English units, SI value, SI units] of a figure of the report's object
-    ``figures`` ("rating", "check" or "advisory"), or None."""
+    ``figures`` (a table of FIGURES: "rating", "check", "advisory", ...), or None."""
     units, on_scale = UNITS_OF_FIGURE[figures].get(key, (None, False))
     if units is None or isinstance(value, bool) or not isinstance(value, (int, float)):
         return None
@@ -139,13 +139,20 @@ def figure_units(figures, key, value):
 
 
 def _figure_units_of(report, outcome):
-    """figureUnits: each figure of the rating, the check and the advisory
-    designs, and each returned result, under its key path."""
+    """figureUnits: each figure of the rating, the check, the advisory
+    designs and the hotter days (``simulation.KEY``,
+    ``simulation.points.N.KEY``), and each returned result, under its key
+    path."""
     views = {}
     sections = [("rating", "rating", report.get("rating")), ("check", "check", report.get("check"))]
     advisory = report.get("advisory")
     if isinstance(advisory, dict):
         sections += [(f"advisory.{name}", "advisory", advisory.get(name)) for name in ADVISORY_DESIGNS]
+    simulation = report.get("simulation")
+    if isinstance(simulation, dict):
+        sections.append(("simulation", "hotterDays", {key: value for key, value in simulation.items() if key != "points"}))
+        sections += [(f"simulation.points.{index}", "simulation", point)
+                     for index, point in enumerate(simulation.get("points", []))]
     for path, figures, section in sections:
         for key, value in (section or {}).items():
             view = figure_units(figures, key, value)

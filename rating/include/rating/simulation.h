@@ -46,6 +46,8 @@ struct SimulationPoint {
 // the duty.
 struct Simulation {
     std::vector<SimulationPoint> points;
+    double designAirInletTemperature = 0.0;  // deg F, t_design
+    double targetOutletTemperature = 0.0;    // deg F, the case's process outlet
     // deg F: the air inlet at which the cooler with the case's own two ends
     // (phi = 1) has a check capacity of exactly the duty; none when even
     // t_design - 100 F is not enough.

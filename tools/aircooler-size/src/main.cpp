@@ -489,15 +489,16 @@ std::string ExtraCsvCells(const ToolOptions& options, const tool::CallRecord& re
 // the check rates.
 bool HotterDaysDrawing(const std::string& file, const tool::CallRecord& record, const rating::CheckOptions& options,
                        bool si, std::string& svg, std::string& why) {
-    const std::optional<tool::HotterDays> days = tool::ModuleHotterDays(record, options);
+    const std::optional<rating::Simulation> days = tool::ModuleHotterDays(record, options);
     if (!days) {
         const std::string noDesign = tool::WhyNoDesign(record);
         why = "no hotter days are drawn: " + (noDesign.empty() ? std::string("the check cannot rate the cooler")
                                                                : noDesign);
         return false;
     }
-    tool::HotterDaysChart chart{file, si, days->targetOutletF, days->designAirInletF, {{"module's design", {}}}};
-    for (const rating::SimulationPoint& point : days->simulation.points)
+    tool::HotterDaysChart chart{file, si, days->targetOutletTemperature, days->designAirInletTemperature,
+                                {{"module's design", {}}}};
+    for (const rating::SimulationPoint& point : days->points)
         chart.lines[0].points.push_back({point.airInletTemperature, point.processOutletTemperature, point.capped});
     svg = tool::RenderHotterDaysChart(chart);
     return true;

@@ -197,7 +197,7 @@ std::string ReportJson(const casefile::Outcome& outcome, const CallRecord& recor
     }
     return out + ", \"rating\": " + ModuleRatingJson(*record) + ", \"check\": " + FiguresJson(CheckFigures(), check) +
            ", \"quantities\": " + QuantitiesJson(ModuleQuantities(*record, options, check)) + ", \"simulation\": " +
-           SimulationJson(HotterDaysOf(CheckInputFromRecord(*record, options)).simulation) + advisory + "}\n";
+           SimulationJson(HotterDaysOf(CheckInputFromRecord(*record, options))) + advisory + "}\n";
 }
 
 }  // namespace

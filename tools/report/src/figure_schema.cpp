@@ -278,12 +278,17 @@ const Figure<rating::SimulationPoint> kSimulationPoint[] = {
 };
 
 // The hottest air for the duty of a simulated cooler and its margin over the
-// design's air inlet (a difference); null when there is none.
+// design's air inlet (a difference), null when there is none; the design's
+// air inlet and the process outlet it was sized for.
 const Figure<rating::Simulation> kHotterDays[] = {
     {"hottestAirInletF", "Hottest air for the duty", "F",
      [](const rating::Simulation& s) { return s.hottestAirInlet ? JsonNumber(*s.hottestAirInlet) : "null"; }, nullptr,
      true},
     {"marginF", "Margin over the design air inlet", "F", [](const rating::Simulation& s) { return JsonNumber(s.margin); }},
+    {"designAirInletF", "Design air inlet temperature", "F",
+     [](const rating::Simulation& s) { return JsonNumber(s.designAirInletTemperature); }, nullptr, true},
+    {"targetOutletF", "Target process outlet temperature", "F",
+     [](const rating::Simulation& s) { return JsonNumber(s.targetOutletTemperature); }, nullptr, true},
 };
 
 std::string TextOrNull(const char* text) { return text == nullptr ? "null" : casefile::JsonString(text); }

@@ -40,11 +40,11 @@ std::string TemperatureUnits(bool si) {
 
 }  // namespace
 
-HotterDays HotterDaysOf(const rating::CheckInput& cooler, const std::vector<double>& airInletsF) {
-    const double designAirInlet = cooler.process.airInletTemperature;
+rating::Simulation HotterDaysOf(const rating::CheckInput& cooler, const std::vector<double>& airInletsF) {
     const std::vector<double> inlets =
-        airInletsF.empty() ? rating::AirInletsToSimulate(cooler.options, designAirInlet) : airInletsF;
-    return {rating::CoolerSimulator(cooler).Simulate(inlets), designAirInlet, cooler.process.outlet.temperature};
+        airInletsF.empty() ? rating::AirInletsToSimulate(cooler.options, cooler.process.airInletTemperature)
+                           : airInletsF;
+    return rating::CoolerSimulator(cooler).Simulate(inlets);
 }
 
 std::optional<rating::CheckInput> ModuleCooler(const CallRecord& record, const rating::CheckOptions& options) {
@@ -54,20 +54,19 @@ std::optional<rating::CheckInput> ModuleCooler(const CallRecord& record, const r
     return cooler;
 }
 
-std::optional<HotterDays> ModuleHotterDays(const CallRecord& record, const rating::CheckOptions& options,
+std::optional<rating::Simulation> ModuleHotterDays(const CallRecord& record, const rating::CheckOptions& options,
                                            const std::vector<double>& airInletsF) {
     const std::optional<rating::CheckInput> cooler = ModuleCooler(record, options);
     if (!cooler) return std::nullopt;
     return HotterDaysOf(*cooler, airInletsF);
 }
 
-std::string RenderHotterDays(const HotterDays& days, bool si) {
-    const rating::Simulation& s = days.simulation;
+std::string RenderHotterDays(const rating::Simulation& s, bool si) {
     const std::string units = TemperatureUnits(si);
     std::string out =
         "  Hotter days: the cooler at other air inlet temperatures, its fans moving the same volume of air, "
         "the process outlet on the straight line between its two ends; target outlet " +
-        Temperature(days.targetOutletF, si) + " " + units + "; capped: the cooler could carry more than the " +
+        Temperature(s.targetOutletTemperature, si) + " " + units + "; capped: the cooler could carry more than the " +
         "largest admissible duty (docs/method.md).\n";
     std::string heading = "  ";
     PadLeft(heading, "Air inlet " + units, kAirInletWidth);
@@ -85,11 +84,11 @@ std::string RenderHotterDays(const HotterDays& days, bool si) {
     if (!s.hottestAirInlet) {
         return out + "  Hottest air for the duty: none; even air " +
                Difference(rating::kHottestAirSearchBelowDesign, si) + " " + units + " below the design's " +
-               Temperature(days.designAirInletF, si) + " " + units + " does not carry it.\n";
+               Temperature(s.designAirInletTemperature, si) + " " + units + " does not carry it.\n";
     }
     return out + "  Hottest air for the duty: " + Temperature(*s.hottestAirInlet, si, 2) + " " + units + ", " +
            Difference(std::fabs(s.margin), si) + " " + units + (s.margin >= 0.0 ? " above" : " below") +
-           " the design's " + Temperature(days.designAirInletF, si) + " " + units + ".\n";
+           " the design's " + Temperature(s.designAirInletTemperature, si) + " " + units + ".\n";
 }
 
 std::string SimulationJson(const rating::Simulation& simulation) {

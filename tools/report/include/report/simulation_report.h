@@ -15,31 +15,25 @@
 
 namespace tool {
 
-// A simulated cooler and what its views set beside it: the design's air
-// inlet and the process outlet it was sized for (deg F).
-struct HotterDays {
-    rating::Simulation simulation;
-    double designAirInletF = 0.0;
-    double targetOutletF = 0.0;
-};
-
 // The cooler of a check input at `airInletsF` (deg F), or at the inlets its
 // options name when that is empty (else the defaults).
-HotterDays HotterDaysOf(const rating::CheckInput& cooler, const std::vector<double>& airInletsF = {});
+rating::Simulation HotterDaysOf(const rating::CheckInput& cooler, const std::vector<double>& airInletsF = {});
 
 // The module's design of a record that holds one the check rates, as the
 // check rates it; none otherwise (no design, or a cooler the check cannot
 // rate).
 std::optional<rating::CheckInput> ModuleCooler(const CallRecord& record, const rating::CheckOptions& options);
-std::optional<HotterDays> ModuleHotterDays(const CallRecord& record, const rating::CheckOptions& options,
+std::optional<rating::Simulation> ModuleHotterDays(const CallRecord& record, const rating::CheckOptions& options,
                                            const std::vector<double>& airInletsF = {});
 
 // The report's table (rows: the air inlet; the process outlet and the duty
 // fraction), the hottest air for the duty and its margin; with `si` in K.
-std::string RenderHotterDays(const HotterDays& days, bool si = false);
+std::string RenderHotterDays(const rating::Simulation& simulation, bool si = false);
 
-// {"points": [...], "hottestAirInletF": ..., "marginF": ...}: each point's
-// figures as SimulationFigures names them; null for no hottest air.
+// {"points": [...], "hottestAirInletF": ..., "marginF": ...,
+// "designAirInletF": ..., "targetOutletF": ...}: each point's figures as
+// SimulationFigures names them, then HotterDaysFigures; null for no hottest
+// air.
 std::string SimulationJson(const rating::Simulation& simulation);
 
 // The columns of --csv --simulate: the hottest air for the duty and its
