@@ -8,9 +8,12 @@
   (phi = 1, all liquid out) reaches exactly: the capped points lie on it; it
   renders to PNG through rsvg-convert at its stated size, the line drawn;
 - --csv --simulate: the hottest air for the duty and its margin as the JSON
-  gives them, the margin the hottest air less the design's air inlet.
+  gives them, the margin the hottest air less the design's air inlet;
+- docs/method.md's table of the shipped examples: each row of each report's
+  "Hotter days" table and its hottest air and margin, as the report writes
+  them.
 
-    check_hotter_days.py AIRCOOLER_SIZE RSVG_CONVERT WORK_DIR CONDENSER.json CASE.json...
+    check_hotter_days.py AIRCOOLER_SIZE RSVG_CONVERT WORK_DIR METHOD.md CONDENSER.json CASE.json...
 """
 
 import csv
@@ -18,6 +21,7 @@ import io
 import json
 import math
 import os
+import re
 import subprocess
 import sys
 import xml.etree.ElementTree as ElementTree
@@ -75,10 +79,28 @@ def check_csv(tool, cases):
               % case)
 
 
-def main(tool, rsvg, work, condenser, *cases):
+def check_docs(tool, method, cases):
+    with open(method, encoding="utf-8") as f:
+        text = f.read()
+    for case in cases:
+        report = subprocess.run([tool, "--report", case], capture_output=True, text=True).stdout
+        rows = re.findall(r"^ +([0-9.]+) +([0-9.]+) +([0-9.]+)(  capped)?$", report, re.MULTILINE)
+        units = re.search(r"Air inlet (\S+) ", report).group(1)
+        check(len(rows) == 3, "%s: %d rows of hotter days" % (case, len(rows)))
+        for air, outlet, fraction, capped in rows:
+            row = "| %s %s | %s %s | %s%s |" % (air, units, outlet, units, fraction, ", capped" if capped else "")
+            check(row in text, "%s: docs/method.md lacks the row %s" % (case, row))
+        hottest, margin, side = re.search(r"Hottest air for the duty: ([0-9.]+) \S+, ([0-9.]+) \S+ (above|below)",
+                                          report).groups()
+        summary = "| %s %s | %s%s %s |" % (hottest, units, "+" if side == "above" else "\u2212", margin, units)
+        check(summary in text, "%s: docs/method.md lacks %s" % (case, summary))
+
+
+def main(tool, rsvg, work, method, condenser, *cases):
     try:
         check_chart(tool, rsvg, work, condenser)
         check_csv(tool, [condenser, *cases])
+        check_docs(tool, method, [condenser, *cases])
     except (Failure, KeyError, ValueError, IndexError, ElementTree.ParseError, OSError) as problem:
         print(problem)
         return 1

@@ -28,12 +28,13 @@ if(RSVG_CONVERT)
                    ${CMAKE_CURRENT_SOURCE_DIR}/reference/cases/large-cooler.json
                    "criterion:Air Cooler Inlet Temperature=60:135:5" "Air cooler inlet temperature (DEG F)"
                    "Bare tube area and number of bays over air cooler inlet temperature")
-  # The hotter days' chart and CSV columns against the report's simulation:
-  # a total condenser capped at its whole duty on the cooler days.
+  # The hotter days' chart and CSV columns against the report's simulation
+  # (a total condenser capped at its whole duty on the cooler days), and the
+  # examples' table in docs/method.md against their reports.
   add_test(NAME Tool.HotterDaysChartAndColumnsAgreeWithTheReport
            COMMAND Python3::Interpreter ${CMAKE_CURRENT_SOURCE_DIR}/tools/check_hotter_days.py
                    $<TARGET_FILE:aircooler-size> ${RSVG_CONVERT} ${CMAKE_CURRENT_BINARY_DIR}/hotter-days
-                   ${PROJECT_SOURCE_DIR}/examples/naphtha-condenser.json ${PROJECT_SOURCE_DIR}/examples/naphtha-cooler.json
+                   ${PROJECT_SOURCE_DIR}/docs/method.md ${PROJECT_SOURCE_DIR}/examples/naphtha-condenser.json ${PROJECT_SOURCE_DIR}/examples/naphtha-cooler.json
                    ${PROJECT_SOURCE_DIR}/examples/gas-aftercooler.json)
 else()
   # Fail, naming what is missing, rather than pass unseen.
