@@ -177,12 +177,16 @@ std::optional<double> CoolerSimulator::HottestAirForDuty() const {
     };
     double carried = cooler_.process.airInletTemperature - kHottestAirSearchBelowDesign;
     double shortOfIt = cooler_.process.outlet.temperature;
-    if (!(shortOfIt > carried) || !carries(carried)) return std::nullopt;
+    // A bracket of finite ends halves to 1e-9 F in some 1100 steps at most,
+    // or to two neighbouring doubles where they lie further apart (air of
+    // 10^7 F and more, which no case gives).
+    if (!std::isfinite(shortOfIt - carried) || !(shortOfIt > carried) || !carries(carried)) return std::nullopt;
     while (shortOfIt - carried > kTemperatureTolerance) {
-        const double middle = (carried + shortOfIt) / 2.0;
+        const double middle = carried / 2.0 + shortOfIt / 2.0;
+        if (middle == carried || middle == shortOfIt) break;
         (carries(middle) ? carried : shortOfIt) = middle;
     }
-    return (carried + shortOfIt) / 2.0;
+    return carried / 2.0 + shortOfIt / 2.0;
 }
 
 Simulation CoolerSimulator::Simulate(const std::vector<double>& airInletsF) const {
