@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the release preset and runs the sizing benchmarks: whole
 # DoAirCoolerSizing calls and one rating alone, on one core; then the
-# advisory design of each shipped example. Arguments go to
+# advisory design of each shipped example, and the hotter days of two
+# coolers. Arguments go to
 # the benchmark program, e.g. --benchmark_filter=WholeCall or
 # --benchmark_repetitions=5.
 set -euo pipefail
@@ -15,3 +16,4 @@ if command -v taskset >/dev/null 2>&1; then
 fi
 "${pin[@]}" build/release/bench/sizing_benchmark "$@"
 "${pin[@]}" build/release/bench/advisory_benchmark "$@"
+"${pin[@]}" build/release/bench/simulation_benchmark "$@"

@@ -27,11 +27,12 @@ from typing import Iterable, List, Optional
 from . import _native
 from .cases import Case, CaseNoteWarning, Cooler, Stream
 from .cases import vary_name as _vary_name
-from .outcome import (Advisory, AdvisoryDesign, Check, Design, Finding, Frontier, FrontierPoint, Outcome, Rated, frame,
-                      table)
+from .outcome import (Advisory, AdvisoryDesign, Check, Design, Finding, Frontier, FrontierPoint, Outcome, Rated,
+                      Simulation, SimulationPoint, frame, table)
 
 __all__ = ["CaseError", "CaseNoteWarning", "Outcome", "Design", "Check", "Advisory", "AdvisoryDesign", "Finding",
-           "Frontier", "FrontierPoint", "Rated", "Stream", "Case", "Cooler", "size", "size_many", "rate",
+           "Frontier", "FrontierPoint", "Rated", "Simulation", "SimulationPoint", "Stream", "Case", "Cooler", "size",
+           "size_many", "rate",
            "vary", "example", "table", "frame", "__version__"]
 
 __version__ = _native.__version__

@@ -18,7 +18,7 @@ from . import _native
 from .units import HOST_KEYS, to_si
 
 __all__ = ["Outcome", "Design", "Finding", "Check", "Advisory", "AdvisoryDesign", "FrontierPoint", "Frontier",
-           "Quantities", "CostBasis", "Rated", "FIGURES", "table", "frame"]
+           "Quantities", "CostBasis", "Rated", "Simulation", "SimulationPoint", "FIGURES", "table", "frame"]
 
 # The figures of the report's objects, as the tool names them once:
 # {"rating": [...], "check": [...], "advisory": [...], "frontier": [...],
@@ -237,6 +237,18 @@ its name, 1 at the bound and above 1 past it) and its priced ``quantities``.""",
                       extra=("check", "limit_use", "quantities"))
 
 
+SimulationPoint = _figures_type("SimulationPoint", "simulation", """The cooler at one air inlet temperature on a hotter day: its fans move
+the design's volume of air, the process outlet lies on the straight line
+between the case's two ends at the duty fraction it carries (docs/method.md,
+the hotter days); ``capped`` when it could carry more than the largest
+admissible duty fraction.""")
+
+Simulation = _figures_type("Simulation", "hotterDays", """A design on hotter days: the hottest air inlet at which it carries its
+duty (None when even 100 F below the design's is not enough) and its margin
+over the design's air inlet, the design's air inlet and the target outlet;
+then its ``points``, one SimulationPoint per air inlet.""", extra=("points",))
+
+
 @dataclass(frozen=True)
 class Advisory:
     """The advisory designs, each the first acceptable cooler of every bay
@@ -422,6 +434,34 @@ class Outcome:
     def rated_english(self) -> Optional[Rated]:
         """The rated cooler in the report's English units, or None."""
         return self._rated(si=False)
+
+    def simulation(self, design: str = "module", air_inlet: Optional[Iterable[float]] = None,
+                   english: bool = False) -> Optional[Simulation]:
+        """The design on hotter days, in SI units (K; W, kg/s, W/m2/K) or
+        with ``english`` in the report's English units: at the air inlet
+        temperatures ``air_inlet`` (K, or deg F with ``english``), else at
+        the case's check option simulateAirInlet or the design's air inlet,
+        + 5 K and + 10 K. ``design`` names the design: "module", the module's
+        design as the check rates it. None for a call that sized no design
+        the check rates.
+
+        >>> import aircooler
+        >>> days = aircooler.size(aircooler.example()).simulation(air_inlet=[308.15])
+        >>> round(days.points[0].air_inlet, 2), days.points[0].capped
+        (308.15, False)
+        """
+        if air_inlet is None and design == "module":
+            found = self._read("check_report").get("simulation")
+        elif self._sized is None:
+            raise ValueError("the outcome keeps no case record to simulate from")
+        else:
+            inlets = [float(t) if english else float(t) * 9.0 / 5.0 - 459.67 for t in (air_inlet or [])]
+            found = json.loads(self._sized.simulation(design, inlets))
+        if found is None:
+            return None
+        si = not english
+        points = tuple(_figures_record(SimulationPoint, "simulation", point, si) for point in found["points"])
+        return _figures_record(Simulation, "hotterDays", found, si, extra={"points": points})
 
     def _advisory(self, si):
         found = self.report.get("advisory")

@@ -26,6 +26,7 @@
 #include "report/check_report.h"
 #include "report/design_report.h"
 #include "report/advisory_report.h"
+#include "report/simulation_report.h"
 #include "report/figure_schema.h"
 #include "sketch/cooler_sketch.h"
 #include "study/batch_study.h"
@@ -989,7 +990,23 @@ PYBIND11_MODULE(_native, module) {
                 return tool::RenderReportJson(one.Outcome(), one.record(), one.options(),
                                               tool::AdvisoryPart::kLeftOut, one.rate());
             }));
-        });
+        })
+        .def(
+            "simulation",
+            [](const SizedCase& sized, const std::string& design, const std::vector<double>& airInletsF) {
+                if (design != "module") throw py::value_error("no design \"" + design + "\": the designs are: module");
+                std::string json;
+                {
+                    py::gil_scoped_release unlocked;
+                    const std::optional<rating::Simulation> simulation =
+                        tool::ModuleHotterDays(sized.record(), sized.options(), airInletsF);
+                    json = simulation ? tool::SimulationJson(*simulation) : "null";
+                }
+                return py::bytes(json);
+            },
+            py::arg("design"), py::arg("air_inlets_f"),
+            "The hotter days of a design (\"module\") at air inlets in deg F (empty: the case's check option or "
+            "the defaults), as --report --json's \"simulation\"; null without a design the check rates");
 
     module.def("parse", [](const py::bytes& text) { return ReadOne({std::nullopt, false, text}); }, py::arg("text"),
                "Reads the JSON text of a case file; raises CaseError");

@@ -28,7 +28,8 @@ def keys(table):
 
 def test_the_figures_are_the_tools_export():
     assert FIGURES == json.loads(_native.figure_schema())
-    assert set(FIGURES) == {"rating", "check", "advisory", "frontier", "quantities", "costBasis", "rated"}
+    assert set(FIGURES) == {"rating", "check", "advisory", "frontier", "quantities", "costBasis", "rated", "simulation",
+                            "hotterDays"}
 
 
 @pytest.mark.parametrize("example", EXAMPLES, ids=lambda path: path.name)
@@ -44,6 +45,9 @@ def test_the_report_objects_and_the_check_dataclass_hold_exactly_the_figures(exa
     assert report["advisory"]["frontier"]
     assert all(list(point) == keys("frontier") for point in report["advisory"]["frontier"])
     assert list(report["advisory"]["costBasis"]) == keys("costBasis")
+    assert list(report["simulation"]) == ["points"] + keys("hotterDays")
+    assert report["simulation"]["points"] and all(list(point) == keys("simulation")
+                                                  for point in report["simulation"]["points"])
     # A field for each figure, in order, named without the English units
     # word of its key, since the Check holds SI units and its twin English ones.
     fields = [field.name for field in dataclasses.fields(outcome.check)]
@@ -82,6 +86,9 @@ def test_the_page_s_units_views_are_the_figures_units(client, example):
                     (f"advisory.{name}.quantities", "quantities", page["advisory"][name]["quantities"])]
     objects += [(f"advisory.frontier[{index}]", "frontier", point)
                 for index, point in enumerate(page["advisory"]["frontier"])]
+    objects.append(("simulation", "hotterDays", page["simulation"]))
+    objects += [(f"simulation.points.{index}", "simulation", point)
+                for index, point in enumerate(page["simulation"]["points"])]
     for path, table, values in objects:
         for figure in FIGURES[table]:
             value = values[figure["key"]]

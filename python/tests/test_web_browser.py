@@ -162,6 +162,21 @@ def test_the_tables_are_headed_by_the_tools_figures(sized_example):
                        [figure["label"] for figure in FIGURES["quantities"] if figure["key"] not in advisory_keys])
 
 
+def test_the_hotter_days_table_and_chart_are_the_reports(sized_example):
+    browser = sized_example
+    days = aircooler.size(aircooler.example()).report["simulation"]
+    rows = browser.find_elements("css selector", "#hotter-days tr[data-point]")
+    assert len(rows) == len(days["points"])
+    for row, point in zip(rows, days["points"]):
+        cells = row.find_elements("tag name", "td")
+        assert float(cells[0].text.split()[0]) == pytest.approx(point["airInletF"], rel=1e-3)
+        assert float(cells[1].text.split()[0]) == pytest.approx(point["processOutletF"], rel=1e-3)
+        assert float(cells[2].text.split()[0]) == pytest.approx(point["dutyFraction"], rel=1e-3)
+    assert "Hottest air for the duty" in browser.find_element("id", "hottest-air").text
+    assert len(browser.find_elements("css selector", "#hotter-days-chart circle.outlet")) == len(days["points"])
+    assert browser.find_elements("css selector", "#hotter-days-chart line.chart-target")
+
+
 @pytest.mark.parametrize("example", EXAMPLES, ids=lambda path: path.name)
 def test_the_form_of_an_opened_case_sizes_as_the_case(sized_example, example):
     # What "Open case file" and "Save case file" do with a case: fill the

@@ -89,18 +89,19 @@ std::string Fixed(double value, int decimals) {
     return std::string(buffer, written.ptr);
 }
 
+}  // namespace
+
 double VapourFraction(const ProcessEnd& end) { return end.vapourFlow / (end.liquidFlow + end.vapourFlow); }
 
-// The tube side's service: one phase when both ends are all liquid or both
-// all vapour, else condensing or two-phase.
-enum class Service { kLiquid, kVapour, kTwoPhase };
-Service ServiceOf(const ProcessData& p) {
+TubeService TubeServiceOf(const ProcessData& p) {
     const double inletFraction = VapourFraction(p.inlet);
     const double outletFraction = VapourFraction(p.outlet);
-    if (inletFraction <= kAllLiquid && outletFraction <= kAllLiquid) return Service::kLiquid;
-    if (inletFraction >= kAllVapour && outletFraction >= kAllVapour) return Service::kVapour;
-    return Service::kTwoPhase;
+    if (inletFraction <= kAllLiquid && outletFraction <= kAllLiquid) return TubeService::kLiquid;
+    if (inletFraction >= kAllVapour && outletFraction >= kAllVapour) return TubeService::kVapour;
+    return TubeService::kTwoPhase;
 }
+
+namespace {
 
 double Mean(double a, double b) { return (a + b) / 2.0; }
 
@@ -429,16 +430,16 @@ CheckStages::CheckStages(const CheckInput& in)
     pitchFactor_ = EsduPitchFactor(fins.outsideDiameter, fins.pitchNormal, fins.pitchParallel);
     const ProcessEnd& inlet = process_.inlet;
     const ProcessEnd& outlet = process_.outlet;
-    const Service service = ServiceOf(process_);
-    if (service == Service::kTwoPhase) {
+    const TubeService service = TubeServiceOf(process_);
+    if (service == TubeService::kTwoPhase) {
         frictionMean_ = MullerSteinhagenHeckMeanOf(VapourFraction(inlet), VapourFraction(outlet));
     }
-    onePhase_ = service != Service::kTwoPhase;
+    onePhase_ = service != TubeService::kTwoPhase;
     bulkTemperature_ = Kelvin(Mean(inlet.temperature, outlet.temperature));
-    bulkViscosity_ = service == Service::kVapour ? MeanVapour(inlet, outlet).viscosity : MeanLiquid(inlet, outlet).viscosity;
+    bulkViscosity_ = service == TubeService::kVapour ? MeanVapour(inlet, outlet).viscosity : MeanLiquid(inlet, outlet).viscosity;
     // A liquid's viscosity line through its two ends: none where they share
     // a temperature or a viscosity, or a viscosity is not positive.
-    wallCorrected_ = service == Service::kLiquid && inlet.temperature != outlet.temperature &&
+    wallCorrected_ = service == TubeService::kLiquid && inlet.temperature != outlet.temperature &&
                      inlet.liquidViscosity != outlet.liquidViscosity && inlet.liquidViscosity > 0.0 &&
                      outlet.liquidViscosity > 0.0;
     if (wallCorrected_) {
@@ -541,14 +542,14 @@ TubeFlowStage CheckStages::TubeFlowOf(int bays, double tubesPerPass, int passes)
     const double roughness = options_.tubeRoughness * kMetresPerInch;
     const double massFlux = MassFlux(bays, tubesPerPass);
     TubeFlowStage flow;
-    switch (ServiceOf(p)) {
-    case Service::kLiquid:
+    switch (TubeServiceOf(p)) {
+    case TubeService::kLiquid:
         flow = OnePhaseTubeFlow(massFlux, diameter, roughness, passes, MeanLiquid(p.inlet, p.outlet));
         break;
-    case Service::kVapour:
+    case TubeService::kVapour:
         flow = OnePhaseTubeFlow(massFlux, diameter, roughness, passes, MeanVapour(p.inlet, p.outlet));
         break;
-    case Service::kTwoPhase:
+    case TubeService::kTwoPhase:
         flow = TwoPhaseTubeFlow(p, massFlux, diameter, roughness, passes, VapourFraction(p.inlet),
                                 VapourFraction(p.outlet), frictionMean_);
         break;
@@ -571,9 +572,9 @@ double CheckStages::MassFlux(int bays, double tubesPerPass) const {
 // else of the homogeneous mixture at the inlet's vapour fraction.
 double CheckStages::InletDensity() const {
     const ProcessData& p = process_;
-    switch (ServiceOf(p)) {
-    case Service::kLiquid: return p.inlet.liquidDensity * kDensitySi;
-    case Service::kVapour: return p.inlet.vapourDensity * kDensitySi;
+    switch (TubeServiceOf(p)) {
+    case TubeService::kLiquid: return p.inlet.liquidDensity * kDensitySi;
+    case TubeService::kVapour: return p.inlet.vapourDensity * kDensitySi;
     default:
         return HomogeneousDensity(VapourFraction(p.inlet), p.inlet.liquidDensity * kDensitySi,
                                   p.inlet.vapourDensity * kDensitySi);

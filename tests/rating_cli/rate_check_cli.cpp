@@ -9,10 +9,15 @@
 // "advise.arrangements" (RxP:RxP...), "advise.lengths" and
 // "advise.velocities" list (values joined by ':'), and the overdesign factor
 // "advise.overdesign".
+//
+// With "simulate.airInlets=T:T..." (deg F) it prints the cooler's points at
+// those air inlet temperatures and its hottest air for the duty instead.
 #include "rating/advisory_design.h"
 #include "rating/check_rating.h"
+#include "rating/simulation.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstdio>
 #include <cstdlib>
@@ -66,6 +71,7 @@ bool Set(rating::CheckInput& in, const std::string& name, double v) {
     else if (name == "duty") in.process.duty = v;
     else if (name == "airInletTemperature") in.process.airInletTemperature = v;
     else if (name == "airOutletTemperature") in.process.airOutletTemperature = v;
+    else if (name == "airFlow") in.process.airFlow = v;
     else if (name == "tubeFouling") in.options.tubeFouling = v;
     else if (name == "airFouling") in.options.airFouling = v;
     else if (name == "airPressure") in.options.airPressure = v;
@@ -132,17 +138,47 @@ void PrintFrontier(const std::vector<rating::FrontierPoint>& frontier) {
     std::printf("]");
 }
 
+// The simulated points and the hottest air, each figure to 17 digits (null
+// where it is not a number).
+void PrintSimulation(const rating::CheckInput& in, const std::vector<double>& airInlets) {
+    const auto number = [](double v) {
+        char text[40];
+        std::snprintf(text, sizeof text, "%.17g", v);
+        return std::isfinite(v) ? std::string(text) : std::string("null");
+    };
+    const rating::Simulation simulation = rating::CoolerSimulator(in).Simulate(airInlets);
+    std::printf("{\"points\": [");
+    for (std::size_t i = 0; i < simulation.points.size(); ++i) {
+        const rating::SimulationPoint& p = simulation.points[i];
+        std::printf("%s{\"airInletF\": %s, \"dutyFraction\": %s, \"dutyBtuH\": %s, \"processOutletF\": %s, "
+                    "\"outletVapourFraction\": %s, \"airOutletF\": %s, \"airFlowLbH\": %s, \"serviceU\": %s, "
+                    "\"correctionFactor\": %s, \"capped\": %s}",
+                    i == 0 ? "" : ", ", number(p.airInletTemperature).c_str(), number(p.dutyFraction).c_str(),
+                    number(p.duty).c_str(), number(p.processOutletTemperature).c_str(),
+                    number(p.outletVapourFraction).c_str(), number(p.airOutletTemperature).c_str(),
+                    number(p.airFlow).c_str(), number(p.serviceU).c_str(), number(p.correctionFactor).c_str(),
+                    p.capped ? "true" : "false");
+    }
+    std::printf("], \"hottestAirInletF\": %s}\n",
+                simulation.hottestAirInlet ? number(*simulation.hottestAirInlet).c_str() : "null");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     rating::CheckInput in;
     rating::AdvisoryGrid grid;
     double overdesign = 1.0;
+    std::vector<double> airInlets;
     for (int i = 1; i < argc; ++i) {
         const char* equals = std::strchr(argv[i], '=');
         const std::string name =
             equals == nullptr ? "" : std::string(argv[i], static_cast<std::size_t>(equals - argv[i]));
         if (equals != nullptr && SetAdvice(grid, overdesign, name, equals + 1)) continue;
+        if (name == "simulate.airInlets") {
+            airInlets = Values(equals + 1);
+            continue;
+        }
         if (equals == nullptr || !Set(in, name, std::strtod(equals + 1, nullptr))) {
             std::fprintf(stderr, "cannot read %s\n", argv[i]);
             return 2;
@@ -162,6 +198,10 @@ int main(int argc, char** argv) {
             PrintFrontier(result.frontier);
         }
         std::printf("}\n");
+        return 0;
+    }
+    if (!airInlets.empty()) {
+        PrintSimulation(in, airInlets);
         return 0;
     }
     const rating::CheckResult r = rating::RateCheck(in);

@@ -393,6 +393,20 @@ CLI_NAMES = {"liquidFlow": "liquidFlow", "vaporFlow": "vapourFlow", "temperature
              "vaporConductivity": "vapourConductivity", "vaporHeatCapacity": "vapourHeatCapacity"}
 
 
+def cli_args(geometry, inlet, outlet, duty, air_in, air_out):
+    """The name=value pairs of RATE_CHECK_CLI for one cooler."""
+    args = [f"bays={geometry['bays']}", f"fansPerBay={geometry['fans']}", f"bayWidth={geometry['width']}",
+            f"tubeRows={geometry['rows']}", f"tubePasses={geometry['passes']}", f"tubeLength={geometry['length']}",
+            f"outsideDiameter={geometry['od']}", f"wallThickness={geometry['wall']}",
+            f"tubePitch={geometry['pitch']}", f"finsPerInch={geometry['fpi']}",
+            f"finThickness={geometry['finThickness']}", f"finHeight={geometry['finHeight']}",
+            f"tubeConductivity={geometry['wallConductivity']}", f"duty={duty!r}",
+            f"airInletTemperature={air_in}", f"airOutletTemperature={air_out}"]
+    for prefix, state in (("inlet", inlet), ("outlet", outlet)):
+        args += [f"{prefix}.{CLI_NAMES[key]}={value!r}" for key, value in state.items()]
+    return args
+
+
 def rate_services(cli):
     """Each service for each of its (rows, passes), through rate_check_cli
     against the formulas; the failures as texts, and the regimes reached."""
@@ -401,15 +415,7 @@ def rate_services(cli):
         for rows, passes in arrangements:
             geometry = dict(SERVICE_GEOMETRY, rows=rows, passes=passes)
             expected = rate(geometry, inlet, outlet, duty, air_in, air_out)
-            args = [f"bays={geometry['bays']}", f"fansPerBay={geometry['fans']}", f"bayWidth={geometry['width']}",
-                    f"tubeRows={rows}", f"tubePasses={passes}", f"tubeLength={geometry['length']}",
-                    f"outsideDiameter={geometry['od']}", f"wallThickness={geometry['wall']}",
-                    f"tubePitch={geometry['pitch']}", f"finsPerInch={geometry['fpi']}",
-                    f"finThickness={geometry['finThickness']}", f"finHeight={geometry['finHeight']}",
-                    f"tubeConductivity={geometry['wallConductivity']}", f"duty={duty!r}",
-                    f"airInletTemperature={air_in}", f"airOutletTemperature={air_out}"]
-            for prefix, state in (("inlet", inlet), ("outlet", outlet)):
-                args += [f"{prefix}.{CLI_NAMES[key]}={value!r}" for key, value in state.items()]
+            args = cli_args(geometry, inlet, outlet, duty, air_in, air_out)
             got = json.loads(subprocess.run([cli, *args], capture_output=True, text=True, check=True).stdout)
             regimes.add(got["tubeRegime"])
             for key, value in got.items():

@@ -28,9 +28,18 @@ if(RSVG_CONVERT)
                    ${CMAKE_CURRENT_SOURCE_DIR}/reference/cases/large-cooler.json
                    "criterion:Air Cooler Inlet Temperature=60:135:5" "Air cooler inlet temperature (DEG F)"
                    "Bare tube area and number of bays over air cooler inlet temperature")
+  # The hotter days' chart and CSV columns against the report's simulation
+  # (a total condenser capped at its whole duty on the cooler days), and the
+  # examples' table in docs/method.md against their reports.
+  add_test(NAME Tool.HotterDaysChartAndColumnsAgreeWithTheReport
+           COMMAND Python3::Interpreter ${CMAKE_CURRENT_SOURCE_DIR}/tools/check_hotter_days.py
+                   $<TARGET_FILE:aircooler-size> ${RSVG_CONVERT} ${CMAKE_CURRENT_BINARY_DIR}/hotter-days
+                   ${PROJECT_SOURCE_DIR}/docs/method.md ${PROJECT_SOURCE_DIR}/examples/naphtha-condenser.json ${PROJECT_SOURCE_DIR}/examples/naphtha-cooler.json
+                   ${PROJECT_SOURCE_DIR}/examples/gas-aftercooler.json)
 else()
   # Fail, naming what is missing, rather than pass unseen.
-  foreach(rendered SketchMatchesResultsAndRenders SweepChartHasEveryValueAndRenders)
+  foreach(rendered SketchMatchesResultsAndRenders SweepChartHasEveryValueAndRenders
+          HotterDaysChartAndColumnsAgreeWithTheReport)
     add_test(NAME Tool.${rendered} COMMAND ${CMAKE_COMMAND} -E echo "rsvg-convert not found: install librsvg2-bin")
     set_tests_properties(Tool.${rendered} PROPERTIES WILL_FAIL TRUE)
   endforeach()
@@ -57,6 +66,13 @@ add_test(NAME Tool.ReportJsonHoldsTheCheckRating
 add_test(NAME Tool.CheckRatingAgreesWithWorkedRating
          COMMAND Python3::Interpreter ${CMAKE_CURRENT_SOURCE_DIR}/tools/check_rating_worked.py
                  $<TARGET_FILE:aircooler-size> $<TARGET_FILE:rate_check_cli> ${engineer_cases})
+
+# The cooler at other air inlet temperatures against the same worked out from
+# the formulas: a liquid cooler and a partial condenser at two air
+# temperatures, and a total condenser capped at its whole duty.
+add_test(NAME Tool.SimulationAgreesWithWorkedSimulation
+         COMMAND Python3::Interpreter ${CMAKE_CURRENT_SOURCE_DIR}/tools/simulation_worked.py
+                 $<TARGET_FILE:rate_check_cli>)
 
 # --report follows the results with the check rating after it; as text it does
 # not mix with --csv.

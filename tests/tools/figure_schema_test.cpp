@@ -69,6 +69,14 @@ TEST(FigureSchema, TheReportJsonHoldsExactlyTheFiguresOfEachTable) {
         EXPECT_EQ(Keys(report.at("check")), SchemaKeys(schema.at("check")));
         ASSERT_TRUE(report.at("advisory").is_object()) << "each example has advisory designs";
         EXPECT_EQ(Keys(report.at("quantities")), SchemaKeys(schema.at("quantities")));
+        // The hotter days: the points, each of the simulation's figures, then
+        // the hottest air and its margin.
+        std::vector<std::string> simulation = {"points"};
+        for (const std::string& key : SchemaKeys(schema.at("hotterDays"))) simulation.push_back(key);
+        EXPECT_EQ(Keys(report.at("simulation")), simulation);
+        ASSERT_FALSE(report.at("simulation").at("points").empty());
+        for (const nlohmann::ordered_json& point : report.at("simulation").at("points"))
+            EXPECT_EQ(Keys(point), SchemaKeys(schema.at("simulation")));
         // Each design's figures, then its quantities.
         std::vector<std::string> design = SchemaKeys(schema.at("advisory"));
         design.push_back("quantities");
@@ -185,10 +193,10 @@ TEST(FigureSchema, TheRatedCoolerHoldsExactlyItsFigures) {
     for (int limit = 0; limit < rating::AdvisoryLimitCount(); ++limit)
         limits.push_back(rating::AdvisoryLimitName(static_cast<rating::AdvisoryLimit>(limit)));
     EXPECT_EQ(Keys(rated.at("limitUse")), limits);
-    // "rated" comes after the module's check and quantities.
+    // "rated" comes after the module's check, quantities and hotter days.
     const std::vector<std::string> top = Keys(report);
-    EXPECT_EQ(std::vector<std::string>(top.end() - 4, top.end()),
-              (std::vector<std::string>{"rating", "check", "quantities", "rated"}));
+    EXPECT_EQ(std::vector<std::string>(top.end() - 5, top.end()),
+              (std::vector<std::string>{"rating", "check", "quantities", "simulation", "rated"}));
     // The section's rows are figures of the rated cooler or of its check.
     nlohmann::json both = schema.at("rated");
     for (const nlohmann::json& figure : schema.at("check")) both.push_back(figure);
@@ -227,8 +235,9 @@ TEST(FigureSchema, TheExportGivesEachFiguresSiUnitsAndFactor) {
     // Units already SI, or none an SI view would change.
     const std::set<std::string> kLeft = {"", "Pa", "kW", "dB", "1/kW", "1/kWh", "%"};
     const nlohmann::json schema = nlohmann::json::parse(tool::FigureSchemaJson());
-    EXPECT_EQ(schema.size(), 7u);
-    for (const char* table : {"rating", "check", "advisory", "frontier", "quantities", "costBasis", "rated"}) {
+    EXPECT_EQ(schema.size(), 9u);
+    for (const char* table :
+         {"rating", "check", "advisory", "frontier", "quantities", "costBasis", "rated", "simulation", "hotterDays"}) {
         for (const nlohmann::json& figure : schema.at(table)) {
             SCOPED_TRACE(std::string(table) + "." + figure.at("key").get<std::string>());
             const std::string units = figure.at("units");

@@ -368,3 +368,59 @@ TEST(CheckOptions, RefusesUnitsAndValuesThatDoNotFit) {
 }
 
 }  // namespace
+
+namespace {
+
+// The air inlets of the hotter days, in temperature units: 35 C and 40 C are
+// 95 F and 104 F, 308.15 K is 95 F; none named: the rating's deg F.
+TEST(CheckOptions, SimulatedAirInletsReadInTheirUnits) {
+    struct Given { const char* check; std::vector<double> expected; };
+    const Given kGiven[] = {
+        {R"({"simulateAirInlet": {"value": [35, 40], "units": "DEG C"}})", {95.0, 104.0}},
+        {R"({"simulateAirInlet": {"value": [308.15], "units": "K"}})", {95.0}},
+        {R"({"simulateAirInlet": {"value": [100, 90.5]}})", {100.0, 90.5}},
+        {R"({"fanEfficiency": {"value": 0.7}})", {}},
+    };
+    for (const Given& c : kGiven) {
+        SCOPED_TRACE(c.check);
+        rating::CheckOptions options;
+        std::string problem;
+        ASSERT_TRUE(tool::ReadCheckOptions(CaseWithCheck(c.check), options, problem)) << problem;
+        ASSERT_EQ(options.simulateAirInlet.count, static_cast<int>(c.expected.size()));
+        for (std::size_t i = 0; i < c.expected.size(); ++i)
+            EXPECT_NEAR(options.simulateAirInlet.temperatures[i], c.expected[i], 1e-9);
+    }
+}
+
+// A bad list is a case-file error that names the key: refused by the reader
+// of the format (its shape) or by the options' reader (its units and values).
+TEST(CheckOptions, BadSimulatedAirInletsAreRefusedNamingTheKey) {
+    struct Bad { const char* check; const char* problem; };
+    const Bad kBad[] = {
+        {R"({"simulateAirInlet": {"value": 95}})",
+         "check.simulateAirInlet.value: expected an array of numbers, got the number 95"},
+        {R"({"simulateAirInlet": {"value": [95, "hot"]}})",
+         "check.simulateAirInlet.value[1]: expected a number, got a string"},
+        {R"({"simulateAirInlet": {"units": "F"}})", "check.simulateAirInlet: the key \"value\" is missing"},
+        {R"({"simulateAirInlet": {"value": [95, 104], "units": "PSI"}})",
+         "check.simulateAirInlet: the units \"PSI\" do not fit"},
+        {R"({"simulateAirInlet": {"value": []}})",
+         "check.simulateAirInlet: expected 1 to 12 temperatures above absolute zero"},
+        {R"({"simulateAirInlet": {"value": [95, -280], "units": "DEG C"}})",
+         "check.simulateAirInlet: expected 1 to 12 temperatures above absolute zero"},
+        {R"({"simulateAirInlet": {"value": [1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13]}})",
+         "check.simulateAirInlet: expected 1 to 12 temperatures above absolute zero"},
+    };
+    for (const Bad& c : kBad) {
+        SCOPED_TRACE(c.check);
+        casefile::Case sizingCase;
+        std::string problem;
+        rating::CheckOptions options;
+        const bool read = casefile::ParseCase(std::string("{\"check\": ") + c.check + "}", sizingCase, problem) &&
+                          tool::ReadCheckOptions(sizingCase, options, problem);
+        EXPECT_FALSE(read);
+        EXPECT_EQ(problem, c.problem);
+    }
+}
+
+}  // namespace

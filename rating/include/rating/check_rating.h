@@ -82,6 +82,15 @@ constexpr double kPowerEvaluationFromEnergyPrice = std::numeric_limits<double>::
 // kg/m3 in one lb/ft3 (0.45359237 kg / 0.3048^3 m3).
 constexpr double kKgPerM3PerLbPerFt3 = 0.45359237 / (0.3048 * 0.3048 * 0.3048);
 
+// The air inlet temperatures at which the cooler is simulated (deg F), in
+// the order given; none: the design's, + 5 K and + 10 K. A fixed array, so
+// that the options copy as plain numbers.
+constexpr int kMostSimulatedAirInlets = 12;
+struct SimulatedAirInlets {
+    int count = 0;
+    double temperatures[kMostSimulatedAirInlets] = {};
+};
+
 // The user's check options; the defaults rate a clean cooler with aluminium
 // fins at sea level.
 struct CheckOptions {
@@ -112,6 +121,8 @@ struct CheckOptions {
     double tubeDensity = 7850.0 / kKgPerM3PerLbPerFt3;  // lb/ft3 (7850 kg/m3, carbon steel)
     double finDensity = 2700.0 / kKgPerM3PerLbPerFt3;   // lb/ft3 (2700 kg/m3, aluminium)
     double fanTipSpeed = 10000.0;                       // ft/min
+
+    SimulatedAirInlets simulateAirInlet;
 };
 
 struct CheckInput {
@@ -197,6 +208,15 @@ struct CheckResult {
     double allowedTubePressureDrop = 0.0;  // psi
     std::vector<Finding> findings;
 };
+
+// The vapour fraction of a process end: its vapour flow over its whole flow.
+double VapourFraction(const ProcessEnd& end);
+
+// The tube side's service: one phase when both ends are all liquid (a vapour
+// fraction of at most 1e-5) or both all vapour (at least 0.99999), else
+// condensing or two-phase.
+enum class TubeService { kLiquid, kVapour, kTwoPhase };
+TubeService TubeServiceOf(const ProcessData& process);
 
 // True for the tube-pass arrangements the check rates (those the Roetzel and
 // Nicole tables give): one pass, one row per pass (passes == rows), or two

@@ -24,7 +24,9 @@
 #include "example_case.h"
 #include "notes/case_notes.h"
 #include "plot/sweep_chart.h"
+#include "plot/hotter_days_chart.h"
 #include "report/advisory_report.h"
+#include "report/simulation_report.h"
 #include "report/check_inputs.h"
 #include "report/check_report.h"
 #include "report/design_report.h"
@@ -114,6 +116,8 @@ struct ToolOptions {
     bool counts = false;
     bool check = false;
     bool advisory = false;
+    bool simulate = false;    // --simulate
+    bool hotterDays = false;  // --hotter-days
     bool strict = false;
     bool si = false;
     bool sketch = false;  // --svg given
@@ -147,6 +151,7 @@ constexpr OptionName kOptionNames[] = {
     {"--report", nullptr}, {"--counts", "--csv"}, {"--check", "--csv"}, {"--advisory", nullptr},
     {"--svg", nullptr},   {"--vary", nullptr},   {"--plot", "--vary"},  {"--si", nullptr},
     {"--strict", nullptr}, {"--jobs", nullptr},   {"--example", nullptr}, {"--rate", nullptr},
+    {"--simulate", "--csv"}, {"--hotter-days", "--svg"},
 };
 
 // The options a command line names, which are the only ones set up for it
@@ -228,9 +233,20 @@ std::optional<int> ParseCommandLine(int argc, char** argv, ToolOptions& options)
         "--advisory", options.advisory,
         "With --csv: add the least-area advisory design's bays, width, length, rows, passes, bare area and fan "
         "power; with --svg: draw that design instead of the module's");
+    // The columns of the recommended advisory design are to follow the module's.
+    needs(flag("--simulate", options.simulate,
+               "With --csv: add the module's design's hottest air inlet for the duty and its margin over the "
+               "design air inlet"),
+          csvOption);
     CLI::Option* svgOption =
         option("--svg", options.svgFile, "Write a plan-view sketch of the sized cooler (one case) to FILE");
     if (svgOption != nullptr) svgOption->type_name("FILE");
+    CLI::Option* hotterDaysOption =
+        flag("--hotter-days", options.hotterDays,
+             "With --svg: draw the module's design's process outlet against the air inlet (the check option "
+             "simulateAirInlet's temperatures), the target outlet marked, instead of the sketch");
+    needs(hotterDaysOption, svgOption);
+    excludes(hotterDaysOption, advisoryOption);
     CLI::Option* varyOption =
         option("--vary", options.varyOption,
                "Size the one case once per value of an input: NAME=FROM:TO:STEP, NAME a parameter key, "
@@ -491,15 +507,37 @@ casefile::CallOptions CallOptionsOf(const ToolOptions& options) {
     return call;
 }
 
-// The columns that --check and --advisory add to a CSV row.
+// The columns that --check, --advisory and --simulate add to a CSV row.
 std::string ExtraCsvHeader(const ToolOptions& options, bool si) {
-    return (options.check ? tool::CheckCsvHeader(si) : "") + (options.advisory ? tool::AdvisoryCsvHeader(si) : "");
+    return (options.check ? tool::CheckCsvHeader(si) : "") + (options.advisory ? tool::AdvisoryCsvHeader(si) : "") +
+           (options.simulate ? tool::SimulationCsvHeader(si) : "");
 }
 
 std::string ExtraCsvCells(const ToolOptions& options, const tool::CallRecord& record,
                           const rating::CheckOptions& checkOptions, bool si) {
     return (options.check ? tool::CheckCsvCells(record, checkOptions, si) : "") +
-           (options.advisory ? tool::AdvisoryCsvCells(tool::Advise(record, checkOptions), si) : "");
+           (options.advisory ? tool::AdvisoryCsvCells(tool::Advise(record, checkOptions), si) : "") +
+           (options.simulate ? tool::SimulationCsvCells(record, checkOptions, si) : "");
+}
+
+// --svg --hotter-days: the module's design's process outlet over the air
+// inlets of its hotter days; false, with why, for a call without a design
+// the check rates.
+bool HotterDaysDrawing(const std::string& file, const tool::CallRecord& record, const rating::CheckOptions& options,
+                       bool si, std::string& svg, std::string& why) {
+    const std::optional<rating::Simulation> days = tool::ModuleHotterDays(record, options);
+    if (!days) {
+        const std::string noDesign = tool::WhyNoDesign(record);
+        why = "no hotter days are drawn: " + (noDesign.empty() ? std::string("the check cannot rate the cooler")
+                                                               : noDesign);
+        return false;
+    }
+    tool::HotterDaysChart chart{file, si, days->targetOutletTemperature, days->designAirInletTemperature,
+                                {{"module's design", {}}}};
+    for (const rating::SimulationPoint& point : days->points)
+        chart.lines[0].points.push_back({point.airInletTemperature, point.processOutletTemperature, point.capped});
+    svg = tool::RenderHotterDaysChart(chart);
+    return true;
 }
 
 // --vary: the one case once per value of the range, as a table, CSV rows or
@@ -536,7 +574,7 @@ int RunSweep(const ToolOptions& options, const tool::VaryRange& vary, const std:
     tool::SweepChart chart{file, tool::VaryPlainName(vary), tool::VaryUnits(vary, base), si, {}};
     // The chart marks the values whose design U is the fallback, which only
     // the call's record tells.
-    const bool keepRecord = options.check || options.advisory || !options.plotFile.empty();
+    const bool keepRecord = options.check || options.advisory || options.simulate || !options.plotFile.empty();
     int status = kAllSized;
     for (std::size_t i = 0; i < values.size(); ++i) {
         if (i > 0 && !caseOfValue(i, variant, shown)) {
@@ -642,7 +680,9 @@ SizedCase SizeCase(const BatchPlan& plan, std::size_t i, bool notesAtOnce) {
         if (read.rate)
             sized.output += "\n" + tool::RenderRatedReport(tool::RateGiven(record, read.checkOptions, *read.rate), siView);
     }
-    if (options.sketch) {
+    if (options.sketch && options.hotterDays) {
+        HotterDaysDrawing(file, record, read.checkOptions, siView, sized.sketch, sized.sketchProblem);
+    } else if (options.sketch) {
         tool::SketchDesign design;
         design.si = siView;
         design.uFallback = tool::DesignUIsFallback(record);
@@ -669,7 +709,7 @@ unsigned BatchThreads(const ToolOptions& options, const CheckedFiles& checked) {
 int RunBatch(const ToolOptions& options, CheckedFiles& checked) {
     const bool csvSi = options.si || checked.allMetric;
     BatchPlan plan{options, checked, CallOptionsOf(options), csvSi, tool::ModuleResultColumns(csvSi),
-                   options.report || options.check || options.advisory || options.sketch};
+                   options.report || options.check || options.advisory || options.simulate || options.sketch};
     if (options.csv)
         Print(casefile::CsvHeader(plan.resultColumns, "case", options.counts, ExtraCsvHeader(options, csvSi)));
     const unsigned threads = BatchThreads(options, checked);

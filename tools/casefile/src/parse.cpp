@@ -153,6 +153,7 @@ enum class Shape {
     kTexts,
     kCheck,
     kRate,
+    kValueList,  // the numbers of a list option's "value"
     kIgnored,  // already wrong, or under an unknown key: only its keys and numbers are read
 };
 
@@ -206,7 +207,10 @@ constexpr std::string_view kCheckKeys[] = {"tubeFouling",        "airFouling",  
                                            "areaCost",           "fanCost",        "bayCost",
                                            "powerEvaluation",    "energyPrice",    "operatingHours",
                                            "interestRate",       "evaluationYears", "maxBundleWidth",
-                                           "tubeDensity",        "finDensity",     "fanTipSpeed"};
+                                           "tubeDensity",        "finDensity",     "fanTipSpeed",
+                                           "simulateAirInlet"};
+// The check options whose "value" is an array of numbers.
+constexpr std::string_view kCheckListKeys[] = {"simulateAirInlet"};
 
 template <std::size_t N>
 int KeyIndex(std::string_view key, const std::string_view (&known)[N]) {
@@ -350,6 +354,8 @@ private:
     Stream stream_;
     Quantity quantity_;
     bool quantityHasValue_ = false;
+    bool quantityIsList_ = false;  // its "value" is an array of numbers
+    std::vector<double> listValues_;
     Owner owner_ = Owner::kProperty;
     std::string ownerName_;
     std::string category_;
@@ -549,7 +555,11 @@ private:
             FailValue({at, 1}, "an object with \"value\" and \"units\"", type, scalar);
             break;
         case Shape::kQuantity:
-            if (level.field == 0) {
+            if (level.field == 0 && quantityIsList_) {
+                quantityHasValue_ = true;
+                if (isArray) return Shape::kValueList;
+                FailValue({2}, "an array of numbers", type, scalar);
+            } else if (level.field == 0) {
                 quantityHasValue_ = true;
                 if (scalar != nullptr && scalar->is_number()) quantity_.value = scalar->get<double>();
                 else FailValue({2}, "a number", type, scalar);
@@ -595,6 +605,14 @@ private:
                 if (keep) result.rate.emplace_back(key_, Quantity{scalar->get<double>(), ""});
             } else {
                 FailValue({1, at}, "a number or an object with \"value\" and \"units\"", type, scalar);
+            }
+            break;
+        case Shape::kValueList:
+            if (scalar != nullptr && scalar->is_number()) {
+                // A list longer than any option takes is kept only to show that it is.
+                if (keep && listValues_.size() <= kMostListValues) listValues_.push_back(scalar->get<double>());
+            } else {
+                FailValue({at}, "a number", type, scalar);
             }
             break;
         case Shape::kIgnored: break;
@@ -693,6 +711,8 @@ private:
         ownerName_ = key_;
         quantity_ = Quantity();
         quantityHasValue_ = false;
+        quantityIsList_ = owner == Owner::kCheck && KeyIndex(key_, kCheckListKeys) != kUnknown;
+        listValues_.clear();
         return Shape::kQuantity;
     }
 
@@ -768,7 +788,13 @@ private:
         switch (owner_) {
         case Owner::kProperty: stream_.properties.emplace_back(ownerName_, std::move(quantity_)); break;
         case Owner::kCriterion: result.criteria.push_back(Criterion{category_, ownerName_, std::move(quantity_)}); break;
-        case Owner::kCheck: result.check.emplace_back(ownerName_, std::move(quantity_)); break;
+        case Owner::kCheck:
+            if (quantityIsList_) {
+                result.checkLists.emplace_back(ownerName_, QuantityList{listValues_, std::move(quantity_.units)});
+            } else {
+                result.check.emplace_back(ownerName_, std::move(quantity_));
+            }
+            break;
         case Owner::kRate: result.rate.emplace_back(ownerName_, std::move(quantity_)); break;
         }
     }

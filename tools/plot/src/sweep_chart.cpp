@@ -2,6 +2,7 @@
 
 #include "common/number_text.h"
 #include "common/svg_document.h"
+#include "chart_axes.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,14 +10,8 @@
 namespace tool {
 namespace {
 
-// The plot area, inside the axes.
-constexpr double kPlotLeft = 110.0;
-constexpr double kPlotRight = 870.0;
-constexpr double kPlotTop = 90.0;
-constexpr double kPlotBottom = 490.0;
+using namespace chart_axes;
 
-// About this many intervals between the ticks of an axis.
-constexpr int kTickIntervals = 5;
 // A study of one value: the axis spans it by this much on either side.
 constexpr double kSingleValueHalfSpan = 0.5;
 
@@ -45,43 +40,6 @@ const char* const kStyle =
     "    .area-axis { fill: #1f5fa8; }\n"
     "    .bays-axis { fill: #b03a2e; }\n"
     "  </style>\n";
-
-// One axis: the range it spans and its tick step.
-struct Axis {
-    double low = 0.0;
-    double high = 1.0;
-    double step = 1.0;
-};
-
-// A tick step of 1, 2 or 5 times a power of ten that cuts `span` into about
-// kTickIntervals intervals.
-double NiceStep(double span) {
-    const double raw = span / kTickIntervals;
-    const double magnitude = std::pow(10.0, std::floor(std::log10(raw)));
-    const double normal = raw / magnitude;
-    const double factor = normal < 1.5 ? 1.0 : normal < 3.0 ? 2.0 : normal < 7.0 ? 5.0 : 10.0;
-    return factor * magnitude;
-}
-
-// An axis from 0 to the first tick at or above `highest`.
-Axis FromZero(double highest, bool whole) {
-    Axis axis;
-    if (!(highest > 0.0)) return axis;
-    axis.step = NiceStep(highest);
-    if (whole) axis.step = std::max(1.0, std::ceil(axis.step));
-    axis.high = std::ceil(highest / axis.step) * axis.step;
-    return axis;
-}
-
-double Place(double value, const Axis& axis, double from, double to) {
-    return from + (value - axis.low) / (axis.high - axis.low) * (to - from);
-}
-
-// A tick's value in full ("10000000", "0.25"), free of the rounding of the
-// sum that reached it.
-std::string TickText(double value) { return ShortText(value, 12); }
-
-std::string Point(double x, double y) { return SvgCoordinate(x) + "," + SvgCoordinate(y); }
 
 // A cross centred on (x, y), for a value that sized nothing.
 void Cross(SvgDocument& svg, double x, double y, const char* cls) {

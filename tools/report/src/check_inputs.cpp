@@ -26,6 +26,7 @@ constexpr const char* kPressureUnits = "PSI";
 constexpr const char* kAirPressureUnits = "PA";
 constexpr const char* kWidthUnits = "FEET";
 constexpr const char* kDensityUnits = "LB/FT3";
+constexpr const char* kTemperatureUnits = "DEG F";
 constexpr double kDefaultAllowedTubePressureDrop = 10.0;  // psi, when the streams give no pressures
 
 // A fouling resistance is the reciprocal of a coefficient: each spelling of
@@ -135,6 +136,35 @@ double StreamPressureDrop(const CSizingExpert& r) {
     return kDefaultAllowedTubePressureDrop;
 }
 
+// The air inlet temperatures of the hotter days: 1 to 12 temperatures in
+// temperature units (DEG F when none are named), each above absolute zero
+// after its conversion to deg F.
+bool ReadSimulatedAirInlets(const casefile::QuantityList& q, rating::SimulatedAirInlets& inlets, std::string& problem) {
+    constexpr const char* kPath = "check.simulateAirInlet";
+    constexpr double kAbsoluteZeroF = -459.67;
+    rating::SimulatedAirInlets read;
+    for (const double given : q.values) {
+        double value = given;
+        if (!q.units.empty() &&
+            units_adjust(q.units.c_str(), kTemperatureUnits, &given, &value, nullptr, "", "b") != kUnitsConverted) {
+            problem = std::string(kPath) + ": the units \"" + q.units + "\" do not fit";
+            return false;
+        }
+        if (read.count == rating::kMostSimulatedAirInlets || !std::isfinite(value) || !(value > kAbsoluteZeroF)) {
+            read.count = 0;
+            break;
+        }
+        read.temperatures[read.count++] = value;
+    }
+    if (read.count == 0) {
+        problem = std::string(kPath) + ": expected 1 to " + std::to_string(rating::kMostSimulatedAirInlets) +
+                  " temperatures above absolute zero";
+        return false;
+    }
+    inlets = read;
+    return true;
+}
+
 }  // namespace
 
 bool ReadCheckOptions(const casefile::Case& sizingCase, rating::CheckOptions& options, std::string& problem) {
@@ -182,6 +212,9 @@ bool ReadCheckOptions(const casefile::Case& sizingCase, rating::CheckOptions& op
             return false;
         }
         read.*range.option = value;
+    }
+    for (const auto& [name, list] : sizingCase.checkLists) {
+        if (name == "simulateAirInlet" && !ReadSimulatedAirInlets(list, read.simulateAirInlet, problem)) return false;
     }
     options = read;
     return true;

@@ -8,6 +8,7 @@
 #include "report/quantities_report.h"
 #include "report/rated_report.h"
 #include "report/report_table.h"
+#include "report/simulation_report.h"
 #include "rating/correlations.h"
 
 #include <charconv>
@@ -158,7 +159,8 @@ std::string Section(const CallRecord& record, const rating::CheckOptions& option
     if (c.findings.empty()) out += "    none\n";
     for (const rating::Finding& finding : c.findings)
         out += "    " + finding.code + ": " + words(finding.text) + "\n";
-    return out + RenderQuantities({"Cooler"}, {ModuleQuantities(r, options, c)}, options, si);
+    out += RenderQuantities({"Cooler"}, {ModuleQuantities(r, options, c)}, options, si);
+    return out + RenderHotterDays(HotterDaysOf(CheckInputFromRecord(r, options)), si);
 }
 
 }  // namespace
@@ -187,15 +189,18 @@ std::string ReportJson(const casefile::Outcome& outcome, const CallRecord& recor
     const std::string why = WhyNoDesign(record);
     if (!why.empty()) {
         return out + ", \"rating\": null, \"check\": null, \"checkNote\": " +
-               casefile::JsonString("No design was checked: " + why + ".") + advisory + "}\n";
+               casefile::JsonString("No design was checked: " + why + ".") + ", \"simulation\": null" + advisory +
+               "}\n";
     }
     const rating::CheckResult check = Check(*record, options);
     if (!check.rated) {
         return out + ", \"rating\": " + ModuleRatingJson(*record) + ", \"check\": null, \"checkNote\": " +
-               casefile::JsonString("The cooler was not checked: " + check.notRated + ".") + advisory + "}\n";
+               casefile::JsonString("The cooler was not checked: " + check.notRated + ".") + ", \"simulation\": null" +
+               advisory + "}\n";
     }
     return out + ", \"rating\": " + ModuleRatingJson(*record) + ", \"check\": " + FiguresJson(CheckFigures(), check) +
-           ", \"quantities\": " + QuantitiesJson(ModuleQuantities(*record, options, check)) + advisory + "}\n";
+           ", \"quantities\": " + QuantitiesJson(ModuleQuantities(*record, options, check)) + ", \"simulation\": " +
+           SimulationJson(HotterDaysOf(CheckInputFromRecord(*record, options))) + advisory + "}\n";
 }
 
 }  // namespace

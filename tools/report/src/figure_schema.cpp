@@ -324,6 +324,42 @@ const Figure<rating::RatedCooler> kRated[] = {
      [](const rating::RatedCooler& r) { return Text(rating::AdvisoryLimitName(r.holdingLimit)); }},
 };
 
+// One point of a cooler simulated at another air inlet temperature; the
+// outlet vapour fraction null for a one-phase service.
+const Figure<rating::SimulationPoint> kSimulationPoint[] = {
+    {"airInletF", "Air inlet temperature", "F",
+     [](const rating::SimulationPoint& p) { return JsonNumber(p.airInletTemperature); }, nullptr, true},
+    {"dutyFraction", "Duty fraction (duty / design duty)", "",
+     [](const rating::SimulationPoint& p) { return JsonNumber(p.dutyFraction); }},
+    {"dutyBtuH", "Duty", "BTU/h", [](const rating::SimulationPoint& p) { return JsonNumber(p.duty); }},
+    {"processOutletF", "Process outlet temperature", "F",
+     [](const rating::SimulationPoint& p) { return JsonNumber(p.processOutletTemperature); }, nullptr, true},
+    {"outletVapourFraction", "Outlet vapour fraction", "",
+     [](const rating::SimulationPoint& p) { return JsonNumber(p.outletVapourFraction); }},
+    {"airOutletF", "Air outlet temperature", "F",
+     [](const rating::SimulationPoint& p) { return JsonNumber(p.airOutletTemperature); }, nullptr, true},
+    {"airFlowLbH", "Air flow", "lb/h", [](const rating::SimulationPoint& p) { return JsonNumber(p.airFlow); }},
+    {"serviceU", "Service U", "BTU/h/ft2/F", [](const rating::SimulationPoint& p) { return JsonNumber(p.serviceU); }},
+    {"correctionFactor", "Correction factor F", "",
+     [](const rating::SimulationPoint& p) { return JsonNumber(p.correctionFactor); }},
+    {"capped", "Capped at the largest admissible duty fraction", "",
+     [](const rating::SimulationPoint& p) { return std::string(p.capped ? "true" : "false"); }},
+};
+
+// The hottest air for the duty of a simulated cooler and its margin over the
+// design's air inlet (a difference), null when there is none; the design's
+// air inlet and the process outlet it was sized for.
+const Figure<rating::Simulation> kHotterDays[] = {
+    {"hottestAirInletF", "Hottest air for the duty", "F",
+     [](const rating::Simulation& s) { return s.hottestAirInlet ? JsonNumber(*s.hottestAirInlet) : "null"; }, nullptr,
+     true},
+    {"marginF", "Margin over the design air inlet", "F", [](const rating::Simulation& s) { return JsonNumber(s.margin); }},
+    {"designAirInletF", "Design air inlet temperature", "F",
+     [](const rating::Simulation& s) { return JsonNumber(s.designAirInletTemperature); }, nullptr, true},
+    {"targetOutletF", "Target process outlet temperature", "F",
+     [](const rating::Simulation& s) { return JsonNumber(s.targetOutletTemperature); }, nullptr, true},
+};
+
 std::string TextOrNull(const char* text) { return text == nullptr ? "null" : casefile::JsonString(text); }
 
 template <typename Source>
@@ -400,6 +436,19 @@ const FigureTable<rating::RatedCooler>& RatedFigures() {
     return table;
 }
 
+const FigureTable<rating::SimulationPoint>& SimulationFigures() {
+    static const FigureTable<rating::SimulationPoint> table{"simulation", kSimulationPoint, std::size(kSimulationPoint)};
+    return table;
+}
+
+const FigureTable<rating::Simulation>& HotterDaysFigures() {
+    static const FigureTable<rating::Simulation> table{"hotterDays", kHotterDays, std::size(kHotterDays)};
+    return table;
+}
+
+template struct FigureTable<rating::SimulationPoint>;
+template struct FigureTable<rating::Simulation>;
+template std::string FiguresJson(const FigureTable<rating::SimulationPoint>&, const rating::SimulationPoint&);
 template struct FigureTable<RatedRecord>;
 template struct FigureTable<rating::RatedCooler>;
 template std::string FiguresJson(const FigureTable<rating::RatedCooler>&, const rating::RatedCooler&);
@@ -437,6 +486,8 @@ std::string FigureSchemaJson() {
         .Raw(QuantityFigures().name, SchemaJson(QuantityFigures()))
         .Raw(CostBasisFigures().name, SchemaJson(CostBasisFigures()))
         .Raw(RatedFigures().name, SchemaJson(RatedFigures()))
+        .Raw(SimulationFigures().name, SchemaJson(SimulationFigures()))
+        .Raw(HotterDaysFigures().name, SchemaJson(HotterDaysFigures()))
         .Close();
 }
 

@@ -506,6 +506,84 @@ function showCheck(answer) {
   }
 }
 
+// A figure's number in the project's units system (its SI view for a metric
+// project), for a chart.
+function numberInUnits(answer, path, value) {
+  const view = figureUnits(answer, path);
+  return isMetric() && view && view[1] !== null ? view[1] : value;
+}
+
+// The hotter days of the module's design: a row per air inlet (the process
+// outlet and the duty fraction), the hottest air for the duty with its
+// margin, and a chart of the process outlet over the air inlet with the
+// target outlet dashed.
+const HOTTER_DAYS_FIGURES = ["airInletF", "processOutletF", "dutyFraction"];
+function showHotterDays(answer) {
+  const table = $("hotter-days");
+  const chart = $("hotter-days-chart");
+  table.replaceChildren();
+  chart.replaceChildren();
+  $("hottest-air").textContent = "";
+  const days = answer.simulation;
+  if (!days) {
+    table.append(element("tr", {}, element("td", {text: "No design to simulate."})));
+    return;
+  }
+  const head = element("tr", {});
+  for (const key of HOTTER_DAYS_FIGURES) head.append(element("th", {text: figureOf("simulation", key).label}));
+  head.append(element("th", {text: ""}));
+  table.append(head);
+  days.points.forEach((point, index) => {
+    const row = element("tr", {"data-point": String(index)});
+    for (const key of HOTTER_DAYS_FIGURES) {
+      row.append(figureCell(answer, `simulation.points.${index}.${key}`, point[key], figureOf("simulation", key).units));
+    }
+    row.append(element("td", {text: point.capped ? "capped" : ""}));
+    table.append(row);
+  });
+  const [hottest] = figureTexts(answer, "simulation.hottestAirInletF", days.hottestAirInletF);
+  const [margin] = figureTexts(answer, "simulation.marginF", days.marginF);
+  $("hottest-air").textContent = days.hottestAirInletF === null ?
+    "Hottest air for the duty: none (even air 100 F, 55.6 K, below the design's does not carry it)." :
+    `Hottest air for the duty: ${hottest}; its margin over the design's air inlet: ${margin}.`;
+  const xs = days.points.map((p, i) => numberInUnits(answer, `simulation.points.${i}.airInletF`, p.airInletF));
+  const ys = days.points.map((p, i) => numberInUnits(answer, `simulation.points.${i}.processOutletF`,
+                                                     p.processOutletF));
+  const target = numberInUnits(answer, "simulation.targetOutletF", days.targetOutletF);
+  const units = isMetric() ? "K" : "F";
+  const width = 640, height = 360, left = 70, right = 20, top = 30, bottom = 50;
+  const svg = svgElement("svg", {viewBox: `0 0 ${width} ${height}`, role: "img", "aria-label": "hotter days chart"});
+  const span = (values) => {
+    const low = Math.min(...values), high = Math.max(...values);
+    const pad = Math.max(1, 0.1 * (high - low));
+    return [low - pad, high + pad];
+  };
+  const [xLow, xHigh] = span(xs);
+  const [yLow, yHigh] = span(ys.concat([target]));
+  const xOf = (x) => left + (x - xLow) / (xHigh - xLow) * (width - left - right);
+  const yOf = (y) => height - bottom - (y - yLow) / (yHigh - yLow) * (height - top - bottom);
+  svg.append(svgElement("text", {x: left, y: 18, class: "chart-title"}, `Process outlet (${units}) over the air inlet`));
+  svg.append(svgElement("rect", {x: left, y: top, width: width - left - right, height: height - top - bottom,
+                                 class: "chart-frame"}));
+  for (const y of [yLow, (yLow + yHigh) / 2, yHigh]) {
+    svg.append(svgElement("text", {x: left - 6, y: yOf(y) + 4, "text-anchor": "end", class: "chart-label"},
+                          formatNumber(y)));
+  }
+  for (const x of xs) {
+    svg.append(svgElement("text", {x: xOf(x), y: height - bottom + 18, "text-anchor": "middle", class: "chart-label"},
+                          formatNumber(x)));
+  }
+  svg.append(svgElement("text", {x: (left + width - right) / 2, y: height - 8, "text-anchor": "middle",
+                                 class: "chart-label"}, `Air inlet (${units})`));
+  svg.append(svgElement("line", {x1: left, x2: width - right, y1: yOf(target), y2: yOf(target), class: "chart-target"}));
+  svg.append(svgElement("text", {x: width - right - 4, y: yOf(target) - 6, "text-anchor": "end", class: "chart-label"},
+                        `target ${formatNumber(target)} ${units}`));
+  const path = xs.map((x, i) => `${i ? "L" : "M"}${xOf(x).toFixed(2)},${yOf(ys[i]).toFixed(2)}`).join("");
+  svg.append(svgElement("path", {d: path || "M0,0", class: "chart-line outlet"}));
+  xs.forEach((x, i) => svg.append(svgElement("circle", {cx: xOf(x), cy: yOf(ys[i]), r: 3, class: "chart-dot outlet"})));
+  chart.append(svg);
+}
+
 // The module's own figure of a quantity, "SECTION.KEY" (a returned result,
 // or a figure of the rating or the check): its value and key path.
 function moduleFigure(answer, where) {
@@ -707,6 +785,7 @@ function showAnswer(answer) {
   showMessages(answer);
   showModuleResults(answer);
   showCheck(answer);
+  showHotterDays(answer);
   showDesigns(answer);
   drawFrontier(answer);
   showSketchChoices(answer);
@@ -745,10 +824,11 @@ function clearResults() {
   $("sketch-panel").hidden = true;
   $("rate-panel").hidden = true;
   lastRated = null;
-  for (const id of ["module-results", "check-figures", "check-findings", "designs", "frontier-chart", "messages",
-                    "rated-figures", "rated-findings"]) {
+  for (const id of ["module-results", "check-figures", "check-findings", "hotter-days", "hotter-days-chart", "designs",
+                    "frontier-chart", "messages", "rated-figures", "rated-findings"]) {
     $(id).replaceChildren();
   }
+  $("hottest-air").textContent = "";
   if (sketchUrl) URL.revokeObjectURL(sketchUrl);
   sketchUrl = null;
   $("sketch").removeAttribute("src");

@@ -25,8 +25,18 @@ namespace casefile {
 
 // One property value of a stream or one design criterion: a number and its
 // units text (empty when the case file gives none).
+// The most numbers a list option keeps; a longer list keeps one more, so that
+// its reader can refuse it without holding it all.
+constexpr std::size_t kMostListValues = 64;
+
 struct Quantity {
     double value = 0.0;
+    std::string units;
+};
+
+// A check option whose value is a list of numbers, with their units text.
+struct QuantityList {
+    std::vector<double> values;  // in file order
     std::string units;
 };
 
@@ -71,6 +81,9 @@ struct Case {
     // refused, by the tool (tool::ReadGivenCooler).
     bool hasRate = false;
     std::vector<std::pair<std::string, Quantity>> rate;
+    // The check's options that are lists, by name in file order:
+    // simulateAirInlet, the air inlet temperatures of the hotter days.
+    std::vector<std::pair<std::string, QuantityList>> checkLists;
 };
 
 // The keys of a case's "rate" object, the cooler to rate.

@@ -16,6 +16,7 @@
 #include "rating/check_rating.h"
 #include "rating/design_quantities.h"
 #include "rating/rated_cooler.h"
+#include "rating/simulation.h"
 #include "report/design_report.h"
 
 #include <cstddef>
@@ -72,6 +73,11 @@ const FigureTable<rating::CheckOptions>& CostBasisFigures();
 // capacity ratio, excess area and the limit that holds it (its check
 // figures, limit uses and quantities follow in objects of their own).
 const FigureTable<rating::RatedCooler>& RatedFigures();
+// The points of a cooler simulated at other air inlet temperatures
+// ("simulation.points" beside the module's "check"), and its hottest air for
+// the duty with the margin ("simulation.hottestAirInletF", "marginF").
+const FigureTable<rating::SimulationPoint>& SimulationFigures();
+const FigureTable<rating::Simulation>& HotterDaysFigures();
 
 // The JSON object of one source: every figure of its table, in order.
 template <typename Source>
@@ -97,7 +103,8 @@ std::string CsvHeader(const char* prefix, const FigureTable<Source>& table, cons
 }
 
 // {"rating": [...], "check": [...], "advisory": [...], "frontier": [...],
-// "quantities": [...], "costBasis": [...], "rated": [...]}, each figure as {"key", "label", "units", "siUnits",
+// "quantities": [...], "costBasis": [...], "rated": [...], "simulation": [...],
+// "hotterDays": [...]}, each figure as {"key", "label", "units", "siUnits",
 // "siFactor", "siOffset", "moduleFigure", "onScale"}: the SI value is the
 // English one x siFactor + siOffset (the offset 0 but for a temperature on
 // its scale, 255.372 K for 0 F); siUnits, siFactor and siOffset null where

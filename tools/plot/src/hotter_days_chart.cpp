@@ -1,0 +1,143 @@
+#include "plot/hotter_days_chart.h"
+
+#include "casefile/case_file.h"
+#include "chart_axes.h"
+#include "plot/sweep_chart.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace tool {
+namespace {
+
+using namespace chart_axes;
+
+constexpr double kPointRadius = 4.0;
+constexpr double kCappedRingRadius = 8.0;
+// The axes span their values by this share of the span (or by this many
+// degrees when every value is one) on either side.
+constexpr double kMarginShare = 0.1;
+constexpr double kLeastHalfSpan = 1.0;
+// The lines' colours, design by design.
+const char* const kLineClasses[] = {"line-0", "line-1", "line-2"};
+
+const char* const kStyle =
+    "  <style>\n"
+    "    text { font-family: 'DejaVu Sans', sans-serif; font-size: 13px; fill: #1a1a1a; }\n"
+    "    .heading { font-size: 18px; font-weight: bold; }\n"
+    "    .case { fill: #444444; }\n"
+    "    .frame { fill: none; stroke: #1a1a1a; stroke-width: 1.5; }\n"
+    "    .grid { stroke: #d9dde2; stroke-width: 1; }\n"
+    "    .tick { stroke: #1a1a1a; stroke-width: 1; }\n"
+    "    .target { stroke: #b03a2e; stroke-width: 2; stroke-dasharray: 8 4; }\n"
+    "    .design { stroke: #6b6b6b; stroke-width: 1.5; stroke-dasharray: 2 4; }\n"
+    "    .line-0 { fill: none; stroke: #1f5fa8; stroke-width: 2.5; }\n"
+    "    .line-1 { fill: none; stroke: #2e8b57; stroke-width: 2.5; }\n"
+    "    .line-2 { fill: none; stroke: #7b3fa0; stroke-width: 2.5; }\n"
+    "    .point { fill: #1a1a1a; }\n"
+    "    .capped { fill: none; stroke: #d08a00; stroke-width: 2; }\n"
+    "  </style>\n";
+
+// A temperature in the chart's scale: deg F, or K.
+double OnScale(double fahrenheit, bool si) {
+    casefile::SiValue kelvin;
+    return si && casefile::ToSi(fahrenheit, "F", kelvin, true) ? kelvin.value : fahrenheit;
+}
+
+// An axis over [low, high] with a margin either side, at nice steps.
+Axis Spanning(double low, double high) {
+    const double half = std::max(kLeastHalfSpan, (high - low) * kMarginShare);
+    Axis axis;
+    axis.step = NiceStep(high - low + 2.0 * half);
+    axis.low = std::floor((low - half) / axis.step) * axis.step;
+    axis.high = std::ceil((high + half) / axis.step) * axis.step;
+    return axis;
+}
+
+}  // namespace
+
+std::string RenderHotterDaysChart(const HotterDaysChart& chart) {
+    const bool si = chart.si;
+    const std::string units = si ? "K" : "\xC2\xB0" "F";
+    double lowAcross = OnScale(chart.designAirInletF, si);
+    double highAcross = lowAcross;
+    double lowUp = OnScale(chart.targetOutletF, si);
+    double highUp = lowUp;
+    for (const HotterDaysLine& line : chart.lines) {
+        for (const HotterDaysPoint& point : line.points) {
+            if (!std::isfinite(point.airInletF) || !std::isfinite(point.processOutletF)) continue;
+            lowAcross = std::min(lowAcross, OnScale(point.airInletF, si));
+            highAcross = std::max(highAcross, OnScale(point.airInletF, si));
+            lowUp = std::min(lowUp, OnScale(point.processOutletF, si));
+            highUp = std::max(highUp, OnScale(point.processOutletF, si));
+        }
+    }
+    const Axis across = Spanning(lowAcross, highAcross);
+    const Axis up = Spanning(lowUp, highUp);
+    const auto x = [&](double fahrenheit) { return Place(OnScale(fahrenheit, si), across, kPlotLeft, kPlotRight); };
+    const auto y = [&](double fahrenheit) { return Place(OnScale(fahrenheit, si), up, kPlotBottom, kPlotTop); };
+
+    SvgDocument svg;
+    svg.Raw("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+            "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + std::to_string(kChartWidth) + "\" height=\"" +
+            std::to_string(kChartHeight) + "\" viewBox=\"0 0 " + std::to_string(kChartWidth) + " " +
+            std::to_string(kChartHeight) + "\">\n");
+    svg.Raw(kStyle);
+    svg.Raw("  <rect width=\"100%\" height=\"100%\" fill=\"#ffffff\"/>\n");
+    svg.Text(30.0, 32.0, "heading", "title", "Process outlet temperature on hotter days");
+    svg.Text(30.0, 54.0, "case", "case", chart.caseName);
+
+    for (double tick = across.low; tick <= across.high + 1e-9 * across.step; tick += across.step) {
+        const double at = Place(tick, across, kPlotLeft, kPlotRight);
+        svg.Line(at, kPlotTop, at, kPlotBottom, "grid");
+        svg.Line(at, kPlotBottom, at, kPlotBottom + 6.0, "tick");
+        svg.Text(at, kPlotBottom + 22.0, "tick-label", "", TickText(tick), " text-anchor=\"middle\"");
+    }
+    for (double tick = up.low; tick <= up.high + 1e-9 * up.step; tick += up.step) {
+        const double at = Place(tick, up, kPlotBottom, kPlotTop);
+        svg.Line(kPlotLeft, at, kPlotRight, at, "grid");
+        svg.Line(kPlotLeft - 6.0, at, kPlotLeft, at, "tick");
+        svg.Text(kPlotLeft - 10.0, at + 4.0, "tick-label", "", TickText(tick), " text-anchor=\"end\"");
+    }
+    svg.Rect(kPlotLeft, kPlotTop, kPlotRight - kPlotLeft, kPlotBottom - kPlotTop, "frame");
+    const double middleUp = (kPlotTop + kPlotBottom) / 2.0;
+    svg.Text((kPlotLeft + kPlotRight) / 2.0, kPlotBottom + 50.0, "axis-title", "axis-across",
+             "Air inlet temperature (" + units + ")", " text-anchor=\"middle\"");
+    svg.Text(40.0, middleUp, "axis-title", "axis-up", "Process outlet temperature (" + units + ")",
+             " text-anchor=\"middle\" transform=\"rotate(-90 40.00 " + SvgCoordinate(middleUp) + ")\"");
+
+    // The target outlet across, the design's air inlet up.
+    svg.Line(kPlotLeft, y(chart.targetOutletF), kPlotRight, y(chart.targetOutletF), "target");
+    svg.Line(x(chart.designAirInletF), kPlotTop, x(chart.designAirInletF), kPlotBottom, "design");
+
+    bool anyCapped = false;
+    for (std::size_t i = 0; i < chart.lines.size(); ++i) {
+        std::vector<HotterDaysPoint> points = chart.lines[i].points;
+        std::stable_sort(points.begin(), points.end(),
+                         [](const HotterDaysPoint& a, const HotterDaysPoint& b) { return a.airInletF < b.airInletF; });
+        const char* cls = kLineClasses[i % std::size(kLineClasses)];
+        std::string run;
+        for (const HotterDaysPoint& point : points)
+            run += (run.empty() ? "" : " ") + Point(x(point.airInletF), y(point.processOutletF));
+        if (!run.empty()) svg.Polyline(run, cls);
+        for (const HotterDaysPoint& point : points) {
+            svg.Circle(x(point.airInletF), y(point.processOutletF), kPointRadius, "point");
+            if (point.capped) svg.Circle(x(point.airInletF), y(point.processOutletF), kCappedRingRadius, "capped");
+            anyCapped = anyCapped || point.capped;
+        }
+        const double legendX = 430.0 + 180.0 * static_cast<double>(i);
+        svg.Line(legendX, 76.0, legendX + 30.0, 76.0, cls);
+        svg.Text(legendX + 36.0, 80.0, "tick-label", "", chart.lines[i].name);
+    }
+    svg.Line(110.0, 76.0, 140.0, 76.0, "target");
+    svg.Text(146.0, 80.0, "tick-label", "legend-target", "target outlet " + FixedText(OnScale(chart.targetOutletF, si), si ? 2 : 1) + " " + units);
+    if (anyCapped) {
+        svg.Circle(800.0, 76.0, kCappedRingRadius, "capped");
+        svg.Text(814.0, 80.0, "tick-label", "legend-capped", "capped");
+    }
+    svg.Raw("</svg>\n");
+    return svg.Document();
+}
+
+}  // namespace tool
