@@ -87,7 +87,7 @@ def test_the_page_s_units_views_are_the_figures_units(client, example):
     objects += [(f"advisory.frontier[{index}]", "frontier", point)
                 for index, point in enumerate(page["advisory"]["frontier"])]
     objects.append(("simulation", "hotterDays", page["simulation"]))
-    objects += [(f"simulation.points.{index}", "simulation", point)
+    objects += [(f"simulation.points[{index}]", "simulation", point)
                 for index, point in enumerate(page["simulation"]["points"])]
     for path, table, values in objects:
         for figure in FIGURES[table]:

@@ -144,7 +144,7 @@ def _figure_units_of(report, outcome):
     """figureUnits: each figure of the rating, the check, the quantities,
     the advisory designs and their quantities, each design of the frontier,
     a rated cooler (and its check), the hotter days (``simulation.KEY``,
-    ``simulation.points.N.KEY``) and each returned result, under its key
+    ``simulation.points[N].KEY``) and each returned result, under its key
     path."""
     views = {}
     sections = [("rating", "rating", report.get("rating")), ("check", "check", report.get("check")),
@@ -164,7 +164,7 @@ def _figure_units_of(report, outcome):
     simulation = report.get("simulation")
     if isinstance(simulation, dict):
         sections.append(("simulation", "hotterDays", {key: value for key, value in simulation.items() if key != "points"}))
-        sections += [(f"simulation.points.{index}", "simulation", point)
+        sections += [(f"simulation.points[{index}]", "simulation", point)
                      for index, point in enumerate(simulation.get("points", []))]
     for path, figures, section in sections:
         for key, value in (section or {}).items():

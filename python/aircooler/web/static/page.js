@@ -536,7 +536,7 @@ function showHotterDays(answer) {
   days.points.forEach((point, index) => {
     const row = element("tr", {"data-point": String(index)});
     for (const key of HOTTER_DAYS_FIGURES) {
-      row.append(figureCell(answer, `simulation.points.${index}.${key}`, point[key], figureOf("simulation", key).units));
+      row.append(figureCell(answer, `simulation.points[${index}].${key}`, point[key], figureOf("simulation", key).units));
     }
     row.append(element("td", {text: point.capped ? "capped" : ""}));
     table.append(row);
@@ -546,8 +546,8 @@ function showHotterDays(answer) {
   $("hottest-air").textContent = days.hottestAirInletF === null ?
     "Hottest air for the duty: none (even air 100 F, 55.6 K, below the design's does not carry it)." :
     `Hottest air for the duty: ${hottest}; its margin over the design's air inlet: ${margin}.`;
-  const xs = days.points.map((p, i) => numberInUnits(answer, `simulation.points.${i}.airInletF`, p.airInletF));
-  const ys = days.points.map((p, i) => numberInUnits(answer, `simulation.points.${i}.processOutletF`,
+  const xs = days.points.map((p, i) => numberInUnits(answer, `simulation.points[${i}].airInletF`, p.airInletF));
+  const ys = days.points.map((p, i) => numberInUnits(answer, `simulation.points[${i}].processOutletF`,
                                                      p.processOutletF));
   const target = numberInUnits(answer, "simulation.targetOutletF", days.targetOutletF);
   const units = isMetric() ? "K" : "F";
