@@ -86,7 +86,7 @@ TEST(FigureSchema, TheReportJsonHoldsExactlyTheFiguresOfEachTable) {
 std::vector<std::pair<std::string, std::string>> Rows(const std::string& report, std::size_t columns,
                                                       const std::string& end) {
     std::vector<std::pair<std::string, std::string>> rows;
-    const std::size_t unitsAt = tool::ReportTable::kLabelWidth + columns * tool::ReportTable::kColumnWidth + 2;
+    const std::size_t unitsAt = tool::ReportTable::LabelWidth(columns) + columns * tool::ReportTable::kColumnWidth + 2;
     const std::size_t heading = report.find("\n  Quantity ");
     const std::size_t last = report.find("\n" + end, heading);
     EXPECT_NE(heading, std::string::npos);
