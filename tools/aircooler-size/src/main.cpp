@@ -113,6 +113,7 @@ struct ToolOptions {
     bool counts = false;
     bool check = false;
     bool advisory = false;
+    bool frontier = false;  // --svg draws the advisory design's area-power frontier
     bool strict = false;
     bool si = false;
     bool sketch = false;  // --svg given
@@ -142,7 +143,7 @@ struct OptionName {
 constexpr OptionName kOptionNames[] = {
     {"--json", nullptr},  {"--csv", nullptr},    {"--apply", nullptr},  {"--show-messages", nullptr},
     {"--report", nullptr}, {"--counts", "--csv"}, {"--check", "--csv"}, {"--advisory", nullptr},
-    {"--svg", nullptr},   {"--vary", nullptr},   {"--plot", "--vary"},  {"--si", nullptr},
+    {"--svg", nullptr},   {"--frontier", "--svg"}, {"--vary", nullptr},   {"--plot", "--vary"},  {"--si", nullptr},
     {"--strict", nullptr}, {"--jobs", nullptr},   {"--example", nullptr},
 };
 
@@ -228,6 +229,12 @@ std::optional<int> ParseCommandLine(int argc, char** argv, ToolOptions& options)
     CLI::Option* svgOption =
         option("--svg", options.svgFile, "Write a plan-view sketch of the sized cooler (one case) to FILE");
     if (svgOption != nullptr) svgOption->type_name("FILE");
+    CLI::Option* frontierOption =
+        flag("--frontier", options.frontier,
+             "With --svg: draw the advisory design's area-power frontier (fan power against bare area, the "
+             "least-cost, least-area and least-power designs named) instead of the sketch");
+    needs(frontierOption, svgOption);
+    excludes(frontierOption, advisoryOption);
     CLI::Option* varyOption =
         option("--vary", options.varyOption,
                "Size the one case once per value of an input: NAME=FROM:TO:STEP, NAME a parameter key, "
@@ -604,7 +611,12 @@ SizedCase SizeCase(const BatchPlan& plan, std::size_t i, bool notesAtOnce) {
                         tool::RenderCheckReport(record, read.checkOptions, siView) + "\n" +
                         tool::RenderAdvisoryReport(advised(), siView);
     }
-    if (options.sketch) {
+    if (options.sketch && options.frontier) {
+        tool::FrontierChart chart;
+        chart.si = siView;
+        if (tool::AdvisoryFrontierChart(file, advised(), chart, sized.sketchProblem))
+            sized.sketch = tool::RenderFrontierChart(chart);
+    } else if (options.sketch) {
         tool::SketchDesign design;
         design.si = siView;
         design.uFallback = tool::DesignUIsFallback(record);

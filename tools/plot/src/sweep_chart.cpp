@@ -2,6 +2,7 @@
 
 #include "common/number_text.h"
 #include "common/svg_document.h"
+#include "plot/chart_axes.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,13 +11,12 @@ namespace tool {
 namespace {
 
 // The plot area, inside the axes.
-constexpr double kPlotLeft = 110.0;
-constexpr double kPlotRight = 870.0;
-constexpr double kPlotTop = 90.0;
-constexpr double kPlotBottom = 490.0;
+constexpr PlotBox kPlot;
+constexpr double kPlotLeft = kPlot.left;
+constexpr double kPlotRight = kPlot.right;
+constexpr double kPlotTop = kPlot.top;
+constexpr double kPlotBottom = kPlot.bottom;
 
-// About this many intervals between the ticks of an axis.
-constexpr int kTickIntervals = 5;
 // A study of one value: the axis spans it by this much on either side.
 constexpr double kSingleValueHalfSpan = 0.5;
 
@@ -45,41 +45,6 @@ const char* const kStyle =
     "    .area-axis { fill: #1f5fa8; }\n"
     "    .bays-axis { fill: #b03a2e; }\n"
     "  </style>\n";
-
-// One axis: the range it spans and its tick step.
-struct Axis {
-    double low = 0.0;
-    double high = 1.0;
-    double step = 1.0;
-};
-
-// A tick step of 1, 2 or 5 times a power of ten that cuts `span` into about
-// kTickIntervals intervals.
-double NiceStep(double span) {
-    const double raw = span / kTickIntervals;
-    const double magnitude = std::pow(10.0, std::floor(std::log10(raw)));
-    const double normal = raw / magnitude;
-    const double factor = normal < 1.5 ? 1.0 : normal < 3.0 ? 2.0 : normal < 7.0 ? 5.0 : 10.0;
-    return factor * magnitude;
-}
-
-// An axis from 0 to the first tick at or above `highest`.
-Axis FromZero(double highest, bool whole) {
-    Axis axis;
-    if (!(highest > 0.0)) return axis;
-    axis.step = NiceStep(highest);
-    if (whole) axis.step = std::max(1.0, std::ceil(axis.step));
-    axis.high = std::ceil(highest / axis.step) * axis.step;
-    return axis;
-}
-
-double Place(double value, const Axis& axis, double from, double to) {
-    return from + (value - axis.low) / (axis.high - axis.low) * (to - from);
-}
-
-// A tick's value in full ("10000000", "0.25"), free of the rounding of the
-// sum that reached it.
-std::string TickText(double value) { return ShortText(value, 12); }
 
 std::string Point(double x, double y) { return SvgCoordinate(x) + "," + SvgCoordinate(y); }
 
@@ -175,12 +140,7 @@ std::string RenderSweepChart(const SweepChart& chart) {
     const auto x = [&](double value) { return Place(value, across, kPlotLeft, kPlotRight); };
 
     SvgDocument svg;
-    svg.Raw("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-            "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + std::to_string(kChartWidth) + "\" height=\"" +
-            std::to_string(kChartHeight) + "\" viewBox=\"0 0 " + std::to_string(kChartWidth) + " " +
-            std::to_string(kChartHeight) + "\">\n");
-    svg.Raw(kStyle);
-    svg.Raw("  <rect width=\"100%\" height=\"100%\" fill=\"#ffffff\"/>\n");
+    OpenChart(svg, kStyle);
     svg.Text(30.0, 32.0, "heading", "title",
              "Bare tube area and number of bays over " + InSentence(chart.variedName));
     svg.Text(30.0, 54.0, "case", "case", chart.caseName);
@@ -188,17 +148,8 @@ std::string RenderSweepChart(const SweepChart& chart) {
     // Ticks and grid: across at the nice steps inside the range, up at the
     // area's steps, with the bays' own steps on the right.
     const double firstTick = std::ceil(across.low / across.step - 1e-9) * across.step;
-    for (double tick = firstTick; tick <= across.high + 1e-9 * across.step; tick += across.step) {
-        svg.Line(x(tick), kPlotTop, x(tick), kPlotBottom, "grid");
-        svg.Line(x(tick), kPlotBottom, x(tick), kPlotBottom + 6.0, "tick");
-        svg.Text(x(tick), kPlotBottom + 22.0, "tick-label", "", TickText(tick), " text-anchor=\"middle\"");
-    }
-    for (double tick = 0.0; tick <= area.high + 1e-9 * area.step; tick += area.step) {
-        const double y = Place(tick, area, kPlotBottom, kPlotTop);
-        svg.Line(kPlotLeft, y, kPlotRight, y, "grid");
-        svg.Line(kPlotLeft - 6.0, y, kPlotLeft, y, "tick");
-        svg.Text(kPlotLeft - 10.0, y + 4.0, "area-axis", "", TickText(tick), " text-anchor=\"end\"");
-    }
+    TicksAcross(svg, across, kPlot, firstTick);
+    TicksUp(svg, area, kPlot, "area-axis");
     for (double tick = 0.0; tick <= bays.high + 1e-9; tick += bays.step) {
         const double y = Place(tick, bays, kPlotBottom, kPlotTop);
         svg.Line(kPlotRight, y, kPlotRight + 6.0, y, "tick");

@@ -453,4 +453,35 @@ bool AdvisorySketch(const std::string& caseName, const Advice& advice, SketchDes
     return true;
 }
 
+bool AdvisoryFrontierChart(const std::string& caseName, const Advice& advice, FrontierChart& chart,
+                           std::string& why) {
+    if (!advice.why.empty() || !advice.result.found) {
+        why = Note(advice);
+        return false;
+    }
+    const rating::AdvisoryResult& result = advice.result;
+    chart.caseName = caseName;
+    for (const rating::FrontierPoint& p : result.frontier) chart.frontier.push_back({p.bareArea, p.totalFanPower});
+    const auto at = [](const AdvisoryCandidate& c) { return FrontierChartPoint{c.check.bareArea, c.check.totalFanPower}; };
+    chart.marks = {{FrontierMarkKind::kLeastCost, "least cost", at(result.leastCost.design)},
+                   {FrontierMarkKind::kLeastArea, "least area", at(result.leastArea.design)},
+                   {FrontierMarkKind::kLeastPower, "least power", at(result.leastPower.design)}};
+    const std::size_t n = result.frontier.size();
+    chart.caption = {"The " + std::to_string(n) + (n == 1 ? " design" : " designs") +
+                     " that no other acceptable candidate beats in both bare area and fan power."};
+    const unsigned failed = rating::FailedLimits(ModuleLimitFigures(advice));
+    if (failed == 0) {
+        chart.marks.push_back({FrontierMarkKind::kModule, "module's design", at(ModuleCandidate(advice))});
+        chart.caption.push_back("The module's design meets every limit and is ringed.");
+        return true;
+    }
+    std::string fails;
+    for (int limit = 0; limit < rating::AdvisoryLimitCount(); ++limit) {
+        if (failed & (1u << limit))
+            fails += (fails.empty() ? "" : ", ") + std::string(rating::AdvisoryLimitName(static_cast<AdvisoryLimit>(limit)));
+    }
+    chart.caption.push_back("The module's design is left out: it fails " + fails + ".");
+    return true;
+}
+
 }  // namespace tool

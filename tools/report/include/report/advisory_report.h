@@ -8,6 +8,7 @@
 #include "rating/advisory_design.h"
 #include "rating/check_rating.h"
 #include "report/design_report.h"
+#include "plot/frontier_chart.h"
 #include "sketch/cooler_sketch.h"
 
 #include <string>
@@ -46,5 +47,12 @@ std::string AdvisoryCsvCells(const Advice& advice, bool si);
 enum class AdvisoryChoice { kLeastArea, kLeastPower };
 bool AdvisorySketch(const std::string& caseName, const Advice& advice, SketchDesign& design, std::string& why,
                     AdvisoryChoice choice = AdvisoryChoice::kLeastArea);
+
+// The chart of --svg --frontier: every point of the area-power frontier, the
+// three designs marked and named, and the module's design when it meets
+// every limit (else the caption says it is left out and which it fails).
+// False, with the reason, when there is no design.
+bool AdvisoryFrontierChart(const std::string& caseName, const Advice& advice, FrontierChart& chart,
+                           std::string& why);
 
 }  // namespace tool
