@@ -107,9 +107,10 @@ void PrintDesign(const char* name, const rating::AdvisoryDesign& d) {
     const rating::AdvisoryCandidate& c = d.design;
     std::printf("\"%s\": {\"bays\": %d, \"width\": %.17g, \"rows\": %d, \"passes\": %d, \"length\": %.17g, "
                 "\"velocity\": %.17g, \"fans\": %d, \"binding\": \"%s\", \"capacityBtuH\": %.17g, "
-                "\"totalFanPowerHp\": %.17g}",
+                "\"totalFanPowerHp\": %.17g, \"totalEvaluatedCost\": %.17g}",
                 name, c.bays, c.bayWidth, c.tubeRows, c.tubePasses, c.tubeLength, c.faceVelocity, c.fansPerBay,
-                rating::AdvisoryLimitName(d.bindingLimit), c.check.capacity, c.check.totalFanPower);
+                rating::AdvisoryLimitName(d.bindingLimit), c.check.capacity, c.check.totalFanPower,
+                c.totalEvaluatedCost);
 }
 
 }  // namespace
@@ -132,6 +133,8 @@ int main(int argc, char** argv) {
         const rating::AdvisoryResult result = rating::SearchAdvisoryDesign({in, overdesign}, grid);
         std::printf("{\"found\": %s", result.found ? "true" : "false");
         if (result.found) {
+            std::printf(", ");
+            PrintDesign("leastCost", result.leastCost);
             std::printf(", ");
             PrintDesign("leastArea", result.leastArea);
             std::printf(", ");

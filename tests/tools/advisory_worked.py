@@ -3,7 +3,8 @@
 bays, widths, rows and passes, lengths and face velocities enumerated
 candidate by candidate, each rated by the formulas of check_rating_worked.py,
 with the air flow and air outlet temperature of its face velocity, its fans,
-the limits, the two orders and the binding limit written out below.
+the limits, its total evaluated cost at the default prices, the three orders
+over every bay count and the holding limit written out below.
 
     advisory_worked.py RATE_CHECK_CLI
 """
@@ -21,6 +22,13 @@ GRID = {"bays": 3, "widths": [8.0, 10.0, 12.0], "arrangements": [(3, 1), (4, 1),
         "lengths": [30.0, 40.0, 50.0], "velocities": [400.0, 550.0, 700.0]}
 CP_AIR = 1006.0 / (worked.BTU / worked.LB / worked.DEG)   # BTU/lb/F, the check's dry air
 LIMITS = ["capacity", "tube-pressure-drop", "tube-velocity", "air-pressure-drop", "correction-factor", "fans"]
+# The default prices: per ft2 of bare area, per fan, per bay, and the power
+# evaluation per kW of motor input, 0.10 per kWh x 8000 h x the present-worth
+# factor ((1.1)^15 - 1) / (0.1 x 1.1^15) = 7.606079506308366; the input power
+# is the fan shaft power / the drive efficiency 0.95, 1 hp = 0.74569987158227022 kW.
+AREA_COST, FAN_COST, BAY_COST = 100.0, 20000.0, 30000.0
+POWER_EVALUATION = 0.10 * 8000 * ((1.1 ** 15 - 1) / (0.1 * 1.1 ** 15))
+KW_PER_HP, DRIVE_EFFICIENCY = 0.74569987158227022, 0.95
 
 # The services of check_rating_worked (a partial condenser and a viscous
 # liquid cooler) with the allowed drops of each case here.
@@ -75,40 +83,56 @@ def failed_limits(r, geometry, air_out, service, required, allowed_air):
     return failed
 
 
-def binding(rated, key, design):
-    """The limit most failed by the candidates before the design in its order,
-    ties in the order of LIMITS."""
-    counts = {limit: 0 for limit in LIMITS}
-    for candidate in rated:
-        if key(candidate) < key(design):
-            for limit in candidate["failed"]:
-                counts[limit] += 1
-    best = max(LIMITS, key=lambda limit: (counts[limit], -LIMITS.index(limit)))
-    return best if counts[best] > 0 else "none"
+def holding(r, required, allowed_air):
+    """The limit of the highest use among those that can hold a design (the
+    fans, a whole number, cannot), ties in the order of LIMITS: figure / bound,
+    the required capacity / the capacity, 0.8 / F."""
+    uses = [required / r["capacityBtuH"], r["tubePressureDropPsi"] / r["allowedTubePressureDropPsi"],
+            r["inletTubeVelocityFtS"] / r["erosionalVelocityFtS"], r["airPressureDropPa"] / allowed_air,
+            0.8 / r["correctionFactor"]]
+    return LIMITS[max(range(len(uses)), key=lambda k: (uses[k], -k))]
+
+
+def before(a, b, keys):
+    """True when candidate a comes strictly before b: the keys in turn, a power
+    or a cost equal to another within 1e-9 of the larger, then the grid order."""
+    for key in keys:
+        x, y = a[key], b[key]
+        if key != "area" and abs(x - y) <= 1e-9 * max(abs(x), abs(y)):
+            continue
+        if x != y:
+            return x < y
+    return a["index"] < b["index"]
 
 
 def design_by_hand(service, overdesign, allowed_psi, allowed_air):
     inlet, outlet, duty, air_in, _, _ = service
     required = duty * max(1.0, overdesign)
+    acceptable = []
     for bays in range(1, GRID["bays"] + 1):
-        rated = []
         for index, geometry, air_out in candidates(service, bays):
             r = worked.rate(geometry, inlet, outlet, duty, air_in, air_out, allowed_psi=allowed_psi)
+            if failed_limits(r, geometry, air_out, service, required, allowed_air):
+                continue
             per_row = math.ceil(geometry["width"] * 12 * 0.85 / geometry["pitch"])
-            rated.append({"index": index, "geometry": geometry, "rating": r,
-                          "area": bays * per_row * geometry["rows"] * round(geometry["length"]),
-                          "power": r["totalFanPowerHp"],
-                          "failed": failed_limits(r, geometry, air_out, service, required, allowed_air)})
-        acceptable = [c for c in rated if not c["failed"]]
-        if not acceptable:
-            continue
-        designs = {}
-        for name, key in (("leastArea", lambda c: (c["area"], c["power"], c["index"])),
-                          ("leastPower", lambda c: (c["power"], c["area"], c["index"]))):
-            design = min(acceptable, key=key)
-            designs[name] = (design, binding(rated, key, design))
-        return designs
-    return None
+            power = r["totalFanPowerHp"]
+            cost = AREA_COST * r["bareAreaFt2"] + FAN_COST * geometry["fans"] * bays + BAY_COST * bays + \
+                POWER_EVALUATION * power * KW_PER_HP / DRIVE_EFFICIENCY
+            acceptable.append({"index": (bays - 1, index), "geometry": geometry, "rating": r,
+                               "area": bays * per_row * geometry["rows"] * round(geometry["length"]),
+                               "power": power, "cost": cost,
+                               "holding": holding(r, required, allowed_air)})
+    if not acceptable:
+        return None
+    designs = {}
+    for name, keys in (("leastCost", ("cost", "area")), ("leastArea", ("area", "power")),
+                       ("leastPower", ("power", "area"))):
+        kept = acceptable[0]
+        for candidate in acceptable[1:]:
+            if before(candidate, kept, keys):
+                kept = candidate
+        designs[name] = (kept, kept["holding"])
+    return designs
 
 
 def main():
@@ -139,17 +163,17 @@ def main():
             tool = got[design_name]
             g = design["geometry"]
             hand = {"bays": g["bays"], "width": g["width"], "rows": g["rows"], "passes": g["passes"],
-                    "length": g["length"], "velocity": GRID["velocities"][design["index"] % len(GRID["velocities"])],
+                    "length": g["length"], "velocity": GRID["velocities"][design["index"][1] % len(GRID["velocities"])],
                     "fans": g["fans"], "binding": limit}
             for key, value in hand.items():
                 if tool[key] != value:
                     failures.append(f"{name}: {design_name}: {key}: the search gives {tool[key]}, worked out {value}")
             for key, value in (("capacityBtuH", design["rating"]["capacityBtuH"]),
-                               ("totalFanPowerHp", design["power"])):
+                               ("totalFanPowerHp", design["power"]), ("totalEvaluatedCost", design["cost"])):
                 if not math.isclose(tool[key], value, rel_tol=1e-9):
                     failures.append(f"{name}: {design_name}: {key}: {tool[key]} against {value}")
-        print(f"{name}: least area {expected['leastArea'][0]['geometry']}, bound by {expected['leastArea'][1]}; "
-              f"least power bound by {expected['leastPower'][1]}")
+        print(f"{name}: least cost {expected['leastCost'][0]['geometry']}, held by {expected['leastCost'][1]}; "
+              f"least area held by {expected['leastArea'][1]}; least power held by {expected['leastPower'][1]}")
     for failure in failures:
         print(failure)
     if failures:
