@@ -224,8 +224,9 @@ std::optional<int> ParseCommandLine(int argc, char** argv, ToolOptions& options)
           csvOption);
     CLI::Option* advisoryOption = flag(
         "--advisory", options.advisory,
-        "With --csv: add the least-area advisory design's bays, width, length, rows, passes, bare area and fan "
-        "power; with --svg: draw that design instead of the module's");
+        "With --csv: add the least-area and the least-cost advisory designs' bays, width, length, rows, passes, "
+        "bare area and fan power, and the least-cost design's total evaluated cost; with --svg: draw the "
+        "least-area design instead of the module's");
     CLI::Option* svgOption =
         option("--svg", options.svgFile, "Write a plan-view sketch of the sized cooler (one case) to FILE");
     if (svgOption != nullptr) svgOption->type_name("FILE");

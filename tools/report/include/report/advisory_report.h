@@ -1,8 +1,8 @@
 // The advisory design as the tool shows it: the report's "Advisory design"
 // section, the "advisory" members of --report --json, the columns of
-// --csv --advisory and the design that --svg --advisory draws. Each reads
-// the finished case record of one sizing call; a record without a checked
-// design gives the reason instead.
+// --csv --advisory, the design that --svg --advisory draws and the chart of
+// --svg --frontier. Each reads the finished case record of one sizing call;
+// a record without a checked design gives the reason instead.
 #pragma once
 
 #include "rating/advisory_design.h"
@@ -26,8 +26,11 @@ struct Advice {
 };
 Advice Advise(const CallRecord& record, const rating::CheckOptions& options);
 
-// The section after the check rating: a table of the module's design and the
-// two advisory designs side by side, then the limit that binds each.
+// The section after the check rating: a table of the module's design beside
+// the least-cost, least-area and least-power designs; each limit's use for
+// all four; for each design its total evaluated cost, the limit that holds
+// it and its grid edges; the priced quantities of the four with the prices
+// used; the area-power frontier in at most 12 rows, its ends among them.
 std::string RenderAdvisoryReport(const Advice& advice, bool si = false);
 
 // `, "advisory": {"leastArea": {...}, "leastPower": {...}}`, or
@@ -35,9 +38,11 @@ std::string RenderAdvisoryReport(const Advice& advice, bool si = false);
 std::string AdvisoryJsonMembers(const Advice& advice);
 
 // The columns of --csv --advisory: the least-area design's bays, width,
-// length, rows, passes, bare area and total fan power (empty cells when
-// there is none), each cell starting with its comma; with `si` the lengths,
-// the area and the power in SI units, named in the header.
+// length, rows, passes, bare area and total fan power ("advisory ..."), then
+// the same of the least-cost design and its total evaluated cost
+// ("advisory least-cost ..."); empty cells when there is none, each cell
+// starting with its comma; with `si` the lengths, the areas and the powers
+// in SI units, named in the header.
 std::string AdvisoryCsvHeader(bool si);
 std::string AdvisoryCsvCells(const Advice& advice, bool si);
 
