@@ -6,8 +6,10 @@ rows in ascending area, its first row the least-area design and its last the
 least-power one (the frontier's two ends); the least-area and least-cost
 columns of --csv --advisory are the report's figures of those designs; and
 the chart of --svg --frontier is well-formed XML with one point for each
-design of the frontier, the three designs named, and the module's design
-left out exactly when one of its limits' uses in the report is above 1.
+design of the frontier, the three designs named, the module's design left
+out exactly when one of its limits' uses in the report is above 1, and the
+least-cost marker on a frontier point exactly when the report does not say
+that the least-cost design is off the frontier.
 
     check_advisory_views.py AIRCOOLER_SIZE WORK_DIR CASE.json...
 """
@@ -138,6 +140,12 @@ def check_case(tool, work, case):
     check(("left out" in captions) == module_fails and ("module's design" in named) == (not module_fails),
           f"the module's design: uses above 1 {module_fails}, caption {captions!r}")
     check(caption.startswith(f"The {count} design"), f"the caption: {caption!r}")
+    # The least-cost diamond's centre: the x of its top corner, the y of its right one.
+    diamond = next(p for p in root.iter(SVG + "polygon") if p.get("class") == "least-cost").get("points").split()
+    centre = (diamond[0].split(",")[0], diamond[1].split(",")[1])
+    on = any((c.get("cx"), c.get("cy")) == centre for c in points)
+    off_said = "least-cost design is not on the area-power frontier" in re.sub(r"\s+", " ", section)
+    check(on != off_said, f"the least-cost design on the chart's frontier {on}, the report says it is off {off_said}")
     return count, len(rows)
 
 

@@ -5,7 +5,8 @@
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
 set(engineer_cases ${PROJECT_SOURCE_DIR}/examples/naphtha-cooler.json ${PROJECT_SOURCE_DIR}/examples/gas-aftercooler.json
                    ${PROJECT_SOURCE_DIR}/examples/naphtha-condenser.json
-                   ${PROJECT_SOURCE_DIR}/examples/naphtha-condenser.json)
+                   ${PROJECT_SOURCE_DIR}/examples/naphtha-condenser.json
+                 ${CMAKE_CURRENT_SOURCE_DIR}/tools/cases/advisory-priced-fans.json)
 
 # The report's numbers against a rating worked out from the formulas, per bay
 # and for the cooler (the two-bay case tells the two apart).
@@ -213,12 +214,16 @@ aircooler_tool_test(CsvAdvisoryAddsTheLeastAreaAndLeastCostDesigns ARGS --csv --
 # The report, the CSV and the frontier chart of one run agree: the section's
 # order, the frontier's table (at most 12 rows, its ends the least-area and
 # least-power designs), the CSV's least-cost cells against the report's
-# column, and one marker on the chart for each frontier point.
+# column, and one marker on the chart for each frontier point. The naphtha
+# cooler with fans priced at 1,000,000 each, bare area free and power at 1 per
+# kW: the least-cost design (the fewest fans, then the least power) is off the
+# frontier, where more fans would have less area and power.
 add_test(NAME Tool.AdvisoryViewsAgree
          COMMAND Python3::Interpreter ${CMAKE_CURRENT_SOURCE_DIR}/tools/check_advisory_views.py
                  $<TARGET_FILE:aircooler-size> ${CMAKE_CURRENT_BINARY_DIR}/advisory-views
                  ${PROJECT_SOURCE_DIR}/examples/naphtha-cooler.json
-                 ${PROJECT_SOURCE_DIR}/examples/naphtha-condenser.json)
+                 ${PROJECT_SOURCE_DIR}/examples/naphtha-condenser.json
+                 ${CMAKE_CURRENT_SOURCE_DIR}/tools/cases/advisory-priced-fans.json)
 aircooler_tool_test(FrontierNeedsSvg ARGS --frontier ../../../examples/naphtha-cooler.json
   CHECKS -DEXPECT_STATUS=2 -DSTDOUT_EMPTY=1 "-DSTDERR_REGEX=--frontier requires --svg")
 aircooler_tool_test(AdvisoryNeedsCsvOrSvg ARGS --advisory null-project.json
