@@ -1,9 +1,11 @@
-// Benchmark of the advisory design: the search of each shipped example, in
-// the process, from the check input of its finished record (the case sized
-// once through the module's own code path before the clock starts). The goal
-// is at most 2 ms a search; no time ever fails the program. A case whose
-// sizing ends without a design, or whose search finds none, is reported as an
-// error and the program exits with 1.
+// Benchmark of the advisory design: the search of each shipped example over
+// every bay count (the three designs and the frontier), in the process, from
+// the check input of its finished record (the case sized once through the
+// module's own code path before the clock starts), and of the first example
+// with 200 times its duty, for which no candidate is acceptable. The goal is
+// at most 5 ms a search; no time ever fails the program. A case whose sizing
+// ends without a design, or whose search does not find what it should, is
+// reported as an error and the program exits with 1.
 #include "casefile/case_file.h"
 #include "entry/sizing_call.h"
 #include "rating/advisory_design.h"
@@ -25,7 +27,11 @@ void Fail(benchmark::State& state, const std::string& why) {
     state.SkipWithError(why.c_str());
 }
 
-void BenchAdvisoryDesign(benchmark::State& state, const char* example) {
+// The duty factor of the case with no advisory design: the air of the
+// largest cooler of the grid would leave above the process inlet.
+constexpr double kNoDesignDutyFactor = 200.0;
+
+void BenchAdvisoryDesign(benchmark::State& state, const char* example, double dutyFactor) {
     casefile::Case sizingCase;
     std::string problem;
     const std::string file = std::string(AIRCOOLER_SOURCE_DIR) + "/examples/" + example + ".json";
@@ -50,9 +56,10 @@ void BenchAdvisoryDesign(benchmark::State& state, const char* example) {
         Fail(state, std::string(example) + " was not sized");
         return;
     }
-    const rating::AdvisoryInput input{tool::CheckInputFromRecord(record, options), record.overdesignFactor};
-    if (!rating::SearchAdvisoryDesign(input).found) {
-        Fail(state, std::string(example) + " has no advisory design");
+    rating::AdvisoryInput input{tool::CheckInputFromRecord(record, options), record.overdesignFactor};
+    input.design.process.duty *= dutyFactor;
+    if (rating::SearchAdvisoryDesign(input).found != (dutyFactor == 1.0)) {
+        Fail(state, std::string(example) + (dutyFactor == 1.0 ? " has no advisory design" : " has one at this duty"));
         return;
     }
     for (auto _ : state) benchmark::DoNotOptimize(rating::SearchAdvisoryDesign(input).found);
@@ -62,13 +69,17 @@ void BenchAdvisoryDesign(benchmark::State& state, const char* example) {
 
 int main(int argc, char** argv) {
     for (const char* example : kExamples) {
-        benchmark::RegisterBenchmark((std::string("AdvisoryDesign/") + example).c_str(), BenchAdvisoryDesign, example)
+        benchmark::RegisterBenchmark((std::string("AdvisoryDesign/") + example).c_str(), BenchAdvisoryDesign, example,
+                                     1.0)
             ->Unit(benchmark::kMillisecond);
     }
+    benchmark::RegisterBenchmark((std::string("AdvisoryDesign/no-design/") + kExamples[0]).c_str(),
+                                 BenchAdvisoryDesign, kExamples[0], kNoDesignDutyFactor)
+        ->Unit(benchmark::kMillisecond);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 2;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    if (gFailed) std::fprintf(stderr, "advisory_benchmark: an example did not give an advisory design\n");
+    if (gFailed) std::fprintf(stderr, "advisory_benchmark: a case did not give the advisory outcome it should\n");
     return gFailed ? 1 : 0;
 }

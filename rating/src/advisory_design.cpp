@@ -141,25 +141,58 @@ private:
         const int w = layout_.WidthOf(plane);
         const int a = layout_.ArrangementOf(plane);
         if (BeatenFrom({w, a, 0, v})) return;
-        for (int l = 0; l < layout_.lengths; ++l) {
-            if (masks_.Failing(plane, v) & One(l)) continue;
+        // The lengths not known to fail, again after each cell (whose
+        // rating may spread failures along the strip).
+        for (Mask open = layout_.every & ~masks_.Failing(plane, v); open != 0;) {
+            const int l = __builtin_ctzll(open);
             const Cell cell{w, a, l, v};
             if (l > 0 && BeatenFrom(cell)) return;
             if (Acceptable(cell)) {
                 Keep(cell);
                 return;
             }
+            open = layout_.every & ~masks_.Failing(plane, v) & ~UpTo(l);
         }
     }
 
     // True when every cell of the plane of `c` of its length or longer and
     // of its velocity or faster is beaten: the area, the cost and (growing
     // with the velocity, and with the length while the rise lets it, the
-    // rise falling along both) the power are least at `c`.
+    // rise falling along both) the power are least at `c`. A cell of the
+    // shortest length is first tried with its cold power, which costs no
+    // air cell of the bay count.
     bool BeatenFrom(const Cell& c) {
+        if (ranks_.empty()) return false;
         const double airInlet = candidates_.Input().design.process.airInletTemperature;
-        return PowerGrowsWithLength(kept_.AirOutletAt(c.width, c.length, c.velocity) - airInlet, airInlet) &&
-               Beaten(RankAt(c));
+        const int bays = kept_.Bays();
+        if (!PowerGrowsWithLength(candidates_.AirOutletTemperatureOf(bays, c) - airInlet, airInlet)) return false;
+        if (c.length == 0) {
+            const int group = layout_.groupOf[c.arrangement];
+            if (Beaten(RankOf(c, Down(bays * ColdBayPower(c.width, group, c.velocity))))) return true;
+        }
+        return Beaten(RankAt(c));
+    }
+
+    // The fan power (hp) of one bay of a width, group and velocity at the
+    // shortest length with its air at the inlet temperature throughout: the
+    // least that bay has at any bay count. At one cell the bay's mass flow and the fans'
+    // inlet volume are fixed, and the air-side drop (and with it the fans'
+    // total pressure) grows with the mean air temperature: ESDU's G^2 /
+    // (2 rho) grows with it, and Re ~ G / mu falls, so that Re^-0.242 grows.
+    // Computed once a search.
+    double ColdBayPower(int w, int group, int v) {
+        double& power = coldPower_[layout_.AirStripOf(w, group, v)];
+        if (std::isnan(power)) {
+            const Cell cell{w, 0, 0, v};
+            const double bayAirFlow = CheckStages::BayAirFlow(candidates_.CoolerAirFlow(1, cell), 1);
+            const double airInlet = candidates_.Input().design.process.airInletTemperature;
+            const BankStage& bank = kept_.BankOf(w, group, 0);
+            const double drop = stages_.AirPressureDrop(stages_.AirOf(bank, bayAirFlow, airInlet), bank);
+            power = stages_.FansOf(candidates_.Grid().bayWidths[w], kept_.LengthOf(0), candidates_.FansPerBay(w, 0), 1,
+                                   bayAirFlow, drop)
+                        .totalFanPower;
+        }
+        return power;
     }
 
     // True when no cell of a strip from this one on can come first under
@@ -187,6 +220,7 @@ private:
     struct Rated {
         double capacityRatio = 0.0;
         unsigned failed = 0;
+        double mostConductance = 0.0;  // BTU/h/F, over the wall's factors of the case
     };
 
     // Rates a cell from the kept stages, as RateCheck composes them, and
@@ -225,8 +259,10 @@ private:
         f.airOutletTemperature = airOutlet;
         f.correctionFactor = factor;
         f.fansPerBay = candidates_.FansPerBay(c.width, c.length);
-        Rated rated{overall.capacityRatio, FailedLimits(f)};
-        masks_.Record(c, rated.failed, ConductanceRange(airBare, kept_.TubeCoefficientAt(plane, c.length), bank, overall));
+        const FactorRange conductance =
+            ConductanceRange(airBare, kept_.TubeCoefficientAt(plane, c.length), bank, overall);
+        const Rated rated{overall.capacityRatio, FailedLimits(f), conductance.high};
+        masks_.Record(c, rated.failed, conductance);
         return rated;
     }
 
@@ -281,28 +317,90 @@ private:
     // A cell's rank: its area key, its fan power from its air cell and its
     // cost from those and its bank's bare area.
     Rank RankAt(const Cell& c) {
-        const int group = layout_.groupOf[c.arrangement];
+        return RankOf(c, masks_.AirSide(c.width, layout_.groupOf[c.arrangement], c.length, c.velocity).power);
+    }
+    // The rank a cell would have with the fan power `power` (hp).
+    Rank RankOf(const Cell& c, double power) {
         const int bays = kept_.Bays();
-        const double power = masks_.AirSide(c.width, group, c.length, c.velocity).power;
-        const double bareArea = CheckStages::BareAreaFt2(kept_.BankOf(c.width, group, c.length).areas, bays);
+        const double bareArea =
+            CheckStages::BareAreaFt2(kept_.BankOf(c.width, layout_.groupOf[c.arrangement], c.length).areas, bays);
         return {bays * candidates_.BayAreaKey(c.width, c.arrangement, c.length), power,
                 candidates_.CostOf(bays, c, bareArea, power), candidates_.GridIndex(bays, c)};
     }
 
     // ---- No design ----
 
-    // No bay count has an acceptable cell: every cell of the most bays
-    // rated, the closest to acceptable.
+    // No bay count has an acceptable cell: of the cells of the most bays,
+    // the closest to acceptable. Each plane from its longest and fastest
+    // cell, whose conductance (growing with the length and the velocity)
+    // bounds those of the rest of the plane; a cell is rated unless the
+    // limits it is known to fail and the most capacity its conductance and
+    // its step's F LMTD allow put it behind the closest so far.
     AdvisoryCandidate Closest() {
         Nearness nearest;
-        for (long long index = 0; index < candidates_.CellCount(); ++index) {
-            const Cell cell = candidates_.CellOf(index);
-            const Rated rated = RateCell(cell);
-            const Nearness here{rated.failed, rated.capacityRatio,
-                                kept_.AirOutletAt(cell.width, cell.length, cell.velocity), index};
-            if (index == 0 || Closer(here, nearest)) nearest = here;
+        bool any = false;
+        for (int plane = 0; plane < layout_.Planes(); ++plane) {
+            const int w = layout_.WidthOf(plane);
+            const int a = layout_.ArrangementOf(plane);
+            double mostConductance = NAN;  // BTU/h/F, of the plane's longest and fastest cell
+            for (int v = layout_.velocities - 1; v >= 0; --v) {
+                masks_.FillFactor(plane, v, layout_.every);
+                LimitMasks known = KnownFailures(plane, v);
+                for (int l = layout_.lengths - 1; l >= 0; --l) {
+                    const Cell cell{w, a, l, v};
+                    // The plane's first cell is always rated: its conductance
+                    // bounds the rest.
+                    const bool first = std::isnan(mostConductance);
+                    if (any && !first && Behind(cell, known, mostConductance, nearest)) continue;
+                    const Rated rated = RateCell(cell);
+                    if (first) mostConductance = Up(rated.mostConductance);
+                    const Nearness here{rated.failed, rated.capacityRatio, kept_.AirOutletAt(w, l, v),
+                                        candidates_.Index(cell)};
+                    if (!any || Closer(here, nearest)) nearest = here;
+                    any = true;
+                    known = KnownFailures(plane, v);  // the rating's spreads
+                }
+            }
         }
         return candidates_.RateCandidate(kept_.Bays(), candidates_.CellOf(nearest.index));
+    }
+
+    // The lengths of a strip known to fail each limit.
+    using LimitMasks = std::array<Mask, kMostAdvisoryLimits>;
+    LimitMasks KnownFailures(int plane, int v) {
+        LimitMasks known{};
+        for (int limit = 0; limit < AdvisoryLimitCount(); ++limit) known[limit] = masks_.KnownOf(limit, plane, v).fail;
+        return known;
+    }
+
+    // True when a cell cannot be closer than `nearest`: it is known to fail
+    // more limits (`known`, its strip's), or as many with a capacity ratio
+    // surely below its (the capacity at most the plane's most conductance x
+    // the most F LMTD of the cell's step), or, its air leaving above the
+    // process inlet (no temperature difference, no capacity ratio), as many
+    // with its air no cooler.
+    bool Behind(const Cell& c, const LimitMasks& known, double mostConductance, const Nearness& nearest) {
+        int count = 0;
+        for (int limit = 0; limit < AdvisoryLimitCount(); ++limit) count += static_cast<int>((known[limit] >> c.length) & 1u);
+        const int capacity = layout_.LimitOf(LimitRule::kSpreadOverPlane);
+        const int step = kept_.StepAt(c.width, c.length, c.velocity);
+        double mostRatio = NAN;
+        if (step >= 0 && !(kept_.Singular(c.width, c.velocity) & One(c.length))) {
+            const double mostCapacity =
+                Up(mostConductance * Up(steps_.CorrectedOver(layout_.tableOf[c.arrangement], step).high));
+            mostRatio = Up(mostCapacity / candidates_.Input().design.process.duty);
+            if (capacity >= 0 && mostCapacity < candidates_.Required() && !((known[capacity] >> c.length) & 1u)) {
+                ++count;
+            }
+        }
+        const int nearestCount = Count(nearest.failed);
+        if (count != nearestCount) return count > nearestCount;
+        const double airOutlet = kept_.AirOutletAt(c.width, c.length, c.velocity);
+        if (airOutlet > candidates_.ProcessInletTemperature()) {
+            return !std::isnan(nearest.capacityRatio) || airOutlet > nearest.airOutlet ||
+                   (airOutlet == nearest.airOutlet && candidates_.Index(c) > nearest.index);
+        }
+        return !std::isnan(nearest.capacityRatio) && mostRatio < nearest.capacityRatio;
     }
 
     const Candidates& candidates_;
@@ -317,7 +415,30 @@ private:
     std::vector<Rank> ranks_;
     std::size_t cheapest_ = 0;  // of ranks_, the first under the cost order so far
     Staircase staircase_;
+    std::vector<double> coldPower_ = std::vector<double>(  // per air strip: ColdBayPower, hp
+        static_cast<std::size_t>(layout_.widths) * layout_.groups * layout_.velocities, NAN);
 };
+
+#ifdef AIRCOOLER_CHECKED_SEARCH
+// The most candidates the checked build enumerates beside a search: about
+// one bay count of the standard grid, a second or so a search.
+constexpr long long kMostCheckedCandidates = 150000;
+
+// The checked build's comparison: a grid of at most kMostCheckedCandidates
+// candidates against its enumeration; a larger one by a second search of
+// the same service over the grid's first bay counts, which is compared so.
+void CheckAgainstEnumeration(const AdvisoryResult& result, const AdvisoryInput& input, const AdvisoryGrid& grid) {
+    const long long perBayCount = static_cast<long long>(grid.bayWidths.size()) * grid.arrangements.size() *
+                                  grid.tubeLengths.size() * grid.faceVelocities.size();
+    AdvisoryGrid first = grid;
+    first.mostBays = static_cast<int>(std::max(1ll, kMostCheckedCandidates / std::max(1ll, perBayCount)));
+    if (first.mostBays >= grid.mostBays) {
+        AbortOnAdvisoryDifference(result, input, grid);
+    } else {
+        SearchAdvisoryDesign(input, first);
+    }
+}
+#endif
 
 }  // namespace
 
@@ -358,7 +479,7 @@ AdvisoryResult SearchAdvisoryDesign(const AdvisoryInput& input, const AdvisoryGr
     const CheckStages stages(input.design);
     const AdvisoryResult result = FastSearch(candidates, stages).Run();
 #ifdef AIRCOOLER_CHECKED_SEARCH
-    AbortOnAdvisoryDifference(result, input, grid);
+    CheckAgainstEnumeration(result, input, grid);
 #endif
     return result;
 }

@@ -116,7 +116,9 @@ void KeptStages::ComputeTerms(RoetzelNicoleTerms& terms, KeptBits& kept, int w, 
 }
 
 void KeptStages::ComputeTubePlane(TubePlane& tube, int plane) {
-    tube = TubePlane();
+    // The coefficients are read only under their bits: clearing the bits is
+    // enough.
+    tube.coefficientKnown = 0;
     tube.stamp = stamp_;
     const TubeArrangement& arrangement = candidates_.Grid().arrangements[layout_.ArrangementOf(plane)];
     const double tubesPerPass = static_cast<double>(candidates_.TubesPerRowOf(layout_.WidthOf(plane))) *

@@ -61,7 +61,23 @@ struct SearchCase {
     bool bothOutcomes = false;
     std::vector<rating::AdvisoryLimit> binding = {};
     std::function<void(rating::CheckOptions&)> options = nullptr;  // a change to each service's check options
+    // Where the prices put the least-cost design: at the least-area end of
+    // the frontier (only the area priced), or at the least-power end (only
+    // the power).
+    enum class CostEnd { kAny, kLeastArea, kLeastPower } costEnd = CostEnd::kAny;
+    // Whether some service's least-cost or least-area design has 2 bays or
+    // more.
+    bool severalBaysWin = false;
 };
+
+void PriceAreaAlone(rating::CheckOptions& o) {
+    o.fanCost = o.bayCost = 0.0;
+    o.powerEvaluation = 0.0;
+}
+void PricePowerAlone(rating::CheckOptions& o) {
+    o.areaCost = o.fanCost = o.bayCost = 0.0;
+    o.powerEvaluation = 1000.0;
+}
 
 std::vector<SearchCase> SearchCases() {
     return {
@@ -69,7 +85,13 @@ std::vector<SearchCase> SearchCases() {
     // its 4 bays, which checks the closest candidate too.
     {"generated services, small grid", services::SmallGrid(), {20261225, kEveryKind, {}, 60}, true,
      {rating::AdvisoryLimit::kCapacity, rating::AdvisoryLimit::kTubePressureDrop,
-      rating::AdvisoryLimit::kTubeVelocity, rating::AdvisoryLimit::kAirPressureDrop}},
+      rating::AdvisoryLimit::kTubeVelocity, rating::AdvisoryLimit::kAirPressureDrop},
+     nullptr, SearchCase::CostEnd::kAny, true},
+    // Prices that move the least-cost design to either end of the frontier.
+    {"only the bare area priced", services::SmallGrid(), {31, kEveryKind, {}, 6}, false, {}, PriceAreaAlone,
+     SearchCase::CostEnd::kLeastArea},
+    {"only the fan power priced", services::SmallGrid(), {37, kEveryKind, {}, 6}, false, {}, PricePowerAlone,
+     SearchCase::CostEnd::kLeastPower},
     {"a few services, the whole grid", rating::StandardAdvisoryGrid(),
      {7, {Service::kLiquid, Service::kVapour, Service::kPartialCondenser}, {}, 1}},
     // The search read its trends in the listed order: a grid listed longest
@@ -108,13 +130,33 @@ TEST(AdvisoryDesign, PrunedSearchEqualsPlainEnumeration) {
             if (c.options) c.options(input.design.options);
         }
         int found = 0;
+        int severalBays = 0;
         std::set<rating::AdvisoryLimit> binding;
         for (std::size_t n = 0; n < inputs.size(); ++n) {
             const rating::AdvisoryResult plain = rating::EnumerateAdvisoryDesign(inputs[n], c.grid);
             EXPECT_EQ(rating::AdvisoryDifference(rating::SearchAdvisoryDesign(inputs[n], c.grid), plain), "")
                 << "service " << n;
-            found += plain.found ? 1 : 0;
-            if (plain.found) binding.insert({plain.leastArea.bindingLimit, plain.leastPower.bindingLimit});
+            if (!plain.found) continue;
+            ++found;
+            binding.insert({plain.leastArea.bindingLimit, plain.leastPower.bindingLimit});
+            severalBays += plain.leastCost.design.bays >= 2 || plain.leastArea.design.bays >= 2 ? 1 : 0;
+            // The frontier's ends are the least-area and the least-power designs.
+            ASSERT_FALSE(plain.frontier.empty());
+            EXPECT_EQ(plain.frontier.front().bareArea, plain.leastArea.design.check.bareArea) << "service " << n;
+            EXPECT_EQ(plain.frontier.back().totalFanPower, plain.leastPower.design.check.totalFanPower)
+                << "service " << n;
+            // (Of equal area keys, the bare areas differ only by rounding.)
+            const rating::CheckResult& cost = plain.leastCost.design.check;
+            if (c.costEnd == SearchCase::CostEnd::kLeastArea) {
+                EXPECT_EQ(plain.leastCost.design.areaKey, plain.leastArea.design.areaKey) << "service " << n;
+            } else if (c.costEnd == SearchCase::CostEnd::kLeastPower) {
+                EXPECT_NEAR(cost.totalFanPower, plain.leastPower.design.check.totalFanPower,
+                            1e-9 * cost.totalFanPower)
+                    << "service " << n;
+            }
+        }
+        if (c.severalBaysWin) {
+            EXPECT_GT(severalBays, 0);
         }
         if (c.bothOutcomes) {
             EXPECT_GT(found, 0);
@@ -325,3 +367,31 @@ TEST(AdvisoryDesign, LimitUsesAndTheHoldingLimit) {
     EXPECT_TRUE(std::isnan(rating::LimitUsesOf(f)[4]));
     EXPECT_EQ(rating::HoldingLimit(rating::LimitUsesOf(f)), rating::AdvisoryLimit::kCorrectionFactor);
 }
+
+namespace {
+
+// Over services of every kind and edge on the standard grid, each limit
+// that can hold a design holds one of the three designs of some service,
+// and each end of the grid's ranges is reached by one: the uses and the
+// edges are each shown by a case.
+TEST(AdvisoryDesign, EveryHoldingLimitAndGridEdgeIsReached) {
+    std::set<rating::AdvisoryLimit> holding;
+    unsigned edges = 0;
+    for (const rating::AdvisoryInput& in : services::Drawn({99, kEveryKind, kEveryEdge, 15})) {
+        const rating::AdvisoryResult r = rating::SearchAdvisoryDesign(in);
+        if (!r.found) continue;
+        for (const rating::AdvisoryDesign* d : {&r.leastCost, &r.leastArea, &r.leastPower}) {
+            holding.insert(d->bindingLimit);
+            edges |= d->gridEdges;
+        }
+    }
+    for (int limit = 0; limit < rating::AdvisoryLimitCount(); ++limit) {
+        const rating::AdvisoryLimitRow& row = rating::AdvisoryLimitRows()[limit];
+        EXPECT_EQ(holding.count(row.limit), row.hold == rating::LimitHold::kCanHold ? 1u : 0u) << row.name;
+    }
+    for (int edge = 0; edge < rating::kGridEdgeCount; ++edge) {
+        EXPECT_TRUE(edges & (1u << edge)) << rating::GridEdgeName(static_cast<rating::GridEdge>(edge));
+    }
+}
+
+}  // namespace

@@ -8,8 +8,8 @@
 // the search gives its bounds: each row below allows exactly that margin,
 // written as the search writes the bound (Up and Down of kBoundMargin), and
 // none where the search compares the figure itself (the air outlet's step,
-// the tube-side drop's bisection, the fan power of a strip's first
-// acceptable cell in the least-power search).
+// the tube-side drop's bisection, the fan power along the strips the search
+// walks).
 #include "advisory_search.h"
 #include "advisory_steps.h"
 #include "check_stages.h"
@@ -76,17 +76,17 @@ bool FrictionNotNegative(const Sides& s) { return s.tubeGradient >= 0.0; }
 
 // The fan power grows with the length along an air strip whose air rises by
 // at most kMostAirRiseForPower times its absolute inlet temperature: the
-// search's splits by power take it so there (FastSearch::SplitByPower).
+// search's walks take it so there (FastSearch::BeatenFrom).
 // Beyond it, on the smallest coolers of a hot gas whose air would leave at
 // thousands of degrees, the power may fall with the length.
 bool AirRiseWithinPowerBound(const Sides& s) {
     const double airInlet = s.process.airInletTemperature;
     return rating::PowerGrowsWithLength(s.low.airOutletTemperature - airInlet, airInlet);
 }
-// Along any strip, the least-power search takes the first acceptable cell
-// for the strip's best (FastSearch::LeastPower): the power, compared as it
-// is, must not fall between cells whose air leaves below the process inlet,
-// as an acceptable cell's does.
+// Along any strip, the search takes the first acceptable cell for the
+// strip's best (FastSearch::Walk): the power, compared as it is, must not
+// fall between cells whose air leaves below the process inlet, as an
+// acceptable cell's does.
 bool AirBelowProcessInlet(const Sides& s) { return s.low.airOutletTemperature < s.process.inlet.temperature; }
 
 // The conductance U A (BTU/h/F) of a cell whose tube side takes the factor
@@ -306,6 +306,41 @@ TEST(AdvisoryTrends, HoldOnEdgeServices) {
     ExpectEveryTrendHolds(result);
     EXPECT_EQ(result.regimes.count(rating::TubeRegime::kLaminar), 1u);
     EXPECT_EQ(result.regimes.count(rating::TubeRegime::kTransitional), 1u);
+}
+
+// A cell's fan power is at least its bays times one bay's with the air at
+// the inlet temperature throughout (the cold power the search bounds the
+// shortest cells of its strips by, FastSearch::ColdBayPower), within the
+// margin the search gives it: at one cell the air-side drop grows with the
+// mean air temperature. Every cell of the small grid over its bay counts,
+// on services of every kind and edge.
+TEST(AdvisoryTrends, FanPowerAtLeastTheColdPower) {
+    const rating::AdvisoryGrid grid = services::SmallGrid();
+    Tally tally;
+    for (const rating::AdvisoryInput& input : services::Drawn({271, kEveryKind, kEveryEdge, 3})) {
+        const rating::Candidates candidates(input, grid);
+        for (int bays = 1; bays <= grid.mostBays; ++bays) {
+            for (long long index = 0; index < candidates.CellCount(); index += 7) {
+                const rating::Cell cell = candidates.CellOf(index);
+                const AdvisoryCandidate c = candidates.RateCandidate(bays, cell);
+                rating::AdvisoryCandidate one = c;
+                one.bays = 1;
+                rating::CheckInput cold = input.design;
+                cold.geometry = rating::CandidateGeometry(one, input.design.geometry);
+                cold.process.airFlow = candidates.BayAirFlow(cell);
+                cold.process.airOutletTemperature = input.design.process.airInletTemperature;
+                const double coldPower = rating::RateCheckFigures(cold).totalFanPower;
+                ++tally.tested;
+                if (!(c.check.totalFanPower >= Down(bays * coldPower)) && tally.broken++ == 0) {
+                    std::ostringstream text;
+                    text << c.check.totalFanPower << " hp against " << bays << " x " << coldPower << " hp cold";
+                    tally.first = text.str();
+                }
+            }
+        }
+    }
+    EXPECT_GT(tally.tested, 0);
+    EXPECT_EQ(tally.broken, 0) << "of " << tally.tested << "; first: " << tally.first;
 }
 
 // F and F LMTD (F counted 0 where negative) at points inside every step of

@@ -4,7 +4,7 @@
 // rating worked out from the formulas outside the code can be set against
 // them for any number of tube passes.
 //
-// With "advise.bays=N" it prints the advisory design of that cooler's tube,
+// With "advise.bays=N" it prints the advisory designs and frontier of that cooler's tube,
 // fin and service instead, over the grid that "advise.widths",
 // "advise.arrangements" (RxP:RxP...), "advise.lengths" and
 // "advise.velocities" list (values joined by ':'), and the overdesign factor
@@ -18,6 +18,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -107,10 +108,28 @@ void PrintDesign(const char* name, const rating::AdvisoryDesign& d) {
     const rating::AdvisoryCandidate& c = d.design;
     std::printf("\"%s\": {\"bays\": %d, \"width\": %.17g, \"rows\": %d, \"passes\": %d, \"length\": %.17g, "
                 "\"velocity\": %.17g, \"fans\": %d, \"binding\": \"%s\", \"capacityBtuH\": %.17g, "
-                "\"totalFanPowerHp\": %.17g, \"totalEvaluatedCost\": %.17g}",
+                "\"totalFanPowerHp\": %.17g, \"totalEvaluatedCost\": %.17g, \"gridEdges\": [",
                 name, c.bays, c.bayWidth, c.tubeRows, c.tubePasses, c.tubeLength, c.faceVelocity, c.fansPerBay,
                 rating::AdvisoryLimitName(d.bindingLimit), c.check.capacity, c.check.totalFanPower,
-                c.totalEvaluatedCost);
+                d.quantities.totalEvaluatedCost);
+    const char* separator = "";
+    for (int edge = 0; edge < rating::kGridEdgeCount; ++edge) {
+        if (!(d.gridEdges & (1u << edge))) continue;
+        std::printf("%s\"%s\"", separator, rating::GridEdgeName(static_cast<rating::GridEdge>(edge)));
+        separator = ", ";
+    }
+    std::printf("]}");
+}
+
+// The frontier's points as [bays, width, rows, passes, length, velocity].
+void PrintFrontier(const std::vector<rating::FrontierPoint>& frontier) {
+    std::printf("\"frontier\": [");
+    for (std::size_t k = 0; k < frontier.size(); ++k) {
+        const rating::FrontierPoint& p = frontier[k];
+        std::printf("%s[%d, %.17g, %d, %d, %.17g, %.17g]", k == 0 ? "" : ", ", p.bays, p.bayWidth, p.tubeRows,
+                    p.tubePasses, p.tubeLength, p.faceVelocity);
+    }
+    std::printf("]");
 }
 
 }  // namespace
@@ -133,12 +152,14 @@ int main(int argc, char** argv) {
         const rating::AdvisoryResult result = rating::SearchAdvisoryDesign({in, overdesign}, grid);
         std::printf("{\"found\": %s", result.found ? "true" : "false");
         if (result.found) {
+            for (const auto& [name, design] : {std::pair{"leastCost", &result.leastCost},
+                                               std::pair{"leastArea", &result.leastArea},
+                                               std::pair{"leastPower", &result.leastPower}}) {
+                std::printf(", ");
+                PrintDesign(name, *design);
+            }
             std::printf(", ");
-            PrintDesign("leastCost", result.leastCost);
-            std::printf(", ");
-            PrintDesign("leastArea", result.leastArea);
-            std::printf(", ");
-            PrintDesign("leastPower", result.leastPower);
+            PrintFrontier(result.frontier);
         }
         std::printf("}\n");
         return 0;

@@ -1,10 +1,11 @@
 #!/usr/bin/env python3
-"""Checks the advisory design against one worked out here: a small grid of
+"""Checks the advisory designs against ones worked out here: a small grid of
 bays, widths, rows and passes, lengths and face velocities enumerated
-candidate by candidate, each rated by the formulas of check_rating_worked.py,
-with the air flow and air outlet temperature of its face velocity, its fans,
-the limits, its total evaluated cost at the default prices, the three orders
-over every bay count and the holding limit written out below.
+candidate by candidate over every bay count, each rated by the formulas of
+check_rating_worked.py, with the air flow and air outlet temperature of its
+face velocity, its fans, the limits, the total evaluated cost at the default
+prices, the three orders, the holding limit and the area-power frontier
+written out below.
 
     advisory_worked.py RATE_CHECK_CLI
 """
@@ -22,13 +23,14 @@ GRID = {"bays": 3, "widths": [8.0, 10.0, 12.0], "arrangements": [(3, 1), (4, 1),
         "lengths": [30.0, 40.0, 50.0], "velocities": [400.0, 550.0, 700.0]}
 CP_AIR = 1006.0 / (worked.BTU / worked.LB / worked.DEG)   # BTU/lb/F, the check's dry air
 LIMITS = ["capacity", "tube-pressure-drop", "tube-velocity", "air-pressure-drop", "correction-factor", "fans"]
-# The default prices: per ft2 of bare area, per fan, per bay, and the power
-# evaluation per kW of motor input, 0.10 per kWh x 8000 h x the present-worth
-# factor ((1.1)^15 - 1) / (0.1 x 1.1^15) = 7.606079506308366; the input power
-# is the fan shaft power / the drive efficiency 0.95, 1 hp = 0.74569987158227022 kW.
+# Two powers or costs within this part of the larger are equal.
+TOLERANCE = 1e-9
+# The default prices: per ft2 of bare area, per fan, per bay; the power
+# evaluation per kW of motor input = energy price x hours x the present-worth
+# factor ((1 + i)^n - 1) / (i (1 + i)^n) at 10 % over 15 years.
 AREA_COST, FAN_COST, BAY_COST = 100.0, 20000.0, 30000.0
 POWER_EVALUATION = 0.10 * 8000 * ((1.1 ** 15 - 1) / (0.1 * 1.1 ** 15))
-KW_PER_HP, DRIVE_EFFICIENCY = 0.74569987158227022, 0.95
+KW_PER_HP, DRIVE_EFFICIENCY = 0.745699872, 0.95
 
 # The services of check_rating_worked (a partial condenser and a viscous
 # liquid cooler) with the allowed drops of each case here.
@@ -83,25 +85,56 @@ def failed_limits(r, geometry, air_out, service, required, allowed_air):
     return failed
 
 
-def holding(r, required, allowed_air):
-    """The limit of the highest use among those that can hold a design (the
-    fans, a whole number, cannot), ties in the order of LIMITS: figure / bound,
-    the required capacity / the capacity, 0.8 / F."""
-    uses = [required / r["capacityBtuH"], r["tubePressureDropPsi"] / r["allowedTubePressureDropPsi"],
+def uses(r, air_out, service, required, allowed_air, fans):
+    """Each limit's use: figure / bound, or bound / figure for capacity and F."""
+    f = r["correctionFactor"] if air_out < service[0]["temperature"] else math.nan
+    return [required / r["capacityBtuH"], r["tubePressureDropPsi"] / r["allowedTubePressureDropPsi"],
             r["inletTubeVelocityFtS"] / r["erosionalVelocityFtS"], r["airPressureDropPa"] / allowed_air,
-            0.8 / r["correctionFactor"]]
-    return LIMITS[max(range(len(uses)), key=lambda k: (uses[k], -k))]
+            0.8 / f, fans / 3]
+
+
+def holding(use):
+    """The highest use of the first five limits (fans never hold), ties in the order of LIMITS."""
+    best = 0
+    for k in range(1, 5):
+        if use[k] > use[best]:
+            best = k
+    return LIMITS[best]
+
+
+def compare(a, b):
+    """-1, 0 or 1: a before, equal to (within TOLERANCE of the larger) or after b."""
+    if a == b or abs(a - b) <= TOLERANCE * max(abs(a), abs(b)):
+        return 0
+    return -1 if a < b else 1
 
 
 def before(a, b, keys):
-    """True when candidate a comes strictly before b: the keys in turn, a power
-    or a cost equal to another within 1e-9 of the larger, then the grid order."""
+    """Whether candidate a comes strictly before b under keys: 'cost' and
+    'power' compared with TOLERANCE, 'area' and 'index' exactly."""
     for key in keys:
-        x, y = a[key], b[key]
-        if key != "area" and abs(x - y) <= 1e-9 * max(abs(x), abs(y)):
-            continue
-        if x != y:
-            return x < y
+        order = compare(a[key], b[key]) if key in ("cost", "power") else (a[key] > b[key]) - (a[key] < b[key])
+        if order != 0:
+            return order < 0
+    return False
+
+
+def first_under(acceptable, keys):
+    """One scan in the grid order, the kept one replaced by each later one strictly before it."""
+    kept = acceptable[0]
+    for candidate in acceptable[1:]:
+        if before(candidate, kept, keys):
+            kept = candidate
+    return kept
+
+
+def dominates(a, b):
+    """a dominates b: no more area, no more power (within TOLERANCE), one of them less; of equals the first."""
+    power = compare(a["power"], b["power"])
+    if a["area"] > b["area"] or power > 0:
+        return False
+    if a["area"] < b["area"] or power < 0:
+        return True
     return a["index"] < b["index"]
 
 
@@ -109,6 +142,7 @@ def design_by_hand(service, overdesign, allowed_psi, allowed_air):
     inlet, outlet, duty, air_in, _, _ = service
     required = duty * max(1.0, overdesign)
     acceptable = []
+    cells = len(GRID["widths"]) * len(GRID["arrangements"]) * len(GRID["lengths"]) * len(GRID["velocities"])
     for bays in range(1, GRID["bays"] + 1):
         for index, geometry, air_out in candidates(service, bays):
             r = worked.rate(geometry, inlet, outlet, duty, air_in, air_out, allowed_psi=allowed_psi)
@@ -116,23 +150,20 @@ def design_by_hand(service, overdesign, allowed_psi, allowed_air):
                 continue
             per_row = math.ceil(geometry["width"] * 12 * 0.85 / geometry["pitch"])
             power = r["totalFanPowerHp"]
-            cost = AREA_COST * r["bareAreaFt2"] + FAN_COST * geometry["fans"] * bays + BAY_COST * bays + \
-                POWER_EVALUATION * power * KW_PER_HP / DRIVE_EFFICIENCY
-            acceptable.append({"index": (bays - 1, index), "geometry": geometry, "rating": r,
+            cost = (AREA_COST * r["bareAreaFt2"] + FAN_COST * bays * geometry["fans"] + BAY_COST * bays +
+                    POWER_EVALUATION * power / DRIVE_EFFICIENCY * KW_PER_HP)
+            acceptable.append({"index": (bays - 1) * cells + index, "geometry": geometry, "rating": r,
                                "area": bays * per_row * geometry["rows"] * round(geometry["length"]),
                                "power": power, "cost": cost,
-                               "holding": holding(r, required, allowed_air)})
+                               "use": uses(r, air_out, service, required, allowed_air, geometry["fans"])})
     if not acceptable:
         return None
-    designs = {}
-    for name, keys in (("leastCost", ("cost", "area")), ("leastArea", ("area", "power")),
-                       ("leastPower", ("power", "area"))):
-        kept = acceptable[0]
-        for candidate in acceptable[1:]:
-            if before(candidate, kept, keys):
-                kept = candidate
-        designs[name] = (kept, kept["holding"])
-    return designs
+    designs = {name: first_under(acceptable, keys) for name, keys in (
+        ("leastCost", ("cost", "area", "index")), ("leastArea", ("area", "power", "index")),
+        ("leastPower", ("power", "area", "index")))}
+    frontier = sorted((c for c in acceptable if not any(dominates(o, c) for o in acceptable if o is not c)),
+                      key=lambda c: (c["area"], c["index"]))
+    return designs, frontier
 
 
 def main():
@@ -159,12 +190,13 @@ def main():
             continue
         if expected is None:
             continue
-        for design_name, (design, limit) in expected.items():
+        designs, frontier = expected
+        for design_name, design in designs.items():
             tool = got[design_name]
             g = design["geometry"]
             hand = {"bays": g["bays"], "width": g["width"], "rows": g["rows"], "passes": g["passes"],
-                    "length": g["length"], "velocity": GRID["velocities"][design["index"][1] % len(GRID["velocities"])],
-                    "fans": g["fans"], "binding": limit}
+                    "length": g["length"], "velocity": GRID["velocities"][design["index"] % len(GRID["velocities"])],
+                    "fans": g["fans"], "binding": holding(design["use"])}
             for key, value in hand.items():
                 if tool[key] != value:
                     failures.append(f"{name}: {design_name}: {key}: the search gives {tool[key]}, worked out {value}")
@@ -172,8 +204,13 @@ def main():
                                ("totalFanPowerHp", design["power"]), ("totalEvaluatedCost", design["cost"])):
                 if not math.isclose(tool[key], value, rel_tol=1e-9):
                     failures.append(f"{name}: {design_name}: {key}: {tool[key]} against {value}")
-        print(f"{name}: least cost {expected['leastCost'][0]['geometry']}, held by {expected['leastCost'][1]}; "
-              f"least area held by {expected['leastArea'][1]}; least power held by {expected['leastPower'][1]}")
+        hand_frontier = [[c["geometry"]["bays"], c["geometry"]["width"], c["geometry"]["rows"],
+                          c["geometry"]["passes"], c["geometry"]["length"],
+                          GRID["velocities"][c["index"] % len(GRID["velocities"])]] for c in frontier]
+        if got["frontier"] != hand_frontier:
+            failures.append(f"{name}: frontier: the search gives {got['frontier']}, worked out {hand_frontier}")
+        print(f"{name}: least cost {designs['leastCost']['geometry']}, held by {holding(designs['leastCost']['use'])}; "
+              f"{len(frontier)} frontier points from {len({c[0] for c in hand_frontier})} bay counts")
     for failure in failures:
         print(failure)
     if failures:
