@@ -5,7 +5,8 @@
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
 set(engineer_cases ${PROJECT_SOURCE_DIR}/examples/naphtha-cooler.json ${PROJECT_SOURCE_DIR}/examples/gas-aftercooler.json
                    ${PROJECT_SOURCE_DIR}/examples/naphtha-condenser.json
-                   ${CMAKE_CURRENT_SOURCE_DIR}/tools/cases/naphtha-cooler-two-bays.json)
+                   ${PROJECT_SOURCE_DIR}/examples/naphtha-condenser.json
+                 ${CMAKE_CURRENT_SOURCE_DIR}/tools/cases/advisory-priced-fans.json)
 
 # The report's numbers against a rating worked out from the formulas, per bay
 # and for the cooler (the two-bay case tells the two apart).
@@ -210,16 +211,17 @@ foreach(check sweep symlink empty control outputs threads)
                    ${PROJECT_SOURCE_DIR}/examples/naphtha-cooler.json ${check})
 endforeach()
 
-# The advisory design: the report's section with a binding limit for each
-# design, the JSON note of a case that no candidate meets (an allowed air-side
-# drop of 20 Pa, below what 300 ft/min gives on any bundle), --csv --advisory,
-# and --advisory without what it adds to.
+# The advisory design: the report's section with the least-cost, least-area
+# and least-power designs, each limit's use and the limit that holds each
+# design, the JSON note of a case that no candidate meets (an allowed
+# air-side drop of 20 Pa, below what 300 ft/min gives on any bundle),
+# --csv --advisory, and --advisory without what it adds to.
 add_test(NAME Tool.AdvisoryDesignAgreesWithWorkedEnumeration
          COMMAND Python3::Interpreter ${CMAKE_CURRENT_SOURCE_DIR}/tools/advisory_worked.py
                  $<TARGET_FILE:rate_check_cli>)
 aircooler_tool_test(ReportEndsWithTheAdvisoryDesign ARGS --report ../../../examples/naphtha-cooler.json
   CHECKS -DEXPECT_STATUS=0
-         "-DSTDOUT_REGEX=\n\nAdvisory design\n  Advice only: .*changes nothing that the module returns\\.\n  Quantity +Module +Least area +Least power +Units\n.*  Tube passes +1 +[0-9] +[0-9]\n.*\n  Least area: binding limit [a-z-]+ .*; here [^\n]+\n  Least power: binding limit [a-z-]+ [^\n]+\n(    [^\n]+\n)?  Priced quantities: .*\n  Quantity +Module +Least area +Least power +Units\n.*  Total evaluated cost +[0-9]+ +[0-9]+ +[0-9]+\n.*placeholders.*$")
+         "-DSTDOUT_REGEX=\n\nAdvisory design\n  Advice only: .*changes\n  nothing that the module returns\\.\n  Quantity +Module +Least cost +Least area +Least power +Units\n.*  Tube passes +1 +[0-9] +[0-9] +[0-9]\n.*  Use of each limit: .*\n  Limit +Module +Least cost +Least area +Least power +Units\n  capacity( +[0-9]+\\.[0-9][0-9][0-9])( +[0-9]+\\.[0-9][0-9][0-9])( +[0-9]+\\.[0-9][0-9][0-9])( +[0-9]+\\.[0-9][0-9][0-9])\n.*  fans( +[0-9]+\\.[0-9][0-9][0-9])( +[0-9]+\\.[0-9][0-9][0-9])( +[0-9]+\\.[0-9][0-9][0-9])( +[0-9]+\\.[0-9][0-9][0-9])\n  A design is held by its limit of highest use\\..*\n  Least cost, the recommended design: [^;]+; total evaluated cost [0-9]+; held by [a-z-]+ \\(use [0-9.]+: .*; at the grid's edges: [^\n]+\\.\n  Least area: .*\n  Least power: .*  Priced quantities: .*\n  Quantity +Module +Least cost +Least area +Least power +Units\n.*  Total evaluated cost +[0-9]+ +[0-9]+ +[0-9]+ +[0-9]+\n.*placeholders.*\n  Area-power frontier: .*\n  Bays +Width +Rows/passes +Length +Face velocity +Bare area +Fan power +Total evaluated cost\n +ft +ft +ft/min +ft2 +hp\n( +[0-9]+ +[0-9.]+ +[0-9]/[0-9] +[0-9.]+ +[0-9]+ +[0-9.]+ +[0-9.]+ +[0-9]+\n)+$")
 aircooler_tool_test(AdvisoryNoteNamesTheClosestCandidate ARGS --report --json advisory-no-design.json
   CHECKS -DEXPECT_STATUS=0 -DSTDOUT_LINES=1
          "-DSTDOUT_REGEX=\"advisory\": null, \"advisoryNote\": \"No candidate of up to 20 bays meets every limit\\. The closest, 20 bays of [0-9.]+ ft by [0-9.]+ ft, [3-8] rows in [1-8] pass(es)?, [2-9] fans per bay, [0-9]+ ft/min \\(F [0-9.]+, capacity ratio [0-9.]+\\), fails [^\"]*air-pressure-drop: air-side pressure drop [0-9.]+ Pa against the allowed 20\\.0 Pa")
@@ -229,9 +231,24 @@ aircooler_tool_test(AdvisoryNoteNamesTheClosestCandidate ARGS --report --json ad
 aircooler_tool_test(AdvisoryNoteOfADutyBeyondTheAirHasNoNaN ARGS --report advisory-duty-beyond-the-air.json
   CHECKS -DEXPECT_STATUS=0
          "-DSTDOUT_REGEX=The closest, .*\\(F[ \n]+and[ \n]+capacity[ \n]+n/a:[ \n]+the[ \n]+correction[ \n]+factor[ \n]+has[ \n]+no[ \n]+value.*fails[ \n]+capacity:[ \n]+capacity[ \n]+n/a[ \n]+BTU/h[ \n]+against[ \n]+the[ \n]+2178000000[ \n]+BTU/h[ \n]+required.*F[ \n]+n/a[ \n]+\\(at[ \n]+least[ \n]+0\\.80\\)")
-aircooler_tool_test(CsvAdvisoryAddsTheLeastAreaDesign ARGS --csv --advisory null-project.json ../../../examples/naphtha-cooler.json
+aircooler_tool_test(CsvAdvisoryAddsTheLeastAreaAndLeastCostDesigns ARGS --csv --advisory null-project.json ../../../examples/naphtha-cooler.json
   CHECKS -DEXPECT_STATUS=1 -DSTDOUT_LINES=3
-         "-DSTDOUT_REGEX=,advisory bays,advisory bay width \\[ft\\],advisory tube length \\[ft\\],advisory rows,advisory passes,advisory bare area \\[ft2\\],advisory total fan power \\[hp\\]\nnull-project\\.json,0,[^\n]*,,,,,,,\n[^\n]*naphtha-cooler\\.json,1,[^\n]*,[0-9]+,[0-9.]+,[0-9]+,[3-8],[1-8],[0-9.]+,[0-9.]+\n$")
+         "-DSTDOUT_REGEX=,advisory bays,advisory bay width \\[ft\\],advisory tube length \\[ft\\],advisory rows,advisory passes,advisory bare area \\[ft2\\],advisory total fan power \\[hp\\],advisory least-cost bays,advisory least-cost bay width \\[ft\\],advisory least-cost tube length \\[ft\\],advisory least-cost rows,advisory least-cost passes,advisory least-cost bare area \\[ft2\\],advisory least-cost total fan power \\[hp\\],advisory least-cost total evaluated cost\nnull-project\\.json,0,[^\n]*,,,,,,,,,,,,,,,\n[^\n]*naphtha-cooler\\.json,1,[^\n]*,[0-9]+,[0-9.]+,[0-9]+,[3-8],[1-8],[0-9.]+,[0-9.]+,[0-9]+,[0-9.]+,[0-9]+,[3-8],[1-8],[0-9.]+,[0-9.]+,[0-9]+\n$")
+# The report, the CSV and the frontier chart of one run agree: the section's
+# order, the frontier's table (at most 12 rows, its ends the least-area and
+# least-power designs), the CSV's least-cost cells against the report's
+# column, and one marker on the chart for each frontier point. The naphtha
+# cooler with fans priced at 1,000,000 each, bare area free and power at 1 per
+# kW: the least-cost design (the fewest fans, then the least power) is off the
+# frontier, where more fans would have less area and power.
+add_test(NAME Tool.AdvisoryViewsAgree
+         COMMAND Python3::Interpreter ${CMAKE_CURRENT_SOURCE_DIR}/tools/check_advisory_views.py
+                 $<TARGET_FILE:aircooler-size> ${CMAKE_CURRENT_BINARY_DIR}/advisory-views
+                 ${PROJECT_SOURCE_DIR}/examples/naphtha-cooler.json
+                 ${PROJECT_SOURCE_DIR}/examples/naphtha-condenser.json
+                 ${CMAKE_CURRENT_SOURCE_DIR}/tools/cases/advisory-priced-fans.json)
+aircooler_tool_test(FrontierNeedsSvg ARGS --frontier ../../../examples/naphtha-cooler.json
+  CHECKS -DEXPECT_STATUS=2 -DSTDOUT_EMPTY=1 "-DSTDERR_REGEX=--frontier requires --svg")
 aircooler_tool_test(AdvisoryNeedsCsvOrSvg ARGS --advisory null-project.json
   CHECKS -DEXPECT_STATUS=2 -DSTDOUT_EMPTY=1 "-DSTDERR_REGEX=--advisory needs --csv or --svg")
 # A batch on eight threads prints what one thread prints, byte for byte, and

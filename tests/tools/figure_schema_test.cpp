@@ -99,7 +99,7 @@ TEST(FigureSchema, TheReportJsonHoldsExactlyTheFiguresOfEachTable) {
 std::vector<std::pair<std::string, std::string>> Rows(const std::string& report, std::size_t columns,
                                                       const std::string& end) {
     std::vector<std::pair<std::string, std::string>> rows;
-    const std::size_t unitsAt = tool::ReportTable::kLabelWidth + columns * tool::ReportTable::kColumnWidth + 2;
+    const std::size_t unitsAt = tool::ReportTable::LabelWidth(columns) + columns * tool::ReportTable::kColumnWidth + 2;
     const std::size_t heading = report.find("\n  Quantity ");
     const std::size_t last = report.find("\n" + end, heading);
     EXPECT_NE(heading, std::string::npos);
@@ -141,9 +141,9 @@ TEST(FigureSchema, EveryRowOfTheReportIsAFigureInItsUnits) {
     const std::vector<std::pair<std::string, std::string>> check =
         Rows(tool::RenderCheckReport(sized.record, sized.options), 3, "  Findings:");
     const std::vector<std::pair<std::string, std::string>> advisory =
-        Rows(tool::RenderAdvisoryReport(tool::Advise(sized.record, sized.options)), 3, "  Least area: binding");
+        Rows(tool::RenderAdvisoryReport(tool::Advise(sized.record, sized.options)), 4, "  Use of each limit");
     // Every row read: the module's rating has 25 quantities, the check 35,
-    // the advisory table 21 (each design figure but the binding limit).
+    // the advisory table 21 (each design figure but the limits' uses).
     EXPECT_EQ(rating.size(), 25u);
     EXPECT_EQ(check.size(), 35u);
     EXPECT_EQ(advisory.size(), 21u);
@@ -151,13 +151,13 @@ TEST(FigureSchema, EveryRowOfTheReportIsAFigureInItsUnits) {
     ExpectRowsAreFigures(schema.at("check"), check);
     ExpectRowsAreFigures(schema.at("advisory"), advisory);
     // The quantities' tables, after the check's findings and after the
-    // advisory designs' binding limits: one row for every figure.
+    // advisory designs' limits: one row for every figure.
     const std::string checkReport = tool::RenderCheckReport(sized.record, sized.options);
     const std::string advisoryReport = tool::RenderAdvisoryReport(tool::Advise(sized.record, sized.options));
     const auto quantities = [](const std::string& report, std::size_t columns) {
         return Rows(report.substr(report.find("  Priced quantities")), columns, "  Prices:");
     };
-    for (const auto& rows : {quantities(checkReport, 1), quantities(advisoryReport, 3)}) {
+    for (const auto& rows : {quantities(checkReport, 1), quantities(advisoryReport, 4)}) {
         EXPECT_EQ(rows.size(), schema.at("quantities").size());
         ExpectRowsAreFigures(schema.at("quantities"), rows);
     }

@@ -118,6 +118,7 @@ struct ToolOptions {
     bool advisory = false;
     bool simulate = false;    // --simulate
     bool hotterDays = false;  // --hotter-days
+    bool frontier = false;  // --svg draws the advisory design's area-power frontier
     bool strict = false;
     bool si = false;
     bool sketch = false;  // --svg given
@@ -149,7 +150,7 @@ struct OptionName {
 constexpr OptionName kOptionNames[] = {
     {"--json", nullptr},  {"--csv", nullptr},    {"--apply", nullptr},  {"--show-messages", nullptr},
     {"--report", nullptr}, {"--counts", "--csv"}, {"--check", "--csv"}, {"--advisory", nullptr},
-    {"--svg", nullptr},   {"--vary", nullptr},   {"--plot", "--vary"},  {"--si", nullptr},
+    {"--svg", nullptr},   {"--frontier", "--svg"}, {"--vary", nullptr},   {"--plot", "--vary"},  {"--si", nullptr},
     {"--strict", nullptr}, {"--jobs", nullptr},   {"--example", nullptr}, {"--rate", nullptr},
     {"--simulate", "--csv"}, {"--hotter-days", "--svg"},
 };
@@ -231,8 +232,9 @@ std::optional<int> ParseCommandLine(int argc, char** argv, ToolOptions& options)
           csvOption);
     CLI::Option* advisoryOption = flag(
         "--advisory", options.advisory,
-        "With --csv: add the least-area advisory design's bays, width, length, rows, passes, bare area and fan "
-        "power; with --svg: draw that design instead of the module's");
+        "With --csv: add the least-area and the least-cost advisory designs' bays, width, length, rows, passes, "
+        "bare area and fan power, and the least-cost design's total evaluated cost; with --svg: draw the "
+        "least-area design instead of the module's");
     // The columns of the recommended advisory design are to follow the module's.
     needs(flag("--simulate", options.simulate,
                "With --csv: add the module's design's hottest air inlet for the duty and its margin over the "
@@ -247,6 +249,13 @@ std::optional<int> ParseCommandLine(int argc, char** argv, ToolOptions& options)
              "simulateAirInlet's temperatures), the target outlet marked, instead of the sketch");
     needs(hotterDaysOption, svgOption);
     excludes(hotterDaysOption, advisoryOption);
+    CLI::Option* frontierOption =
+        flag("--frontier", options.frontier,
+             "With --svg: draw the advisory design's area-power frontier (fan power against bare area, the "
+             "least-cost, least-area and least-power designs named) instead of the sketch");
+    needs(frontierOption, svgOption);
+    excludes(frontierOption, advisoryOption);
+    excludes(frontierOption, hotterDaysOption);
     CLI::Option* varyOption =
         option("--vary", options.varyOption,
                "Size the one case once per value of an input: NAME=FROM:TO:STEP, NAME a parameter key, "
@@ -682,6 +691,11 @@ SizedCase SizeCase(const BatchPlan& plan, std::size_t i, bool notesAtOnce) {
     }
     if (options.sketch && options.hotterDays) {
         HotterDaysDrawing(file, record, read.checkOptions, siView, sized.sketch, sized.sketchProblem);
+    } else if (options.sketch && options.frontier) {
+        tool::FrontierChart chart;
+        chart.si = siView;
+        if (tool::AdvisoryFrontierChart(file, advised(), chart, sized.sketchProblem))
+            sized.sketch = tool::RenderFrontierChart(chart);
     } else if (options.sketch) {
         tool::SketchDesign design;
         design.si = siView;

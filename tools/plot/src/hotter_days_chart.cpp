@@ -1,7 +1,8 @@
 #include "plot/hotter_days_chart.h"
 
 #include "casefile/case_file.h"
-#include "chart_axes.h"
+#include "common/number_text.h"
+#include "plot/chart_axes.h"
 #include "plot/sweep_chart.h"
 
 #include <algorithm>
@@ -10,8 +11,6 @@
 
 namespace tool {
 namespace {
-
-using namespace chart_axes;
 
 constexpr double kPointRadius = 4.0;
 constexpr double kCappedRingRadius = 8.0;
@@ -46,13 +45,9 @@ double OnScale(double fahrenheit, bool si) {
 }
 
 // An axis over [low, high] with a margin either side, at nice steps.
-Axis Spanning(double low, double high) {
+Axis WithMargin(double low, double high) {
     const double half = std::max(kLeastHalfSpan, (high - low) * kMarginShare);
-    Axis axis;
-    axis.step = NiceStep(high - low + 2.0 * half);
-    axis.low = std::floor((low - half) / axis.step) * axis.step;
-    axis.high = std::ceil((high + half) / axis.step) * axis.step;
-    return axis;
+    return Spanning(low - half, high + half);
 }
 
 }  // namespace
@@ -73,43 +68,29 @@ std::string RenderHotterDaysChart(const HotterDaysChart& chart) {
             highUp = std::max(highUp, OnScale(point.processOutletF, si));
         }
     }
-    const Axis across = Spanning(lowAcross, highAcross);
-    const Axis up = Spanning(lowUp, highUp);
-    const auto x = [&](double fahrenheit) { return Place(OnScale(fahrenheit, si), across, kPlotLeft, kPlotRight); };
-    const auto y = [&](double fahrenheit) { return Place(OnScale(fahrenheit, si), up, kPlotBottom, kPlotTop); };
+    const Axis across = WithMargin(lowAcross, highAcross);
+    const Axis up = WithMargin(lowUp, highUp);
+    const PlotBox box;
+    const auto x = [&](double fahrenheit) { return Place(OnScale(fahrenheit, si), across, box.left, box.right); };
+    const auto y = [&](double fahrenheit) { return Place(OnScale(fahrenheit, si), up, box.bottom, box.top); };
 
     SvgDocument svg;
-    svg.Raw("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-            "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + std::to_string(kChartWidth) + "\" height=\"" +
-            std::to_string(kChartHeight) + "\" viewBox=\"0 0 " + std::to_string(kChartWidth) + " " +
-            std::to_string(kChartHeight) + "\">\n");
-    svg.Raw(kStyle);
-    svg.Raw("  <rect width=\"100%\" height=\"100%\" fill=\"#ffffff\"/>\n");
+    OpenChart(svg, kStyle);
     svg.Text(30.0, 32.0, "heading", "title", "Process outlet temperature on hotter days");
     svg.Text(30.0, 54.0, "case", "case", chart.caseName);
 
-    for (double tick = across.low; tick <= across.high + 1e-9 * across.step; tick += across.step) {
-        const double at = Place(tick, across, kPlotLeft, kPlotRight);
-        svg.Line(at, kPlotTop, at, kPlotBottom, "grid");
-        svg.Line(at, kPlotBottom, at, kPlotBottom + 6.0, "tick");
-        svg.Text(at, kPlotBottom + 22.0, "tick-label", "", TickText(tick), " text-anchor=\"middle\"");
-    }
-    for (double tick = up.low; tick <= up.high + 1e-9 * up.step; tick += up.step) {
-        const double at = Place(tick, up, kPlotBottom, kPlotTop);
-        svg.Line(kPlotLeft, at, kPlotRight, at, "grid");
-        svg.Line(kPlotLeft - 6.0, at, kPlotLeft, at, "tick");
-        svg.Text(kPlotLeft - 10.0, at + 4.0, "tick-label", "", TickText(tick), " text-anchor=\"end\"");
-    }
-    svg.Rect(kPlotLeft, kPlotTop, kPlotRight - kPlotLeft, kPlotBottom - kPlotTop, "frame");
-    const double middleUp = (kPlotTop + kPlotBottom) / 2.0;
-    svg.Text((kPlotLeft + kPlotRight) / 2.0, kPlotBottom + 50.0, "axis-title", "axis-across",
+    TicksAcross(svg, across, box, across.low);
+    TicksUp(svg, up, box, "tick-label");
+    svg.Rect(box.left, box.top, box.right - box.left, box.bottom - box.top, "frame");
+    const double middleUp = (box.top + box.bottom) / 2.0;
+    svg.Text((box.left + box.right) / 2.0, box.bottom + 50.0, "axis-title", "axis-across",
              "Air inlet temperature (" + units + ")", " text-anchor=\"middle\"");
     svg.Text(40.0, middleUp, "axis-title", "axis-up", "Process outlet temperature (" + units + ")",
              " text-anchor=\"middle\" transform=\"rotate(-90 40.00 " + SvgCoordinate(middleUp) + ")\"");
 
     // The target outlet across, the design's air inlet up.
-    svg.Line(kPlotLeft, y(chart.targetOutletF), kPlotRight, y(chart.targetOutletF), "target");
-    svg.Line(x(chart.designAirInletF), kPlotTop, x(chart.designAirInletF), kPlotBottom, "design");
+    svg.Line(box.left, y(chart.targetOutletF), box.right, y(chart.targetOutletF), "target");
+    svg.Line(x(chart.designAirInletF), box.top, x(chart.designAirInletF), box.bottom, "design");
 
     bool anyCapped = false;
     for (std::size_t i = 0; i < chart.lines.size(); ++i) {
@@ -119,7 +100,7 @@ std::string RenderHotterDaysChart(const HotterDaysChart& chart) {
         const char* cls = kLineClasses[i % std::size(kLineClasses)];
         std::string run;
         for (const HotterDaysPoint& point : points)
-            run += (run.empty() ? "" : " ") + Point(x(point.airInletF), y(point.processOutletF));
+            run += (run.empty() ? "" : " ") + PlotPoint(x(point.airInletF), y(point.processOutletF));
         if (!run.empty()) svg.Polyline(run, cls);
         for (const HotterDaysPoint& point : points) {
             svg.Circle(x(point.airInletF), y(point.processOutletF), kPointRadius, "point");

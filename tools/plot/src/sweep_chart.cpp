@@ -2,7 +2,7 @@
 
 #include "common/number_text.h"
 #include "common/svg_document.h"
-#include "chart_axes.h"
+#include "plot/chart_axes.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,7 +10,12 @@
 namespace tool {
 namespace {
 
-using namespace chart_axes;
+// The plot area, inside the axes.
+constexpr PlotBox kPlot;
+constexpr double kPlotLeft = kPlot.left;
+constexpr double kPlotRight = kPlot.right;
+constexpr double kPlotTop = kPlot.top;
+constexpr double kPlotBottom = kPlot.bottom;
 
 // A study of one value: the axis spans it by this much on either side.
 constexpr double kSingleValueHalfSpan = 0.5;
@@ -40,6 +45,7 @@ const char* const kStyle =
     "    .area-axis { fill: #1f5fa8; }\n"
     "    .bays-axis { fill: #b03a2e; }\n"
     "  </style>\n";
+
 
 // A cross centred on (x, y), for a value that sized nothing.
 void Cross(SvgDocument& svg, double x, double y, const char* cls) {
@@ -133,12 +139,7 @@ std::string RenderSweepChart(const SweepChart& chart) {
     const auto x = [&](double value) { return Place(value, across, kPlotLeft, kPlotRight); };
 
     SvgDocument svg;
-    svg.Raw("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-            "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + std::to_string(kChartWidth) + "\" height=\"" +
-            std::to_string(kChartHeight) + "\" viewBox=\"0 0 " + std::to_string(kChartWidth) + " " +
-            std::to_string(kChartHeight) + "\">\n");
-    svg.Raw(kStyle);
-    svg.Raw("  <rect width=\"100%\" height=\"100%\" fill=\"#ffffff\"/>\n");
+    OpenChart(svg, kStyle);
     svg.Text(30.0, 32.0, "heading", "title",
              "Bare tube area and number of bays over " + InSentence(chart.variedName));
     svg.Text(30.0, 54.0, "case", "case", chart.caseName);
@@ -146,17 +147,8 @@ std::string RenderSweepChart(const SweepChart& chart) {
     // Ticks and grid: across at the nice steps inside the range, up at the
     // area's steps, with the bays' own steps on the right.
     const double firstTick = std::ceil(across.low / across.step - 1e-9) * across.step;
-    for (double tick = firstTick; tick <= across.high + 1e-9 * across.step; tick += across.step) {
-        svg.Line(x(tick), kPlotTop, x(tick), kPlotBottom, "grid");
-        svg.Line(x(tick), kPlotBottom, x(tick), kPlotBottom + 6.0, "tick");
-        svg.Text(x(tick), kPlotBottom + 22.0, "tick-label", "", TickText(tick), " text-anchor=\"middle\"");
-    }
-    for (double tick = 0.0; tick <= area.high + 1e-9 * area.step; tick += area.step) {
-        const double y = Place(tick, area, kPlotBottom, kPlotTop);
-        svg.Line(kPlotLeft, y, kPlotRight, y, "grid");
-        svg.Line(kPlotLeft - 6.0, y, kPlotLeft, y, "tick");
-        svg.Text(kPlotLeft - 10.0, y + 4.0, "area-axis", "", TickText(tick), " text-anchor=\"end\"");
-    }
+    TicksAcross(svg, across, kPlot, firstTick);
+    TicksUp(svg, area, kPlot, "area-axis");
     for (double tick = 0.0; tick <= bays.high + 1e-9; tick += bays.step) {
         const double y = Place(tick, bays, kPlotBottom, kPlotTop);
         svg.Line(kPlotRight, y, kPlotRight + 6.0, y, "tick");
@@ -191,8 +183,8 @@ std::string RenderSweepChart(const SweepChart& chart) {
         }
         const double areaY = Place(point.bareTubeArea, area, kPlotBottom, kPlotTop);
         const double baysY = Place(point.bays, bays, kPlotBottom, kPlotTop);
-        areaRun += (areaRun.empty() ? "" : " ") + Point(x(point.value), areaY);
-        baysRun += (baysRun.empty() ? "" : " ") + Point(x(point.value), baysY);
+        areaRun += (areaRun.empty() ? "" : " ") + PlotPoint(x(point.value), areaY);
+        baysRun += (baysRun.empty() ? "" : " ") + PlotPoint(x(point.value), baysY);
     }
     endRuns();
     const auto areaHeight = [&](const SweepPoint& point) {

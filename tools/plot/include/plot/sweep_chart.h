@@ -8,15 +8,12 @@
 #pragma once
 
 #include "casefile/case_file.h"
+#include "plot/chart_axes.h"
 
 #include <string>
 #include <vector>
 
 namespace tool {
-
-// The drawing is this many pixels (user units) wide and high.
-constexpr int kChartWidth = 1000;
-constexpr int kChartHeight = 600;
 
 // One value of the study and what its call sized.
 struct SweepPoint {

@@ -1,13 +1,14 @@
 // The advisory design as the tool shows it: the report's "Advisory design"
 // section, the "advisory" members of --report --json, the columns of
-// --csv --advisory and the design that --svg --advisory draws. Each reads
-// the finished case record of one sizing call; a record without a checked
-// design gives the reason instead.
+// --csv --advisory, the design that --svg --advisory draws and the chart of
+// --svg --frontier. Each reads the finished case record of one sizing call;
+// a record without a checked design gives the reason instead.
 #pragma once
 
 #include "rating/advisory_design.h"
 #include "rating/check_rating.h"
 #include "report/design_report.h"
+#include "plot/frontier_chart.h"
 #include "sketch/cooler_sketch.h"
 
 #include <string>
@@ -25,8 +26,11 @@ struct Advice {
 };
 Advice Advise(const CallRecord& record, const rating::CheckOptions& options);
 
-// The section after the check rating: a table of the module's design and the
-// two advisory designs side by side, then the limit that binds each.
+// The section after the check rating: a table of the module's design beside
+// the least-cost, least-area and least-power designs; each limit's use for
+// all four; for each design its total evaluated cost, the limit that holds
+// it and its grid edges; the priced quantities of the four with the prices
+// used; the area-power frontier in at most 12 rows, its ends among them.
 std::string RenderAdvisoryReport(const Advice& advice, bool si = false);
 
 // `, "advisory": {"leastCost": {...}, "leastArea": {...}, "leastPower":
@@ -36,9 +40,11 @@ std::string RenderAdvisoryReport(const Advice& advice, bool si = false);
 std::string AdvisoryJsonMembers(const Advice& advice);
 
 // The columns of --csv --advisory: the least-area design's bays, width,
-// length, rows, passes, bare area and total fan power (empty cells when
-// there is none), each cell starting with its comma; with `si` the lengths,
-// the area and the power in SI units, named in the header.
+// length, rows, passes, bare area and total fan power ("advisory ..."), then
+// the same of the least-cost design and its total evaluated cost
+// ("advisory least-cost ..."); empty cells when there is none, each cell
+// starting with its comma; with `si` the lengths, the areas and the powers
+// in SI units, named in the header.
 std::string AdvisoryCsvHeader(bool si);
 std::string AdvisoryCsvCells(const Advice& advice, bool si);
 
@@ -48,5 +54,12 @@ std::string AdvisoryCsvCells(const Advice& advice, bool si);
 enum class AdvisoryChoice { kLeastArea, kLeastPower, kLeastCost };
 bool AdvisorySketch(const std::string& caseName, const Advice& advice, SketchDesign& design, std::string& why,
                     AdvisoryChoice choice = AdvisoryChoice::kLeastArea);
+
+// The chart of --svg --frontier: every point of the area-power frontier, the
+// three designs marked and named, and the module's design when it meets
+// every limit (else the caption says it is left out and which it fails).
+// False, with the reason, when there is no design.
+bool AdvisoryFrontierChart(const std::string& caseName, const Advice& advice, FrontierChart& chart,
+                           std::string& why);
 
 }  // namespace tool

@@ -20,16 +20,23 @@ namespace tool {
 class ReportTable {
 public:
     // A row of three columns and the widest units (BTU/h/ft2/F, h ft2 F/BTU)
-    // is 46 + 3 x 13 + 2 + 11 = 98 characters: within kMostLineLength.
+    // is 46 + 3 x 13 + 2 + 11 = 98 characters: within kMostLineLength. A
+    // table of four columns narrows its labels to the longest (32 characters
+    // and the indent): 34 + 4 x 13 + 2 + 11 = 99.
     static constexpr std::size_t kLabelWidth = 46;
+    static constexpr std::size_t kFourColumnLabelWidth = 34;
     static constexpr std::size_t kColumnWidth = 13;
+    static constexpr std::size_t LabelWidth(std::size_t columns) {
+        return columns > 3 ? kFourColumnLabelWidth : kLabelWidth;
+    }
 
     ReportTable(std::string& out, std::vector<std::string> columns, bool si = false)
-        : out_(out), columns_(std::move(columns)), si_(si) {}
+        : out_(out), columns_(std::move(columns)), si_(si), labelWidth_(LabelWidth(columns_.size())) {}
 
-    void Heading() {
-        std::string line = "  Quantity";
-        Pad(line, kLabelWidth);
+    // The heading line: `first` over the labels, the columns, "Units".
+    void Heading(const char* first = "Quantity") {
+        std::string line = std::string("  ") + first;
+        Pad(line, labelWidth_);
         for (const std::string& column : columns_) PadLeft(line, column, kColumnWidth);
         out_ += line + "  Units\n";
     }
@@ -40,7 +47,7 @@ public:
     void Row(const char* label, const std::vector<std::string>& values, const char* units,
              const std::string& note = "", bool onScale = false) {
         std::string line = std::string("  ") + label;
-        Pad(line, kLabelWidth);
+        Pad(line, labelWidth_);
         casefile::SiValue si;
         const bool converted = si_ && casefile::ToSi(0.0, units, si);
         for (const std::string& value : values)
@@ -58,6 +65,7 @@ private:
     std::string& out_;
     std::vector<std::string> columns_;
     bool si_;
+    std::size_t labelWidth_;
 
     static void Pad(std::string& line, std::size_t width) {
         if (line.size() < width) line.append(width - line.size(), ' ');
