@@ -708,41 +708,12 @@ std::string BytesOf(py::handle bytes) {
 }
 
 // A dict as a batch entry: its events, to be read without the interpreter
-// lock; recorded into `events` (cleared events whose memory is reused, or
-// new ones).
-BatchEntry DictEntry(py::handle dict, casefile::CaseEvents events = {}) {
+// lock.
+BatchEntry DictEntry(py::handle dict) {
     BatchEntry entry;
-    DictFeed(entry.events.emplace(std::move(events))).Value(dict.ptr());
+    DictFeed(entry.events.emplace()).Value(dict.ptr());
     return entry;
 }
-
-// The events of the batch's cases already read, cleared and kept for the
-// cases still to come: after its first cases a batch of dicts records each
-// case's events in memory that it already holds. The calling thread, which
-// records them while it holds the interpreter lock, is what a batch of dicts
-// waits for, and growing new events to a case's size was a good part of its
-// time. Nothing is freed during the batch, so no thread frees memory
-// another took; what is kept is freed with the batch.
-class EventsPool {
-public:
-    casefile::CaseEvents Take() {
-        std::lock_guard<std::mutex> lock(mutex_);
-        if (kept_.empty()) return {};
-        casefile::CaseEvents events = std::move(kept_.back());
-        kept_.pop_back();
-        return events;
-    }
-
-    void Give(casefile::CaseEvents events) {
-        events.Clear();
-        std::lock_guard<std::mutex> lock(mutex_);
-        kept_.push_back(std::move(events));
-    }
-
-private:
-    std::mutex mutex_;
-    std::vector<casefile::CaseEvents> kept_;
-};
 
 // The cases, each ("dict", dict), ("text", bytes) or ("path", bytes), are
 // read and sized in order; a case that cannot be used raises CaseError naming
@@ -750,35 +721,27 @@ private:
 // read and size the cases before them.
 py::list SizeMany(const py::list& cases, std::size_t threads) {
     std::vector<BatchEntry> entries(cases.size());
-    EventsPool pool;
     const CaseFeed feed = [&](std::size_t i, std::string&) {
         const py::tuple entry = cases[i].cast<py::tuple>();
         const std::string kind = entry[0].cast<std::string>();
-        if (kind == "dict") entries[i] = DictEntry(entry[1], pool.Take());
+        if (kind == "dict") entries[i] = DictEntry(entry[1]);
         else entries[i] = BatchEntry{std::nullopt, kind == "path", BytesOf(entry[1])};
         return true;
     };
-    // A worker reads a dict's case from its events and gives them back to
-    // the pool; the calling thread frees the texts and paths after the
-    // batch: memory is freed by the thread that took it, so the workers do
-    // not queue for the calling thread's heap (which halved their speed-up).
+    // A worker reads a dict's case from its events, and the calling thread
+    // frees the events after the batch: memory is freed by the thread that
+    // took it, so the workers do not queue for the calling thread's heap
+    // (which halved their speed-up).
     // On the calling thread alone, each entry is freed once read, as a loop
     // frees each case.
     const bool freeEachEntry = OnThisThread(entries.size(), threads);
-    const CaseMaker make = [&entries, &pool, freeEachEntry](std::size_t i, ReadCase& sizingCase,
-                                                             std::string& problem) {
-        BatchEntry& entry = entries[i];
+    const CaseMaker make = [&entries, freeEachEntry](std::size_t i, ReadCase& sizingCase, std::string& problem) {
+        const BatchEntry& entry = entries[i];
         bool made = false;
-        if (entry.events) {
-            made = ReadEvents(*entry.events, sizingCase, problem);
-            pool.Give(std::move(*entry.events));
-            entry.events.reset();
-        } else if (entry.isPath) {
-            made = ReadFile(entry.source, sizingCase, problem);
-        } else {
-            made = ReadText(entry.source, sizingCase, problem);
-        }
-        if (freeEachEntry) entry = BatchEntry();
+        if (entry.events) made = ReadEvents(*entry.events, sizingCase, problem);
+        else if (entry.isPath) made = ReadFile(entry.source, sizingCase, problem);
+        else made = ReadText(entry.source, sizingCase, problem);
+        if (freeEachEntry) entries[i] = BatchEntry();
         return made;
     };
     std::size_t failed = 0;

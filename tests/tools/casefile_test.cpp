@@ -176,14 +176,6 @@ TEST(CaseEvents, StopWhereTheReadingStops) {
          },
          "the case: larger than 64 MiB as a case text"},
     };
-    // Cleared, the same events record a whole case as new ones would: what
-    // stopped them, their nesting and their size are forgotten (a batch
-    // reuses them case after case).
-    std::ifstream exampleFile(AIRCOOLER_SOURCE_DIR "/examples/naphtha-cooler.json", std::ios::binary);
-    const std::string example{std::istreambuf_iterator<char>(exampleFile), std::istreambuf_iterator<char>()};
-    Case fromText;
-    std::string textError;
-    ASSERT_TRUE(ParseCase(example, fromText, textError)) << textError;
     for (const StopCase& c : kStops) {
         SCOPED_TRACE(c.what);
         casefile::CaseEvents events;
@@ -194,13 +186,6 @@ TEST(CaseEvents, StopWhereTheReadingStops) {
         std::string error;
         EXPECT_FALSE(events.Read(read, error));
         EXPECT_EQ(error, c.message);
-
-        events.Clear();
-        EventsOfText forward{events};
-        EXPECT_TRUE(nlohmann::json::sax_parse(example, &forward));
-        Case reused;
-        EXPECT_TRUE(events.Read(reused, error)) << error;
-        EXPECT_EQ(Contents(reused), Contents(fromText));
     }
     casefile::CaseEvents unfinished;
     EXPECT_TRUE(unfinished.StartObject() && unfinished.Key("project") && unfinished.StartObject());

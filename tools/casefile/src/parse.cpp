@@ -870,14 +870,6 @@ bool CaseEvents::EndArray() { return Add(Kind::kEndArray) && (--depth_, true); }
 bool CaseEvents::NotAValue(std::string_view problem) { return Stop(Kind::kNotAValue, problem); }
 bool CaseEvents::NotAKey(std::string_view problem) { return Stop(Kind::kNotAKey, problem); }
 
-void CaseEvents::Clear() {
-    events_.clear();
-    texts_.clear();
-    depth_ = 0;
-    bytes_ = 0;
-    stopped_ = false;
-}
-
 bool CaseEvents::Read(Case& result, std::string& error) const {
     CaseBuilder reader;
     std::string text;

@@ -137,11 +137,6 @@ public:
     // what stopped the reading, else of the first fault of the format).
     bool Read(Case& result, std::string& error) const;
 
-    // Forgets every event, keeping the memory they took, so that the events
-    // of another case can be recorded without allocating (a batch reuses
-    // them).
-    void Clear();
-
 private:
     enum class Kind : unsigned char;
     struct Event;
