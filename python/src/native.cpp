@@ -211,8 +211,15 @@ public:
 private:
     casefile::CaseEvents& events_;
 
-    // The text's UTF-8 form, which the str keeps while it lives.
+    // The text's UTF-8 form, which the str keeps while it lives: for a
+    // compact ASCII str (most keys and texts of a case) its characters
+    // themselves, as PyUnicode_AsUTF8AndSize gives them, without the call.
     static bool Utf8(PyObject* text, std::string_view& out) {
+        if (PyUnicode_IS_COMPACT_ASCII(text)) {
+            out = std::string_view(static_cast<const char*>(PyUnicode_DATA(text)),
+                                   static_cast<std::size_t>(PyUnicode_GET_LENGTH(text)));
+            return true;
+        }
         Py_ssize_t size = 0;
         const char* utf8 = PyUnicode_AsUTF8AndSize(text, &size);
         if (utf8 == nullptr) {
@@ -718,10 +725,14 @@ std::string BytesOf(py::handle bytes) {
 }
 
 // A dict as a batch entry: its events, to be read without the interpreter
-// lock.
-BatchEntry DictEntry(py::handle dict) {
+// lock, with room for `room` bytes of them at once (those of the dict
+// before: the cases of a batch are mostly alike); `room` becomes their size.
+BatchEntry DictEntry(py::handle dict, std::size_t& room) {
     BatchEntry entry;
-    DictFeed(entry.events.emplace()).Value(dict.ptr());
+    casefile::CaseEvents& events = entry.events.emplace();
+    events.Reserve(room + room / 4);
+    DictFeed(events).Value(dict.ptr());
+    room = events.RecordedBytes();
     return entry;
 }
 
@@ -731,10 +742,11 @@ BatchEntry DictEntry(py::handle dict) {
 // read and size the cases before them.
 py::list SizeMany(const py::list& cases, std::size_t threads) {
     std::vector<BatchEntry> entries(cases.size());
+    std::size_t room = 0;  // the bytes of the events of the dict before
     const CaseFeed feed = [&](std::size_t i, std::string&) {
         const py::tuple entry = cases[i].cast<py::tuple>();
         const std::string kind = entry[0].cast<std::string>();
-        if (kind == "dict") entries[i] = DictEntry(entry[1]);
+        if (kind == "dict") entries[i] = DictEntry(entry[1], room);
         else entries[i] = BatchEntry{std::nullopt, kind == "path", BytesOf(entry[1])};
         return true;
     };
@@ -1012,7 +1024,10 @@ PYBIND11_MODULE(_native, module) {
                "Reads the JSON text of a case file; raises CaseError");
     module.def("load", [](const py::bytes& path) { return ReadOne({std::nullopt, true, path}); }, py::arg("path"),
                "Reads a case file; raises CaseError");
-    module.def("build", [](const py::dict& dict) { return ReadOne(DictEntry(dict)); }, py::arg("case"),
+    module.def("build", [](const py::dict& dict) {
+        std::size_t room = 0;
+        return ReadOne(DictEntry(dict, room));
+    }, py::arg("case"),
                "Reads a case given as a dict, from its Python objects; raises CaseError");
     module.def("size", &SizeOne, py::arg("case"), "One sizing call of a read case");
     module.def(

@@ -105,6 +105,11 @@ TEST(CaseEvents, ReadAsTheTextThatGivesThem) {
             texts.emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
         }
     }
+    // Texts and keys whose lengths take one, two and three bytes as the
+    // events record them (below 128, below 16384, beyond).
+    texts.push_back("{\"warnings\": [\"" + std::string(127, 'a') + "\", \"" + std::string(128, 'b') + "\", \"" +
+                    std::string(16384, 'c') + "\"], \"parameters\": [[\"" + std::string(300, 'K') + "\", \"1\"]], \"" +
+                    std::string(20000, 'k') + "\": 1}");
     std::size_t compared = 0;
     for (const std::string& text : texts) {
         SCOPED_TRACE(text.substr(0, 200));

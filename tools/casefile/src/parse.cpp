@@ -34,6 +34,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <initializer_list>
 #include <limits>
 #include <map>
@@ -834,29 +835,34 @@ bool ParseCase(const std::string& text, Case& result, std::string& error) {
     return true;
 }
 
-// What a host gives as events, kept until they are read: each event with
-// its number, or the length of its text in texts_.
+// What a host gives as events, kept until they are read, one after the
+// other in one buffer: each event's kind (a byte), then a number's 8 bytes,
+// a boolean's byte, or a text's length (7 bits a byte, lowest first, each
+// byte but the last with its top bit set) and its bytes. So a case's events
+// take about the bytes of its compact JSON text: a host that records many
+// cases (a batch of dicts, while it holds its interpreter's lock) writes
+// little memory for each.
 enum class CaseEvents::Kind : unsigned char {
     kNull, kBoolean, kInteger, kUnsigned, kNumber, kText, kKey, kStartObject, kEndObject, kStartArray, kEndArray,
     // what stops the reading
     kOutOfRange, kNotAValue, kNotAKey, kTooLarge,
 };
 
-struct CaseEvents::Event {
-    Kind kind;
-    union {
-        bool flag;
-        std::int64_t integer;
-        std::uint64_t whole;
-        double number;
-        std::size_t size;
-    };
-};
-
 CaseEvents::CaseEvents() = default;
 CaseEvents::~CaseEvents() = default;
 CaseEvents::CaseEvents(CaseEvents&&) noexcept = default;
 CaseEvents& CaseEvents::operator=(CaseEvents&&) noexcept = default;
+
+void CaseEvents::Record(Kind kind, std::string_view text) {
+    recorded_.push_back(static_cast<char>(kind));
+    const bool hasText = kind == Kind::kText || kind == Kind::kKey || kind == Kind::kOutOfRange ||
+                         kind == Kind::kNotAValue || kind == Kind::kNotAKey;
+    if (!hasText) return;
+    std::size_t length = text.size();
+    for (; length >= 0x80; length >>= 7) recorded_.push_back(static_cast<char>(0x80 | (length & 0x7f)));
+    recorded_.push_back(static_cast<char>(length));
+    recorded_.append(text);
+}
 
 // The events' size is measured as the least their compact JSON text takes:
 // a text's bytes and its two quotes, a key's and its colon, one byte for a
@@ -867,39 +873,40 @@ bool CaseEvents::Add(Kind kind, std::string_view text) {
     if (stopped_) return false;
     bytes_ += kind == Kind::kText ? text.size() + 2 : kind == Kind::kKey ? text.size() + 3 : 1;
     if (bytes_ > kLargestCase) return Stop(Kind::kTooLarge, {});
-    Event event{};
-    event.kind = kind;
-    event.size = text.size();
-    events_.push_back(event);
-    texts_.append(text);
+    Record(kind, text);
+    return true;
+}
+
+bool CaseEvents::AddValue(Kind kind, const void* value, std::size_t size) {
+    if (!Add(kind)) return false;
+    recorded_.append(static_cast<const char*>(value), size);
     return true;
 }
 
 bool CaseEvents::Stop(Kind kind, std::string_view text) {
     if (stopped_) return false;
-    Event event{};
-    event.kind = kind;
-    event.size = text.size();
-    events_.push_back(event);
-    texts_.append(text);
+    Record(kind, text);
     stopped_ = true;
     return false;
 }
 
 bool CaseEvents::Null() { return Add(Kind::kNull); }
-bool CaseEvents::Boolean(bool value) { return Add(Kind::kBoolean) && ((events_.back().flag = value), true); }
+bool CaseEvents::Boolean(bool value) {
+    const char byte = value ? 1 : 0;
+    return AddValue(Kind::kBoolean, &byte, 1);
+}
 // A parser reads the digits of a whole number that is not negative as unsigned.
 bool CaseEvents::Integer(std::int64_t value) {
     if (value >= 0) return Unsigned(static_cast<std::uint64_t>(value));
-    return Add(Kind::kInteger) && ((events_.back().integer = value), true);
+    return AddValue(Kind::kInteger, &value, sizeof value);
 }
-bool CaseEvents::Unsigned(std::uint64_t value) { return Add(Kind::kUnsigned) && ((events_.back().whole = value), true); }
+bool CaseEvents::Unsigned(std::uint64_t value) { return AddValue(Kind::kUnsigned, &value, sizeof value); }
 bool CaseEvents::Number(double value) {
     if (!std::isfinite(value)) {
         const char* const text = std::isnan(value) ? "nan" : value > 0 ? "inf" : "-inf";
         return NotAValue(std::string("the number ") + text + " is not finite");
     }
-    return Add(Kind::kNumber) && ((events_.back().number = value), true);
+    return AddValue(Kind::kNumber, &value, sizeof value);
 }
 bool CaseEvents::NumberOutOfRange(std::string_view text) { return Stop(Kind::kOutOfRange, text); }
 bool CaseEvents::Text(std::string_view value) { return Add(Kind::kText, value); }
@@ -922,28 +929,40 @@ bool CaseEvents::Read(Case& result, std::string& error) const {
     CaseBuilder reader;
     std::string text;
     std::size_t at = 0;
-    const auto textOf = [&](const Event& event) -> std::string& {
-        text.assign(texts_, at, event.size);
-        at += event.size;
+    const auto textOf = [&]() -> std::string& {
+        std::size_t length = 0;
+        for (unsigned shift = 0;; shift += 7) {
+            const auto byte = static_cast<unsigned char>(recorded_[at++]);
+            length |= std::size_t{byte & 0x7fu} << shift;
+            if (byte < 0x80) break;
+        }
+        text.assign(recorded_, at, length);
+        at += length;
         return text;
     };
-    for (const Event& event : events_) {
+    const auto valueOf = [&](auto value) {
+        std::memcpy(&value, recorded_.data() + at, sizeof value);
+        at += sizeof value;
+        return value;
+    };
+    while (at < recorded_.size()) {
+        const auto kind = static_cast<Kind>(recorded_[at++]);
         bool going = true;
-        switch (event.kind) {
+        switch (kind) {
         case Kind::kNull: going = reader.null(); break;
-        case Kind::kBoolean: going = reader.boolean(event.flag); break;
-        case Kind::kInteger: going = reader.number_integer(event.integer); break;
-        case Kind::kUnsigned: going = reader.number_unsigned(event.whole); break;
-        case Kind::kNumber: going = reader.Real(event.number); break;
-        case Kind::kText: going = reader.string(textOf(event)); break;
-        case Kind::kKey: going = reader.key(textOf(event)); break;
+        case Kind::kBoolean: going = reader.boolean(valueOf(char{}) != 0); break;
+        case Kind::kInteger: going = reader.number_integer(valueOf(std::int64_t{})); break;
+        case Kind::kUnsigned: going = reader.number_unsigned(valueOf(std::uint64_t{})); break;
+        case Kind::kNumber: going = reader.Real(valueOf(double{})); break;
+        case Kind::kText: going = reader.string(textOf()); break;
+        case Kind::kKey: going = reader.key(textOf()); break;
         case Kind::kStartObject: going = reader.start_object(0); break;
         case Kind::kEndObject: going = reader.end_object(); break;
         case Kind::kStartArray: going = reader.start_array(0); break;
         case Kind::kEndArray: going = reader.end_array(); break;
-        case Kind::kOutOfRange: going = reader.OutOfRange(textOf(event)); break;
-        case Kind::kNotAValue: going = reader.Stop(reader.DocumentPathOfNext(), textOf(event)); break;
-        case Kind::kNotAKey: going = reader.Stop(reader.ObjectPath(), textOf(event)); break;
+        case Kind::kOutOfRange: going = reader.OutOfRange(textOf()); break;
+        case Kind::kNotAValue: going = reader.Stop(reader.DocumentPathOfNext(), textOf()); break;
+        case Kind::kNotAKey: going = reader.Stop(reader.ObjectPath(), textOf()); break;
         case Kind::kTooLarge: going = reader.Stop("the case", "larger than 64 MiB as a case text"); break;
         }
         if (!going) break;

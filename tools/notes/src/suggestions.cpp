@@ -394,9 +394,14 @@ std::string HeatRateWithoutQualifier(const std::string& units) {
 
 }  // namespace
 
-KnownNames::KnownNames(std::vector<std::string> names) : names_(std::move(names)) {
-    meanings_.reserve(names_.size());
-    for (const std::string& name : names_) meanings_.push_back(Meaning(name));
+KnownNames::KnownNames(std::vector<std::string> names) : names_(std::move(names)) {}
+
+const std::set<std::string>& KnownNames::MeaningOf(std::size_t i) const {
+    if (meanings_.empty()) {
+        meanings_.reserve(names_.size());
+        for (const std::string& name : names_) meanings_.push_back(Meaning(name));
+    }
+    return meanings_[i];
 }
 
 std::string ClosestName(const std::string& name, const std::vector<std::string>& known) {

@@ -160,16 +160,22 @@ public:
     // what stopped the reading, else of the first fault of the format).
     bool Read(Case& result, std::string& error) const;
 
+    // The bytes the events take, and room for that many, so that a host
+    // recording cases of about one size (a batch) takes each one's memory at
+    // once instead of growing it.
+    std::size_t RecordedBytes() const { return recorded_.size(); }
+    void Reserve(std::size_t bytes) { recorded_.reserve(bytes); }
+
 private:
     enum class Kind : unsigned char;
-    struct Event;
-    std::vector<Event> events_;
-    std::string texts_;       // the events' texts, one after the other
+    std::string recorded_;    // the events, one after the other
     std::size_t depth_ = 0;   // of the arrays and objects open
     std::size_t bytes_ = 0;   // the least the events so far take as a JSON text
     bool stopped_ = false;
 
+    void Record(Kind kind, std::string_view text);
     bool Add(Kind kind, std::string_view text = {});
+    bool AddValue(Kind kind, const void* value, std::size_t size);
     bool Stop(Kind kind, std::string_view text);
     bool Opened();
 };

@@ -16,11 +16,15 @@ class KnownNames {
 public:
     KnownNames(std::vector<std::string> names);  // NOLINT: a list of names is taken as it is
     const std::vector<std::string>& Names() const { return names_; }
-    const std::set<std::string>& MeaningOf(std::size_t i) const { return meanings_[i]; }
+    // What known name `i` says by its words. The meanings of all the names
+    // are worked out when one is first asked for: most cases name nothing
+    // that the module does not read, and never ask. (So a KnownNames is not
+    // to be shared by threads.)
+    const std::set<std::string>& MeaningOf(std::size_t i) const;
 
 private:
     std::vector<std::string> names_;
-    std::vector<std::set<std::string>> meanings_;
+    mutable std::vector<std::set<std::string>> meanings_;
 };
 
 // The known name closest to `name`: equal but for case, or within an edit
