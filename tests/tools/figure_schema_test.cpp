@@ -13,6 +13,8 @@
 
 #include "casefile/record_run.h"
 
+#include "sized_example.h"
+
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -25,24 +27,9 @@
 
 namespace {
 
-struct Sized {
-    casefile::Outcome outcome;
-    tool::CallRecord record;
-    rating::CheckOptions options;
-};
-
-Sized SizeExample(const char* name) {
-    casefile::Case sizingCase;
-    std::string problem;
-    EXPECT_TRUE(casefile::LoadCaseFile(std::string(AIRCOOLER_SOURCE_DIR) + "/examples/" + name, sizingCase, problem))
-        << problem;
-    Sized sized;
-    sized.outcome = casefile::RunCaseKeepingRecord(sizingCase, {}, sized.record);
-    EXPECT_TRUE(tool::ReadCheckOptions(sizingCase, sized.options, problem)) << problem;
-    return sized;
-}
-
-const char* const kExamples[] = {"naphtha-cooler.json", "gas-aftercooler.json", "naphtha-condenser.json"};
+using sized_example::kExamples;
+using sized_example::Sized;
+using sized_example::SizeExample;
 
 // The keys of one exported table, in order.
 std::vector<std::string> SchemaKeys(const nlohmann::json& table) {

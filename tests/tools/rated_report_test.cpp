@@ -10,6 +10,8 @@
 #include "casefile/record_run.h"
 #include "rating/rated_cooler.h"
 
+#include "sized_example.h"
+
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -144,24 +146,9 @@ TEST(RatedCooler, RateTextsAreReadOrRefusedNamingTheKey) {
     }
 }
 
-struct Sized {
-    casefile::Outcome outcome;
-    tool::CallRecord record;
-    rating::CheckOptions options;
-};
-
-Sized SizeExample(const char* name) {
-    casefile::Case sizingCase;
-    std::string problem;
-    EXPECT_TRUE(casefile::LoadCaseFile(std::string(AIRCOOLER_SOURCE_DIR) + "/examples/" + name, sizingCase, problem))
-        << problem;
-    Sized sized;
-    sized.outcome = casefile::RunCaseKeepingRecord(sizingCase, {}, sized.record);
-    EXPECT_TRUE(tool::ReadCheckOptions(sizingCase, sized.options, problem)) << problem;
-    return sized;
-}
-
-const char* const kExamples[] = {"naphtha-cooler.json", "gas-aftercooler.json", "naphtha-condenser.json"};
+using sized_example::kExamples;
+using sized_example::Sized;
+using sized_example::SizeExample;
 
 // The module's own design given back to rate, its air as the check's air
 // flow: every check figure is the check's of the module's design (the air

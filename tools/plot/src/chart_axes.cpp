@@ -72,4 +72,19 @@ void TicksUp(SvgDocument& svg, const Axis& axis, const PlotBox& box, const char*
     }
 }
 
+void OpenFramedChart(SvgDocument& svg, const char* style, const ChartFrame& frame, const Axis& across, const Axis& up,
+                     const PlotBox& box) {
+    OpenChart(svg, style);
+    svg.Text(30.0, 32.0, "heading", "title", frame.heading);
+    svg.Text(30.0, 54.0, "case", "case", frame.caseName);
+    TicksAcross(svg, across, box, across.low);
+    TicksUp(svg, up, box, "tick-label");
+    svg.Rect(box.left, box.top, box.right - box.left, box.bottom - box.top, "frame");
+    const double middleUp = (box.top + box.bottom) / 2.0;
+    svg.Text((box.left + box.right) / 2.0, box.bottom + 50.0, "axis-title", "axis-across", frame.acrossTitle,
+             " text-anchor=\"middle\"");
+    svg.Text(40.0, middleUp, "axis-title", "axis-up", frame.upTitle,
+             " text-anchor=\"middle\" transform=\"rotate(-90 40.00 " + SvgCoordinate(middleUp) + ")\"");
+}
+
 }  // namespace tool

@@ -91,18 +91,11 @@ std::string RenderFrontierChart(const FrontierChart& chart) {
     const auto y = [&](double value) { return Place(value, power, kPlot.bottom, kPlot.top); };
 
     SvgDocument svg;
-    OpenChart(svg, kStyle);
-    svg.Text(30.0, 32.0, "heading", "title", "Fan power against bare tube area: the advisory designs' frontier");
-    svg.Text(30.0, 54.0, "case", "case", chart.caseName);
-    TicksAcross(svg, area, kPlot, area.low);
-    TicksUp(svg, power, kPlot, "tick-label");
-    svg.Rect(kPlot.left, kPlot.top, kPlot.right - kPlot.left, kPlot.bottom - kPlot.top, "frame");
-    const double middleUp = (kPlot.top + kPlot.bottom) / 2.0;
-    svg.Text((kPlot.left + kPlot.right) / 2.0, kPlot.bottom + 50.0, "axis-title", "axis-across",
-             chart.si ? "Bare tube area (m\xC2\xB2)" : "Bare tube area (ft\xC2\xB2)", " text-anchor=\"middle\"");
-    svg.Text(40.0, middleUp, "axis-title", "axis-up",
-             chart.si ? "Total fan shaft power (kW)" : "Total fan shaft power (hp)",
-             " text-anchor=\"middle\" transform=\"rotate(-90 40.00 " + SvgCoordinate(middleUp) + ")\"");
+    OpenFramedChart(svg, kStyle,
+                    {"Fan power against bare tube area: the advisory designs' frontier", chart.caseName,
+                     chart.si ? "Bare tube area (m\xC2\xB2)" : "Bare tube area (ft\xC2\xB2)",
+                     chart.si ? "Total fan shaft power (kW)" : "Total fan shaft power (hp)"},
+                    area, power, kPlot);
 
     std::string run;
     for (const FrontierChartPoint& p : frontier)

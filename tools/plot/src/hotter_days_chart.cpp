@@ -75,18 +75,10 @@ std::string RenderHotterDaysChart(const HotterDaysChart& chart) {
     const auto y = [&](double fahrenheit) { return Place(OnScale(fahrenheit, si), up, box.bottom, box.top); };
 
     SvgDocument svg;
-    OpenChart(svg, kStyle);
-    svg.Text(30.0, 32.0, "heading", "title", "Process outlet temperature on hotter days");
-    svg.Text(30.0, 54.0, "case", "case", chart.caseName);
-
-    TicksAcross(svg, across, box, across.low);
-    TicksUp(svg, up, box, "tick-label");
-    svg.Rect(box.left, box.top, box.right - box.left, box.bottom - box.top, "frame");
-    const double middleUp = (box.top + box.bottom) / 2.0;
-    svg.Text((box.left + box.right) / 2.0, box.bottom + 50.0, "axis-title", "axis-across",
-             "Air inlet temperature (" + units + ")", " text-anchor=\"middle\"");
-    svg.Text(40.0, middleUp, "axis-title", "axis-up", "Process outlet temperature (" + units + ")",
-             " text-anchor=\"middle\" transform=\"rotate(-90 40.00 " + SvgCoordinate(middleUp) + ")\"");
+    OpenFramedChart(svg, kStyle,
+                    {"Process outlet temperature on hotter days", chart.caseName, "Air inlet temperature (" + units + ")",
+                     "Process outlet temperature (" + units + ")"},
+                    across, up, box);
 
     // The target outlet across, the design's air inlet up.
     svg.Line(box.left, y(chart.targetOutletF), box.right, y(chart.targetOutletF), "target");

@@ -101,8 +101,7 @@ Advice Advise(const CallRecord& record, const rating::CheckOptions& options) {
         advice.why = why;
         return advice;
     }
-    advice.input.design = CheckInputFromRecord(*record, options);
-    advice.input.overdesignFactor = record->overdesignFactor;
+    advice.input = AdvisoryInputFromRecord(*record, options);
     advice.moduleCheck = rating::RateCheck(advice.input.design);
     if (!advice.moduleCheck.rated) {
         advice.why = "the cooler was not checked: " + advice.moduleCheck.notRated;

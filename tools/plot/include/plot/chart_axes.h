@@ -65,4 +65,16 @@ void TicksAcross(SvgDocument& svg, const Axis& axis, const PlotBox& box, double 
 // in the class `labelClass`.
 void TicksUp(SvgDocument& svg, const Axis& axis, const PlotBox& box, const char* labelClass);
 
+// A chart of one axis across and one up: its opening (OpenChart), its
+// heading and case name, both axes' ticks, the frame and the two axes'
+// titles.
+struct ChartFrame {
+    std::string heading;
+    std::string caseName;
+    std::string acrossTitle;
+    std::string upTitle;
+};
+void OpenFramedChart(SvgDocument& svg, const char* style, const ChartFrame& frame, const Axis& across, const Axis& up,
+                     const PlotBox& box);
+
 }  // namespace tool
