@@ -1,7 +1,7 @@
 // The limits of the advisory design, as one table: each limit's name, the
 // figure it tests against its bound and in which sense, the text that shows
 // it with its numbers, and how the search may decide it without rating a
-// candidate. The test of a candidate, the search's rules, the binding count,
+// candidate. The test of a candidate, the search's rules, the limits' uses,
 // the report's texts, the JSON names and the docs all read this table; a
 // limit is added by adding its row (one decided only by rating needs nothing
 // else).
@@ -14,9 +14,8 @@
 
 namespace rating {
 
-// The limits, in the order of the table (which breaks ties between binding
-// limits). kNone names no limit: the binding limit of a design that no
-// candidate comes before.
+// The limits, in the order of the table (which breaks ties between the uses
+// of the limits that hold a design). kNone names no limit.
 enum class AdvisoryLimit {
     kCapacity,          // check capacity at least the duty x the overdesign factor
     kTubePressureDrop,  // at most the allowed tube-side pressure drop
