@@ -108,8 +108,7 @@ public:
             // The fastest strip of a plane first: its failed capacities fail
             // the shorter cells of the slower strips.
             for (int plane = 0; plane < layout_.Planes(); ++plane) {
-                if (BeatenFrom({layout_.WidthOf(plane), layout_.ArrangementOf(plane), 0, 0})) continue;
-                for (int v = layout_.velocities - 1; v >= 0; --v) Walk(plane, v);
+                for (int v = FirstBeatenVelocity(plane) - 1; v >= 0; --v) Walk(plane, v);
             }
         }
         if (found_.empty()) {
@@ -135,12 +134,28 @@ public:
 private:
     // ---- Walking a strip ----
 
-    // The strip's shortest cell is tried before the strip is opened: where
-    // it is beaten, so is the whole strip.
+    // The slowest velocity whose strip of a plane is beaten from its
+    // shortest cell (the number of velocities when none is), by bisection:
+    // a strip beaten there has the faster strips beaten there too, their
+    // area the same and their power and cost more.
+    int FirstBeatenVelocity(int plane) {
+        const Cell shortest{layout_.WidthOf(plane), layout_.ArrangementOf(plane), 0, 0};
+        int low = 0;                      // strips below it are not beaten
+        int high = layout_.velocities;    // strips from it on are
+        while (low < high) {
+            const int middle = (low + high) / 2;
+            Cell cell = shortest;
+            cell.velocity = middle;
+            if (BeatenFrom(cell)) high = middle;
+            else low = middle + 1;
+        }
+        return high;
+    }
+
+    // A strip not beaten from its shortest cell, walked.
     void Walk(int plane, int v) {
         const int w = layout_.WidthOf(plane);
         const int a = layout_.ArrangementOf(plane);
-        if (BeatenFrom({w, a, 0, v})) return;
         // The lengths not known to fail, again after each cell (whose
         // rating may spread failures along the strip).
         for (Mask open = layout_.every & ~masks_.Failing(plane, v); open != 0;) {
