@@ -88,9 +88,12 @@ def test_the_page_s_units_views_are_the_figures_units(client, example):
                     (f"advisory.{name}.quantities", "quantities", page["advisory"][name]["quantities"])]
     objects += [(f"advisory.frontier[{index}]", "frontier", point)
                 for index, point in enumerate(page["advisory"]["frontier"])]
-    objects.append(("simulation", "hotterDays", page["simulation"]))
-    objects += [(f"simulation.points[{index}]", "simulation", point)
-                for index, point in enumerate(page["simulation"]["points"])]
+    # The hotter days of the module's design and of each advisory design.
+    for path, days in [("simulation", page["simulation"])] + [
+            (f"advisory.{name}.simulation", page["advisory"][name]["simulation"])
+            for name in ("leastCost", "leastArea", "leastPower")]:
+        objects.append((path, "hotterDays", days))
+        objects += [(f"{path}.points[{index}]", "simulation", point) for index, point in enumerate(days["points"])]
     for path, table, values in objects:
         for figure in FIGURES[table]:
             value = values[figure["key"]]
