@@ -197,11 +197,12 @@ English units; then the design's priced ``quantities``.""", extra=("quantities",
 
 AdvisoryDesign = _figures_type("AdvisoryDesign", "advisory", """One advisory design, one field per figure of the tool's report:
 ``Outcome.advisory.least_cost`` in SI units, ``Outcome.advisory_english.least_cost`` in the
-report's English units; then its priced ``quantities``. ``limit_use`` maps
+report's English units; then its priced ``quantities`` and its hotter days,
+``simulation`` (a Simulation at the module's air inlets). ``limit_use`` maps
 each limit's name ("capacity", "tube-pressure-drop", ...) to the share of
 its bound the design takes (1 at the bound), ``binding_limit`` names the
 limit of the highest use that can hold it, ``grid_edges`` the ends of the
-search's grid it stands at ("faceVelocity-max", ...).""", extra=("quantities",))
+search's grid it stands at ("faceVelocity-max", ...).""", extra=("quantities", "simulation"))
 
 FrontierPoint = _figures_type("FrontierPoint", "frontier", """One design of the area-power frontier: an acceptable cooler that no
 other has both less bare area and less fan power than.""")
@@ -233,8 +234,9 @@ Rated = _figures_type("Rated", "rated", """A cooler the engineer gave to rate (t
 one field per figure of the tool's report: ``Outcome.rated`` in SI units,
 ``Outcome.rated_english`` in the report's English units; then its ``check``
 (a Check, with the same ``quantities``), ``limit_use`` (each limit's use by
-its name, 1 at the bound and above 1 past it) and its priced ``quantities``.""",
-                      extra=("check", "limit_use", "quantities"))
+its name, 1 at the bound and above 1 past it), its priced ``quantities`` and
+its hotter days, ``simulation`` (a Simulation at the module's air inlets).""",
+                      extra=("check", "limit_use", "quantities", "simulation"))
 
 
 SimulationPoint = _figures_type("SimulationPoint", "simulation", """The cooler at one air inlet temperature on a hotter day: its fans move
@@ -304,12 +306,25 @@ def _quantities(found, si):
     return _figures_record(Quantities, "quantities", found, si)
 
 
+def _simulation(found, si):
+    """A design's hotter days (the report's "simulation"), or None."""
+    if found is None:
+        return None
+    points = tuple(_figures_record(SimulationPoint, "simulation", point, si) for point in found["points"])
+    return _figures_record(Simulation, "hotterDays", found, si, extra={"points": points})
+
+
 def _advisory_design(found, si):
-    """One advisory design: its figures, then its ``quantities``."""
+    """One advisory design: its figures, then its ``quantities`` and ``simulation``."""
     if found is None:
         return None
     return _figures_record(AdvisoryDesign, "advisory", found, si,
-                           extra={"quantities": _quantities(found.get("quantities"), si)})
+                           extra={"quantities": _quantities(found.get("quantities"), si),
+                                  "simulation": _simulation(found.get("simulation"), si)})
+
+
+# The designs whose hotter days Outcome.simulation gives, as the report names them.
+DESIGNS = ("module", "leastCost", "leastArea", "leastPower", "rated")
 
 
 class Outcome:
@@ -422,7 +437,8 @@ class Outcome:
         quantities = _quantities(found.get("quantities"), si)
         check = _figures_record(Check, "check", found["check"], si, extra={"quantities": quantities})
         return _figures_record(Rated, "rated", found, si, extra={"check": check, "limit_use": dict(found["limitUse"]),
-                                                                 "quantities": quantities})
+                                                                 "quantities": quantities,
+                                                                 "simulation": _simulation(found.get("simulation"), si)})
 
     @property
     def rated(self) -> Optional[Rated]:
@@ -440,28 +456,38 @@ class Outcome:
         """The design on hotter days, in SI units (K; W, kg/s, W/m2/K) or
         with ``english`` in the report's English units: at the air inlet
         temperatures ``air_inlet`` (K, or deg F with ``english``), else at
-        the case's check option simulateAirInlet or the design's air inlet,
-        + 5 K and + 10 K. ``design`` names the design: "module", the module's
-        design as the check rates it. None for a call that sized no design
-        the check rates.
+        the case's check option simulateAirInlet or the module's design air
+        inlet, + 5 K and + 10 K. ``design`` names the design: "module", the
+        module's design as the check rates it; "leastCost", "leastArea" or
+        "leastPower", an advisory design; "rated", the cooler the case gave
+        to rate. None when the call has no such design (no design the check
+        rates, no advisory design, no cooler rated).
 
         >>> import aircooler
         >>> days = aircooler.size(aircooler.example()).simulation(air_inlet=[308.15])
         >>> round(days.points[0].air_inlet, 2), days.points[0].capped
         (308.15, False)
         """
-        if air_inlet is None and design == "module":
-            found = self._read("check_report").get("simulation")
+        if design not in DESIGNS:
+            raise ValueError(f"no design {design!r}: the designs are: {', '.join(DESIGNS)}")
+        if air_inlet is None:
+            found = self._default_days(design)
         elif self._sized is None:
             raise ValueError("the outcome keeps no case record to simulate from")
         else:
             inlets = [float(t) if english else float(t) * 9.0 / 5.0 - 459.67 for t in (air_inlet or [])]
             found = json.loads(self._sized.simulation(design, inlets))
-        if found is None:
-            return None
-        si = not english
-        points = tuple(_figures_record(SimulationPoint, "simulation", point, si) for point in found["points"])
-        return _figures_record(Simulation, "hotterDays", found, si, extra={"points": points})
+        return _simulation(found, si=not english)
+
+    def _default_days(self, design):
+        """The report's "simulation" of a design, at the module's air inlets, or None."""
+        if design == "module":
+            return self._read("check_report").get("simulation")
+        if design == "rated":
+            found = self._read("check_report").get("rated")
+        else:
+            found = (self.report.get("advisory") or {}).get(design)
+        return found.get("simulation") if isinstance(found, dict) else None
 
     def _advisory(self, si):
         found = self.report.get("advisory")

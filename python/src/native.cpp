@@ -26,6 +26,7 @@
 #include "report/check_report.h"
 #include "report/design_report.h"
 #include "report/advisory_report.h"
+#include "report/rated_report.h"
 #include "report/simulation_report.h"
 #include "report/figure_schema.h"
 #include "sketch/cooler_sketch.h"
@@ -386,6 +387,29 @@ private:
     };
     std::unique_ptr<AdviceOnce> advice_ = std::make_unique<AdviceOnce>();
 };
+
+// The hotter days of one design of a call as --report --json writes them
+// ("null" when it has no such design): "module", an advisory design by its
+// key, or "rated", the case's cooler to rate; at `airInletsF` (deg F), or at
+// the module's air inlets when that is empty.
+std::string DesignSimulationJson(const SizedCase& sized, const std::string& design,
+                                 const std::vector<double>& airInletsF) {
+    if (design == "module") {
+        const std::optional<rating::Simulation> simulation =
+            tool::ModuleHotterDays(sized.record(), sized.options(), airInletsF);
+        return simulation ? tool::SimulationJson(*simulation) : "null";
+    }
+    if (design == "rated") {
+        if (!sized.rate()) return "null";
+        const tool::RatedView view = tool::RateGiven(sized.record(), sized.options(), *sized.rate());
+        if (!view.why.empty()) return "null";
+        return tool::SimulationJson(tool::CandidateHotterDays(view.rated.cooler, view.input.design, airInletsF));
+    }
+    const tool::Advice& advice = sized.advice();
+    const rating::AdvisoryDesign* found = tool::AdvisoryDesignNamed(advice, design);
+    if (found == nullptr) return "null";
+    return tool::SimulationJson(tool::CandidateHotterDays(found->design, advice.input.design, airInletsF));
+}
 
 // One call of the module's own code path for the case, with its notes and
 // the record that it hands back (none when the call ended before the engine
@@ -1006,19 +1030,23 @@ PYBIND11_MODULE(_native, module) {
         .def(
             "simulation",
             [](const SizedCase& sized, const std::string& design, const std::vector<double>& airInletsF) {
-                if (design != "module") throw py::value_error("no design \"" + design + "\": the designs are: module");
+                const bool known = design == "module" || design == "rated" || design == "leastCost" ||
+                                   design == "leastArea" || design == "leastPower";
+                if (!known) {
+                    throw py::value_error("no design \"" + design +
+                                          "\": the designs are: module, leastCost, leastArea, leastPower, rated");
+                }
                 std::string json;
                 {
                     py::gil_scoped_release unlocked;
-                    const std::optional<rating::Simulation> simulation =
-                        tool::ModuleHotterDays(sized.record(), sized.options(), airInletsF);
-                    json = simulation ? tool::SimulationJson(*simulation) : "null";
+                    json = DesignSimulationJson(sized, design, airInletsF);
                 }
                 return py::bytes(json);
             },
             py::arg("design"), py::arg("air_inlets_f"),
-            "The hotter days of a design (\"module\") at air inlets in deg F (empty: the case's check option or "
-            "the defaults), as --report --json's \"simulation\"; null without a design the check rates");
+            "The hotter days of a design (\"module\", \"leastCost\", \"leastArea\", \"leastPower\" or "
+            "\"rated\") at air inlets in deg F (empty: the case's check option or the defaults of the module's "
+            "design air inlet), as --report --json's \"simulation\"; null without that design");
 
     module.def("parse", [](const py::bytes& text) { return ReadOne({std::nullopt, false, text}); }, py::arg("text"),
                "Reads the JSON text of a case file; raises CaseError");

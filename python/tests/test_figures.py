@@ -40,8 +40,9 @@ def test_the_report_objects_and_the_check_dataclass_hold_exactly_the_figures(exa
     assert list(report["check"]) == keys("check")
     assert list(report["quantities"]) == keys("quantities")
     for design in ("leastCost", "leastArea", "leastPower"):
-        assert list(report["advisory"][design]) == keys("advisory") + ["quantities"]
+        assert list(report["advisory"][design]) == keys("advisory") + ["quantities", "simulation"]
         assert list(report["advisory"][design]["quantities"]) == keys("quantities")
+        assert list(report["advisory"][design]["simulation"]) == list(report["simulation"])
     assert report["advisory"]["frontier"]
     assert all(list(point) == keys("frontier") for point in report["advisory"]["frontier"])
     assert list(report["advisory"]["costBasis"]) == keys("costBasis")
@@ -63,7 +64,8 @@ def test_the_report_objects_and_the_check_dataclass_hold_exactly_the_figures(exa
     assert not [field for field in fields if re.search(r"_(ft2?|in|lb_h|ft_min|ft_s|psi|hp|btu_h|btu_h_f|f)$", field)]
     assert outcome.check_english.air_flow == report["check"]["airFlowLbH"]
     advisory = [field.name for field in dataclasses.fields(outcome.advisory.least_area)]
-    assert advisory[-1] == "quantities" and len(advisory) == len(set(advisory)) == len(keys("advisory")) + 1
+    assert advisory[-2:] == ["quantities", "simulation"]
+    assert len(advisory) == len(set(advisory)) == len(keys("advisory")) + 2
     quantities = [field.name for field in dataclasses.fields(outcome.check.quantities)]
     assert len(quantities) == len(set(quantities)) == len(keys("quantities"))
     assert outcome.check_english.quantities.bundle_mass == report["quantities"]["bundleMassLb"]
@@ -86,9 +88,12 @@ def test_the_page_s_units_views_are_the_figures_units(client, example):
                     (f"advisory.{name}.quantities", "quantities", page["advisory"][name]["quantities"])]
     objects += [(f"advisory.frontier[{index}]", "frontier", point)
                 for index, point in enumerate(page["advisory"]["frontier"])]
-    objects.append(("simulation", "hotterDays", page["simulation"]))
-    objects += [(f"simulation.points[{index}]", "simulation", point)
-                for index, point in enumerate(page["simulation"]["points"])]
+    # The hotter days of the module's design and of each advisory design.
+    for path, days in [("simulation", page["simulation"])] + [
+            (f"advisory.{name}.simulation", page["advisory"][name]["simulation"])
+            for name in ("leastCost", "leastArea", "leastPower")]:
+        objects.append((path, "hotterDays", days))
+        objects += [(f"{path}.points[{index}]", "simulation", point) for index, point in enumerate(days["points"])]
     for path, table, values in objects:
         for figure in FIGURES[table]:
             value = values[figure["key"]]

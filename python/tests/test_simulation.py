@@ -1,8 +1,9 @@
 """Outcome.simulation: the module's design on hotter days, as the tool's
 --report --json "simulation" gives it, in SI units (K on its scale, the
 margin a difference) and in English units; the air inlets given in K or in
-deg F; the case's check option simulateAirInlet; a bad design name refused;
-a pickled outcome keeps the default days."""
+deg F; the case's check option simulateAirInlet; each advisory design and a
+rated cooler as the report's own "simulation" of it; a bad design name
+refused; a pickled outcome keeps the default days."""
 
 import copy
 import json
@@ -56,10 +57,31 @@ def test_the_case_s_check_option_names_the_days():
         aircooler.size(case)
 
 
+@pytest.mark.parametrize("design", ["leastCost", "leastArea", "leastPower", "rated"])
+def test_each_design_s_days_are_the_report_s_at_the_module_s_air_inlets(design):
+    outcome = aircooler.rate(aircooler.example(), aircooler.Cooler(bays=2, bay_width=4.267, tube_length=12.192,
+                                                                   tube_rows=4, tube_passes=4, face_velocity=2.54))
+    report = outcome.report
+    tool = (report["rated"] if design == "rated" else report["advisory"][design])["simulation"]
+    days = outcome.simulation(design, english=True)
+    assert [p.air_inlet for p in days.points] == [p["airInletF"] for p in report["simulation"]["points"]]
+    assert [p.process_outlet for p in days.points] == [p["processOutletF"] for p in tool["points"]]
+    assert days.hottest_air_inlet == tool["hottestAirInletF"] and days.margin == tool["marginF"]
+    # The dataclass of the design carries the same days; given air inlets are
+    # simulated afresh, and the design's own give the report's.
+    fields = {"leastCost": "least_cost", "leastArea": "least_area", "leastPower": "least_power"}
+    holder = outcome.rated_english if design == "rated" else getattr(outcome.advisory_english, fields[design])
+    assert holder.simulation == days
+    assert outcome.simulation(design, air_inlet=[p.air_inlet for p in days.points], english=True) == days
+
+
 def test_an_unknown_design_is_refused_and_a_pickled_outcome_keeps_its_default_days():
     outcome = aircooler.size(aircooler.example())
-    with pytest.raises(ValueError, match="module"):
-        outcome.simulation("leastArea", air_inlet=[300.0])
+    with pytest.raises(ValueError, match="module, leastCost, leastArea, leastPower, rated"):
+        outcome.simulation("cheapest", air_inlet=[300.0])
+    with pytest.raises(ValueError, match="no design 'cheapest'"):
+        outcome.simulation("cheapest")
+    assert outcome.simulation("rated") is None  # the case gives no cooler to rate
     kept = pickle.loads(pickle.dumps(outcome))
     assert kept.simulation() == outcome.simulation()
     with pytest.raises(ValueError, match="no case record"):

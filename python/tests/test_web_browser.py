@@ -163,17 +163,29 @@ def test_the_tables_are_headed_by_the_tools_figures(sized_example):
 
 
 def test_the_hotter_days_table_and_chart_are_the_reports(sized_example):
+    # The module's design, then each advisory design: two cells each per air
+    # inlet, a hottest air each, a line and its points each on the chart.
     browser = sized_example
-    days = aircooler.size(aircooler.example()).report["simulation"]
+    report = aircooler.size(aircooler.example()).report
+    designs = [report["simulation"]] + [report["advisory"][name]["simulation"]
+                                        for name in ("leastCost", "leastArea", "leastPower")]
     rows = browser.find_elements("css selector", "#hotter-days tr[data-point]")
-    assert len(rows) == len(days["points"])
-    for row, point in zip(rows, days["points"]):
+    assert len(rows) == len(designs[0]["points"])
+    for index, row in enumerate(rows):
         cells = row.find_elements("tag name", "td")
-        assert float(cells[0].text.split()[0]) == pytest.approx(point["airInletF"], rel=1e-3)
-        assert float(cells[1].text.split()[0]) == pytest.approx(point["processOutletF"], rel=1e-3)
-        assert float(cells[2].text.split()[0]) == pytest.approx(point["dutyFraction"], rel=1e-3)
-    assert "Hottest air for the duty" in browser.find_element("id", "hottest-air").text
-    assert len(browser.find_elements("css selector", "#hotter-days-chart circle.outlet")) == len(days["points"])
+        assert float(cells[0].text.split()[0]) == pytest.approx(designs[0]["points"][index]["airInletF"], rel=1e-3)
+        for d, days in enumerate(designs):
+            point = days["points"][index]
+            assert float(cells[1 + 2 * d].text.split()[0]) == pytest.approx(point["processOutletF"], rel=1e-3)
+            assert float(cells[2 + 2 * d].text.split()[0]) == pytest.approx(point["dutyFraction"], rel=1e-3)
+    hottest = browser.find_element("id", "hottest-air").text.split("\n")
+    assert [line.split(":")[0] for line in hottest] == [
+        "Hottest air for the duty, " + name
+        for name in ("module's design", "least-cost design", "least-area design", "least-power design")]
+    for d, days in enumerate(designs):
+        dots = browser.find_elements("css selector", f"#hotter-days-chart circle.outlet.design-{d}")
+        assert len(dots) == len(days["points"])
+        assert browser.find_elements("css selector", f"#hotter-days-chart path.chart-line.design-{d}")
     assert browser.find_elements("css selector", "#hotter-days-chart line.chart-target")
 
 

@@ -169,11 +169,7 @@ AdvisoryCandidate Candidates::RateCandidate(int bays, const Cell& cell) const {
     c.airFlow = CoolerAirFlow(bays, cell);
     c.airOutletTemperature = AirOutletTemperatureOf(bays, cell);
     c.areaKey = bays * BayAreaKey(cell.width, cell.arrangement, cell.length);
-    CheckInput in = input_.design;
-    in.geometry = CandidateGeometry(c, input_.design.geometry);
-    in.process.airFlow = c.airFlow;
-    in.process.airOutletTemperature = c.airOutletTemperature;
-    c.check = RateCheckFigures(in);
+    c.check = RateCheckFigures(CandidateCheckInput(c, input_.design));
     c.failedLimits = FailedLimits(LimitFiguresOf(c, shared_));
     c.totalEvaluatedCost = CostOf(bays, cell, c.check.bareArea, c.check.totalFanPower);
     return c;
@@ -188,6 +184,14 @@ CoolerGeometry CandidateGeometry(const AdvisoryCandidate& candidate, const Coole
     g.tubeLength = candidate.tubeLength;
     g.fansPerBay = candidate.fansPerBay;
     return g;
+}
+
+CheckInput CandidateCheckInput(const AdvisoryCandidate& candidate, const CheckInput& module) {
+    CheckInput in = module;
+    in.geometry = CandidateGeometry(candidate, module.geometry);
+    in.process.airFlow = candidate.airFlow;
+    in.process.airOutletTemperature = candidate.airOutletTemperature;
+    return in;
 }
 
 Rank RankOf(const AdvisoryCandidate& candidate, long long index) {

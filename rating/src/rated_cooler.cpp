@@ -28,20 +28,8 @@ AdvisoryCandidate GivenCandidate(const AdvisoryInput& module, const GivenCooler&
     return c;
 }
 
-namespace {
-
-CheckInput InputOf(const AdvisoryInput& module, const AdvisoryCandidate& c) {
-    CheckInput in = module.design;
-    in.geometry = CandidateGeometry(c, module.design.geometry);
-    in.process.airFlow = c.airFlow;
-    in.process.airOutletTemperature = c.airOutletTemperature;
-    return in;
-}
-
-}  // namespace
-
 CheckInput GivenCoolerInput(const AdvisoryInput& module, const GivenCooler& cooler) {
-    return InputOf(module, GivenCandidate(module, cooler));
+    return CandidateCheckInput(GivenCandidate(module, cooler), module.design);
 }
 
 double ExcessAreaPercent(double capacityRatio, double overdesignFactor) {
@@ -51,7 +39,7 @@ double ExcessAreaPercent(double capacityRatio, double overdesignFactor) {
 RatedCooler RateGivenCooler(const AdvisoryInput& module, const GivenCooler& cooler) {
     RatedCooler rated;
     rated.cooler = GivenCandidate(module, cooler);
-    const CheckInput in = InputOf(module, rated.cooler);
+    const CheckInput in = CandidateCheckInput(rated.cooler, module.design);
     rated.cooler.check = RateCheck(in);
     const CheckResult& check = rated.cooler.check;
     if (!check.rated) return rated;

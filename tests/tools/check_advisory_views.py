@@ -79,14 +79,16 @@ def limit_uses(section):
 def frontier_table(section):
     lines = section.rstrip("\n").split("\n")
     start = next(i for i, line in enumerate(lines) if line.startswith("  Bays  Width"))
-    return [cells(line) for line in lines[start + 2:]]
+    end = next((i for i, line in enumerate(lines) if line.startswith("  Hotter days of ")), len(lines))
+    return [cells(line) for line in lines[start + 2:end]]
 
 
 def check_case(tool, work, case):
     report = run(tool, "--report", case)
     section = report[report.index("\nAdvisory design\n"):]
     marks = ["  Least cost, the recommended design: ", "  Least area: ", "  Least power: ", "  Priced quantities",
-             "  Area-power frontier: "]
+             "  Area-power frontier: ", "  Hotter days of the least-cost design",
+             "  Hotter days of the least-area design", "  Hotter days of the least-power design"]
     at = [section.find(mark) for mark in marks]
     check(-1 not in at and at == sorted(at), f"the section's order: {list(zip(marks, at))}")
 

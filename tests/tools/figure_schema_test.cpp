@@ -44,6 +44,20 @@ std::vector<std::string> Keys(const nlohmann::ordered_json& object) {
     return keys;
 }
 
+// A design's "simulation" holds the figures of the module's, a point at each
+// of the module's air inlets, and the module's design air inlet and target.
+void ExpectSimulationAtModuleInlets(const nlohmann::ordered_json& simulation, const nlohmann::ordered_json& module,
+                                    const nlohmann::json& schema) {
+    EXPECT_EQ(Keys(simulation), Keys(module));
+    ASSERT_EQ(simulation.at("points").size(), module.at("points").size());
+    for (std::size_t i = 0; i < module.at("points").size(); ++i) {
+        EXPECT_EQ(Keys(simulation.at("points")[i]), SchemaKeys(schema.at("simulation")));
+        EXPECT_EQ(simulation.at("points")[i].at("airInletF"), module.at("points")[i].at("airInletF"));
+    }
+    EXPECT_EQ(simulation.at("designAirInletF"), module.at("designAirInletF"));
+    EXPECT_EQ(simulation.at("targetOutletF"), module.at("targetOutletF"));
+}
+
 TEST(FigureSchema, TheReportJsonHoldsExactlyTheFiguresOfEachTable) {
     const nlohmann::json schema = nlohmann::json::parse(tool::FigureSchemaJson());
     for (const char* example : kExamples) {
@@ -64,12 +78,16 @@ TEST(FigureSchema, TheReportJsonHoldsExactlyTheFiguresOfEachTable) {
         ASSERT_FALSE(report.at("simulation").at("points").empty());
         for (const nlohmann::ordered_json& point : report.at("simulation").at("points"))
             EXPECT_EQ(Keys(point), SchemaKeys(schema.at("simulation")));
-        // Each design's figures, then its quantities.
+        // Each design's figures, then its quantities and its hotter days, at
+        // the module's air inlets.
         std::vector<std::string> design = SchemaKeys(schema.at("advisory"));
-        design.push_back("quantities");
+        design.insert(design.end(), {"quantities", "simulation"});
         for (const char* name : {"leastCost", "leastArea", "leastPower"}) {
-            EXPECT_EQ(Keys(report.at("advisory").at(name)), design);
-            EXPECT_EQ(Keys(report.at("advisory").at(name).at("quantities")), SchemaKeys(schema.at("quantities")));
+            SCOPED_TRACE(name);
+            const nlohmann::ordered_json& d = report.at("advisory").at(name);
+            EXPECT_EQ(Keys(d), design);
+            EXPECT_EQ(Keys(d.at("quantities")), SchemaKeys(schema.at("quantities")));
+            ExpectSimulationAtModuleInlets(d.at("simulation"), report.at("simulation"), schema);
         }
         const nlohmann::ordered_json& frontier = report.at("advisory").at("frontier");
         ASSERT_FALSE(frontier.empty());
@@ -172,8 +190,9 @@ TEST(FigureSchema, TheRatedCoolerHoldsExactlyItsFigures) {
         tool::RenderReportJson(sized.outcome, sized.record, sized.options, tool::AdvisoryPart::kLeftOut, given));
     const nlohmann::ordered_json& rated = report.at("rated");
     std::vector<std::string> keys = SchemaKeys(schema.at("rated"));
-    keys.insert(keys.end(), {"check", "limitUse", "quantities"});
+    keys.insert(keys.end(), {"check", "limitUse", "quantities", "simulation"});
     EXPECT_EQ(Keys(rated), keys);
+    ExpectSimulationAtModuleInlets(rated.at("simulation"), report.at("simulation"), schema);
     EXPECT_EQ(Keys(rated.at("check")), SchemaKeys(schema.at("check")));
     EXPECT_EQ(Keys(rated.at("quantities")), SchemaKeys(schema.at("quantities")));
     std::vector<std::string> limits;

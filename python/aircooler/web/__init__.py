@@ -140,12 +140,22 @@ def figure_units(figures, key, value):
     return [units, *si] if si else [units, None, None]
 
 
+def _simulation_sections(path, simulation):
+    """The sections of a design's hotter days at ``path`` ("simulation",
+    "advisory.leastCost.simulation"): its own figures and each point's."""
+    if not isinstance(simulation, dict):
+        return []
+    return [(path, "hotterDays", {key: value for key, value in simulation.items() if key != "points"})] + [
+        (f"{path}.points[{index}]", "simulation", point) for index, point in enumerate(simulation.get("points", []))]
+
+
 def _figure_units_of(report, outcome):
     """figureUnits: each figure of the rating, the check, the quantities,
-    the advisory designs and their quantities, each design of the frontier,
-    a rated cooler (and its check), the hotter days (``simulation.KEY``,
-    ``simulation.points[N].KEY``) and each returned result, under its key
-    path."""
+    the advisory designs with their quantities and hotter days, each design
+    of the frontier, a rated cooler (its check and hotter days), the module's
+    hotter days (``simulation.KEY``, ``simulation.points[N].KEY``; a
+    design's under its own path, ``advisory.leastCost.simulation.KEY``) and
+    each returned result, under its key path."""
     views = {}
     sections = [("rating", "rating", report.get("rating")), ("check", "check", report.get("check")),
                 ("quantities", "quantities", report.get("quantities"))]
@@ -155,17 +165,15 @@ def _figure_units_of(report, outcome):
             design = advisory.get(name) or {}
             sections += [(f"advisory.{name}", "advisory", design),
                          (f"advisory.{name}.quantities", "quantities", design.get("quantities"))]
+            sections += _simulation_sections(f"advisory.{name}.simulation", design.get("simulation"))
         sections += [(f"advisory.frontier[{index}]", "frontier", point)
                      for index, point in enumerate(advisory.get("frontier") or [])]
     rated = report.get("rated")
     if isinstance(rated, dict):
         sections += [("rated", "rated", rated), ("rated.check", "check", rated.get("check")),
                      ("rated.quantities", "quantities", rated.get("quantities"))]
-    simulation = report.get("simulation")
-    if isinstance(simulation, dict):
-        sections.append(("simulation", "hotterDays", {key: value for key, value in simulation.items() if key != "points"}))
-        sections += [(f"simulation.points[{index}]", "simulation", point)
-                     for index, point in enumerate(simulation.get("points", []))]
+        sections += _simulation_sections("rated.simulation", rated.get("simulation"))
+    sections += _simulation_sections("simulation", report.get("simulation"))
     for path, figures, section in sections:
         for key, value in (section or {}).items():
             view = figure_units(figures, key, value)

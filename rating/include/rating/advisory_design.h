@@ -74,6 +74,11 @@ LimitFigures SharedLimitFigures(const AdvisoryInput& input);
 // The geometry of a candidate: the module's tube and fin geometry (`base`)
 // with the candidate's bays, width, rows, passes, length and fans.
 CoolerGeometry CandidateGeometry(const AdvisoryCandidate& candidate, const CoolerGeometry& base);
+// The check input of a candidate: the module's design (`module`) with the
+// candidate's geometry (CandidateGeometry), air flow and air outlet
+// temperature; what the search rates it with, and what a simulation of the
+// candidate starts from.
+CheckInput CandidateCheckInput(const AdvisoryCandidate& candidate, const CheckInput& module);
 // The limits' figures of a rated candidate, its own over the shared ones.
 LimitFigures LimitFiguresOf(const AdvisoryCandidate& candidate, const LimitFigures& shared);
 

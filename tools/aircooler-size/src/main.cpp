@@ -235,18 +235,18 @@ std::optional<int> ParseCommandLine(int argc, char** argv, ToolOptions& options)
         "With --csv: add the least-area and the least-cost advisory designs' bays, width, length, rows, passes, "
         "bare area and fan power, and the least-cost design's total evaluated cost; with --svg: draw the "
         "least-area design instead of the module's");
-    // The columns of the recommended advisory design are to follow the module's.
     needs(flag("--simulate", options.simulate,
-               "With --csv: add the module's design's hottest air inlet for the duty and its margin over the "
-               "design air inlet"),
+               "With --csv: add the hottest air inlet for the duty and its margin over the design air inlet of "
+               "the module's design, then of the recommended (least-cost) advisory design"),
           csvOption);
     CLI::Option* svgOption =
         option("--svg", options.svgFile, "Write a plan-view sketch of the sized cooler (one case) to FILE");
     if (svgOption != nullptr) svgOption->type_name("FILE");
     CLI::Option* hotterDaysOption =
         flag("--hotter-days", options.hotterDays,
-             "With --svg: draw the module's design's process outlet against the air inlet (the check option "
-             "simulateAirInlet's temperatures), the target outlet marked, instead of the sketch");
+             "With --svg: draw the process outlet against the air inlet (the check option simulateAirInlet's "
+             "temperatures) of the module's design and the recommended (least-cost) advisory design, the target "
+             "outlet marked, instead of the sketch");
     needs(hotterDaysOption, svgOption);
     excludes(hotterDaysOption, advisoryOption);
     CLI::Option* frontierOption =
@@ -522,18 +522,22 @@ std::string ExtraCsvHeader(const ToolOptions& options, bool si) {
            (options.simulate ? tool::SimulationCsvHeader(si) : "");
 }
 
+// The advisory search of one call, made when first wanted (`advised`).
+using Advised = std::function<const tool::Advice&()>;
+
 std::string ExtraCsvCells(const ToolOptions& options, const tool::CallRecord& record,
-                          const rating::CheckOptions& checkOptions, bool si) {
+                          const rating::CheckOptions& checkOptions, const Advised& advised, bool si) {
     return (options.check ? tool::CheckCsvCells(record, checkOptions, si) : "") +
-           (options.advisory ? tool::AdvisoryCsvCells(tool::Advise(record, checkOptions), si) : "") +
-           (options.simulate ? tool::SimulationCsvCells(record, checkOptions, si) : "");
+           (options.advisory ? tool::AdvisoryCsvCells(advised(), si) : "") +
+           (options.simulate ? tool::SimulationCsvCells(record, checkOptions, advised(), si) : "");
 }
 
-// --svg --hotter-days: the module's design's process outlet over the air
-// inlets of its hotter days; false, with why, for a call without a design
-// the check rates.
+// --svg --hotter-days: the process outlet over the air inlets of the hotter
+// days of the module's design and of the recommended (least-cost) advisory
+// design when there is one; false, with why, for a call without a design the
+// check rates.
 bool HotterDaysDrawing(const std::string& file, const tool::CallRecord& record, const rating::CheckOptions& options,
-                       bool si, std::string& svg, std::string& why) {
+                       const Advised& advised, bool si, std::string& svg, std::string& why) {
     const std::optional<rating::Simulation> days = tool::ModuleHotterDays(record, options);
     if (!days) {
         const std::string noDesign = tool::WhyNoDesign(record);
@@ -541,10 +545,17 @@ bool HotterDaysDrawing(const std::string& file, const tool::CallRecord& record, 
                                                                : noDesign);
         return false;
     }
-    tool::HotterDaysChart chart{file, si, days->targetOutletTemperature, days->designAirInletTemperature,
-                                {{"module's design", {}}}};
-    for (const rating::SimulationPoint& point : days->points)
-        chart.lines[0].points.push_back({point.airInletTemperature, point.processOutletTemperature, point.capped});
+    tool::HotterDaysChart chart{file, si, days->targetOutletTemperature, days->designAirInletTemperature, {}};
+    const auto draw = [&chart](const char* name, const rating::Simulation& simulation) {
+        tool::HotterDaysLine line{name, {}};
+        for (const rating::SimulationPoint& point : simulation.points)
+            line.points.push_back({point.airInletTemperature, point.processOutletTemperature, point.capped});
+        chart.lines.push_back(std::move(line));
+    };
+    draw("module's design", *days);
+    const tool::Advice& advice = advised();
+    if (const rating::AdvisoryDesign* recommended = tool::AdvisoryDesignNamed(advice, "leastCost"))
+        draw("least-cost design", tool::CandidateHotterDays(recommended->design, advice.input.design));
     svg = tool::RenderHotterDaysChart(chart);
     return true;
 }
@@ -592,13 +603,18 @@ int RunSweep(const ToolOptions& options, const tool::VaryRange& vary, const std:
         }
         std::optional<CSizingExpert> record;
         const casefile::Outcome outcome = RunCase(variant, keepRecord, callOptions, record);
+        std::optional<tool::Advice> advice;
+        const Advised advised = [&]() -> const tool::Advice& {
+            if (!advice) advice = tool::Advise(record, read.checkOptions);
+            return *advice;
+        };
         chart.points.push_back(tool::SweepPointOf(values[i], outcome, tool::DesignUIsFallback(record)));
         if (outcome.result != 1) status = kCallReturnedZero;
         progress.Done(i + 1, shown);
         if (options.json) Print(casefile::RenderJson(outcome));
         else if (options.csv)
             Print(casefile::RenderCsvRow(resultColumns, tool::VaryNumberText(values[i]), outcome, true,
-                                         ExtraCsvCells(options, record, read.checkOptions, si)));
+                                         ExtraCsvCells(options, record, read.checkOptions, advised, si)));
         else Print(tool::StudyTableRow(vary.text, shown, outcome, si));
     }
     progress.Finish();
@@ -667,7 +683,7 @@ SizedCase SizeCase(const BatchPlan& plan, std::size_t i, bool notesAtOnce) {
     // The advisory search costs far more than the rest: made once, when first
     // wanted, for the report and the sketch alike.
     std::optional<tool::Advice> advice;
-    const auto advised = [&]() -> const tool::Advice& {
+    const Advised advised = [&]() -> const tool::Advice& {
         if (!advice) advice = tool::Advise(record, read.checkOptions);
         return *advice;
     };
@@ -677,7 +693,7 @@ SizedCase SizeCase(const BatchPlan& plan, std::size_t i, bool notesAtOnce) {
         sized.output = casefile::RenderJson(outcome);
     } else if (options.csv) {
         sized.output = casefile::RenderCsvRow(plan.resultColumns, file, outcome, options.counts,
-                                              ExtraCsvCells(options, record, read.checkOptions, plan.csvSi));
+                                              ExtraCsvCells(options, record, read.checkOptions, advised, plan.csvSi));
     } else {
         const casefile::TableNotes notes = tool::TableNotesOf(read.sizingCase, caseNotes, outcome);
         sized.output = (i > 0 ? "\n" : "") + casefile::RenderTable(file, outcome, siView, &notes);
@@ -690,7 +706,7 @@ SizedCase SizeCase(const BatchPlan& plan, std::size_t i, bool notesAtOnce) {
             sized.output += "\n" + tool::RenderRatedReport(tool::RateGiven(record, read.checkOptions, *read.rate), siView);
     }
     if (options.sketch && options.hotterDays) {
-        HotterDaysDrawing(file, record, read.checkOptions, siView, sized.sketch, sized.sketchProblem);
+        HotterDaysDrawing(file, record, read.checkOptions, advised, siView, sized.sketch, sized.sketchProblem);
     } else if (options.sketch && options.frontier) {
         tool::FrontierChart chart;
         chart.si = siView;

@@ -7,6 +7,7 @@
 #include "report/json_object.h"
 #include "report/quantities_report.h"
 #include "report/report_table.h"
+#include "report/simulation_report.h"
 
 #include <cmath>
 #include <vector>
@@ -73,11 +74,26 @@ std::string NoDesignNote(const Advice& advice) {
     return note + failures + ".";
 }
 
-// A design's JSON object with its quantities after its figures.
-std::string DesignJson(const rating::AdvisoryDesign& d) {
+// The three designs: the key of each in the JSON, its name in the report's
+// words, and where the result holds it.
+struct NamedDesign {
+    const char* key;
+    const char* words;
+    const rating::AdvisoryDesign rating::AdvisoryResult::*design;
+};
+const NamedDesign kNamedDesigns[] = {
+    {"leastCost", "the least-cost design", &rating::AdvisoryResult::leastCost},
+    {"leastArea", "the least-area design", &rating::AdvisoryResult::leastArea},
+    {"leastPower", "the least-power design", &rating::AdvisoryResult::leastPower},
+};
+
+// A design's JSON object with its quantities and its hotter days (at the
+// module's air inlets) after its figures.
+std::string DesignJson(const rating::AdvisoryDesign& d, const Advice& advice) {
     std::string figures = FiguresJson(AdvisoryFigures(), d);
     figures.pop_back();  // its closing brace
-    return figures + ", \"quantities\": " + QuantitiesJson(d.quantities) + "}";
+    return figures + ", \"quantities\": " + QuantitiesJson(d.quantities) +
+           ", \"simulation\": " + SimulationJson(CandidateHotterDays(d.design, advice.input.design)) + "}";
 }
 
 // The frontier's designs, in ascending area.
@@ -333,7 +349,10 @@ std::string Section(const Advice& advice, bool si) {
                                         " shown, evenly along it, its two ends among them"
                                   : "") +
            ". Its ends are the least-area and the least-power designs.\n";
-    return out + FrontierTable(result.frontier, si);
+    out += FrontierTable(result.frontier, si);
+    for (const NamedDesign& named : kNamedDesigns)
+        out += RenderHotterDays(CandidateHotterDays((result.*named.design).design, module), si, named.words);
+    return out;
 }
 
 }  // namespace
@@ -344,13 +363,19 @@ std::string AdvisoryJsonMembers(const Advice& advice) {
     if (!advice.why.empty() || !advice.result.found) {
         return ", \"advisory\": null, \"advisoryNote\": " + casefile::JsonString(Note(advice));
     }
-    return ", \"advisory\": " + JsonObject()
-                                    .Raw("leastCost", DesignJson(advice.result.leastCost))
-                                    .Raw("leastArea", DesignJson(advice.result.leastArea))
-                                    .Raw("leastPower", DesignJson(advice.result.leastPower))
-                                    .Raw("frontier", FrontierJson(advice.result.frontier))
+    JsonObject o;
+    for (const NamedDesign& named : kNamedDesigns) o.Raw(named.key, DesignJson(advice.result.*named.design, advice));
+    return ", \"advisory\": " + o.Raw("frontier", FrontierJson(advice.result.frontier))
                                     .Raw("costBasis", CostBasisJson(advice.input.design.options))
                                     .Close();
+}
+
+const rating::AdvisoryDesign* AdvisoryDesignNamed(const Advice& advice, const std::string& key) {
+    if (!advice.why.empty() || !advice.result.found) return nullptr;
+    for (const NamedDesign& named : kNamedDesigns) {
+        if (key == named.key) return &(advice.result.*named.design);
+    }
+    return nullptr;
 }
 
 namespace {

@@ -8,6 +8,7 @@
 #include "report/json_object.h"
 #include "report/quantities_report.h"
 #include "report/report_table.h"
+#include "report/simulation_report.h"
 
 #include <algorithm>
 #include <cmath>
@@ -124,9 +125,11 @@ std::string Section(const RatedView& view, bool si) {
     for (const rating::Finding& finding : c.check.findings)
         out += "    " + finding.code + ": " + (si ? CheckTextInSi(finding.text) : finding.text) + "\n";
     const rating::CheckOptions& options = view.input.design.options;
-    return out + RenderQuantities({"Rated", "Module"},
-                                  {view.rated.quantities, rating::QuantitiesOf(module, view.moduleCheck, options)},
-                                  options, si);
+    return out +
+           RenderQuantities({"Rated", "Module"},
+                            {view.rated.quantities, rating::QuantitiesOf(module, view.moduleCheck, options)}, options,
+                            si) +
+           RenderHotterDays(CandidateHotterDays(c, view.input.design), si, "the rated cooler");
 }
 
 std::string LimitUseJson(const rating::LimitUses& uses) {
@@ -146,7 +149,8 @@ std::string RatedJsonMembers(const RatedView& view) {
     figures.pop_back();  // its closing brace
     return ", \"rated\": " + figures + ", \"check\": " + FiguresJson(CheckFigures(), view.rated.cooler.check) +
            ", \"limitUse\": " + LimitUseJson(view.rated.limitUses) +
-           ", \"quantities\": " + QuantitiesJson(view.rated.quantities) + "}";
+           ", \"quantities\": " + QuantitiesJson(view.rated.quantities) +
+           ", \"simulation\": " + SimulationJson(CandidateHotterDays(view.rated.cooler, view.input.design)) + "}";
 }
 
 }  // namespace tool

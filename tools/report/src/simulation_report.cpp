@@ -47,6 +47,11 @@ rating::Simulation HotterDaysOf(const rating::CheckInput& cooler, const std::vec
     return rating::CoolerSimulator(cooler).Simulate(inlets);
 }
 
+rating::Simulation CandidateHotterDays(const rating::AdvisoryCandidate& candidate, const rating::CheckInput& module,
+                                       const std::vector<double>& airInletsF) {
+    return HotterDaysOf(rating::CandidateCheckInput(candidate, module), airInletsF);
+}
+
 std::optional<rating::CheckInput> ModuleCooler(const CallRecord& record, const rating::CheckOptions& options) {
     if (!WhyNoDesign(record).empty()) return std::nullopt;
     rating::CheckInput cooler = CheckInputFromRecord(*record, options);
@@ -61,13 +66,16 @@ std::optional<rating::Simulation> ModuleHotterDays(const CallRecord& record, con
     return HotterDaysOf(*cooler, airInletsF);
 }
 
-std::string RenderHotterDays(const rating::Simulation& s, bool si) {
+std::string RenderHotterDays(const rating::Simulation& s, bool si, const std::string& cooler) {
     const std::string units = TemperatureUnits(si);
+    const std::string target = Temperature(s.targetOutletTemperature, si) + " " + units;
     std::string out =
-        "  Hotter days: the cooler at other air inlet temperatures, its fans moving the same volume of air, "
-        "the process outlet on the straight line between its two ends; target outlet " +
-        Temperature(s.targetOutletTemperature, si) + " " + units + "; capped: the cooler could carry more than the " +
-        "largest admissible duty (docs/method.md).\n";
+        cooler.empty()
+            ? "  Hotter days: the cooler at other air inlet temperatures, its fans moving the same volume of air, "
+              "the process outlet on the straight line between its two ends; target outlet " +
+                  target + "; capped: the cooler could carry more than the largest admissible duty " +
+                  "(docs/method.md).\n"
+            : "  Hotter days of " + cooler + ", as the check rating's: target outlet " + target + ".\n";
     std::string heading = "  ";
     PadLeft(heading, "Air inlet " + units, kAirInletWidth);
     PadLeft(heading, "Process outlet " + units, kOutletWidth);
@@ -101,21 +109,41 @@ std::string SimulationJson(const rating::Simulation& simulation) {
     return o.Close();
 }
 
-std::string SimulationCsvHeader(bool si) {
-    const FigureTable<rating::Simulation>& figures = HotterDaysFigures();
-    // The recommended advisory design's two columns will follow the module's.
-    return "," + CsvHeading("module", "hottest air for the duty", figures["hottestAirInletF"].units, si) + "," +
-           CsvHeading("module", "margin", figures["marginF"].units, si);
-}
+namespace {
 
-std::string SimulationCsvCells(const CallRecord& record, const rating::CheckOptions& options, bool si) {
-    const std::optional<rating::CheckInput> cooler = ModuleCooler(record, options);
+// The coolers of the columns of --csv --simulate, in order, by the prefix
+// of their headings (the least-cost design's as --csv --advisory names it).
+constexpr const char* kCsvCoolers[] = {"module", "advisory least-cost"};
+
+// The hottest air for the duty of a cooler and its margin, as two cells;
+// empty for no cooler or no hottest air.
+std::string HottestAirCells(const std::optional<rating::CheckInput>& cooler, bool si) {
     if (!cooler) return ",,";
     const std::optional<double> hottest = rating::CoolerSimulator(*cooler).HottestAirForDuty();
     if (!hottest) return ",,";
     const double margin = *hottest - cooler->process.airInletTemperature;
     return CsvCell(*hottest, kTemperatureUnits, FixedText(*hottest, 2), si, true) +
            CsvCell(margin, kTemperatureUnits, FixedText(margin, 2), si);
+}
+
+}  // namespace
+
+std::string SimulationCsvHeader(bool si) {
+    const FigureTable<rating::Simulation>& figures = HotterDaysFigures();
+    std::string out;
+    for (const char* cooler : kCsvCoolers) {
+        out += "," + CsvHeading(cooler, "hottest air for the duty", figures["hottestAirInletF"].units, si) + "," +
+               CsvHeading(cooler, "margin", figures["marginF"].units, si);
+    }
+    return out;
+}
+
+std::string SimulationCsvCells(const CallRecord& record, const rating::CheckOptions& options, const Advice& advice,
+                               bool si) {
+    std::optional<rating::CheckInput> recommended;
+    if (advice.why.empty() && advice.result.found)
+        recommended = rating::CandidateCheckInput(advice.result.leastCost.design, advice.input.design);
+    return HottestAirCells(ModuleCooler(record, options), si) + HottestAirCells(recommended, si);
 }
 
 }  // namespace tool

@@ -513,42 +513,74 @@ function numberInUnits(answer, path, value) {
   return isMetric() && view && view[1] !== null ? view[1] : value;
 }
 
-// The hotter days of the module's design: a row per air inlet (the process
-// outlet and the duty fraction), the hottest air for the duty with its
-// margin, and a chart of the process outlet over the air inlet with the
-// target outlet dashed.
-const HOTTER_DAYS_FIGURES = ["airInletF", "processOutletF", "dutyFraction"];
+// The designs whose hotter days the page shows, each at the module's air
+// inlets: [name, key path of its "simulation", the simulation], the module's
+// design first, then each advisory design the report holds.
+const HOTTER_DAYS_NAMES = {leastCost: "least-cost design", leastArea: "least-area design",
+                           leastPower: "least-power design"};
+function hotterDaysDesigns(answer) {
+  const designs = answer.simulation ? [["module's design", "simulation", answer.simulation]] : [];
+  const advisory = answer.advisory && typeof answer.advisory === "object" ? answer.advisory : null;
+  for (const [name] of advisory ? ADVISORY : []) {
+    const days = advisory[name] && advisory[name].simulation;
+    if (days) designs.push([HOTTER_DAYS_NAMES[name], `advisory.${name}.simulation`, days]);
+  }
+  return designs;
+}
+
+// The hotter days of the module's design and the advisory designs: a row per
+// air inlet (each design's process outlet and duty fraction, and the designs
+// capped there), each design's hottest air for the duty with its margin, and
+// a chart of the process outlet over the air inlet, a line per design, with
+// the target outlet dashed.
+const HOTTER_DAYS_FIGURES = ["processOutletF", "dutyFraction"];
 function showHotterDays(answer) {
   const table = $("hotter-days");
   const chart = $("hotter-days-chart");
+  const hottestAir = $("hottest-air");
   table.replaceChildren();
   chart.replaceChildren();
-  $("hottest-air").textContent = "";
-  const days = answer.simulation;
-  if (!days) {
+  hottestAir.replaceChildren();
+  const designs = hotterDaysDesigns(answer);
+  if (!designs.length) {
     table.append(element("tr", {}, element("td", {text: "No design to simulate."})));
     return;
   }
-  const head = element("tr", {});
-  for (const key of HOTTER_DAYS_FIGURES) head.append(element("th", {text: figureOf("simulation", key).label}));
+  const days = designs[0][2];
+  const groups = element("tr", {}, element("th", {text: ""}));
+  const head = element("tr", {}, element("th", {text: figureOf("simulation", "airInletF").label}));
+  for (const [name] of designs) {
+    groups.append(element("th", {text: name, colspan: String(HOTTER_DAYS_FIGURES.length)}));
+    for (const key of HOTTER_DAYS_FIGURES) head.append(element("th", {text: figureOf("simulation", key).label}));
+  }
+  groups.append(element("th", {text: ""}));
   head.append(element("th", {text: ""}));
-  table.append(head);
+  table.append(groups, head);
   days.points.forEach((point, index) => {
-    const row = element("tr", {"data-point": String(index)});
-    for (const key of HOTTER_DAYS_FIGURES) {
-      row.append(figureCell(answer, `simulation.points[${index}].${key}`, point[key], figureOf("simulation", key).units));
+    const row = element("tr", {"data-point": String(index)},
+                        figureCell(answer, `simulation.points[${index}].airInletF`, point.airInletF,
+                                   figureOf("simulation", "airInletF").units));
+    const capped = [];
+    for (const [name, path, simulation] of designs) {
+      const at = simulation.points[index];
+      for (const key of HOTTER_DAYS_FIGURES) {
+        row.append(figureCell(answer, `${path}.points[${index}].${key}`, at[key], figureOf("simulation", key).units));
+      }
+      if (at.capped) capped.push(name);
     }
-    row.append(element("td", {text: point.capped ? "capped" : ""}));
+    row.append(element("td", {text: capped.length ? `capped: ${capped.join(", ")}` : ""}));
     table.append(row);
   });
-  const [hottest] = figureTexts(answer, "simulation.hottestAirInletF", days.hottestAirInletF);
-  const [margin] = figureTexts(answer, "simulation.marginF", days.marginF);
-  $("hottest-air").textContent = days.hottestAirInletF === null ?
-    "Hottest air for the duty: none (even air 100 F, 55.6 K, below the design's does not carry it)." :
-    `Hottest air for the duty: ${hottest}; its margin over the design's air inlet: ${margin}.`;
+  for (const [name, path, simulation] of designs) {
+    const [hottest] = figureTexts(answer, `${path}.hottestAirInletF`, simulation.hottestAirInletF);
+    const [margin] = figureTexts(answer, `${path}.marginF`, simulation.marginF);
+    hottestAir.append(element("div", {text: simulation.hottestAirInletF === null ?
+      `Hottest air for the duty, ${name}: none (even air 100 F, 55.6 K, below the design's does not carry it).` :
+      `Hottest air for the duty, ${name}: ${hottest}; its margin over the design's air inlet: ${margin}.`}));
+  }
   const xs = days.points.map((p, i) => numberInUnits(answer, `simulation.points[${i}].airInletF`, p.airInletF));
-  const ys = days.points.map((p, i) => numberInUnits(answer, `simulation.points[${i}].processOutletF`,
-                                                     p.processOutletF));
+  const lines = designs.map(([name, path, simulation]) => simulation.points.map(
+    (p, i) => numberInUnits(answer, `${path}.points[${i}].processOutletF`, p.processOutletF)));
   const target = numberInUnits(answer, "simulation.targetOutletF", days.targetOutletF);
   const units = isMetric() ? "K" : "F";
   const width = 640, height = 360, left = 70, right = 20, top = 30, bottom = 50;
@@ -559,7 +591,7 @@ function showHotterDays(answer) {
     return [low - pad, high + pad];
   };
   const [xLow, xHigh] = span(xs);
-  const [yLow, yHigh] = span(ys.concat([target]));
+  const [yLow, yHigh] = span(lines.flat().concat([target]));
   const xOf = (x) => left + (x - xLow) / (xHigh - xLow) * (width - left - right);
   const yOf = (y) => height - bottom - (y - yLow) / (yHigh - yLow) * (height - top - bottom);
   svg.append(svgElement("text", {x: left, y: 18, class: "chart-title"}, `Process outlet (${units}) over the air inlet`));
@@ -578,9 +610,17 @@ function showHotterDays(answer) {
   svg.append(svgElement("line", {x1: left, x2: width - right, y1: yOf(target), y2: yOf(target), class: "chart-target"}));
   svg.append(svgElement("text", {x: width - right - 4, y: yOf(target) - 6, "text-anchor": "end", class: "chart-label"},
                         `target ${formatNumber(target)} ${units}`));
-  const path = xs.map((x, i) => `${i ? "L" : "M"}${xOf(x).toFixed(2)},${yOf(ys[i]).toFixed(2)}`).join("");
-  svg.append(svgElement("path", {d: path || "M0,0", class: "chart-line outlet"}));
-  xs.forEach((x, i) => svg.append(svgElement("circle", {cx: xOf(x), cy: yOf(ys[i]), r: 3, class: "chart-dot outlet"})));
+  lines.forEach((ys, d) => {
+    const style = `outlet design-${d}`;
+    const path = xs.map((x, i) => `${i ? "L" : "M"}${xOf(x).toFixed(2)},${yOf(ys[i]).toFixed(2)}`).join("");
+    svg.append(svgElement("path", {d: path || "M0,0", class: `chart-line ${style}`}));
+    xs.forEach((x, i) => svg.append(svgElement("circle", {cx: xOf(x), cy: yOf(ys[i]), r: 3, class: `chart-dot ${style}`})));
+    // The legend, one design a row at the plot's top left.
+    const legendY = top + 16 + 16 * d;
+    svg.append(svgElement("line", {x1: left + 10, x2: left + 34, y1: legendY - 4, y2: legendY - 4,
+                                   class: `chart-line ${style}`}));
+    svg.append(svgElement("text", {x: left + 40, y: legendY, class: "chart-label"}, designs[d][0]));
+  });
   chart.append(svg);
 }
 

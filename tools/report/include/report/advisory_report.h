@@ -30,14 +30,20 @@ Advice Advise(const CallRecord& record, const rating::CheckOptions& options);
 // the least-cost, least-area and least-power designs; each limit's use for
 // all four; for each design its total evaluated cost, the limit that holds
 // it and its grid edges; the priced quantities of the four with the prices
-// used; the area-power frontier in at most 12 rows, its ends among them.
+// used; the area-power frontier in at most 12 rows, its ends among them;
+// the hotter days of each design.
 std::string RenderAdvisoryReport(const Advice& advice, bool si = false);
 
 // `, "advisory": {"leastCost": {...}, "leastArea": {...}, "leastPower":
 // {...}, "frontier": [...], "costBasis": {...}}` (each design's figures,
-// its limits' uses, grid edges and quantities; the frontier in ascending
-// area), or `, "advisory": null, "advisoryNote": "..."` when there is none.
+// its limits' uses, grid edges, quantities and hotter days as
+// SimulationJson writes them; the frontier in ascending area), or
+// `, "advisory": null, "advisoryNote": "..."` when there is none.
 std::string AdvisoryJsonMembers(const Advice& advice);
+
+// The design of `advice` that the JSON names `key` ("leastCost",
+// "leastArea" or "leastPower"); null for another key or no design.
+const rating::AdvisoryDesign* AdvisoryDesignNamed(const Advice& advice, const std::string& key);
 
 // The columns of --csv --advisory: the least-area design's bays, width,
 // length, rows, passes, bare area and total fan power ("advisory ..."), then

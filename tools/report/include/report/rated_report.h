@@ -26,12 +26,13 @@ RatedView RateGiven(const CallRecord& record, const rating::CheckOptions& option
 
 // The section after the check rating: the given cooler beside the module's
 // design, its excess area, each limit's use and the limit that holds it, its
-// findings and its priced quantities. With `si`, the figures with English
-// units in SI units too.
+// findings, its priced quantities and its hotter days. With `si`, the
+// figures with English units in SI units too.
 std::string RenderRatedReport(const RatedView& view, bool si = false);
 
-// `, "rated": {...}` (RatedFigures, then "check", "limitUse" and
-// "quantities"), or `, "rated": null, "ratedNote": "..."` when there is none.
+// `, "rated": {...}` (RatedFigures, then "check", "limitUse", "quantities"
+// and "simulation", as SimulationJson writes it), or `, "rated": null,
+// "ratedNote": "..."` when there is none.
 std::string RatedJsonMembers(const RatedView& view);
 
 }  // namespace tool
