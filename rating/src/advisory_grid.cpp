@@ -191,6 +191,7 @@ CheckInput CandidateCheckInput(const AdvisoryCandidate& candidate, const CheckIn
     in.geometry = CandidateGeometry(candidate, module.geometry);
     in.process.airFlow = candidate.airFlow;
     in.process.airOutletTemperature = candidate.airOutletTemperature;
+    in.module = NoModuleFigures();
     return in;
 }
 

@@ -346,6 +346,13 @@ double StandardAirFlow(double faceVelocityFtMin, double bayWidthFt, double tubeL
 
 // The heat balance of the air, T_out = T_in + Q / (m cp), with the dry-air
 // cp of the rating in BTU/lb/F.
+ModuleFigures NoModuleFigures() {
+    ModuleFigures none;
+    none.bareArea = none.correctionFactor = none.designU = none.calculatedU = NAN;
+    none.uLowerLimit = none.uUpperLimit = NAN;
+    return none;
+}
+
 double AirOutletTemperature(double airInletF, double dutyBtuH, double airFlowLbH) {
     return airInletF + dutyBtuH / (airFlowLbH * (kDryAirHeatCapacity / kHeatCapacitySi));
 }

@@ -16,7 +16,9 @@
 #include <nlohmann/json.hpp>
 
 #include <cmath>
+#include <set>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -153,7 +155,8 @@ using sized_example::SizeExample;
 // The module's own design given back to rate, its air as the check's air
 // flow: every check figure is the check's of the module's design (the air
 // outlet is worked out again from that flow, so to rounding), and so are its
-// findings.
+// findings, but for those that compare the cooler with what the module
+// reported of its own design (a given cooler is not the module's).
 TEST(RatedCooler, TheModulesDesignRatedIsItsCheck) {
     for (const char* example : kExamples) {
         SCOPED_TRACE(example);
@@ -172,20 +175,53 @@ TEST(RatedCooler, TheModulesDesignRatedIsItsCheck) {
         ASSERT_EQ(view.why, "");
         const nlohmann::json rated = nlohmann::json::parse(FiguresJson(tool::CheckFigures(), view.rated.cooler.check));
         const nlohmann::json check = nlohmann::json::parse(FiguresJson(tool::CheckFigures(), module));
+        const std::set<std::string> kOfTheModule = {"area-basis", "design-u-fallback", "correction-factor"};
         for (auto figure = check.begin(); figure != check.end(); ++figure) {
             SCOPED_TRACE(figure.key());
             const nlohmann::json& value = rated.at(figure.key());
-            if (figure->is_number_float()) {
+            if (figure.key() == "moduleBareAreaFt2") {
+                EXPECT_TRUE(value.is_null());
+            } else if (figure->is_number_float()) {
                 EXPECT_NEAR(value.get<double>(), figure->get<double>(), 1e-9 * std::fabs(figure->get<double>()));
             } else if (figure.key() == "findings") {
-                ASSERT_EQ(value.size(), figure->size());
-                for (std::size_t i = 0; i < value.size(); ++i) EXPECT_EQ(value[i].at("code"), (*figure)[i].at("code"));
+                std::vector<std::string> expected, got;
+                for (const nlohmann::json& finding : *figure) {
+                    if (!kOfTheModule.count(finding.at("code"))) expected.push_back(finding.at("code"));
+                }
+                for (const nlohmann::json& finding : value) got.push_back(finding.at("code"));
+                EXPECT_EQ(got, expected);
             } else {
                 EXPECT_EQ(value, *figure);
             }
         }
         EXPECT_NEAR(view.rated.cooler.check.capacityRatio, module.capacityRatio, 1e-12 * module.capacityRatio);
     }
+}
+
+// A cooler other than the module's (2 bays of 14 x 40 ft, 4 rows in 4
+// passes at 500 ft/min) is not compared with the module's own figures: the
+// module's 1245 ft2 of bare area, its design U and its F are not the given
+// cooler's, which once drew "area-basis" (the module reporting one area and
+// "the returned tubes" another).
+TEST(RatedCooler, AGivenCoolerIsNotComparedWithTheModulesFigures) {
+    const Sized sized = SizeExample("naphtha-cooler.json");
+    rating::GivenCooler given;
+    given.bays = 2;
+    given.bayWidth = 14.0;
+    given.tubeLength = 40.0;
+    given.tubeRows = 4;
+    given.tubePasses = 4;
+    given.faceVelocity = 500.0;
+    const tool::RatedView view = tool::RateGiven(sized.record, sized.options, given);
+    ASSERT_EQ(view.why, "");
+    const rating::CheckResult& check = view.rated.cooler.check;
+    EXPECT_NEAR(check.bareArea, 2 * 58 * 4 * 40.0 * 3.14159265358979 / 12.0, 0.5);  // 2 bays x 58 tubes a row x 4 rows
+    for (const rating::Finding& finding : check.findings) {
+        EXPECT_NE(finding.code, "area-basis") << finding.text;
+        EXPECT_NE(finding.code, "design-u-fallback") << finding.text;
+        EXPECT_NE(finding.code, "correction-factor") << finding.text;
+    }
+    EXPECT_TRUE(std::isnan(check.moduleBareArea));
 }
 
 // The least-area advisory design given to rate by its face velocity, its

@@ -76,6 +76,11 @@ struct ModuleFigures {
     bool designUIsMidpoint = false;
 };
 
+// The module's figures of a cooler that is not the module's design (an
+// advisory candidate, a cooler the engineer gives): none, so that no finding
+// compares the cooler with what the module reported of its own.
+ModuleFigures NoModuleFigures();
+
 // The power evaluation that is not given: it is worked out from the energy
 // price, the operating hours and the present-worth factor (PowerEvaluation).
 constexpr double kPowerEvaluationFromEnergyPrice = std::numeric_limits<double>::quiet_NaN();
