@@ -238,13 +238,7 @@ TEST(AdvisoryDesign, DifferenceNamesTheFirstDifferingField) {
 TEST(AdvisoryDesign, LowAllowedAirPressureDropHoldsTheLeastAreaAtTheLowestVelocity) {
     rating::AdvisoryInput in;
     rating::CoolerGeometry& g = in.design.geometry;
-    g.outsideDiameter = 1.0;
-    g.wallThickness = 0.083;
-    g.tubePitch = 2.5;
-    g.finsPerInch = 10;
-    g.finThickness = 0.016;
-    g.finHeight = 0.625;
-    g.tubeConductivity = 26.0;
+    services::SetWorkedTube(g);
     rating::ProcessData& p = in.design.process;
     SetLiquid(p.inlet, 50.0, 0.6, 0.07, 0.5);
     p.inlet.liquidFlow = 145000.0;

@@ -34,6 +34,19 @@ inline void SetVapour(rating::ProcessEnd& e, double density, double viscosity, d
     e.vapourHeatCapacity = heatCapacity;
 }
 
+// The tube and fin of the worked services (tests/tools/check_rating_worked.py):
+// 1 in carbon-steel tubes, wall 0.083 in, at 2.5 in pitch, 10 aluminium fins
+// per inch, 0.016 in thick and 0.625 in high.
+inline void SetWorkedTube(rating::CoolerGeometry& g) {
+    g.outsideDiameter = 1.0;
+    g.wallThickness = 0.083;
+    g.tubePitch = 2.5;
+    g.finsPerInch = 10;
+    g.finThickness = 0.016;
+    g.finHeight = 0.625;
+    g.tubeConductivity = 26.0;
+}
+
 // A service of the kind with its properties, temperatures, tube and fin, and
 // check options drawn from the ranges of refinery coolers; the air from 70 to
 // 100 F.

@@ -2,6 +2,7 @@
 // duty carries all of it at its own air temperature and no more above it;
 // the admissible duty fractions by hand; the capped points.
 #include "rating/check_rating.h"
+#include "rating/generated_services.h"
 #include "rating/simulation.h"
 
 #include <gtest/gtest.h>
@@ -21,13 +22,7 @@ rating::CheckInput CrudeCooler() {
     g.bayWidth = 10.0;
     g.tubeRows = 4;
     g.tubeLength = 30.0;
-    g.outsideDiameter = 1.0;
-    g.wallThickness = 0.083;
-    g.tubePitch = 2.5;
-    g.finsPerInch = 10;
-    g.finThickness = 0.016;
-    g.finHeight = 0.625;
-    g.tubeConductivity = 26.0;
+    services::SetWorkedTube(g);
     rating::ProcessEnd& a = in.process.inlet;
     a.liquidFlow = 300000.0;
     a.temperature = 250.0;

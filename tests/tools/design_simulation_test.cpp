@@ -18,6 +18,7 @@ namespace {
 
 using sized_example::kExamples;
 using sized_example::Sized;
+using sized_example::ModuleDesignGiven;
 using sized_example::SizeExample;
 
 // The module's own design given back to rate, its air as the check's air
@@ -29,14 +30,7 @@ TEST(DesignSimulation, ARatedCoolerThatIsTheModulesDesignSimulatesAsIt) {
         SCOPED_TRACE(example);
         const Sized sized = SizeExample(example);
         ASSERT_EQ(sized.record->numberOfBays, 1);
-        rating::GivenCooler given;
-        given.bays = sized.record->numberOfBays;
-        given.bayWidth = sized.record->bayWidth;
-        given.tubeLength = sized.record->tubeLength;
-        given.tubeRows = sized.record->tubeRows;
-        given.tubePasses = 1;
-        given.fansPerBay = sized.record->fansPerBay;
-        given.airFlow = rating::RateCheck(tool::CheckInputFromRecord(*sized.record, sized.options)).airFlow;
+        const rating::GivenCooler given = ModuleDesignGiven(sized);
         const nlohmann::json report = nlohmann::json::parse(
             tool::RenderReportJson(sized.outcome, sized.record, sized.options, tool::AdvisoryPart::kLeftOut, given));
         ASSERT_TRUE(report.at("rated").is_object());

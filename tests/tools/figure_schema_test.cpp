@@ -30,6 +30,7 @@ namespace {
 using sized_example::kExamples;
 using sized_example::Sized;
 using sized_example::SizeExample;
+using sized_example::TwoBaysOf14By40;
 
 // The keys of one exported table, in order.
 std::vector<std::string> SchemaKeys(const nlohmann::json& table) {
@@ -166,18 +167,6 @@ TEST(FigureSchema, EveryRowOfTheReportIsAFigureInItsUnits) {
         EXPECT_EQ(rows.size(), schema.at("quantities").size());
         ExpectRowsAreFigures(schema.at("quantities"), rows);
     }
-}
-
-// A cooler to rate: 2 bays of 14 ft by 40 ft, 4 rows in 4 passes, 500 ft/min.
-rating::GivenCooler TwoBaysOf14By40() {
-    rating::GivenCooler given;
-    given.bays = 2;
-    given.bayWidth = 14.0;
-    given.tubeLength = 40.0;
-    given.tubeRows = 4;
-    given.tubePasses = 4;
-    given.faceVelocity = 500.0;
-    return given;
 }
 
 // A rated cooler's JSON: the rated figures of the schema, then its check's

@@ -150,7 +150,9 @@ TEST(RatedCooler, RateTextsAreReadOrRefusedNamingTheKey) {
 
 using sized_example::kExamples;
 using sized_example::Sized;
+using sized_example::ModuleDesignGiven;
 using sized_example::SizeExample;
+using sized_example::TwoBaysOf14By40;
 
 // The module's own design given back to rate, its air as the check's air
 // flow: every check figure is the check's of the module's design (the air
@@ -163,14 +165,7 @@ TEST(RatedCooler, TheModulesDesignRatedIsItsCheck) {
         const Sized sized = SizeExample(example);
         const rating::CheckResult module =
             rating::RateCheck(tool::CheckInputFromRecord(*sized.record, sized.options));
-        rating::GivenCooler given;
-        given.bays = sized.record->numberOfBays;
-        given.bayWidth = sized.record->bayWidth;
-        given.tubeLength = sized.record->tubeLength;
-        given.tubeRows = sized.record->tubeRows;
-        given.tubePasses = 1;
-        given.airFlow = module.airFlow;
-        given.fansPerBay = sized.record->fansPerBay;
+        const rating::GivenCooler given = ModuleDesignGiven(sized);
         const tool::RatedView view = tool::RateGiven(sized.record, sized.options, given);
         ASSERT_EQ(view.why, "");
         const nlohmann::json rated = nlohmann::json::parse(FiguresJson(tool::CheckFigures(), view.rated.cooler.check));
@@ -205,13 +200,7 @@ TEST(RatedCooler, TheModulesDesignRatedIsItsCheck) {
 // "the returned tubes" another).
 TEST(RatedCooler, AGivenCoolerIsNotComparedWithTheModulesFigures) {
     const Sized sized = SizeExample("naphtha-cooler.json");
-    rating::GivenCooler given;
-    given.bays = 2;
-    given.bayWidth = 14.0;
-    given.tubeLength = 40.0;
-    given.tubeRows = 4;
-    given.tubePasses = 4;
-    given.faceVelocity = 500.0;
+    const rating::GivenCooler given = TwoBaysOf14By40();
     const tool::RatedView view = tool::RateGiven(sized.record, sized.options, given);
     ASSERT_EQ(view.why, "");
     const rating::CheckResult& check = view.rated.cooler.check;
@@ -293,13 +282,7 @@ TEST(RatedCooler, ExcessAreaIsTheCapacityOverWhatTheFactorAsks) {
 // ratio, and the limit that holds it the highest use but the fans'.
 TEST(RatedCooler, TheUsesOfTheLimitsAndTheExcessAreaWorkedForOneCooler) {
     const Sized sized = SizeExample("naphtha-cooler.json");
-    rating::GivenCooler given;
-    given.bays = 2;
-    given.bayWidth = 14.0;
-    given.tubeLength = 40.0;
-    given.tubeRows = 4;
-    given.tubePasses = 4;
-    given.faceVelocity = 500.0;
+    const rating::GivenCooler given = TwoBaysOf14By40();
     const tool::RatedView view = tool::RateGiven(sized.record, sized.options, given);
     ASSERT_EQ(view.why, "");
     const nlohmann::json rated = nlohmann::json::parse(tool::RatedJsonMembers(view).substr(std::string(", \"rated\": ").size()));

@@ -45,12 +45,25 @@ std::string TickText(double value) { return ShortText(value, 12); }
 
 std::string PlotPoint(double x, double y) { return SvgCoordinate(x) + "," + SvgCoordinate(y); }
 
+namespace {
+
+// The classes every chart draws its text, frame, grid and ticks with.
+const char* const kFrameStyle =
+    "    text { font-family: 'DejaVu Sans', sans-serif; font-size: 13px; fill: #1a1a1a; }\n"
+    "    .heading { font-size: 18px; font-weight: bold; }\n"
+    "    .case { fill: #444444; }\n"
+    "    .frame { fill: none; stroke: #1a1a1a; stroke-width: 1.5; }\n"
+    "    .grid { stroke: #d9dde2; stroke-width: 1; }\n"
+    "    .tick { stroke: #1a1a1a; stroke-width: 1; }\n";
+
+}  // namespace
+
 void OpenChart(SvgDocument& svg, const char* style) {
     svg.Raw("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
             "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + std::to_string(kChartWidth) + "\" height=\"" +
             std::to_string(kChartHeight) + "\" viewBox=\"0 0 " + std::to_string(kChartWidth) + " " +
             std::to_string(kChartHeight) + "\">\n");
-    svg.Raw(style);
+    svg.Raw(std::string("  <style>\n") + kFrameStyle + style + "  </style>\n");
     svg.Raw("  <rect width=\"100%\" height=\"100%\" fill=\"#ffffff\"/>\n");
 }
 

@@ -15,22 +15,15 @@ constexpr double kPointRadius = 3.5;
 // The half width of the markers of the named designs.
 constexpr double kMarkHalfWidth = 7.0;
 
+// The chart's own classes, after those of every chart (OpenChart).
 const char* const kStyle =
-    "  <style>\n"
-    "    text { font-family: 'DejaVu Sans', sans-serif; font-size: 13px; fill: #1a1a1a; }\n"
-    "    .heading { font-size: 18px; font-weight: bold; }\n"
-    "    .case { fill: #444444; }\n"
-    "    .frame { fill: none; stroke: #1a1a1a; stroke-width: 1.5; }\n"
-    "    .grid { stroke: #d9dde2; stroke-width: 1; }\n"
-    "    .tick { stroke: #1a1a1a; stroke-width: 1; }\n"
     "    .frontier-line { fill: none; stroke: #1f5fa8; stroke-width: 2; }\n"
     "    .frontier-point { fill: #1f5fa8; }\n"
     "    .least-cost { fill: #2e8b57; stroke: #1a1a1a; stroke-width: 1; }\n"
     "    .least-area { fill: #b03a2e; stroke: #1a1a1a; stroke-width: 1; }\n"
     "    .least-power { fill: #d08a00; stroke: #1a1a1a; stroke-width: 1; }\n"
     "    .module { fill: none; stroke: #6b2fa0; stroke-width: 2.5; }\n"
-    "    .mark-label { font-weight: bold; }\n"
-    "  </style>\n";
+    "    .mark-label { font-weight: bold; }\n";
 
 const char* MarkClass(FrontierMarkKind kind) {
     switch (kind) {

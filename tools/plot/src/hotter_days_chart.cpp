@@ -21,22 +21,15 @@ constexpr double kLeastHalfSpan = 1.0;
 // The lines' colours, design by design.
 const char* const kLineClasses[] = {"line-0", "line-1", "line-2"};
 
+// The chart's own classes, after those of every chart (OpenChart).
 const char* const kStyle =
-    "  <style>\n"
-    "    text { font-family: 'DejaVu Sans', sans-serif; font-size: 13px; fill: #1a1a1a; }\n"
-    "    .heading { font-size: 18px; font-weight: bold; }\n"
-    "    .case { fill: #444444; }\n"
-    "    .frame { fill: none; stroke: #1a1a1a; stroke-width: 1.5; }\n"
-    "    .grid { stroke: #d9dde2; stroke-width: 1; }\n"
-    "    .tick { stroke: #1a1a1a; stroke-width: 1; }\n"
     "    .target { stroke: #b03a2e; stroke-width: 2; stroke-dasharray: 8 4; }\n"
     "    .design { stroke: #6b6b6b; stroke-width: 1.5; stroke-dasharray: 2 4; }\n"
     "    .line-0 { fill: none; stroke: #1f5fa8; stroke-width: 2.5; }\n"
     "    .line-1 { fill: none; stroke: #2e8b57; stroke-width: 2.5; }\n"
     "    .line-2 { fill: none; stroke: #7b3fa0; stroke-width: 2.5; }\n"
     "    .point { fill: #1a1a1a; }\n"
-    "    .capped { fill: none; stroke: #d08a00; stroke-width: 2; }\n"
-    "  </style>\n";
+    "    .capped { fill: none; stroke: #d08a00; stroke-width: 2; }\n";
 
 // A temperature in the chart's scale: deg F, or K.
 double OnScale(double fahrenheit, bool si) {

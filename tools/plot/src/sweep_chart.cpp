@@ -26,14 +26,8 @@ constexpr double kPointRadius = 4.0;
 constexpr double kCrossHalfWidth = 6.0;
 constexpr double kFallbackRingRadius = 8.0;
 
+// The chart's own classes, after those of every chart (OpenChart).
 const char* const kStyle =
-    "  <style>\n"
-    "    text { font-family: 'DejaVu Sans', sans-serif; font-size: 13px; fill: #1a1a1a; }\n"
-    "    .heading { font-size: 18px; font-weight: bold; }\n"
-    "    .case { fill: #444444; }\n"
-    "    .frame { fill: none; stroke: #1a1a1a; stroke-width: 1.5; }\n"
-    "    .grid { stroke: #d9dde2; stroke-width: 1; }\n"
-    "    .tick { stroke: #1a1a1a; stroke-width: 1; }\n"
     "    .area-line { fill: none; stroke: #1f5fa8; stroke-width: 2.5; }\n"
     "    .area-point { fill: #1f5fa8; }\n"
     "    .bays-line { fill: none; stroke: #b03a2e; stroke-width: 2; stroke-dasharray: 6 3; }\n"
@@ -43,8 +37,7 @@ const char* const kStyle =
     "    .bays-failed { stroke: #b03a2e; stroke-width: 2.5; }\n"
     "    .fallback { fill: none; stroke: #d08a00; stroke-width: 2; }\n"
     "    .area-axis { fill: #1f5fa8; }\n"
-    "    .bays-axis { fill: #b03a2e; }\n"
-    "  </style>\n";
+    "    .bays-axis { fill: #b03a2e; }\n";
 
 
 // A cross centred on (x, y), for a value that sized nothing.

@@ -54,7 +54,9 @@ std::string TickText(double value);
 std::string PlotPoint(double x, double y);
 
 // The XML declaration and the opening svg element of a chart of
-// kChartWidth x kChartHeight, then `style` and a white background.
+// kChartWidth x kChartHeight, then its style (the classes of every chart's
+// text, frame, grid and ticks, then `style`, the chart's own) and a white
+// background.
 void OpenChart(SvgDocument& svg, const char* style);
 
 // The ticks, grid lines and tick labels of the axis across (x), from
