@@ -23,11 +23,11 @@ aircooler_need_packages() {
 # The packages of the native build, its tests, the command-line host, the
 # benchmarks (libbenchmark-dev) and the Python package (pybind11-dev and
 # python3-dev for the extension; pytest, venv, pip, setuptools and wheel for
-# its tests and its install; matplotlib for its sweep example; Flask for its
-# web page).
+# its tests and its install; matplotlib for its sweep example; pandas for
+# its tables as frames; Flask for its web page).
 AIRCOOLER_BUILD_PACKAGES=(cmake ninja-build g++ libgtest-dev libgmock-dev nlohmann-json3-dev libcli11-dev python3
                           libbenchmark-dev pybind11-dev python3-dev python3-pytest python3-venv python3-pip
-                          python3-setuptools python3-wheel python3-matplotlib python3-flask)
+                          python3-setuptools python3-wheel python3-matplotlib python3-pandas python3-flask)
 
 # aircooler_decimal_comma_locale : generates de_DE.UTF-8 (a locale that writes
 # a decimal comma) when it is missing, and tells the locale test that it must
