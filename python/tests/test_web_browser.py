@@ -546,6 +546,14 @@ def test_a_cooler_rated_on_the_page_is_the_packages_rating(sized_example):
     holds = by_xpath(browser, f"//table[@id='rated-figures']//tr[@data-limit='{expected.binding_limit}']/td[3]")
     assert holds.text == "holds it"
     assert browser.find_elements("css selector", "#rated-findings li")
+    # The hotter days gain the rated cooler's, last: its margin as the package's.
+    hottest = browser.find_element("id", "hottest-air").text.split("\n")
+    assert hottest[-1].startswith("Hottest air for the duty, rated cooler")
+    days = aircooler.rate(aircooler.example(), aircooler.Cooler(
+        bays=2, bay_width=14 * 0.3048, tube_length=40 * 0.3048, tube_rows=4, tube_passes=4,
+        face_velocity=500 * 0.00508)).simulation("rated", english=True)
+    assert days.hottest_air_inlet is not None and f"margin over the design's air inlet: {days.margin:.2f} F" in hottest[-1]
+    assert browser.find_elements("css selector", "#hotter-days-chart path.chart-line.design-4")
     browser.execute_script("document.getElementById('rate-panel').scrollIntoView()")
     shots = BUILD / "web"
     shots.mkdir(parents=True, exist_ok=True)

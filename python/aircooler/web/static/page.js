@@ -515,7 +515,8 @@ function numberInUnits(answer, path, value) {
 
 // The designs whose hotter days the page shows, each at the module's air
 // inlets: [name, key path of its "simulation", the simulation], the module's
-// design first, then each advisory design the report holds.
+// design first, then each advisory design the report holds, then a cooler
+// the case gave to rate.
 const HOTTER_DAYS_NAMES = {leastCost: "least-cost design", leastArea: "least-area design",
                            leastPower: "least-power design"};
 function hotterDaysDesigns(answer) {
@@ -525,6 +526,8 @@ function hotterDaysDesigns(answer) {
     const days = advisory[name] && advisory[name].simulation;
     if (days) designs.push([HOTTER_DAYS_NAMES[name], `advisory.${name}.simulation`, days]);
   }
+  const rated = answer.rated && typeof answer.rated === "object" ? answer.rated.simulation : null;
+  if (rated) designs.push(["rated cooler", "rated.simulation", rated]);
   return designs;
 }
 
@@ -1146,6 +1149,9 @@ function showRated(answer) {
   for (const finding of rated.check.findings || []) {
     findings.append(element("li", {}, element("code", {text: finding.code}), finding.text));
   }
+  // The same case sized again, with the rated cooler's hotter days beside
+  // the designs'.
+  showHotterDays(answer);
 }
 
 async function rateCooler() {
