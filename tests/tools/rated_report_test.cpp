@@ -204,7 +204,9 @@ TEST(RatedCooler, AGivenCoolerIsNotComparedWithTheModulesFigures) {
     const tool::RatedView view = tool::RateGiven(sized.record, sized.options, given);
     ASSERT_EQ(view.why, "");
     const rating::CheckResult& check = view.rated.cooler.check;
-    EXPECT_NEAR(check.bareArea, 2 * 58 * 4 * 40.0 * 3.14159265358979 / 12.0, 0.5);  // 2 bays x 58 tubes a row x 4 rows
+    // Tubes a row: ceil(0.85 W / pitch) = ceil(0.85 x 168 in / 2.5 in) = ceil(57.12) = 58; the bare area
+    // 2 bays x 58 tubes x 4 rows x pi x 1 in x 40 ft.
+    EXPECT_NEAR(check.bareArea, 2 * 58 * 4 * 40.0 * 3.14159265358979 / 12.0, 0.5);
     for (const rating::Finding& finding : check.findings) {
         EXPECT_NE(finding.code, "area-basis") << finding.text;
         EXPECT_NE(finding.code, "design-u-fallback") << finding.text;
