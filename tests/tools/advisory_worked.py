@@ -21,7 +21,6 @@ import check_rating_worked as worked  # noqa: E402
 
 GRID = {"bays": 3, "widths": [8.0, 10.0, 12.0], "arrangements": [(3, 1), (4, 1), (3, 3), (4, 2), (4, 4)],
         "lengths": [30.0, 40.0, 50.0], "velocities": [400.0, 550.0, 700.0]}
-CP_AIR = 1006.0 / (worked.BTU / worked.LB / worked.DEG)   # BTU/lb/F, the check's dry air
 LIMITS = ["capacity", "tube-pressure-drop", "tube-velocity", "air-pressure-drop", "correction-factor", "fans"]
 # Two powers or costs within this part of the larger are equal.
 TOLERANCE = 1e-9
@@ -58,7 +57,7 @@ def candidates(service, bays):
             for li, length in enumerate(GRID["lengths"]):
                 for vi, velocity in enumerate(GRID["velocities"]):
                     bay_air = velocity * 0.85 * width * length * 0.075 * 60   # lb/h
-                    air_out = air_in + duty / bays / (bay_air * CP_AIR)
+                    air_out = air_in + duty / bays / (bay_air * worked.CP_AIR)
                     fans = fewest_fans(width, length)
                     geometry = dict(worked.SERVICE_GEOMETRY, bays=bays, rows=rows, passes=passes, width=width,
                                     length=length, fans=fans)

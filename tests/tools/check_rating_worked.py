@@ -40,6 +40,7 @@ HP = 745.69987158227022        # W, mechanical horsepower
 PSI = 4.4482216152605 / IN ** 2
 COEFFICIENT = BTU / H / FT ** 2 / DEG   # W/(m2 K) per BTU/h/ft2/F
 CONDUCTIVITY = BTU / H / FT / DEG       # W/(m K) per BTU/h/ft/F
+CP_AIR = 1006.0 / (BTU / LB / DEG)      # BTU/lb/F, the check's dry air
 EULER = 0.57721566490153286
 
 # Roetzel and Nicole (1975), a[k][i], by (rows, passes): the tables that the
