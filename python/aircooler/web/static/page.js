@@ -413,6 +413,11 @@ function showNote(path, text, isError = false) {
 
 // ---------------------------------------------------------------- results
 
+// The report's advisory designs, or null when it holds none (its note says why).
+function advisoryOf(answer) {
+  return answer.advisory && typeof answer.advisory === "object" ? answer.advisory : null;
+}
+
 function figureUnits(answer, path) {
   return (answer.figureUnits || {})[path] || null;
 }
@@ -448,6 +453,19 @@ function figureCell(answer, path, value, plainUnits = "") {
   const cell = element("td", {className: "number"}, shown);
   if (beside) cell.append(element("span", {className: "beside", text: beside}));
   return cell;
+}
+
+// A row of a figures table: the figure's label, then its cells.
+function figureRow(answer, dataFigure, figure, path, value) {
+  return element("tr", {"data-figure": dataFigure}, element("td", {text: figure.label}),
+                 ...figureCells(answer, path, value, figure.units));
+}
+
+// A check rating's findings, each its code and its text.
+function showFindings(list, findings) {
+  for (const finding of findings || []) {
+    list.append(element("li", {}, element("code", {text: finding.code}), finding.text));
+  }
 }
 
 function showMessages(answer) {
@@ -497,13 +515,9 @@ function showCheck(answer) {
   }
   for (const key of CHECK_FIGURES) {
     const figure = figureOf("check", key);
-    const row = element("tr", {"data-figure": key}, element("td", {text: figure.label}),
-                        ...figureCells(answer, `check.${key}`, check[key], figure.units));
-    table.append(row);
+    table.append(figureRow(answer, key, figure, `check.${key}`, check[key]));
   }
-  for (const finding of check.findings || []) {
-    findings.append(element("li", {}, element("code", {text: finding.code}), finding.text));
-  }
+  showFindings(findings, check.findings);
 }
 
 // A figure's number in the project's units system (its SI view for a metric
@@ -521,7 +535,7 @@ const HOTTER_DAYS_NAMES = {leastCost: "least-cost design", leastArea: "least-are
                            leastPower: "least-power design"};
 function hotterDaysDesigns(answer) {
   const designs = answer.simulation ? [["module's design", "simulation", answer.simulation]] : [];
-  const advisory = answer.advisory && typeof answer.advisory === "object" ? answer.advisory : null;
+  const advisory = advisoryOf(answer);
   for (const [name] of advisory ? ADVISORY : []) {
     const days = advisory[name] && advisory[name].simulation;
     if (days) designs.push([HOTTER_DAYS_NAMES[name], `advisory.${name}.simulation`, days]);
@@ -659,7 +673,7 @@ function textRow(figure, label, moduleText, advisory, text) {
 function showDesigns(answer) {
   const table = $("designs");
   table.replaceChildren();
-  const advisory = answer.advisory && typeof answer.advisory === "object" ? answer.advisory : null;
+  const advisory = advisoryOf(answer);
   $("advisory-note").textContent = advisory ? "" :
     `Advisory designs: not available${answer.advisoryNote ? ` (${answer.advisoryNote})` : ""}.`;
   const columns = [["module", "The module's design"]].concat(advisory ? ADVISORY : []);
@@ -718,7 +732,7 @@ function advisoryFigure(answer, path, value) {
 // elements, its texts set as text.
 function drawFrontier(answer) {
   const holder = $("frontier-chart");
-  const advisory = answer.advisory && typeof answer.advisory === "object" ? answer.advisory : null;
+  const advisory = advisoryOf(answer);
   const frontier = advisory && Array.isArray(advisory.frontier) ? advisory.frontier : [];
   $("frontier-panel").hidden = frontier.length === 0;
   holder.replaceChildren();
@@ -1050,8 +1064,7 @@ function numberOfResult(outcome, key) {
 // a metric project, the returned number otherwise.
 function resultInUnits(outcome, key) {
   const value = numberOfResult(outcome, key);
-  const view = figureUnits(outcome, `results.${key}`);
-  return isMetric() && value !== null && view && view[1] !== null ? view[1] : value;
+  return value === null ? null : numberInUnits(outcome, `results.${key}`, value);
 }
 
 // ---------------------------------------------------------------- rating a given cooler
@@ -1062,7 +1075,7 @@ function showRateChoices(answer) {
   const select = $("rate-from");
   const previous = select.value;
   select.replaceChildren(element("option", {value: "module", text: "The module's design"}));
-  const advisory = answer.advisory && typeof answer.advisory === "object" ? answer.advisory : {};
+  const advisory = advisoryOf(answer) || {};
   for (const [name, title] of ADVISORY) {
     if (advisory[name]) select.append(element("option", {value: name, text: title}));
   }
@@ -1082,8 +1095,7 @@ function prefillRate() {
     const [value, path] = choice === "module" ?
       moduleFigure(lastAnswer, figureOf("advisory", figureKey).moduleFigure) :
       [((lastAnswer.advisory || {})[choice] || {})[figureKey] ?? null, `advisory.${choice}.${figureKey}`];
-    const view = figureUnits(lastAnswer, path);
-    const shown = units && isMetric() && view && view[1] !== null ? view[1] : value;
+    const shown = units ? numberInUnits(lastAnswer, path, value) : value;
     $(`rate-${key}`).value = typeof shown === "number" && Number.isFinite(shown) ? fieldNumber(shown) : "";
   }
   showRateUnits();
@@ -1131,24 +1143,20 @@ function showRated(answer) {
   table.append(element("tr", {}, element("th", {text: "Figure"}), element("th", {text: "Rated"}),
                        element("th", {text: "Beside"})));
   for (const figure of schema.figures.rated) {
-    table.append(element("tr", {"data-figure": figure.key}, element("td", {text: figure.label}),
-                         ...figureCells(answer, `rated.${figure.key}`, rated[figure.key], figure.units)));
+    table.append(figureRow(answer, figure.key, figure, `rated.${figure.key}`, rated[figure.key]));
   }
   // Then the check's key figures that the rated cooler's own do not show.
   const own = new Set(schema.figures.rated.map((figure) => figure.key));
   for (const key of CHECK_FIGURES.filter((key) => !own.has(key))) {
     const figure = figureOf("check", key);
-    table.append(element("tr", {"data-figure": `check.${key}`}, element("td", {text: figure.label}),
-                         ...figureCells(answer, `rated.check.${key}`, rated.check[key], figure.units)));
+    table.append(figureRow(answer, `check.${key}`, figure, `rated.check.${key}`, rated.check[key]));
   }
   for (const [limit, use] of Object.entries(rated.limitUse || {})) {
     table.append(element("tr", {"data-limit": limit}, element("td", {text: `Use of the ${limit} limit`}),
                          element("td", {className: "number", text: use === null ? "—" : formatNumber(use)}),
                          element("td", {className: "beside", text: limit === rated.bindingLimit ? "holds it" : ""})));
   }
-  for (const finding of rated.check.findings || []) {
-    findings.append(element("li", {}, element("code", {text: finding.code}), finding.text));
-  }
+  showFindings(findings, rated.check.findings);
   // The same case sized again, with the rated cooler's hotter days beside
   // the designs'.
   showHotterDays(answer);
