@@ -601,7 +601,6 @@ function showHotterDays(answer) {
   const target = numberInUnits(answer, "simulation.targetOutletF", days.targetOutletF);
   const units = isMetric() ? "K" : "F";
   const width = 640, height = 360, left = 70, right = 20, top = 30, bottom = 50;
-  const svg = svgElement("svg", {viewBox: `0 0 ${width} ${height}`, role: "img", "aria-label": "hotter days chart"});
   const span = (values) => {
     const low = Math.min(...values), high = Math.max(...values);
     const pad = Math.max(1, 0.1 * (high - low));
@@ -609,9 +608,8 @@ function showHotterDays(answer) {
   };
   const [xLow, xHigh] = span(xs);
   const [yLow, yHigh] = span(lines.flat().concat([target]));
-  const xOf = (x) => left + (x - xLow) / (xHigh - xLow) * (width - left - right);
-  const yOf = (y) => height - bottom - (y - yLow) / (yHigh - yLow) * (height - top - bottom);
-  svg.append(svgElement("text", {x: left, y: 18, class: "chart-title"}, `Process outlet (${units}) over the air inlet`));
+  const [xOf, yOf] = plotScales([width, height, left, right, top, bottom], [xLow, xHigh], [yLow, yHigh]);
+  const svg = newChart(width, height, "hotter days chart", left, `Process outlet (${units}) over the air inlet`);
   svg.append(svgElement("rect", {x: left, y: top, width: width - left - right, height: height - top - bottom,
                                  class: "chart-frame"}));
   for (const y of [yLow, (yLow + yHigh) / 2, yHigh]) {
@@ -751,12 +749,9 @@ function drawFrontier(answer) {
   const [xLow, xHigh] = padded(every.map(([area]) => area[0]));
   const [yLow, yHigh] = padded(every.map(([, power]) => power[0]));
   const width = 600, height = 380, left = 70, right = 20, top = 34, bottom = 50;
-  const xOf = (x) => left + (x - xLow) / (xHigh - xLow) * (width - left - right);
-  const yOf = (y) => height - bottom - (y - yLow) / (yHigh - yLow) * (height - top - bottom);
-  const chart = svgElement("svg", {viewBox: `0 0 ${width} ${height}`, role: "img",
-                                   "aria-label": "area-power frontier chart"});
-  chart.append(svgElement("text", {x: left, y: 18, class: "chart-title"},
-                          `Area-power frontier: ${counted(frontier.length, "design")}`));
+  const [xOf, yOf] = plotScales([width, height, left, right, top, bottom], [xLow, xHigh], [yLow, yHigh]);
+  const chart = newChart(width, height, "area-power frontier chart", left,
+                         `Area-power frontier: ${counted(frontier.length, "design")}`);
   chart.append(svgElement("rect", {x: left, y: top, width: width - left - right, height: height - top - bottom,
                                    class: "chart-frame"}));
   for (const fraction of [0, 0.5, 1]) {
@@ -999,6 +994,20 @@ function svgElement(tag, attributes = {}, text = null) {
   return node;
 }
 
+// A chart's svg, `label` its accessible name, with its title at the plot's left.
+function newChart(width, height, label, left, title) {
+  const svg = svgElement("svg", {viewBox: `0 0 ${width} ${height}`, role: "img", "aria-label": label});
+  svg.append(svgElement("text", {x: left, y: 18, class: "chart-title"}, title));
+  return svg;
+}
+
+// The x and the y of a plot's frame (its svg's size and margins) at a value
+// of each axis, the axes' ends at the frame's edges.
+function plotScales([width, height, left, right, top, bottom], [xLow, xHigh], [yLow, yHigh]) {
+  return [(x) => left + (x - xLow) / (xHigh - xLow) * (width - left - right),
+          (y) => height - bottom - (y - yLow) / (yHigh - yLow) * (height - top - bottom)];
+}
+
 // Three charts over one axis of the varied value: bays, bare tube area and
 // the check's capacity ratio; a value that sized nothing is a gap, marked by
 // a dotted line.
@@ -1015,11 +1024,10 @@ function drawSweep(answer) {
   ];
   const width = 1000, panel = 170, left = 80, right = 20, top = 30, gap = 40;
   const height = top + series.length * (panel + gap) + 20;
-  const chart = svgElement("svg", {viewBox: `0 0 ${width} ${height}`, role: "img", "aria-label": "sweep chart"});
+  const chart = newChart(width, height, "sweep chart", left, `Sweep of ${answer.name}`);
   const xs = answer.values;
   const xMin = Math.min(...xs), xMax = Math.max(...xs);
   const xOf = (x) => left + (xMax === xMin ? 0.5 : (x - xMin) / (xMax - xMin)) * (width - left - right);
-  chart.append(svgElement("text", {x: left, y: 18, class: "chart-title"}, `Sweep of ${answer.name}`));
   series.forEach(([className, label, read], index) => {
     const y0 = top + index * (panel + gap) + 14;
     const ys = answer.outcomes.map((outcome) => (outcome.result === 1 ? read(outcome) : null));
