@@ -334,7 +334,7 @@ def _advisory_design(found, si):
 
 
 # The designs whose hotter days Outcome.simulation gives, as the report names them.
-DESIGNS = ("module", "leastCost", "leastArea", "leastPower", "rated")
+DESIGNS = tuple(_native.SIMULATED_DESIGNS)
 
 
 class Outcome:

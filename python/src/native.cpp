@@ -388,6 +388,9 @@ private:
     std::unique_ptr<AdviceOnce> advice_ = std::make_unique<AdviceOnce>();
 };
 
+// The designs whose hotter days a call gives, as the report names them.
+constexpr const char* kSimulatedDesigns[] = {"module", "leastCost", "leastArea", "leastPower", "rated"};
+
 // The hotter days of one design of a call as --report --json writes them
 // ("null" when it has no such design): "module", an advisory design by its
 // key, or "rated", the case's cooler to rate; at `airInletsF` (deg F), or at
@@ -1002,6 +1005,8 @@ PYBIND11_MODULE(_native, module) {
     module.attr("DEFAULT_THREADS") = DefaultThreads();
     module.attr("MOST_THREADS") = tool::kMostThreads;
     module.attr("RESULT_KEYS") = std::vector<std::string>(std::begin(kResultKeys), std::end(kResultKeys));
+    module.attr("SIMULATED_DESIGNS") =
+        std::vector<std::string>(std::begin(kSimulatedDesigns), std::end(kSimulatedDesigns));
 
     py::class_<ReadCase>(module, "Case", "A case read by the case-file reader");
     py::class_<SizedCase>(module, "Sized", "One sizing call's result, lists, notes and record")
@@ -1030,11 +1035,11 @@ PYBIND11_MODULE(_native, module) {
         .def(
             "simulation",
             [](const SizedCase& sized, const std::string& design, const std::vector<double>& airInletsF) {
-                const bool known = design == "module" || design == "rated" || design == "leastCost" ||
-                                   design == "leastArea" || design == "leastPower";
-                if (!known) {
-                    throw py::value_error("no design \"" + design +
-                                          "\": the designs are: module, leastCost, leastArea, leastPower, rated");
+                if (std::find(std::begin(kSimulatedDesigns), std::end(kSimulatedDesigns), design) ==
+                    std::end(kSimulatedDesigns)) {
+                    std::string names;
+                    for (const char* name : kSimulatedDesigns) names += (names.empty() ? "" : ", ") + std::string(name);
+                    throw py::value_error("no design \"" + design + "\": the designs are: " + names);
                 }
                 std::string json;
                 {
