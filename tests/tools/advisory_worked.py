@@ -42,10 +42,9 @@ CASES = [
 
 
 def fewest_fans(width, length):
-    """At least 2, each sweeping 40 % of its share of the 0.85 W L bundle face
-    within the bay width."""
+    """At least 2, each fan's diameter within the bay width."""
     fans = 2
-    while math.sqrt(4 * 0.4 * 0.85 * width * length / fans / math.pi) > width:
+    while worked.fan_diameter_ft(width, length, fans) > width:
         fans += 1
     return fans
 
@@ -147,12 +146,11 @@ def design_by_hand(service, overdesign, allowed_psi, allowed_air):
             r = worked.rate(geometry, inlet, outlet, duty, air_in, air_out, allowed_psi=allowed_psi)
             if failed_limits(r, geometry, air_out, service, required, allowed_air):
                 continue
-            per_row = math.ceil(geometry["width"] * 12 * 0.85 / geometry["pitch"])
             power = r["totalFanPowerHp"]
             cost = (AREA_COST * r["bareAreaFt2"] + FAN_COST * bays * geometry["fans"] + BAY_COST * bays +
                     POWER_EVALUATION * power / DRIVE_EFFICIENCY * KW_PER_HP)
             acceptable.append({"index": (bays - 1) * cells + index, "geometry": geometry, "rating": r,
-                               "area": bays * per_row * geometry["rows"] * round(geometry["length"]),
+                               "area": bays * r["tubesPerRow"] * geometry["rows"] * round(geometry["length"]),
                                "power": power, "cost": cost,
                                "use": uses(r, air_out, service, required, allowed_air, geometry["fans"])})
     if not acceptable:

@@ -147,6 +147,12 @@ def bisect(function, low, high):
     return (low + high) / 2
 
 
+def fan_diameter_ft(width, length, fans):
+    """The fan diameter, ft, of a bay W ft by L ft: each of its fans sweeps
+    40 % of its share of the 0.85 W L bundle face."""
+    return math.sqrt(4 * 0.4 * (0.85 * width * length) / fans / math.pi)
+
+
 def darcy(re, relative_roughness):
     return 64 / re if re < 2300 else colebrook(re, relative_roughness)
 
@@ -199,7 +205,7 @@ def rate(g, inlet, outlet, duty_btuh, air_in, air_out, roughness_in=0.0018, allo
     sigma = a_min / (pn * length * (per_row + 0.5))
     dp_air = (1 + sigma ** 2 + rows * k_f) * rho * v_max ** 2 / 2
     face_ft2 = 0.85 * width * length_ft
-    fan_d_ft = math.sqrt(4 * 0.4 * face_ft2 / fans / math.pi)
+    fan_d_ft = fan_diameter_ft(width, length_ft, fans)
     rho_in = 101325.0 / (287.05 * (air_in + 459.67) * DEG)
     fan_flow = m_air / rho_in / fans
     v_fan = fan_flow / (math.pi / 4 * (fan_d_ft * FT) ** 2)
