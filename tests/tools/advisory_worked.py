@@ -208,11 +208,7 @@ def main():
             failures.append(f"{name}: frontier: the search gives {got['frontier']}, worked out {hand_frontier}")
         print(f"{name}: least cost {designs['leastCost']['geometry']}, held by {holding(designs['leastCost']['use'])}; "
               f"{len(frontier)} frontier points from {len({c[0] for c in hand_frontier})} bay counts")
-    for failure in failures:
-        print(failure)
-    if failures:
-        sys.exit(1)
-    print("ok:", len(CASES), "cases")
+    worked.finish(failures, len(CASES), "cases")
 
 
 if __name__ == "__main__":

@@ -153,6 +153,15 @@ def fan_diameter_ft(width, length, fans):
     return math.sqrt(4 * 0.4 * (0.85 * width * length) / fans / math.pi)
 
 
+def finish(failures, *done):
+    """Prints each failure and exits with 1, or prints "ok:" with ``done``."""
+    for failure in failures:
+        print(failure)
+    if failures:
+        sys.exit(1)
+    print("ok:", *done)
+
+
 def darcy(re, relative_roughness):
     return 64 / re if re < 2300 else colebrook(re, relative_roughness)
 
@@ -465,11 +474,7 @@ def main():
     for regime in ("laminar", "transitional", "turbulent", "two-phase"):
         if regime not in regimes and not any(worked_regime == regime for worked_regime in tool_regimes):
             failures.append(f"no case reaches the {regime} tube side")
-    for failure in failures:
-        print(failure)
-    if failures:
-        sys.exit(1)
-    print("ok:", len(paths), "cases and", len(SERVICES), "services")
+    finish(failures, len(paths), "cases and", len(SERVICES), "services")
 
 
 if __name__ == "__main__":

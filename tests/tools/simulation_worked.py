@@ -166,11 +166,7 @@ def main():
         print(name, json.dumps(got))
     if not capped_seen:
         failures.append("no case is capped")
-    for failure in failures:
-        print(failure)
-    if failures:
-        sys.exit(1)
-    print("ok:", len(CASES), "services")
+    worked.finish(failures, len(CASES), "services")
 
 
 if __name__ == "__main__":
