@@ -64,8 +64,7 @@ def si_figure(figure, value):
     """
     if figure["siFactor"] is None or isinstance(value, bool) or not isinstance(value, (int, float)):
         return value
-    coherent = _COHERENT.get(figure["siUnits"], (figure["siUnits"], 1.0))[1]
-    return (value * figure["siFactor"] + figure["siOffset"]) * coherent
+    return (value * figure["siFactor"] + figure["siOffset"]) * _coherent(figure)[1]
 
 
 def si_units(figure):
@@ -73,7 +72,12 @@ def si_units(figure):
     kW), its own where SI views leave them, "" for none."""
     if figure["siUnits"] is None:
         return figure["units"]
-    return _COHERENT.get(figure["siUnits"], (figure["siUnits"], 1.0))[0]
+    return _coherent(figure)[0]
+
+
+def _coherent(figure):
+    """(coherent SI unit, factor from the unit of the tool's SI view) of a figure that has an SI view."""
+    return _COHERENT.get(figure["siUnits"], (figure["siUnits"], 1.0))
 
 
 def _shown(value):
@@ -306,6 +310,12 @@ def _quantities(found, si):
     return _figures_record(Quantities, "quantities", found, si)
 
 
+def _check(found, quantities, si):
+    """A check rating (the report's "check", or a rated cooler's) with the
+    design's priced ``quantities``, or None."""
+    return _figures_record(Check, "check", found, si, extra={"quantities": quantities})
+
+
 def _simulation(found, si):
     """A design's hotter days (the report's "simulation"), or None."""
     if found is None:
@@ -324,7 +334,7 @@ def _advisory_design(found, si):
 
 
 # The designs whose hotter days Outcome.simulation gives, as the report names them.
-DESIGNS = ("module", "leastCost", "leastArea", "leastPower", "rated")
+DESIGNS = tuple(_native.SIMULATED_DESIGNS)
 
 
 class Outcome:
@@ -416,27 +426,27 @@ class Outcome:
     design: Optional[Design] = property(lambda self: self._read("design"))
     design_english: Optional[Design] = property(lambda self: self._read("design_english"))
 
+    def _check(self, si):
+        report = self._read("check_report")
+        return _check(report.get("check"), _quantities(report.get("quantities"), si), si)
+
     @property
     def check(self) -> Optional[Check]:
         """The check rating's figures and findings in SI units, or None for a call that sized no design."""
-        report = self._read("check_report")
-        return _figures_record(Check, "check", report.get("check"), si=True,
-                               extra={"quantities": _quantities(report.get("quantities"), si=True)})
+        return self._check(si=True)
 
     @property
     def check_english(self) -> Optional[Check]:
         """The check rating's figures and findings in the report's English units, or None."""
-        report = self._read("check_report")
-        return _figures_record(Check, "check", report.get("check"), si=False,
-                               extra={"quantities": _quantities(report.get("quantities"), si=False)})
+        return self._check(si=False)
 
     def _rated(self, si):
         found = self._read("check_report").get("rated")
         if not isinstance(found, dict):
             return None
         quantities = _quantities(found.get("quantities"), si)
-        check = _figures_record(Check, "check", found["check"], si, extra={"quantities": quantities})
-        return _figures_record(Rated, "rated", found, si, extra={"check": check, "limit_use": dict(found["limitUse"]),
+        return _figures_record(Rated, "rated", found, si, extra={"check": _check(found["check"], quantities, si),
+                                                                 "limit_use": dict(found["limitUse"]),
                                                                  "quantities": quantities,
                                                                  "simulation": _simulation(found.get("simulation"), si)})
 

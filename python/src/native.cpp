@@ -388,6 +388,9 @@ private:
     std::unique_ptr<AdviceOnce> advice_ = std::make_unique<AdviceOnce>();
 };
 
+// The designs whose hotter days a call gives, as the report names them.
+constexpr const char* kSimulatedDesigns[] = {"module", "leastCost", "leastArea", "leastPower", "rated"};
+
 // The hotter days of one design of a call as --report --json writes them
 // ("null" when it has no such design): "module", an advisory design by its
 // key, or "rated", the case's cooler to rate; at `airInletsF` (deg F), or at
@@ -465,8 +468,9 @@ std::string NotesJson(const std::vector<tool::CaseNote>& notes) {
 using CaseMaker = std::function<bool(std::size_t index, ReadCase& sizingCase, std::string& problem)>;
 
 // Prepares case `index` of a batch on the calling thread, with the
-// interpreter lock held (from its Python objects); false with the problem.
-using CaseFeed = std::function<bool(std::size_t index, std::string& problem)>;
+// interpreter lock held (from its Python objects); what it cannot take from
+// them it raises. A case that does not read fails when it is made.
+using CaseFeed = std::function<void(std::size_t index)>;
 
 // Whether a batch runs on the calling thread alone.
 bool OnThisThread(std::size_t count, std::size_t threads) { return threads <= 1 || count <= 1; }
@@ -482,10 +486,7 @@ std::vector<std::optional<SizedCase>> RunBatchOnThisThread(std::size_t count, co
     failed = count;
     for (std::size_t i = 0; i < count; ++i) {
         if (PyErr_CheckSignals() != 0) throw py::error_already_set();
-        if (feed && !feed(i, problem)) {
-            failed = i;
-            break;
-        }
+        if (feed) feed(i);
         bool made = false;
         {
             py::gil_scoped_release unlocked;
@@ -613,10 +614,7 @@ std::vector<std::optional<SizedCase>> RunBatch(std::size_t count, std::size_t th
     if (feed) {
         try {
             for (std::size_t i = 0; i < count; ++i) {
-                if (!feed(i, problems[i])) {
-                    fail(i);
-                    break;
-                }
+                feed(i);
                 available = i + 1;
                 if ((i + 1) % kFedTogether == 0) wakeWorkers();
             }
@@ -767,12 +765,11 @@ BatchEntry DictEntry(py::handle dict, std::size_t& room) {
 py::list SizeMany(const py::list& cases, std::size_t threads) {
     std::vector<BatchEntry> entries(cases.size());
     std::size_t room = 0;  // the bytes of the events of the dict before
-    const CaseFeed feed = [&](std::size_t i, std::string&) {
+    const CaseFeed feed = [&](std::size_t i) {
         const py::tuple entry = cases[i].cast<py::tuple>();
         const std::string kind = entry[0].cast<std::string>();
         if (kind == "dict") entries[i] = DictEntry(entry[1], room);
         else entries[i] = BatchEntry{std::nullopt, kind == "path", BytesOf(entry[1])};
-        return true;
     };
     // A worker reads a dict's case from its events, and the calling thread
     // frees the events after the batch: memory is freed by the thread that
@@ -1002,6 +999,8 @@ PYBIND11_MODULE(_native, module) {
     module.attr("DEFAULT_THREADS") = DefaultThreads();
     module.attr("MOST_THREADS") = tool::kMostThreads;
     module.attr("RESULT_KEYS") = std::vector<std::string>(std::begin(kResultKeys), std::end(kResultKeys));
+    module.attr("SIMULATED_DESIGNS") =
+        std::vector<std::string>(std::begin(kSimulatedDesigns), std::end(kSimulatedDesigns));
 
     py::class_<ReadCase>(module, "Case", "A case read by the case-file reader");
     py::class_<SizedCase>(module, "Sized", "One sizing call's result, lists, notes and record")
@@ -1030,11 +1029,11 @@ PYBIND11_MODULE(_native, module) {
         .def(
             "simulation",
             [](const SizedCase& sized, const std::string& design, const std::vector<double>& airInletsF) {
-                const bool known = design == "module" || design == "rated" || design == "leastCost" ||
-                                   design == "leastArea" || design == "leastPower";
-                if (!known) {
-                    throw py::value_error("no design \"" + design +
-                                          "\": the designs are: module, leastCost, leastArea, leastPower, rated");
+                if (std::find(std::begin(kSimulatedDesigns), std::end(kSimulatedDesigns), design) ==
+                    std::end(kSimulatedDesigns)) {
+                    std::string names;
+                    for (const char* name : kSimulatedDesigns) names += (names.empty() ? "" : ", ") + std::string(name);
+                    throw py::value_error("no design \"" + design + "\": the designs are: " + names);
                 }
                 std::string json;
                 {

@@ -225,8 +225,9 @@ def test_check_and_advisory_are_dataclasses_in_si_with_english_twins():
     assert least_area.quantities.number_of_bays == least_area.number_of_bays
     assert least_area.quantities.fans_total == least_area.number_of_bays * least_area.fans_per_bay
     # Per kW in the English view; per W (1/1000 of it) in SI.
-    assert advisory_english.cost_basis.power_evaluation == pytest.approx(6084.863605046693, rel=1e-15)
-    assert advisory.cost_basis.present_worth_factor == pytest.approx(7.606079506308366, rel=1e-15)
+    present_worth = (1.1 ** 15 - 1) / (0.1 * 1.1 ** 15)  # 7.606079506308366
+    assert advisory_english.cost_basis.power_evaluation == pytest.approx(0.10 * 8000 * present_worth, rel=1e-15)
+    assert advisory.cost_basis.present_worth_factor == pytest.approx(present_worth, rel=1e-15)
     made = aircooler.Outcome(result=1, parameters=[], warnings=[], errors=[], values={}, notes=[],
                              report={"advisory": None, "check": None})
     assert made.advisory is None and made.advisory_english is None and made.check is None and made.design is None

@@ -562,11 +562,10 @@ def test_a_cooler_rated_on_the_page_is_the_packages_rating(sized_example):
     set_text(rate_field(browser, "bays"), "0")
     rate_and_wait(browser)
     assert browser.find_element("id", "rate-note").text == "rate.bays: expected a whole number from 1 to 100"
-    # Prefilled from the least-area advisory design, when the page shows one.
+    # Prefilled from the least-area advisory design (the example has one).
+    from selenium.webdriver.support.ui import Select
     advisory = aircooler.size(aircooler.example()).advisory_english
-    if advisory is not None:
-        from selenium.webdriver.support.ui import Select
-        Select(browser.find_element("id", "rate-from")).select_by_value("leastArea")
-        assert rate_field(browser, "bays").get_attribute("value") == str(advisory.least_area.number_of_bays)
-        assert float(rate_field(browser, "faceVelocity").get_attribute("value")) == \
-            advisory.least_area.face_velocity
+    Select(browser.find_element("id", "rate-from")).select_by_value("leastArea")
+    assert rate_field(browser, "bays").get_attribute("value") == str(advisory.least_area.number_of_bays)
+    assert float(rate_field(browser, "faceVelocity").get_attribute("value")) == \
+        advisory.least_area.face_velocity

@@ -21,7 +21,6 @@ import check_rating_worked as worked  # noqa: E402
 
 GRID = {"bays": 3, "widths": [8.0, 10.0, 12.0], "arrangements": [(3, 1), (4, 1), (3, 3), (4, 2), (4, 4)],
         "lengths": [30.0, 40.0, 50.0], "velocities": [400.0, 550.0, 700.0]}
-CP_AIR = 1006.0 / (worked.BTU / worked.LB / worked.DEG)   # BTU/lb/F, the check's dry air
 LIMITS = ["capacity", "tube-pressure-drop", "tube-velocity", "air-pressure-drop", "correction-factor", "fans"]
 # Two powers or costs within this part of the larger are equal.
 TOLERANCE = 1e-9
@@ -43,10 +42,9 @@ CASES = [
 
 
 def fewest_fans(width, length):
-    """At least 2, each sweeping 40 % of its share of the 0.85 W L bundle face
-    within the bay width."""
+    """At least 2, each fan's diameter within the bay width."""
     fans = 2
-    while math.sqrt(4 * 0.4 * 0.85 * width * length / fans / math.pi) > width:
+    while worked.fan_diameter_ft(width, length, fans) > width:
         fans += 1
     return fans
 
@@ -58,7 +56,7 @@ def candidates(service, bays):
             for li, length in enumerate(GRID["lengths"]):
                 for vi, velocity in enumerate(GRID["velocities"]):
                     bay_air = velocity * 0.85 * width * length * 0.075 * 60   # lb/h
-                    air_out = air_in + duty / bays / (bay_air * CP_AIR)
+                    air_out = air_in + duty / bays / (bay_air * worked.CP_AIR)
                     fans = fewest_fans(width, length)
                     geometry = dict(worked.SERVICE_GEOMETRY, bays=bays, rows=rows, passes=passes, width=width,
                                     length=length, fans=fans)
@@ -148,12 +146,11 @@ def design_by_hand(service, overdesign, allowed_psi, allowed_air):
             r = worked.rate(geometry, inlet, outlet, duty, air_in, air_out, allowed_psi=allowed_psi)
             if failed_limits(r, geometry, air_out, service, required, allowed_air):
                 continue
-            per_row = math.ceil(geometry["width"] * 12 * 0.85 / geometry["pitch"])
             power = r["totalFanPowerHp"]
             cost = (AREA_COST * r["bareAreaFt2"] + FAN_COST * bays * geometry["fans"] + BAY_COST * bays +
                     POWER_EVALUATION * power / DRIVE_EFFICIENCY * KW_PER_HP)
             acceptable.append({"index": (bays - 1) * cells + index, "geometry": geometry, "rating": r,
-                               "area": bays * per_row * geometry["rows"] * round(geometry["length"]),
+                               "area": bays * r["tubesPerRow"] * geometry["rows"] * round(geometry["length"]),
                                "power": power, "cost": cost,
                                "use": uses(r, air_out, service, required, allowed_air, geometry["fans"])})
     if not acceptable:
@@ -211,11 +208,7 @@ def main():
             failures.append(f"{name}: frontier: the search gives {got['frontier']}, worked out {hand_frontier}")
         print(f"{name}: least cost {designs['leastCost']['geometry']}, held by {holding(designs['leastCost']['use'])}; "
               f"{len(frontier)} frontier points from {len({c[0] for c in hand_frontier})} bay counts")
-    for failure in failures:
-        print(failure)
-    if failures:
-        sys.exit(1)
-    print("ok:", len(CASES), "cases")
+    worked.finish(failures, len(CASES), "cases")
 
 
 if __name__ == "__main__":

@@ -16,7 +16,6 @@ that the least-cost design is off the frontier.
 
 import csv
 import io
-import math
 import os
 import re
 import subprocess

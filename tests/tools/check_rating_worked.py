@@ -40,6 +40,7 @@ HP = 745.69987158227022        # W, mechanical horsepower
 PSI = 4.4482216152605 / IN ** 2
 COEFFICIENT = BTU / H / FT ** 2 / DEG   # W/(m2 K) per BTU/h/ft2/F
 CONDUCTIVITY = BTU / H / FT / DEG       # W/(m K) per BTU/h/ft/F
+CP_AIR = 1006.0 / (BTU / LB / DEG)      # BTU/lb/F, the check's dry air
 EULER = 0.57721566490153286
 
 # Roetzel and Nicole (1975), a[k][i], by (rows, passes): the tables that the
@@ -146,6 +147,21 @@ def bisect(function, low, high):
     return (low + high) / 2
 
 
+def fan_diameter_ft(width, length, fans):
+    """The fan diameter, ft, of a bay W ft by L ft: each of its fans sweeps
+    40 % of its share of the 0.85 W L bundle face."""
+    return math.sqrt(4 * 0.4 * (0.85 * width * length) / fans / math.pi)
+
+
+def finish(failures, *done):
+    """Prints each failure and exits with 1, or prints "ok:" with ``done``."""
+    for failure in failures:
+        print(failure)
+    if failures:
+        sys.exit(1)
+    print("ok:", *done)
+
+
 def darcy(re, relative_roughness):
     return 64 / re if re < 2300 else colebrook(re, relative_roughness)
 
@@ -198,7 +214,7 @@ def rate(g, inlet, outlet, duty_btuh, air_in, air_out, roughness_in=0.0018, allo
     sigma = a_min / (pn * length * (per_row + 0.5))
     dp_air = (1 + sigma ** 2 + rows * k_f) * rho * v_max ** 2 / 2
     face_ft2 = 0.85 * width * length_ft
-    fan_d_ft = math.sqrt(4 * 0.4 * face_ft2 / fans / math.pi)
+    fan_d_ft = fan_diameter_ft(width, length_ft, fans)
     rho_in = 101325.0 / (287.05 * (air_in + 459.67) * DEG)
     fan_flow = m_air / rho_in / fans
     v_fan = fan_flow / (math.pi / 4 * (fan_d_ft * FT) ** 2)
@@ -458,11 +474,7 @@ def main():
     for regime in ("laminar", "transitional", "turbulent", "two-phase"):
         if regime not in regimes and not any(worked_regime == regime for worked_regime in tool_regimes):
             failures.append(f"no case reaches the {regime} tube side")
-    for failure in failures:
-        print(failure)
-    if failures:
-        sys.exit(1)
-    print("ok:", len(paths), "cases and", len(SERVICES), "services")
+    finish(failures, len(paths), "cases and", len(SERVICES), "services")
 
 
 if __name__ == "__main__":

@@ -33,7 +33,7 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import check_rating_worked as worked  # noqa: E402
 
-CP_AIR = 1006.0 / (worked.BTU / worked.LB / worked.DEG)   # BTU/lb/F, the check's dry air
+CP_AIR = worked.CP_AIR
 PROPERTIES = {"liquid": ["liquidDensity", "liquidViscosity", "liquidConductivity", "liquidHeatCapacity"],
               "vapour": ["vaporDensity", "vaporViscosity", "vaporConductivity", "vaporHeatCapacity"]}
 
@@ -70,10 +70,29 @@ def phases(inlet, outlet):
     return ["liquid", "vapour"]
 
 
-def simulate(geometry, service, t):
-    inlet, outlet, duty, air_in, air_out, _ = service
+def air_flow(service, t):
+    """The air mass flow, lb/h, of the design's fans at the air inlet t: the
+    design's flow at the volume it moves, the ideal gas at one pressure."""
+    _, _, duty, air_in, air_out, _ = service
     design_flow = duty / (CP_AIR * (air_out - air_in))
-    flow = design_flow * (air_in + 459.67) / (t + 459.67)
+    return design_flow * (air_in + 459.67) / (t + 459.67)
+
+
+def last_holding(holds, low, high, tolerance):
+    """(low, high) within ``tolerance`` of the edge where ``holds``, true at
+    low, turns false, by bisection."""
+    while high - low > tolerance:
+        mid = (low + high) / 2
+        if holds(mid):
+            low = mid
+        else:
+            high = mid
+    return low, high
+
+
+def simulate(geometry, service, t):
+    inlet, outlet, duty, _, _, _ = service
+    flow = air_flow(service, t)
 
     def admissible(phi):
         end = outlet_at(inlet, outlet, phi)
@@ -85,27 +104,11 @@ def simulate(geometry, service, t):
         q = phi * duty
         return capacity_of(geometry, inlet, outlet_at(inlet, outlet, phi), q, t, t + q / (flow * CP_AIR))
 
-    if admissible(2.0):
-        phi_max = 2.0
-    else:
-        low, high = 0.0, 2.0
-        while high - low > 1e-12:
-            mid = (low + high) / 2
-            if admissible(mid):
-                low = mid
-            else:
-                high = mid
-        phi_max = low
+    phi_max = 2.0 if admissible(2.0) else last_holding(admissible, 0.0, 2.0, 1e-12)[0]
     capped = capacity(phi_max)["capacityBtuH"] > phi_max * duty
     phi = phi_max
     if not capped:
-        low, high = 0.0, phi_max
-        while high - low > 1e-12:
-            mid = (low + high) / 2
-            if capacity(mid)["capacityBtuH"] > mid * duty:
-                low = mid
-            else:
-                high = mid
+        low, high = last_holding(lambda mid: capacity(mid)["capacityBtuH"] > mid * duty, 0.0, phi_max, 1e-12)
         phi = (low + high) / 2
     end = outlet_at(inlet, outlet, phi)
     rated = capacity(phi)
@@ -116,21 +119,15 @@ def simulate(geometry, service, t):
 
 
 def hottest_air(geometry, service):
-    inlet, outlet, duty, air_in, air_out, _ = service
-    design_flow = duty / (CP_AIR * (air_out - air_in))
+    inlet, outlet, duty, air_in, _, _ = service
 
     def carries(t):
-        flow = design_flow * (air_in + 459.67) / (t + 459.67)
+        flow = air_flow(service, t)
         return capacity_of(geometry, inlet, outlet, duty, t, t + duty / (flow * CP_AIR))["capacityBtuH"] >= duty
     low, high = air_in - 100.0, outlet["temperature"]
     if not carries(low):
         return None
-    while high - low > 1e-9:
-        mid = (low + high) / 2
-        if carries(mid):
-            low = mid
-        else:
-            high = mid
+    low, high = last_holding(carries, low, high, 1e-9)
     return (low + high) / 2
 
 
@@ -169,11 +166,7 @@ def main():
         print(name, json.dumps(got))
     if not capped_seen:
         failures.append("no case is capped")
-    for failure in failures:
-        print(failure)
-    if failures:
-        sys.exit(1)
-    print("ok:", len(CASES), "services")
+    worked.finish(failures, len(CASES), "services")
 
 
 if __name__ == "__main__":

@@ -228,14 +228,14 @@ def _in_si(report):
             report[note] = in_si(report[note])
 
 
-def page_object(outcome, name, metric):
+def page_object(outcome, name):
     """The --report --json object of a call with what the page adds; a
     metric project's texts in SI units."""
     report = dict(outcome.report)
-    if metric:
+    if outcome.metric:
         _in_si(report)
     report["notes"] = [{"keyPath": path, "text": text} for path, text in outcome.notes]
-    report["sketches"] = _sketches(report, outcome, name, metric)
+    report["sketches"] = _sketches(report, outcome, name, outcome.metric)
     report["figureUnits"] = _figure_units_of(report, outcome)
     return report
 
@@ -329,14 +329,6 @@ def _json_body():
         raise BadRequest("invalid JSON: nested too deeply", None) from None
 
 
-def _is_metric(case_text):
-    try:
-        case = json.loads(case_text)
-    except (ValueError, UnicodeDecodeError, RecursionError):
-        return False
-    return isinstance(case, dict) and case.get("metric") is True
-
-
 def _case_name():
     return request.args.get("name", "") or "the page's case"
 
@@ -350,7 +342,7 @@ def api_size():
             outcome = size(body)  # bytes are always JSON text, never a path
         except CaseError as refused:
             raise _case_error(refused) from None
-        text = _json_text(page_object(outcome, name, _is_metric(body)))
+        text = _json_text(page_object(outcome, name))
         _within_answer_bytes(len(text), limits)
         return text
     return _answer([_run_limited(work)])
@@ -374,7 +366,7 @@ def _sweep_values(values):
     return values
 
 
-def _sweep_parts(case, name, values, case_name, metric, limits):
+def _sweep_parts(case, name, values, case_name, limits):
     """The JSON texts of the sweep's outcomes, sized SWEEP_CHUNK values at a
     time on this thread; stopped when the sizing takes longer or the answer
     grows larger than the limits."""
@@ -385,7 +377,7 @@ def _sweep_parts(case, name, values, case_name, metric, limits):
             raise OverBudget(422, "sizingSeconds", f"values: the sweep took more than {limits.sizing_seconds:g} s "
                              f"after {len(parts)} of {len(values)} values; sweep fewer values", "values")
         for outcome in vary(case, name, values[first:first + SWEEP_CHUNK], threads=1):
-            parts.append(_json_text(page_object(outcome, case_name, metric)))
+            parts.append(_json_text(page_object(outcome, case_name)))
             total += len(parts[-1]) + 1
             _within_answer_bytes(total, limits)
     return parts
@@ -408,12 +400,12 @@ def api_vary():
     except UnicodeEncodeError:
         raise BadRequest("name: the text holds a lone surrogate, which UTF-8 cannot hold", "name") from None
     values = _sweep_values(body.get("values"))
-    case_name, metric = _case_name(), case.get("metric") is True
+    case_name = _case_name()
     limits = current_app.extensions["aircooler"].limits
 
     def work():
         try:
-            parts = _sweep_parts(case, name, values, case_name, metric, limits)
+            parts = _sweep_parts(case, name, values, case_name, limits)
         except CaseError as refused:
             raise _case_error(refused, "case") from None
         except ValueError as refused:

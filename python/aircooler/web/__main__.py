@@ -39,13 +39,17 @@ def is_loopback(host):
     return (mapped or address).is_loopback
 
 
+def shown_host(host):
+    """The bind address as a URL and a Host header write it: an IPv6 one in brackets."""
+    return f"[{host}]" if ":" in host else host
+
+
 def allowed_hosts(host, port, extra=()):
     """The Host header values the server answers, with and without the port:
     the loopback names for a loopback bind, else the bound address; and the
     names given with --allow-host."""
-    shown = f"[{host}]" if ":" in host else host
     names = {"127.0.0.1", "localhost", "[::1]"} if is_loopback(host) else set()
-    names |= {shown, *extra}
+    names |= {shown_host(host), *extra}
     return names | {f"{name}:{port}" for name in names}
 
 
@@ -61,14 +65,14 @@ def main(argv=None):
     options = parser.parse_args(argv)
     if not 0 < options.port < 65536:
         parser.error(f"--port: {options.port} is not a TCP port")
-    shown_host = f"[{options.host}]" if ":" in options.host else options.host
+    shown = shown_host(options.host)
     try:
         limits = Limits.from_environment()
     except ValueError as unread:
         parser.error(f"an AIRCOOLER_WEB_ variable does not read: {unread}")
     hosts = allowed_hosts(options.host, options.port, options.allow_host)
     if not is_loopback(options.host):
-        names = ", ".join(sorted({shown_host, *options.allow_host}))
+        names = ", ".join(sorted({shown, *options.allow_host}))
         print(f"aircooler.web: warning: bound to {options.host}, not the loopback address: anyone who can reach "
               f"this computer on port {options.port} can size cases and sweeps with it and read its answers, "
               f"since the page has no login; it answers requests naming it {names} (add names with "
@@ -77,7 +81,7 @@ def main(argv=None):
     # The page shows each case note beside its field; the server's terminal
     # need not repeat them.
     warnings.filterwarnings("ignore", category=CaseNoteWarning)
-    print(f"aircooler.web: the page is at http://{shown_host}:{options.port}/ (Ctrl+C stops it)", flush=True)
+    print(f"aircooler.web: the page is at http://{shown}:{options.port}/ (Ctrl+C stops it)", flush=True)
     app.run(host=options.host, port=options.port, debug=False, use_reloader=False)
 
 

@@ -413,6 +413,11 @@ function showNote(path, text, isError = false) {
 
 // ---------------------------------------------------------------- results
 
+// The report's advisory designs, or null when it holds none (its note says why).
+function advisoryOf(answer) {
+  return answer.advisory && typeof answer.advisory === "object" ? answer.advisory : null;
+}
+
 function figureUnits(answer, path) {
   return (answer.figureUnits || {})[path] || null;
 }
@@ -448,6 +453,19 @@ function figureCell(answer, path, value, plainUnits = "") {
   const cell = element("td", {className: "number"}, shown);
   if (beside) cell.append(element("span", {className: "beside", text: beside}));
   return cell;
+}
+
+// A row of a figures table: the figure's label, then its cells.
+function figureRow(answer, dataFigure, figure, path, value) {
+  return element("tr", {"data-figure": dataFigure}, element("td", {text: figure.label}),
+                 ...figureCells(answer, path, value, figure.units));
+}
+
+// A check rating's findings, each its code and its text.
+function showFindings(list, findings) {
+  for (const finding of findings || []) {
+    list.append(element("li", {}, element("code", {text: finding.code}), finding.text));
+  }
 }
 
 function showMessages(answer) {
@@ -497,13 +515,9 @@ function showCheck(answer) {
   }
   for (const key of CHECK_FIGURES) {
     const figure = figureOf("check", key);
-    const row = element("tr", {"data-figure": key}, element("td", {text: figure.label}),
-                        ...figureCells(answer, `check.${key}`, check[key], figure.units));
-    table.append(row);
+    table.append(figureRow(answer, key, figure, `check.${key}`, check[key]));
   }
-  for (const finding of check.findings || []) {
-    findings.append(element("li", {}, element("code", {text: finding.code}), finding.text));
-  }
+  showFindings(findings, check.findings);
 }
 
 // A figure's number in the project's units system (its SI view for a metric
@@ -521,7 +535,7 @@ const HOTTER_DAYS_NAMES = {leastCost: "least-cost design", leastArea: "least-are
                            leastPower: "least-power design"};
 function hotterDaysDesigns(answer) {
   const designs = answer.simulation ? [["module's design", "simulation", answer.simulation]] : [];
-  const advisory = answer.advisory && typeof answer.advisory === "object" ? answer.advisory : null;
+  const advisory = advisoryOf(answer);
   for (const [name] of advisory ? ADVISORY : []) {
     const days = advisory[name] && advisory[name].simulation;
     if (days) designs.push([HOTTER_DAYS_NAMES[name], `advisory.${name}.simulation`, days]);
@@ -587,7 +601,6 @@ function showHotterDays(answer) {
   const target = numberInUnits(answer, "simulation.targetOutletF", days.targetOutletF);
   const units = isMetric() ? "K" : "F";
   const width = 640, height = 360, left = 70, right = 20, top = 30, bottom = 50;
-  const svg = svgElement("svg", {viewBox: `0 0 ${width} ${height}`, role: "img", "aria-label": "hotter days chart"});
   const span = (values) => {
     const low = Math.min(...values), high = Math.max(...values);
     const pad = Math.max(1, 0.1 * (high - low));
@@ -595,9 +608,8 @@ function showHotterDays(answer) {
   };
   const [xLow, xHigh] = span(xs);
   const [yLow, yHigh] = span(lines.flat().concat([target]));
-  const xOf = (x) => left + (x - xLow) / (xHigh - xLow) * (width - left - right);
-  const yOf = (y) => height - bottom - (y - yLow) / (yHigh - yLow) * (height - top - bottom);
-  svg.append(svgElement("text", {x: left, y: 18, class: "chart-title"}, `Process outlet (${units}) over the air inlet`));
+  const [xOf, yOf] = plotScales([width, height, left, right, top, bottom], [xLow, xHigh], [yLow, yHigh]);
+  const svg = newChart(width, height, "hotter days chart", left, `Process outlet (${units}) over the air inlet`);
   svg.append(svgElement("rect", {x: left, y: top, width: width - left - right, height: height - top - bottom,
                                  class: "chart-frame"}));
   for (const y of [yLow, (yLow + yHigh) / 2, yHigh]) {
@@ -659,7 +671,7 @@ function textRow(figure, label, moduleText, advisory, text) {
 function showDesigns(answer) {
   const table = $("designs");
   table.replaceChildren();
-  const advisory = answer.advisory && typeof answer.advisory === "object" ? answer.advisory : null;
+  const advisory = advisoryOf(answer);
   $("advisory-note").textContent = advisory ? "" :
     `Advisory designs: not available${answer.advisoryNote ? ` (${answer.advisoryNote})` : ""}.`;
   const columns = [["module", "The module's design"]].concat(advisory ? ADVISORY : []);
@@ -718,7 +730,7 @@ function advisoryFigure(answer, path, value) {
 // elements, its texts set as text.
 function drawFrontier(answer) {
   const holder = $("frontier-chart");
-  const advisory = answer.advisory && typeof answer.advisory === "object" ? answer.advisory : null;
+  const advisory = advisoryOf(answer);
   const frontier = advisory && Array.isArray(advisory.frontier) ? advisory.frontier : [];
   $("frontier-panel").hidden = frontier.length === 0;
   holder.replaceChildren();
@@ -737,12 +749,9 @@ function drawFrontier(answer) {
   const [xLow, xHigh] = padded(every.map(([area]) => area[0]));
   const [yLow, yHigh] = padded(every.map(([, power]) => power[0]));
   const width = 600, height = 380, left = 70, right = 20, top = 34, bottom = 50;
-  const xOf = (x) => left + (x - xLow) / (xHigh - xLow) * (width - left - right);
-  const yOf = (y) => height - bottom - (y - yLow) / (yHigh - yLow) * (height - top - bottom);
-  const chart = svgElement("svg", {viewBox: `0 0 ${width} ${height}`, role: "img",
-                                   "aria-label": "area-power frontier chart"});
-  chart.append(svgElement("text", {x: left, y: 18, class: "chart-title"},
-                          `Area-power frontier: ${counted(frontier.length, "design")}`));
+  const [xOf, yOf] = plotScales([width, height, left, right, top, bottom], [xLow, xHigh], [yLow, yHigh]);
+  const chart = newChart(width, height, "area-power frontier chart", left,
+                         `Area-power frontier: ${counted(frontier.length, "design")}`);
   chart.append(svgElement("rect", {x: left, y: top, width: width - left - right, height: height - top - bottom,
                                    class: "chart-frame"}));
   for (const fraction of [0, 0.5, 1]) {
@@ -985,6 +994,20 @@ function svgElement(tag, attributes = {}, text = null) {
   return node;
 }
 
+// A chart's svg, `label` its accessible name, with its title at the plot's left.
+function newChart(width, height, label, left, title) {
+  const svg = svgElement("svg", {viewBox: `0 0 ${width} ${height}`, role: "img", "aria-label": label});
+  svg.append(svgElement("text", {x: left, y: 18, class: "chart-title"}, title));
+  return svg;
+}
+
+// The x and the y of a plot's frame (its svg's size and margins) at a value
+// of each axis, the axes' ends at the frame's edges.
+function plotScales([width, height, left, right, top, bottom], [xLow, xHigh], [yLow, yHigh]) {
+  return [(x) => left + (x - xLow) / (xHigh - xLow) * (width - left - right),
+          (y) => height - bottom - (y - yLow) / (yHigh - yLow) * (height - top - bottom)];
+}
+
 // Three charts over one axis of the varied value: bays, bare tube area and
 // the check's capacity ratio; a value that sized nothing is a gap, marked by
 // a dotted line.
@@ -1001,11 +1024,10 @@ function drawSweep(answer) {
   ];
   const width = 1000, panel = 170, left = 80, right = 20, top = 30, gap = 40;
   const height = top + series.length * (panel + gap) + 20;
-  const chart = svgElement("svg", {viewBox: `0 0 ${width} ${height}`, role: "img", "aria-label": "sweep chart"});
+  const chart = newChart(width, height, "sweep chart", left, `Sweep of ${answer.name}`);
   const xs = answer.values;
   const xMin = Math.min(...xs), xMax = Math.max(...xs);
   const xOf = (x) => left + (xMax === xMin ? 0.5 : (x - xMin) / (xMax - xMin)) * (width - left - right);
-  chart.append(svgElement("text", {x: left, y: 18, class: "chart-title"}, `Sweep of ${answer.name}`));
   series.forEach(([className, label, read], index) => {
     const y0 = top + index * (panel + gap) + 14;
     const ys = answer.outcomes.map((outcome) => (outcome.result === 1 ? read(outcome) : null));
@@ -1050,8 +1072,7 @@ function numberOfResult(outcome, key) {
 // a metric project, the returned number otherwise.
 function resultInUnits(outcome, key) {
   const value = numberOfResult(outcome, key);
-  const view = figureUnits(outcome, `results.${key}`);
-  return isMetric() && value !== null && view && view[1] !== null ? view[1] : value;
+  return value === null ? null : numberInUnits(outcome, `results.${key}`, value);
 }
 
 // ---------------------------------------------------------------- rating a given cooler
@@ -1062,7 +1083,7 @@ function showRateChoices(answer) {
   const select = $("rate-from");
   const previous = select.value;
   select.replaceChildren(element("option", {value: "module", text: "The module's design"}));
-  const advisory = answer.advisory && typeof answer.advisory === "object" ? answer.advisory : {};
+  const advisory = advisoryOf(answer) || {};
   for (const [name, title] of ADVISORY) {
     if (advisory[name]) select.append(element("option", {value: name, text: title}));
   }
@@ -1082,8 +1103,7 @@ function prefillRate() {
     const [value, path] = choice === "module" ?
       moduleFigure(lastAnswer, figureOf("advisory", figureKey).moduleFigure) :
       [((lastAnswer.advisory || {})[choice] || {})[figureKey] ?? null, `advisory.${choice}.${figureKey}`];
-    const view = figureUnits(lastAnswer, path);
-    const shown = units && isMetric() && view && view[1] !== null ? view[1] : value;
+    const shown = units ? numberInUnits(lastAnswer, path, value) : value;
     $(`rate-${key}`).value = typeof shown === "number" && Number.isFinite(shown) ? fieldNumber(shown) : "";
   }
   showRateUnits();
@@ -1131,24 +1151,20 @@ function showRated(answer) {
   table.append(element("tr", {}, element("th", {text: "Figure"}), element("th", {text: "Rated"}),
                        element("th", {text: "Beside"})));
   for (const figure of schema.figures.rated) {
-    table.append(element("tr", {"data-figure": figure.key}, element("td", {text: figure.label}),
-                         ...figureCells(answer, `rated.${figure.key}`, rated[figure.key], figure.units)));
+    table.append(figureRow(answer, figure.key, figure, `rated.${figure.key}`, rated[figure.key]));
   }
   // Then the check's key figures that the rated cooler's own do not show.
   const own = new Set(schema.figures.rated.map((figure) => figure.key));
   for (const key of CHECK_FIGURES.filter((key) => !own.has(key))) {
     const figure = figureOf("check", key);
-    table.append(element("tr", {"data-figure": `check.${key}`}, element("td", {text: figure.label}),
-                         ...figureCells(answer, `rated.check.${key}`, rated.check[key], figure.units)));
+    table.append(figureRow(answer, `check.${key}`, figure, `rated.check.${key}`, rated.check[key]));
   }
   for (const [limit, use] of Object.entries(rated.limitUse || {})) {
     table.append(element("tr", {"data-limit": limit}, element("td", {text: `Use of the ${limit} limit`}),
                          element("td", {className: "number", text: use === null ? "—" : formatNumber(use)}),
                          element("td", {className: "beside", text: limit === rated.bindingLimit ? "holds it" : ""})));
   }
-  for (const finding of rated.check.findings || []) {
-    findings.append(element("li", {}, element("code", {text: finding.code}), finding.text));
-  }
+  showFindings(findings, rated.check.findings);
   // The same case sized again, with the rated cooler's hotter days beside
   // the designs'.
   showHotterDays(answer);
