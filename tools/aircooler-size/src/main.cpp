@@ -699,7 +699,7 @@ SizedCase SizeCase(const BatchPlan& plan, std::size_t i, bool notesAtOnce) {
                         tool::RenderCheckReport(record, read.checkOptions, siView) + "\n" +
                         tool::RenderAdvisoryReport(advised(), siView);
         if (read.rate)
-            sized.output += "\n" + tool::RenderRatedReport(tool::RateGiven(record, read.checkOptions, *read.rate), siView);
+            sized.output += "\n" + tool::RenderRatedReport(tool::RateGiven(record, advised(), *read.rate), siView);
     }
     if (options.sketch && options.hotterDays) {
         HotterDaysDrawing(file, record, read.checkOptions, advised, siView, sized.sketch, sized.sketchProblem);

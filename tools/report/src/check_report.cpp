@@ -173,12 +173,18 @@ std::string CheckTextInSi(const std::string& text) {
 
 namespace {
 
-// The report's JSON with `advisory`, the advisory members (or nothing), at
-// its end, and the members of the rated cooler (none without one) before them.
+// The report's JSON with the advisory members of `advice` (none when it is
+// null) at its end, and the members of the rated cooler (none without one)
+// before them, rated against the module's check that `advice` holds.
 std::string ReportJson(const casefile::Outcome& outcome, const CallRecord& record,
-                       const rating::CheckOptions& options, std::string advisory,
+                       const rating::CheckOptions& options, const Advice* advice,
                        const std::optional<rating::GivenCooler>& rate) {
-    if (rate) advisory = RatedJsonMembers(RateGiven(record, options, *rate)) + advisory;
+    std::string advisory = advice != nullptr ? AdvisoryJsonMembers(*advice) : std::string();
+    if (rate) {
+        advisory = RatedJsonMembers(advice != nullptr ? RateGiven(record, *advice, *rate)
+                                                      : RateGiven(record, options, *rate)) +
+                   advisory;
+    }
     std::string out = casefile::RenderJson(outcome);  // "{...}\n"
     out.erase(out.size() - 2);
     const std::string why = WhyNoDesign(record);
@@ -204,15 +210,15 @@ std::string ReportJson(const casefile::Outcome& outcome, const CallRecord& recor
 std::string RenderReportJson(const casefile::Outcome& outcome, const CallRecord& record,
                              const rating::CheckOptions& options, AdvisoryPart part,
                              const std::optional<rating::GivenCooler>& rate) {
-    return ReportJson(outcome, record, options,
-                      part == AdvisoryPart::kIncluded ? AdvisoryJsonMembers(Advise(record, options)) : std::string(),
-                      rate);
+    if (part == AdvisoryPart::kLeftOut) return ReportJson(outcome, record, options, nullptr, rate);
+    const Advice advice = Advise(record, options);
+    return ReportJson(outcome, record, options, &advice, rate);
 }
 
 std::string RenderReportJson(const casefile::Outcome& outcome, const CallRecord& record,
                              const rating::CheckOptions& options, const Advice& advice,
                              const std::optional<rating::GivenCooler>& rate) {
-    return ReportJson(outcome, record, options, AdvisoryJsonMembers(advice), rate);
+    return ReportJson(outcome, record, options, &advice, rate);
 }
 
 namespace {

@@ -2,6 +2,7 @@
 
 #include "casefile/case_file.h"
 #include "common/number_text.h"
+#include "report/advisory_report.h"
 #include "report/check_inputs.h"
 #include "report/check_report.h"
 #include "report/figure_schema.h"
@@ -12,15 +13,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace tool {
 
-RatedView RateGiven(const CallRecord& record, const rating::CheckOptions& options, const rating::GivenCooler& cooler) {
-    RatedView view;
-    view.why = WhyNoDesign(record);
-    if (!view.why.empty()) return view;
-    view.input = AdvisoryInputFromRecord(*record, options);
-    view.moduleCheck = rating::RateCheck(view.input.design);
+namespace {
+
+// The given cooler rated against the module's design that `view` holds, its
+// input and its check.
+RatedView RatedAgainst(RatedView view, const rating::GivenCooler& cooler) {
     if (!view.moduleCheck.rated) {
         view.why = "the module's design was not checked: " + view.moduleCheck.notRated;
         return view;
@@ -28,6 +29,26 @@ RatedView RateGiven(const CallRecord& record, const rating::CheckOptions& option
     view.rated = rating::RateGivenCooler(view.input, cooler);
     if (!view.rated.cooler.check.rated) view.why = "the check cannot rate it: " + view.rated.cooler.check.notRated;
     return view;
+}
+
+}  // namespace
+
+RatedView RateGiven(const CallRecord& record, const rating::CheckOptions& options, const rating::GivenCooler& cooler) {
+    RatedView view;
+    view.why = WhyNoDesign(record);
+    if (!view.why.empty()) return view;
+    view.input = AdvisoryInputFromRecord(*record, options);
+    view.moduleCheck = rating::RateCheck(view.input.design);
+    return RatedAgainst(std::move(view), cooler);
+}
+
+RatedView RateGiven(const CallRecord& record, const Advice& advice, const rating::GivenCooler& cooler) {
+    RatedView view;
+    view.why = WhyNoDesign(record);
+    if (!view.why.empty()) return view;
+    view.input = advice.input;
+    view.moduleCheck = advice.moduleCheck;
+    return RatedAgainst(std::move(view), cooler);
 }
 
 namespace {
