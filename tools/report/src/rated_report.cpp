@@ -55,14 +55,8 @@ namespace {
 
 std::string Note(const RatedView& view) { return "No cooler was rated: " + view.why + "."; }
 
-// A check figure of the section's table: its key (CheckFigures), its value
-// and the decimals it is shown to (-1: a whole number).
-struct CheckRow {
-    const char* key;
-    double (*value)(const rating::CheckResult&);
-    int decimals;
-};
-
+// The check figures of the section's table (CheckFigures).
+using CheckRow = FigureRow<rating::CheckResult>;
 const CheckRow kCheckRows[] = {
     {"tubesPerRow", [](const rating::CheckResult& c) { return double(c.tubesPerRow); }, -1},
     {"bareAreaFt2", [](const rating::CheckResult& c) { return c.bareArea; }, 1},
@@ -89,11 +83,6 @@ const CheckRow kCheckRows[] = {
     {"tubePressureDropPsi", [](const rating::CheckResult& c) { return c.tubePressureDrop; }, 3},
     {"allowedTubePressureDropPsi", [](const rating::CheckResult& c) { return c.allowedTubePressureDrop; }, 3},
 };
-
-std::string ValueText(double value, int decimals) {
-    if (!std::isfinite(value)) return kNotANumberText;
-    return decimals < 0 ? std::to_string(static_cast<long long>(value)) : FixedText(value, decimals);
-}
 
 // The section as its rows and texts give it, before its long lines are wrapped.
 std::string Section(const RatedView& view, bool si) {
@@ -122,21 +111,21 @@ std::string Section(const RatedView& view, bool si) {
           FixedText(view.input.design.process.airOutletTemperature, 1));
     for (const CheckRow& row : kCheckRows) {
         const Figure<rating::CheckResult>& figure = CheckFigures()[row.key];
-        table.Row(figure.label, {ValueText(row.value(c.check), row.decimals),
-                                 ValueText(row.value(view.moduleCheck), row.decimals)},
+        table.Row(figure.label, {RowValueText(row.value(c.check), row.decimals),
+                                 RowValueText(row.value(view.moduleCheck), row.decimals)},
                   figure.units, "", figure.onScale);
     }
     const double factor = view.input.overdesignFactor;  // the duty x max(1, it) is asked for
     const double excess = view.rated.excessAreaPercent;
     out += "  " + std::string(excess >= 0.0 ? "Excess" : "Missing") + " area: " +
-           ValueText(std::fabs(excess), 1) + " % (capacity ratio " + ValueText(c.check.capacityRatio, 4) +
-           " over the " + ValueText(std::max(1.0, factor), 4) + " the overdesign factor asks for)\n";
+           FixedText(std::fabs(excess), 1) + " % (capacity ratio " + FixedText(c.check.capacityRatio, 4) +
+           " over the " + FixedText(std::max(1.0, factor), 4) + " the overdesign factor asks for)\n";
     out += "  Use of each limit (1 at its bound, above 1 past it):\n";
     for (int limit = 0; limit < rating::AdvisoryLimitCount(); ++limit) {
         const rating::AdvisoryLimit l = static_cast<rating::AdvisoryLimit>(limit);
         std::string line = std::string("    ") + rating::AdvisoryLimitName(l);
         line.append(line.size() < 26 ? 26 - line.size() : 1, ' ');
-        line += ValueText(view.rated.limitUses[limit], 3);
+        line += FixedText(view.rated.limitUses[limit], 3);
         if (c.failedLimits & (1u << limit)) line += "  fails";
         if (l == view.rated.holdingLimit) line += "  holds the cooler";
         out += line + "\n";
