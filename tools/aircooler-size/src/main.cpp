@@ -525,31 +525,32 @@ std::string ExtraCsvCells(const ToolOptions& options, const tool::CallRecord& re
                           const rating::CheckOptions& checkOptions, const Advised& advised, bool si) {
     return (options.check ? tool::CheckCsvCells(record, checkOptions, si) : "") +
            (options.advisory ? tool::AdvisoryCsvCells(advised(), si) : "") +
-           (options.simulate ? tool::SimulationCsvCells(record, checkOptions, advised(), si) : "");
+           (options.simulate ? tool::SimulationCsvCells(advised(), si) : "");
 }
 
 // --svg --hotter-days: the process outlet over the air inlets of the hotter
 // days of the module's design and of the recommended (least-cost) advisory
 // design when there is one; false, with why, for a call without a design the
 // check rates.
-bool HotterDaysDrawing(const std::string& file, const tool::CallRecord& record, const rating::CheckOptions& options,
-                       const Advised& advised, bool si, std::string& svg, std::string& why) {
-    const std::optional<rating::Simulation> days = tool::ModuleHotterDays(record, options);
-    if (!days) {
+bool HotterDaysDrawing(const std::string& file, const tool::CallRecord& record, const Advised& advised, bool si,
+                       std::string& svg, std::string& why) {
+    const tool::Advice& advice = advised();
+    const std::optional<rating::CheckInput> module = tool::ModuleCooler(advice);
+    if (!module) {
         const std::string noDesign = tool::WhyNoDesign(record);
         why = "no hotter days are drawn: " + (noDesign.empty() ? std::string("the check cannot rate the cooler")
                                                                : noDesign);
         return false;
     }
-    tool::HotterDaysChart chart{file, si, days->targetOutletTemperature, days->designAirInletTemperature, {}};
+    const rating::Simulation days = tool::HotterDaysOf(*module);
+    tool::HotterDaysChart chart{file, si, days.targetOutletTemperature, days.designAirInletTemperature, {}};
     const auto draw = [&chart](const char* name, const rating::Simulation& simulation) {
         tool::HotterDaysLine line{name, {}};
         for (const rating::SimulationPoint& point : simulation.points)
             line.points.push_back({point.airInletTemperature, point.processOutletTemperature, point.capped});
         chart.lines.push_back(std::move(line));
     };
-    draw("module's design", *days);
-    const tool::Advice& advice = advised();
+    draw("module's design", days);
     if (const rating::AdvisoryDesign* recommended = tool::AdvisoryDesignNamed(advice, "leastCost"))
         draw("least-cost design", tool::CandidateHotterDays(recommended->design, advice.input.design));
     svg = tool::RenderHotterDaysChart(chart);
@@ -702,7 +703,7 @@ SizedCase SizeCase(const BatchPlan& plan, std::size_t i, bool notesAtOnce) {
             sized.output += "\n" + tool::RenderRatedReport(tool::RateGiven(record, advised(), *read.rate), siView);
     }
     if (options.sketch && options.hotterDays) {
-        HotterDaysDrawing(file, record, read.checkOptions, advised, siView, sized.sketch, sized.sketchProblem);
+        HotterDaysDrawing(file, record, advised, siView, sized.sketch, sized.sketchProblem);
     } else if (options.sketch && options.frontier) {
         tool::FrontierChart chart;
         chart.si = siView;
