@@ -429,7 +429,10 @@ std::vector<std::string> SuggestedNames(const std::string& name, const KnownName
 }
 
 std::string DidYouMean(const std::string& name, const KnownNames& known) {
-    const std::vector<std::string> names = SuggestedNames(name, known);
+    return DidYouMean(SuggestedNames(name, known));
+}
+
+std::string DidYouMean(const std::vector<std::string>& names) {
     std::string text;
     for (std::size_t i = 0; i < names.size(); ++i)
         text += (i == 0 ? "; did you mean " : i + 1 == names.size() ? " or " : ", ") + names[i];
