@@ -2,6 +2,7 @@
 // refused naming the key; the given cooler rated as the check rates the
 // module's design and as the advisory design rates its candidates; its
 // excess area and limit uses worked from their formulas.
+#include "report/advisory_report.h"
 #include "report/check_inputs.h"
 #include "report/check_report.h"
 #include "report/figure_schema.h"
@@ -327,6 +328,23 @@ TEST(RatedCooler, NoDesignRatesNothing) {
     EXPECT_NE(view.why, "");
     const std::string members = tool::RatedJsonMembers(view);
     EXPECT_EQ(members.rfind(", \"rated\": null, \"ratedNote\": \"No cooler was rated: ", 0), 0u) << members;
+}
+
+// A cooler rated against the module's design and check that the advisory
+// search of the record holds is the cooler rated against them read afresh:
+// the same report and JSON, with a design and without one.
+TEST(RatedCooler, RatedWithTheSearchsModuleCheckAsWithItsOwn) {
+    const Sized sized = SizeExample("naphtha-cooler.json");
+    const rating::GivenCooler given = TwoBaysOf14By40();
+    const tool::RatedView own = tool::RateGiven(sized.record, sized.options, given);
+    const tool::RatedView passed = tool::RateGiven(sized.record, tool::Advise(sized.record, sized.options), given);
+    ASSERT_EQ(passed.why, "");
+    EXPECT_EQ(tool::RatedJsonMembers(passed), tool::RatedJsonMembers(own));
+    EXPECT_EQ(tool::RenderRatedReport(passed), tool::RenderRatedReport(own));
+    const tool::CallRecord none;
+    const tool::RatedView nothing = tool::RateGiven(none, tool::Advise(none, rating::CheckOptions()), given);
+    EXPECT_EQ(tool::RatedJsonMembers(nothing),
+              tool::RatedJsonMembers(tool::RateGiven(none, rating::CheckOptions(), given)));
 }
 
 }  // namespace

@@ -205,8 +205,8 @@ std::optional<int> ParseCommandLine(int argc, char** argv, ToolOptions& options)
     const auto flag = [&](const char* name, auto& value, const char* help) -> CLI::Option* {
         return named(name) ? app.add_flag(name, value, help) : nullptr;
     };
-    const auto option = [&](const char* name, auto& value, const char* help) -> CLI::Option* {
-        return named(name) ? app.add_option(name, value, help) : nullptr;
+    const auto option = [&](const char* name, auto& value, const char* typeName, const char* help) -> CLI::Option* {
+        return named(name) ? app.add_option(name, value, help)->type_name(typeName) : nullptr;
     };
     // The relations of two options, when both are set up.
     const auto excludes = [](CLI::Option* one, CLI::Option* other) {
@@ -240,8 +240,7 @@ std::optional<int> ParseCommandLine(int argc, char** argv, ToolOptions& options)
                "the module's design, then of the recommended (least-cost) advisory design"),
           csvOption);
     CLI::Option* svgOption =
-        option("--svg", options.svgFile, "Write a plan-view sketch of the sized cooler (one case) to FILE");
-    if (svgOption != nullptr) svgOption->type_name("FILE");
+        option("--svg", options.svgFile, "FILE", "Write a plan-view sketch of the sized cooler (one case) to FILE");
     CLI::Option* hotterDaysOption =
         flag("--hotter-days", options.hotterDays,
              "With --svg: draw the process outlet against the air inlet (the check option simulateAirInlet's "
@@ -257,17 +256,15 @@ std::optional<int> ParseCommandLine(int argc, char** argv, ToolOptions& options)
     excludes(frontierOption, advisoryOption);
     excludes(frontierOption, hotterDaysOption);
     CLI::Option* varyOption =
-        option("--vary", options.varyOption,
+        option("--vary", options.varyOption, "NAME=FROM:TO:STEP",
                "Size the one case once per value of an input: NAME=FROM:TO:STEP, NAME a parameter key, "
                "criterion:NAME for a design criterion or stream:STREAM/PROPERTY for a stream property, "
                "with [UNITS] to name the units");
-    if (varyOption != nullptr) varyOption->type_name("NAME=FROM:TO:STEP");
     excludes(varyOption, svgOption);
     excludes(varyOption, reportOption);
     CLI::Option* plotOption =
-        option("--plot", options.plotFile,
+        option("--plot", options.plotFile, "FILE.svg",
                "With --vary: draw the bare tube area and the bays over the varied value as an SVG chart in FILE");
-    if (plotOption != nullptr) plotOption->type_name("FILE.svg");
     needs(plotOption, varyOption);
     excludes(flag("--si", options.si,
                   "Show the results in SI units, as for a metric project: beside the English units in the table "
@@ -276,16 +273,15 @@ std::optional<int> ParseCommandLine(int argc, char** argv, ToolOptions& options)
              jsonOption);
     flag("--strict", options.strict, "Refuse a case with any case note (exit 2, nothing sized)");
     CLI::Option* jobsOption =
-        option("--jobs", options.jobs,
+        option("--jobs", options.jobs, "N",
                "Size the cases of a batch on N threads, printed in the same order (default: one per processor)");
-    if (jobsOption != nullptr) jobsOption->type_name("N")->check(CLI::Range(1u, kMostJobs));
+    if (jobsOption != nullptr) jobsOption->check(CLI::Range(1u, kMostJobs));
     excludes(jobsOption, varyOption);
     CLI::Option* rateOption =
-        option("--rate", options.rateOption,
+        option("--rate", options.rateOption, "KEY=VALUE,...",
                "Rate this cooler in place of each case's \"rate\" (shown with --report): KEY=VALUE,... of bays, "
                "bayWidth, tubeLength, tubeRows, tubePasses, faceVelocity or airFlow, and fansPerBay, each value "
                "a number with its units (a bare number: ft, ft/min, lb/h)");
-    if (rateOption != nullptr) rateOption->type_name("KEY=VALUE,...");
     excludes(rateOption, varyOption);
     CLI::Option* exampleOption = flag("--example", options.example, "Print a sample case file and exit");
     app.set_version_flag("--version", std::string("aircooler-size ") + AIRCOOLER_VERSION);
@@ -529,31 +525,32 @@ std::string ExtraCsvCells(const ToolOptions& options, const tool::CallRecord& re
                           const rating::CheckOptions& checkOptions, const Advised& advised, bool si) {
     return (options.check ? tool::CheckCsvCells(record, checkOptions, si) : "") +
            (options.advisory ? tool::AdvisoryCsvCells(advised(), si) : "") +
-           (options.simulate ? tool::SimulationCsvCells(record, checkOptions, advised(), si) : "");
+           (options.simulate ? tool::SimulationCsvCells(advised(), si) : "");
 }
 
 // --svg --hotter-days: the process outlet over the air inlets of the hotter
 // days of the module's design and of the recommended (least-cost) advisory
 // design when there is one; false, with why, for a call without a design the
 // check rates.
-bool HotterDaysDrawing(const std::string& file, const tool::CallRecord& record, const rating::CheckOptions& options,
-                       const Advised& advised, bool si, std::string& svg, std::string& why) {
-    const std::optional<rating::Simulation> days = tool::ModuleHotterDays(record, options);
-    if (!days) {
+bool HotterDaysDrawing(const std::string& file, const tool::CallRecord& record, const Advised& advised, bool si,
+                       std::string& svg, std::string& why) {
+    const tool::Advice& advice = advised();
+    const std::optional<rating::CheckInput> module = tool::ModuleCooler(advice);
+    if (!module) {
         const std::string noDesign = tool::WhyNoDesign(record);
         why = "no hotter days are drawn: " + (noDesign.empty() ? std::string("the check cannot rate the cooler")
                                                                : noDesign);
         return false;
     }
-    tool::HotterDaysChart chart{file, si, days->targetOutletTemperature, days->designAirInletTemperature, {}};
+    const rating::Simulation days = tool::HotterDaysOf(*module);
+    tool::HotterDaysChart chart{file, si, days.targetOutletTemperature, days.designAirInletTemperature, {}};
     const auto draw = [&chart](const char* name, const rating::Simulation& simulation) {
         tool::HotterDaysLine line{name, {}};
         for (const rating::SimulationPoint& point : simulation.points)
             line.points.push_back({point.airInletTemperature, point.processOutletTemperature, point.capped});
         chart.lines.push_back(std::move(line));
     };
-    draw("module's design", *days);
-    const tool::Advice& advice = advised();
+    draw("module's design", days);
     if (const rating::AdvisoryDesign* recommended = tool::AdvisoryDesignNamed(advice, "leastCost"))
         draw("least-cost design", tool::CandidateHotterDays(recommended->design, advice.input.design));
     svg = tool::RenderHotterDaysChart(chart);
@@ -703,10 +700,10 @@ SizedCase SizeCase(const BatchPlan& plan, std::size_t i, bool notesAtOnce) {
                         tool::RenderCheckReport(record, read.checkOptions, siView) + "\n" +
                         tool::RenderAdvisoryReport(advised(), siView);
         if (read.rate)
-            sized.output += "\n" + tool::RenderRatedReport(tool::RateGiven(record, read.checkOptions, *read.rate), siView);
+            sized.output += "\n" + tool::RenderRatedReport(tool::RateGiven(record, advised(), *read.rate), siView);
     }
     if (options.sketch && options.hotterDays) {
-        HotterDaysDrawing(file, record, read.checkOptions, advised, siView, sized.sketch, sized.sketchProblem);
+        HotterDaysDrawing(file, record, advised, siView, sized.sketch, sized.sketchProblem);
     } else if (options.sketch && options.frontier) {
         tool::FrontierChart chart;
         chart.si = siView;

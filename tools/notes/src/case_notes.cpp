@@ -276,7 +276,7 @@ private:
         bool found = false;                      // the module reads `stream`
         std::optional<std::size_t> stream;       // read, or most likely meant
         std::string heldUnder;                   // the class code of a stream of this very name
-        std::vector<std::string> others;         // the names of the case's other streams
+        std::vector<std::string> meant;          // of the other streams' names, those the name likely means
     };
 
     // The first of the class codes, in the order tried, under which the case
@@ -296,20 +296,21 @@ private:
                 }
             }
         }
+        std::vector<std::string> others;  // the names of the case's other streams
         for (std::size_t i = 0; i < case_.streams.size(); ++i) {
             const casefile::Stream& stream = case_.streams[i];
             if (stream.name != name) {
-                lookup.others.push_back(stream.name);
+                others.push_back(stream.name);
             } else if (lookup.heldUnder.empty()) {
                 lookup.heldUnder = std::to_string(stream.classCode);
                 lookup.stream = i;
             }
         }
         if (lookup.stream) return lookup;
-        const std::vector<std::string> meant = SuggestedNames(name, lookup.others);
-        if (meant.size() == 1) {
+        lookup.meant = SuggestedNames(name, others);
+        if (lookup.meant.size() == 1) {
             for (std::size_t i = 0; i < case_.streams.size() && !lookup.stream; ++i) {
-                if (case_.streams[i].name == meant.front()) lookup.stream = i;
+                if (case_.streams[i].name == lookup.meant.front()) lookup.stream = i;
             }
         }
         return lookup;
@@ -335,7 +336,7 @@ private:
             tried += (i == 0 ? "" : i + 1 == codes.size() ? " or " : ", ") + std::to_string(codes[i]);
         const std::string mend =
             lookup.heldUnder.empty()
-                ? DidYouMean(*lookup.name, lookup.others)
+                ? DidYouMean(lookup.meant)
                 : "; it holds it under class " + lookup.heldUnder + ", which the module does not try";
         Note(path, "the case holds no stream " + Quoted(*lookup.name) + " of class " + tried +
                        "; the module cannot find it and the call returns 0" + mend,

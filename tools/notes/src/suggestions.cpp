@@ -127,8 +127,6 @@ std::vector<std::string> Words(const std::string& name) {
     return words;
 }
 
-// The words that a run of words of kWordMeanings starting at words[at] stands
-// for, and how many words it takes; none taken when no run starts there.
 // kWordMeanings as words, split once.
 struct WordsMeaning {
     std::vector<std::string> written;
@@ -143,6 +141,8 @@ const std::vector<WordsMeaning>& MeaningsAsWords() {
     return meanings;
 }
 
+// The words that a run of words of kWordMeanings starting at words[at] stands
+// for, and how many words it takes; none taken when no run starts there.
 std::size_t MeaningAt(const std::vector<std::string>& words, std::size_t at, std::vector<std::string>& meant) {
     for (const WordsMeaning& meaning : MeaningsAsWords()) {
         const std::vector<std::string>& run = meaning.written;
@@ -429,7 +429,10 @@ std::vector<std::string> SuggestedNames(const std::string& name, const KnownName
 }
 
 std::string DidYouMean(const std::string& name, const KnownNames& known) {
-    const std::vector<std::string> names = SuggestedNames(name, known);
+    return DidYouMean(SuggestedNames(name, known));
+}
+
+std::string DidYouMean(const std::vector<std::string>& names) {
     std::string text;
     for (std::size_t i = 0; i < names.size(); ++i)
         text += (i == 0 ? "; did you mean " : i + 1 == names.size() ? " or " : ", ") + names[i];

@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 namespace tool {
 namespace {
@@ -97,7 +96,8 @@ std::string RenderHotterDaysChart(const HotterDaysChart& chart) {
         svg.Text(legendX + 36.0, 80.0, "tick-label", "", chart.lines[i].name);
     }
     svg.Line(110.0, 76.0, 140.0, 76.0, "target");
-    svg.Text(146.0, 80.0, "tick-label", "legend-target", "target outlet " + FixedText(OnScale(chart.targetOutletF, si), si ? 2 : 1) + " " + units);
+    svg.Text(146.0, 80.0, "tick-label", "legend-target",
+             "target outlet " + FixedText(OnScale(chart.targetOutletF, si), si ? 2 : 1) + " " + units);
     if (anyCapped) {
         svg.Circle(800.0, 76.0, kCappedRingRadius, "capped");
         svg.Text(814.0, 80.0, "tick-label", "legend-capped", "capped");

@@ -381,43 +381,32 @@ const rating::AdvisoryDesign* AdvisoryDesignNamed(const Advice& advice, const st
 namespace {
 
 // A column of --csv --advisory: its name after the design's prefix, its
-// figure's units (from the figure tables) and its cell: the value, and the
-// text of the English view.
+// figure (whose units the advisory figure table gives) and its cell: the
+// value, and the text of the English view.
 struct DesignCsvColumn {
     const char* name;
-    const char* (*units)();
+    const char* key;
     double (*value)(const rating::AdvisoryDesign&);
     std::string (*english)(const rating::AdvisoryDesign&);
     bool costOnly;  // written for the least-cost design only
 };
-template <const char* const& Key>
-const char* DesignUnits() {
-    return AdvisoryFigures()[Key].units;
-}
-constexpr const char* kBaysKey = "numberOfBays";
-constexpr const char* kWidthKey = "bayWidthFt";
-constexpr const char* kLengthKey = "tubeLengthFt";
-constexpr const char* kRowsKey = "tubeRows";
-constexpr const char* kPassesKey = "tubePasses";
-constexpr const char* kAreaKey = "bareAreaFt2";
-constexpr const char* kPowerKey = "totalFanPowerHp";
 using rating::AdvisoryDesign;
 const DesignCsvColumn kDesignCsvColumns[] = {
-    {"bays", DesignUnits<kBaysKey>, [](const AdvisoryDesign& d) { return double(d.design.bays); },
+    {"bays", "numberOfBays", [](const AdvisoryDesign& d) { return double(d.design.bays); },
      [](const AdvisoryDesign& d) { return std::to_string(d.design.bays); }, false},
-    {"bay width", DesignUnits<kWidthKey>, [](const AdvisoryDesign& d) { return d.design.bayWidth; },
+    {"bay width", "bayWidthFt", [](const AdvisoryDesign& d) { return d.design.bayWidth; },
      [](const AdvisoryDesign& d) { return ShortText(d.design.bayWidth, 6); }, false},
-    {"tube length", DesignUnits<kLengthKey>, [](const AdvisoryDesign& d) { return d.design.tubeLength; },
+    {"tube length", "tubeLengthFt", [](const AdvisoryDesign& d) { return d.design.tubeLength; },
      [](const AdvisoryDesign& d) { return ShortText(d.design.tubeLength, 6); }, false},
-    {"rows", DesignUnits<kRowsKey>, [](const AdvisoryDesign& d) { return double(d.design.tubeRows); },
+    {"rows", "tubeRows", [](const AdvisoryDesign& d) { return double(d.design.tubeRows); },
      [](const AdvisoryDesign& d) { return std::to_string(d.design.tubeRows); }, false},
-    {"passes", DesignUnits<kPassesKey>, [](const AdvisoryDesign& d) { return double(d.design.tubePasses); },
+    {"passes", "tubePasses", [](const AdvisoryDesign& d) { return double(d.design.tubePasses); },
      [](const AdvisoryDesign& d) { return std::to_string(d.design.tubePasses); }, false},
-    {"bare area", DesignUnits<kAreaKey>, [](const AdvisoryDesign& d) { return d.design.check.bareArea; },
+    {"bare area", "bareAreaFt2", [](const AdvisoryDesign& d) { return d.design.check.bareArea; },
      [](const AdvisoryDesign& d) { return FixedText(d.design.check.bareArea, 1); }, false},
-    {"total fan power", DesignUnits<kPowerKey>, [](const AdvisoryDesign& d) { return d.design.check.totalFanPower; },
+    {"total fan power", "totalFanPowerHp", [](const AdvisoryDesign& d) { return d.design.check.totalFanPower; },
      [](const AdvisoryDesign& d) { return FixedText(d.design.check.totalFanPower, 2); }, false},
-    {"total evaluated cost", []() { return QuantityFigures()["totalEvaluatedCost"].units; },
+    {"total evaluated cost", "totalEvaluatedCost",
      [](const AdvisoryDesign& d) { return d.quantities.totalEvaluatedCost; },
      [](const AdvisoryDesign& d) { return FixedText(d.quantities.totalEvaluatedCost, 0); }, true},
 };
@@ -442,7 +431,7 @@ std::string AdvisoryCsvHeader(bool si) {
     for (const CsvDesign& design : kCsvDesigns) {
         for (const DesignCsvColumn& column : kDesignCsvColumns) {
             if (column.costOnly && !design.withCost) continue;
-            out += "," + CsvHeading(design.prefix, column.name, column.units(), si);
+            out += "," + CsvHeading(design.prefix, column.name, AdvisoryFigures()[column.key].units, si);
         }
     }
     return out;
@@ -455,7 +444,7 @@ std::string AdvisoryCsvCells(const Advice& advice, bool si) {
         const rating::AdvisoryDesign& d = advice.result.*design.design;
         for (const DesignCsvColumn& column : kDesignCsvColumns) {
             if (column.costOnly && !design.withCost) continue;
-            out += none ? "," : CsvCell(column.value(d), column.units(), column.english(d), si);
+            out += none ? "," : CsvCell(column.value(d), AdvisoryFigures()[column.key].units, column.english(d), si);
         }
     }
     return out;

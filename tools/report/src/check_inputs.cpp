@@ -6,7 +6,6 @@
 #include "rating/check_option_ranges.h"
 #include "host/cvx_utilities.h"
 
-#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <cstddef>

@@ -39,14 +39,8 @@ std::string ModuleRatingJson(const CSizingExpert& r) {
 constexpr char kErosionalRule[] = "(100 / sqrt(rho_in))";
 constexpr char kErosionalRuleSi[] = "(122 / sqrt(rho_in), rho_in in kg/m3)";
 
-rating::CheckResult Check(const CSizingExpert& record, const rating::CheckOptions& options) {
-    return rating::RateCheck(CheckInputFromRecord(record, options));
-}
-
 // The priced quantities of the module's design, as the check rated it.
-rating::DesignQuantities ModuleQuantities(const CSizingExpert& record, const rating::CheckOptions& options,
-                                          const rating::CheckResult& check) {
-    const rating::CheckInput in = CheckInputFromRecord(record, options);
+rating::DesignQuantities ModuleQuantities(const rating::CheckInput& in, const rating::CheckResult& check) {
     return rating::QuantitiesOf(in.geometry, check, in.options);
 }
 
@@ -65,7 +59,8 @@ std::string Section(const CallRecord& record, const rating::CheckOptions& option
     if (!why.empty()) return out + "  No design was checked: " + why + ".\n";
     const CSizingExpert& r = *record;
 
-    const rating::CheckResult c = Check(r, options);
+    const rating::CheckInput in = CheckInputFromRecord(r, options);
+    const rating::CheckResult c = rating::RateCheck(in);
     if (!c.rated)
         return out + "  The cooler was not checked: " + (si ? CheckTextInSi(c.notRated) : c.notRated) + ".\n";
     const double n = static_cast<double>(r.numberOfBays);
@@ -159,8 +154,8 @@ std::string Section(const CallRecord& record, const rating::CheckOptions& option
     if (c.findings.empty()) out += "    none\n";
     for (const rating::Finding& finding : c.findings)
         out += "    " + finding.code + ": " + words(finding.text) + "\n";
-    out += RenderQuantities({"Cooler"}, {ModuleQuantities(r, options, c)}, options, si);
-    return out + RenderHotterDays(HotterDaysOf(CheckInputFromRecord(r, options)), si);
+    out += RenderQuantities({"Cooler"}, {ModuleQuantities(in, c)}, options, si);
+    return out + RenderHotterDays(HotterDaysOf(in), si);
 }
 
 }  // namespace
@@ -178,12 +173,18 @@ std::string CheckTextInSi(const std::string& text) {
 
 namespace {
 
-// The report's JSON with `advisory`, the advisory members (or nothing), at
-// its end, and the members of the rated cooler (none without one) before them.
+// The report's JSON with the advisory members of `advice` (none when it is
+// null) at its end, and the members of the rated cooler (none without one)
+// before them, rated against the module's check that `advice` holds.
 std::string ReportJson(const casefile::Outcome& outcome, const CallRecord& record,
-                       const rating::CheckOptions& options, std::string advisory,
+                       const rating::CheckOptions& options, const Advice* advice,
                        const std::optional<rating::GivenCooler>& rate) {
-    if (rate) advisory = RatedJsonMembers(RateGiven(record, options, *rate)) + advisory;
+    std::string advisory = advice != nullptr ? AdvisoryJsonMembers(*advice) : std::string();
+    if (rate) {
+        advisory = RatedJsonMembers(advice != nullptr ? RateGiven(record, *advice, *rate)
+                                                      : RateGiven(record, options, *rate)) +
+                   advisory;
+    }
     std::string out = casefile::RenderJson(outcome);  // "{...}\n"
     out.erase(out.size() - 2);
     const std::string why = WhyNoDesign(record);
@@ -192,15 +193,16 @@ std::string ReportJson(const casefile::Outcome& outcome, const CallRecord& recor
                casefile::JsonString("No design was checked: " + why + ".") + ", \"simulation\": null" + advisory +
                "}\n";
     }
-    const rating::CheckResult check = Check(*record, options);
+    const rating::CheckInput in = CheckInputFromRecord(*record, options);
+    const rating::CheckResult check = rating::RateCheck(in);
     if (!check.rated) {
         return out + ", \"rating\": " + ModuleRatingJson(*record) + ", \"check\": null, \"checkNote\": " +
                casefile::JsonString("The cooler was not checked: " + check.notRated + ".") + ", \"simulation\": null" +
                advisory + "}\n";
     }
     return out + ", \"rating\": " + ModuleRatingJson(*record) + ", \"check\": " + FiguresJson(CheckFigures(), check) +
-           ", \"quantities\": " + QuantitiesJson(ModuleQuantities(*record, options, check)) + ", \"simulation\": " +
-           SimulationJson(HotterDaysOf(CheckInputFromRecord(*record, options))) + advisory + "}\n";
+           ", \"quantities\": " + QuantitiesJson(ModuleQuantities(in, check)) + ", \"simulation\": " +
+           SimulationJson(HotterDaysOf(in)) + advisory + "}\n";
 }
 
 }  // namespace
@@ -208,15 +210,15 @@ std::string ReportJson(const casefile::Outcome& outcome, const CallRecord& recor
 std::string RenderReportJson(const casefile::Outcome& outcome, const CallRecord& record,
                              const rating::CheckOptions& options, AdvisoryPart part,
                              const std::optional<rating::GivenCooler>& rate) {
-    return ReportJson(outcome, record, options,
-                      part == AdvisoryPart::kIncluded ? AdvisoryJsonMembers(Advise(record, options)) : std::string(),
-                      rate);
+    if (part == AdvisoryPart::kLeftOut) return ReportJson(outcome, record, options, nullptr, rate);
+    const Advice advice = Advise(record, options);
+    return ReportJson(outcome, record, options, &advice, rate);
 }
 
 std::string RenderReportJson(const casefile::Outcome& outcome, const CallRecord& record,
                              const rating::CheckOptions& options, const Advice& advice,
                              const std::optional<rating::GivenCooler>& rate) {
-    return ReportJson(outcome, record, options, AdvisoryJsonMembers(advice), rate);
+    return ReportJson(outcome, record, options, &advice, rate);
 }
 
 namespace {
@@ -234,7 +236,7 @@ std::string CheckCsvHeader(bool si) { return CsvHeader("check", CheckFigures(), 
 std::string CheckCsvCells(const CallRecord& record, const rating::CheckOptions& options, bool si) {
     constexpr const char* kNoCheck = ",,,,,,,,,";
     if (!WhyNoDesign(record).empty()) return kNoCheck;
-    const rating::CheckResult c = Check(*record, options);
+    const rating::CheckResult c = rating::RateCheck(CheckInputFromRecord(*record, options));
     if (!c.rated) return kNoCheck;
     const FigureTable<rating::CheckResult>& figures = CheckFigures();
     // A figure in its English units to `decimals` places, or in SI units.

@@ -11,13 +11,7 @@
 namespace tool {
 namespace {
 
-// A quantity's value for the report's row and its decimals (a count: -1).
-struct QuantityRow {
-    const char* key;
-    double (*value)(const rating::DesignQuantities&);
-    int decimals;
-};
-
+using QuantityRow = FigureRow<rating::DesignQuantities>;
 const QuantityRow kQuantityRows[] = {
     {"numberOfBays", [](const rating::DesignQuantities& q) { return double(q.numberOfBays); }, -1},
     {"bundlesPerBay", [](const rating::DesignQuantities& q) { return double(q.bundlesPerBay); }, -1},
@@ -43,11 +37,10 @@ const QuantityRow kQuantityRows[] = {
 
 std::string ValueText(const QuantityRow& row, const rating::DesignQuantities& q) {
     const double value = row.value(q);
-    if (row.decimals < 0) return std::to_string(static_cast<long long>(value));
     // A motor size of 0: above the largest standard motor.
     if ((row.key == std::string("motorHp") || row.key == std::string("installedMotorHp")) && value <= 0.0)
         return "above 100";
-    return FixedText(value, row.decimals);
+    return RowValueText(value, row.decimals);
 }
 
 // How the power evaluation was found: given, or from the energy price.

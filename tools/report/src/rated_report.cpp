@@ -2,6 +2,7 @@
 
 #include "casefile/case_file.h"
 #include "common/number_text.h"
+#include "report/advisory_report.h"
 #include "report/check_inputs.h"
 #include "report/check_report.h"
 #include "report/figure_schema.h"
@@ -12,15 +13,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace tool {
 
-RatedView RateGiven(const CallRecord& record, const rating::CheckOptions& options, const rating::GivenCooler& cooler) {
-    RatedView view;
-    view.why = WhyNoDesign(record);
-    if (!view.why.empty()) return view;
-    view.input = AdvisoryInputFromRecord(*record, options);
-    view.moduleCheck = rating::RateCheck(view.input.design);
+namespace {
+
+// The given cooler rated against the module's design that `view` holds, its
+// input and its check.
+RatedView RatedAgainst(RatedView view, const rating::GivenCooler& cooler) {
     if (!view.moduleCheck.rated) {
         view.why = "the module's design was not checked: " + view.moduleCheck.notRated;
         return view;
@@ -30,18 +31,32 @@ RatedView RateGiven(const CallRecord& record, const rating::CheckOptions& option
     return view;
 }
 
+}  // namespace
+
+RatedView RateGiven(const CallRecord& record, const rating::CheckOptions& options, const rating::GivenCooler& cooler) {
+    RatedView view;
+    view.why = WhyNoDesign(record);
+    if (!view.why.empty()) return view;
+    view.input = AdvisoryInputFromRecord(*record, options);
+    view.moduleCheck = rating::RateCheck(view.input.design);
+    return RatedAgainst(std::move(view), cooler);
+}
+
+RatedView RateGiven(const CallRecord& record, const Advice& advice, const rating::GivenCooler& cooler) {
+    RatedView view;
+    view.why = WhyNoDesign(record);
+    if (!view.why.empty()) return view;
+    view.input = advice.input;
+    view.moduleCheck = advice.moduleCheck;
+    return RatedAgainst(std::move(view), cooler);
+}
+
 namespace {
 
 std::string Note(const RatedView& view) { return "No cooler was rated: " + view.why + "."; }
 
-// A check figure of the section's table: its key (CheckFigures), its value
-// and the decimals it is shown to (-1: a whole number).
-struct CheckRow {
-    const char* key;
-    double (*value)(const rating::CheckResult&);
-    int decimals;
-};
-
+// The check figures of the section's table (CheckFigures).
+using CheckRow = FigureRow<rating::CheckResult>;
 const CheckRow kCheckRows[] = {
     {"tubesPerRow", [](const rating::CheckResult& c) { return double(c.tubesPerRow); }, -1},
     {"bareAreaFt2", [](const rating::CheckResult& c) { return c.bareArea; }, 1},
@@ -68,11 +83,6 @@ const CheckRow kCheckRows[] = {
     {"tubePressureDropPsi", [](const rating::CheckResult& c) { return c.tubePressureDrop; }, 3},
     {"allowedTubePressureDropPsi", [](const rating::CheckResult& c) { return c.allowedTubePressureDrop; }, 3},
 };
-
-std::string ValueText(double value, int decimals) {
-    if (!std::isfinite(value)) return kNotANumberText;
-    return decimals < 0 ? std::to_string(static_cast<long long>(value)) : FixedText(value, decimals);
-}
 
 // The section as its rows and texts give it, before its long lines are wrapped.
 std::string Section(const RatedView& view, bool si) {
@@ -101,21 +111,21 @@ std::string Section(const RatedView& view, bool si) {
           FixedText(view.input.design.process.airOutletTemperature, 1));
     for (const CheckRow& row : kCheckRows) {
         const Figure<rating::CheckResult>& figure = CheckFigures()[row.key];
-        table.Row(figure.label, {ValueText(row.value(c.check), row.decimals),
-                                 ValueText(row.value(view.moduleCheck), row.decimals)},
+        table.Row(figure.label, {RowValueText(row.value(c.check), row.decimals),
+                                 RowValueText(row.value(view.moduleCheck), row.decimals)},
                   figure.units, "", figure.onScale);
     }
     const double factor = view.input.overdesignFactor;  // the duty x max(1, it) is asked for
     const double excess = view.rated.excessAreaPercent;
     out += "  " + std::string(excess >= 0.0 ? "Excess" : "Missing") + " area: " +
-           ValueText(std::fabs(excess), 1) + " % (capacity ratio " + ValueText(c.check.capacityRatio, 4) +
-           " over the " + ValueText(std::max(1.0, factor), 4) + " the overdesign factor asks for)\n";
+           FixedText(std::fabs(excess), 1) + " % (capacity ratio " + FixedText(c.check.capacityRatio, 4) +
+           " over the " + FixedText(std::max(1.0, factor), 4) + " the overdesign factor asks for)\n";
     out += "  Use of each limit (1 at its bound, above 1 past it):\n";
     for (int limit = 0; limit < rating::AdvisoryLimitCount(); ++limit) {
         const rating::AdvisoryLimit l = static_cast<rating::AdvisoryLimit>(limit);
         std::string line = std::string("    ") + rating::AdvisoryLimitName(l);
         line.append(line.size() < 26 ? 26 - line.size() : 1, ' ');
-        line += ValueText(view.rated.limitUses[limit], 3);
+        line += FixedText(view.rated.limitUses[limit], 3);
         if (c.failedLimits & (1u << limit)) line += "  fails";
         if (l == view.rated.holdingLimit) line += "  holds the cooler";
         out += line + "\n";

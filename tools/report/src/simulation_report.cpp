@@ -59,6 +59,11 @@ std::optional<rating::CheckInput> ModuleCooler(const CallRecord& record, const r
     return cooler;
 }
 
+std::optional<rating::CheckInput> ModuleCooler(const Advice& advice) {
+    if (!advice.why.empty()) return std::nullopt;
+    return advice.input.design;
+}
+
 std::optional<rating::Simulation> ModuleHotterDays(const CallRecord& record, const rating::CheckOptions& options,
                                            const std::vector<double>& airInletsF) {
     const std::optional<rating::CheckInput> cooler = ModuleCooler(record, options);
@@ -138,12 +143,11 @@ std::string SimulationCsvHeader(bool si) {
     return out;
 }
 
-std::string SimulationCsvCells(const CallRecord& record, const rating::CheckOptions& options, const Advice& advice,
-                               bool si) {
+std::string SimulationCsvCells(const Advice& advice, bool si) {
     std::optional<rating::CheckInput> recommended;
     if (advice.why.empty() && advice.result.found)
         recommended = rating::CandidateCheckInput(advice.result.leastCost.design, advice.input.design);
-    return HottestAirCells(ModuleCooler(record, options), si) + HottestAirCells(recommended, si);
+    return HottestAirCells(ModuleCooler(advice), si) + HottestAirCells(recommended, si);
 }
 
 }  // namespace tool

@@ -42,6 +42,8 @@ std::vector<std::string> SuggestedNames(const std::string& name, const KnownName
 // "; did you mean A?" or "; did you mean A or B?" for the names suggested for
 // `name`, "" when there are none.
 std::string DidYouMean(const std::string& name, const KnownNames& known);
+// The same for names already suggested (SuggestedNames).
+std::string DidYouMean(const std::vector<std::string>& suggested);
 
 // For a units text that the host does not know, what to write instead, as a
 // clause to end a note with ("; did you mean \"DEG C\"?", or that a gauge

@@ -1,6 +1,6 @@
-// The axes of the tool's charts (the sweep chart, the frontier chart): ticks
-// at 1, 2 or 5 times a power of ten, an axis from zero, a value's place
-// along an axis, and the text of a tick.
+// The axes of the tool's charts (the sweep chart, the frontier chart, the
+// hotter-days chart): ticks at 1, 2 or 5 times a power of ten, an axis from
+// zero or spanning a range, a value's place along an axis, and the text of a tick.
 #pragma once
 
 #include "common/svg_document.h"

@@ -28,9 +28,11 @@ std::string CheckTextInSi(const std::string& text);
 
 // One case of --report --json, on one line ended by a line feed: the four
 // lists as RenderJson writes them, then "rating" (the module's rating figures
-// of the report) and "check" (the check figures and findings), or both null
-// with the reason in "checkNote" when the call sized no design; then
-// "advisory" (the two advisory designs), or null with "advisoryNote", unless
+// of the report), "check" (the check figures and findings), "quantities" and
+// "simulation" (the design's priced quantities and hotter days), or "check"
+// and "simulation" null with the reason in "checkNote" when the check could
+// not rate the design ("rating" null too when the call sized no design); then
+// "advisory" (AdvisoryJsonMembers), or null with "advisoryNote", unless
 // `advisory` leaves them out (its search costs far more than the rest, and a
 // study's table wants only the check); with `rate`, a cooler to rate,
 // "rated" (RatedJsonMembers) before them. Counts, areas, flows, the conductance
@@ -42,7 +44,8 @@ std::string RenderReportJson(const casefile::Outcome& outcome, const CallRecord&
                              AdvisoryPart advisory = AdvisoryPart::kIncluded,
                              const std::optional<rating::GivenCooler>& rate = std::nullopt);
 // The same with the advisory designs of `advice`, the caller's search of this
-// call (Advise), so that a caller that also sketches them searches once.
+// call (Advise), so that a caller that also sketches them searches once (the
+// rated cooler rated against the module's check that `advice` holds).
 std::string RenderReportJson(const casefile::Outcome& outcome, const CallRecord& record,
                              const rating::CheckOptions& options, const Advice& advice,
                              const std::optional<rating::GivenCooler>& rate = std::nullopt);

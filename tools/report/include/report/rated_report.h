@@ -12,6 +12,8 @@
 
 namespace tool {
 
+struct Advice;  // report/advisory_report.h
+
 // The given cooler rated for one record: the module's design as the rating
 // takes it, the module's own check beside it and the rating; `why` says why
 // there is none (no design sized, or the check could not rate the module's
@@ -23,6 +25,9 @@ struct RatedView {
     rating::RatedCooler rated;
 };
 RatedView RateGiven(const CallRecord& record, const rating::CheckOptions& options, const rating::GivenCooler& cooler);
+// The same with the module's design and its check as `advice`, the caller's
+// search of this record (Advise), holds them: the check is not run again.
+RatedView RateGiven(const CallRecord& record, const Advice& advice, const rating::GivenCooler& cooler);
 
 // The section after the check rating: the given cooler beside the module's
 // design, its excess area, each limit's use and the limit that holds it, its

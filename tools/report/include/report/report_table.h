@@ -10,7 +10,9 @@
 #pragma once
 
 #include "casefile/case_file.h"
+#include "common/number_text.h"
 
+#include <cmath>
 #include <cstddef>
 #include <string>
 #include <vector>
@@ -76,6 +78,23 @@ private:
         line += text;
     }
 };
+
+// A row of a report table of figures read from a Source: the figure's key in
+// its table (which gives the row's label and units), its value and the
+// decimals it is shown to (-1: a whole number).
+template <typename Source>
+struct FigureRow {
+    const char* key;
+    double (*value)(const Source&);
+    int decimals;
+};
+
+// A row's value as the table shows it: a whole number, or to its decimals;
+// kNotANumberText when it is not finite.
+inline std::string RowValueText(double value, int decimals) {
+    if (decimals >= 0) return FixedText(value, decimals);
+    return std::isfinite(value) ? std::to_string(static_cast<long long>(value)) : std::string(kNotANumberText);
+}
 
 // The longest line of a report; a longer one (a finding, a note) is wrapped.
 constexpr std::size_t kMostLineLength = 100;

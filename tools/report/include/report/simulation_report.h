@@ -32,6 +32,9 @@ rating::Simulation CandidateHotterDays(const rating::AdvisoryCandidate& candidat
 // check rates it; none otherwise (no design, or a cooler the check cannot
 // rate).
 std::optional<rating::CheckInput> ModuleCooler(const CallRecord& record, const rating::CheckOptions& options);
+// The same from the advisory search of a record (Advise), which has checked
+// the module's design: the check is not run again.
+std::optional<rating::CheckInput> ModuleCooler(const Advice& advice);
 std::optional<rating::Simulation> ModuleHotterDays(const CallRecord& record, const rating::CheckOptions& options,
                                            const std::vector<double>& airInletsF = {});
 
@@ -49,11 +52,10 @@ std::string SimulationJson(const rating::Simulation& simulation);
 
 // The columns of --csv --simulate: the hottest air for the duty and its
 // margin of the module's design, then of the recommended (least-cost)
-// advisory design of `advice`, each cell starting with its comma (empty for
+// advisory design, both of the search `advice`, each cell starting with its comma (empty for
 // a call without a design the check rates, or without an advisory design,
 // or for a cooler whose hottest air is none).
 std::string SimulationCsvHeader(bool si = false);
-std::string SimulationCsvCells(const CallRecord& record, const rating::CheckOptions& options, const Advice& advice,
-                               bool si = false);
+std::string SimulationCsvCells(const Advice& advice, bool si = false);
 
 }  // namespace tool
