@@ -41,6 +41,7 @@
 #include "advisory_grid.h"
 #include "advisory_steps.h"
 #include "check_stages.h"
+#include "units/exact_units.h"
 
 #include <array>
 #include <cstdint>
@@ -66,9 +67,8 @@ inline int Count(Mask x) {
 // which the search takes the fan power to grow with the tube length (it
 // does while the rise is below about 5.5 times: advisory_design.cpp).
 constexpr double kMostAirRiseForPower = 2.0;
-constexpr double kRankineAtZeroFahrenheit = 459.67;
 inline bool PowerGrowsWithLength(double airRiseF, double airInletF) {
-    return airRiseF <= kMostAirRiseForPower * (airInletF + kRankineAtZeroFahrenheit);
+    return airRiseF <= kMostAirRiseForPower * (airInletF + units::kRankineAtZeroFahrenheit);
 }
 
 // The grid as the search indexes it: its planes, groups, air planes,
