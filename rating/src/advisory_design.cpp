@@ -408,7 +408,7 @@ private:
                 ++count;
             }
         }
-        const int nearestCount = Count(nearest.failed);
+        const int nearestCount = __builtin_popcount(nearest.failed);
         if (count != nearestCount) return count > nearestCount;
         const double airOutlet = kept_.AirOutletAt(c.width, c.length, c.velocity);
         if (airOutlet > candidates_.ProcessInletTemperature()) {

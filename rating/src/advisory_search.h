@@ -55,13 +55,6 @@ constexpr int kMostCellLengths = 64;
 using Mask = std::uint64_t;
 inline Mask One(int l) { return Mask{1} << l; }
 inline Mask UpTo(int l) { return l >= 63 ? ~Mask{0} : (One(l + 1) - 1); }  // bits 0..l
-// The set bits of a mask (the bit-parallel sum of Hacker's Delight, 5-1).
-inline int Count(Mask x) {
-    x -= (x >> 1) & 0x5555555555555555ull;
-    x = (x & 0x3333333333333333ull) + ((x >> 2) & 0x3333333333333333ull);
-    x = (x + (x >> 4)) & 0x0f0f0f0f0f0f0f0full;
-    return static_cast<int>((x * 0x0101010101010101ull) >> 56);
-}
 
 // Air rise (deg F) over the absolute air inlet temperature (deg R) up to
 // which the search takes the fan power to grow with the tube length (it
