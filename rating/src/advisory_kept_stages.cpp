@@ -19,7 +19,7 @@ SearchLayout::SearchLayout(const Candidates& candidates)
         if (tableOf.back() == static_cast<int>(tables.size())) tables.push_back(table);
     }
     groups = static_cast<int>(groupRows.size());
-    every = lengths == 64 ? ~Mask{0} : (One(lengths) - 1);
+    every = UpTo(lengths - 1);
     for (int plane = 0; plane < Planes(); ++plane) {
         const int w = WidthOf(plane);
         const int a = ArrangementOf(plane);
