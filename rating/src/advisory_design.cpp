@@ -255,7 +255,8 @@ private:
         const double airOutlet = kept_.AirOutletAt(c.width, c.length, c.velocity);
         // The tube side as the check takes it: with the wall's factors where
         // the service takes them, from the cell's air side and air outlet.
-        double tubeCoefficient = kept_.TubeCoefficientAt(plane, c.length);
+        const double planeTubeCoefficient = kept_.TubeCoefficientAt(plane, c.length);  // without the wall
+        double tubeCoefficient = planeTubeCoefficient;
         double frictionFactor = 1.0;
         if (stages_.WallCorrected()) {
             const WallStage wall = stages_.WallOf(tube, CheckStages::Metres(kept_.LengthOf(c.length)), tubeCoefficient,
@@ -274,8 +275,7 @@ private:
         f.airOutletTemperature = airOutlet;
         f.correctionFactor = factor;
         f.fansPerBay = candidates_.FansPerBay(c.width, c.length);
-        const FactorRange conductance =
-            ConductanceRange(airBare, kept_.TubeCoefficientAt(plane, c.length), bank, overall);
+        const FactorRange conductance = ConductanceRange(airBare, planeTubeCoefficient, bank, overall);
         const Rated rated{overall.capacityRatio, FailedLimits(f), conductance.high};
         masks_.Record(c, rated.failed, conductance);
         return rated;
