@@ -215,7 +215,7 @@ private:
     // area and power, and its cost (which grow along the strip), by more
     // than the ranking's tolerance, and cost no more.
     bool Beaten(const Rank& rank) const {
-        if (!staircase_.Dominates(rank) || ranks_.empty()) return false;
+        if (!staircase_.Dominates(rank)) return false;  // an empty staircase dominates nothing
         const Rank& cheapest = ranks_[cheapest_];
         return rank.cost > cheapest.cost * (1.0 + kBeatenMargin) ||
                (rank.cost >= cheapest.cost && rank.area > cheapest.area);
