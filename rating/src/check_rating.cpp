@@ -708,6 +708,7 @@ double CheckStages::ErosionalVelocity(double inletDensity) {
     return kErosionalConstant / std::sqrt(inletDensity / kDensitySi);
 }
 double CheckStages::Metres(double feet) { return feet * kMetresPerFoot; }
+double CheckStages::ToKelvin(double fahrenheit) { return Kelvin(fahrenheit); }
 double CheckStages::BareAreaFt2(const BankAreas& areas, int bays) {
     return areas.bare * static_cast<double>(bays) / kSquareMetresPerSquareFoot;
 }

@@ -206,6 +206,8 @@ public:
     static double BayAirFlow(double airFlowLbH, int bays);
     // A tube length in metres, as the bank takes it.
     static double Metres(double feet);
+    // An absolute temperature (deg F) in K, as the rating takes the air's.
+    static double ToKelvin(double fahrenheit);
     // The bare tube area (ft2) of `bays` bays of this bank.
     static double BareAreaFt2(const BankAreas& areas, int bays);
 
