@@ -344,8 +344,6 @@ double StandardAirFlow(double faceVelocityFtMin, double bayWidthFt, double tubeL
     return faceVelocityFtMin * BundleFaceArea(bayWidthFt, tubeLengthFt) * kStandardAirDensity * kMinutesPerHour;
 }
 
-// The heat balance of the air, T_out = T_in + Q / (m cp), with the dry-air
-// cp of the rating in BTU/lb/F.
 ModuleFigures NoModuleFigures() {
     ModuleFigures none;
     none.bareArea = none.correctionFactor = none.designU = none.calculatedU = NAN;
@@ -353,6 +351,8 @@ ModuleFigures NoModuleFigures() {
     return none;
 }
 
+// The heat balance of the air, T_out = T_in + Q / (m cp), with the dry-air
+// cp of the rating in BTU/lb/F.
 double AirOutletTemperature(double airInletF, double dutyBtuH, double airFlowLbH) {
     return airInletF + dutyBtuH / (airFlowLbH * (kDryAirHeatCapacity / kHeatCapacitySi));
 }
