@@ -136,10 +136,6 @@ double KeptStages::TubePressureDropAt(int plane, int l, double frictionFactor) {
         stages_.TubePressureDrop(TubePlaneAt(plane).flow, CheckStages::Metres(LengthOf(l)), frictionFactor));
 }
 
-Mask KeptStages::KeptAirCells(int w, int group, int v) {
-    return Stamped(w_.airCellBits[layout_.AirStripOf(w, group, v)], stamp_).air;
-}
-
 void KeptStages::ComputeAirCell(AirCell& cell, KeptBits& kept, int w, int group, int l, int v) {
     kept.air |= One(l);
     const AirNode& node = NodeAt(w, l, v);

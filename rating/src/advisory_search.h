@@ -288,11 +288,6 @@ public:
         if (fresh) ComputeAirCell(cell, kept, w, group, l, v);
         return cell;
     }
-    // An air cell already kept, and the lengths of an air strip kept.
-    const AirCell& KeptAirCell(int w, int group, int l, int v) const {
-        return w_.airCells[layout_.AirCellOf(layout_.AirPlaneOf(w, group), l, v)];
-    }
-    Mask KeptAirCells(int w, int group, int v);
 
     // The air outlet temperatures of a width and velocity, and their steps,
     // computed for all its lengths the first time one is asked for.
