@@ -278,7 +278,7 @@ public:
     }
     // The tube-side pressure drop (psi) of a plane's cells of the l-th
     // length, with the friction `frictionFactor` times the plane's.
-    double TubePressureDropAt(int plane, int l, double frictionFactor = 1.0);
+    double TubePressureDropAt(int plane, int l, double frictionFactor);
     // The air side of an air plane's cell; `fresh` is set when it was
     // computed by this call.
     const AirCell& AirCellAt(int w, int group, int l, int v, bool& fresh) {

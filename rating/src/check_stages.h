@@ -168,7 +168,7 @@ public:
     double TubeCoefficient(const TubeFlowStage& flow, double passLength) const;
     // The drop with the friction `frictionFactor` times the flow's (the
     // wall's factor).
-    double TubePressureDrop(const TubeFlowStage& flow, double passLength, double frictionFactor = 1.0) const;
+    double TubePressureDrop(const TubeFlowStage& flow, double passLength, double frictionFactor) const;
 
     // Whether the tube side takes the wall's factors: a liquid service whose
     // two ends give a viscosity line. Then its coefficient and friction
