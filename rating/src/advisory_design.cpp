@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <utility>
 
 namespace rating {
 namespace {
@@ -215,7 +214,7 @@ private:
     // area and power, and its cost (which grow along the strip), by more
     // than the ranking's tolerance, and cost no more.
     bool Beaten(const Rank& rank) const {
-        if (!staircase_.Dominates(rank) || ranks_.empty()) return false;
+        if (!staircase_.Dominates(rank)) return false;  // an empty staircase dominates nothing
         const Rank& cheapest = ranks_[cheapest_];
         return rank.cost > cheapest.cost * (1.0 + kBeatenMargin) ||
                (rank.cost >= cheapest.cost && rank.area > cheapest.area);
@@ -255,7 +254,8 @@ private:
         const double airOutlet = kept_.AirOutletAt(c.width, c.length, c.velocity);
         // The tube side as the check takes it: with the wall's factors where
         // the service takes them, from the cell's air side and air outlet.
-        double tubeCoefficient = kept_.TubeCoefficientAt(plane, c.length);
+        const double planeTubeCoefficient = kept_.TubeCoefficientAt(plane, c.length);  // without the wall
+        double tubeCoefficient = planeTubeCoefficient;
         double frictionFactor = 1.0;
         if (stages_.WallCorrected()) {
             const WallStage wall = stages_.WallOf(tube, CheckStages::Metres(kept_.LengthOf(c.length)), tubeCoefficient,
@@ -274,8 +274,7 @@ private:
         f.airOutletTemperature = airOutlet;
         f.correctionFactor = factor;
         f.fansPerBay = candidates_.FansPerBay(c.width, c.length);
-        const FactorRange conductance =
-            ConductanceRange(airBare, kept_.TubeCoefficientAt(plane, c.length), bank, overall);
+        const FactorRange conductance = ConductanceRange(airBare, planeTubeCoefficient, bank, overall);
         const Rated rated{overall.capacityRatio, FailedLimits(f), conductance.high};
         masks_.Record(c, rated.failed, conductance);
         return rated;
@@ -408,7 +407,7 @@ private:
                 ++count;
             }
         }
-        const int nearestCount = Count(nearest.failed);
+        const int nearestCount = __builtin_popcount(nearest.failed);
         if (count != nearestCount) return count > nearestCount;
         const double airOutlet = kept_.AirOutletAt(c.width, c.length, c.velocity);
         if (airOutlet > candidates_.ProcessInletTemperature()) {

@@ -23,6 +23,8 @@ std::string CheckDifference(const CheckResult& a, const CheckResult& b) {
     if (a.rated != b.rated) return "rated";
     if (a.notRated != b.notRated) return "notRated";
     if (a.tubeRegime != b.tubeRegime) return "tubeRegime";
+    if (a.wallCorrected != b.wallCorrected) return "wallCorrected";
+    if (a.wallSettled != b.wallSettled) return "wallSettled";
     if (a.findings.size() != b.findings.size()) return "findings";
     for (const auto& [name, field] : {std::pair{"tubePasses", &CheckResult::tubePasses},
                                       std::pair{"tubesPerRow", &CheckResult::tubesPerRow}}) {
@@ -43,6 +45,11 @@ std::string CheckDifference(const CheckResult& a, const CheckResult& b) {
         {"airCoefficientBare", &CheckResult::airCoefficientBare},
         {"tubeReynolds", &CheckResult::tubeReynolds},
         {"tubeCoefficient", &CheckResult::tubeCoefficient},
+        {"wallTemperature", &CheckResult::wallTemperature},
+        {"wallViscosity", &CheckResult::wallViscosity},
+        {"bulkViscosity", &CheckResult::bulkViscosity},
+        {"wallHeatTransferFactor", &CheckResult::wallHeatTransferFactor},
+        {"wallFrictionFactor", &CheckResult::wallFrictionFactor},
         {"wallResistance", &CheckResult::wallResistance},
         {"cleanU", &CheckResult::cleanU},
         {"serviceU", &CheckResult::serviceU},

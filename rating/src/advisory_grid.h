@@ -5,7 +5,6 @@
 
 #include "rating/advisory_design.h"
 
-#include <array>
 #include <vector>
 
 namespace rating {

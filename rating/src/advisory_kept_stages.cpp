@@ -19,7 +19,7 @@ SearchLayout::SearchLayout(const Candidates& candidates)
         if (tableOf.back() == static_cast<int>(tables.size())) tables.push_back(table);
     }
     groups = static_cast<int>(groupRows.size());
-    every = lengths == 64 ? ~Mask{0} : (One(lengths) - 1);
+    every = UpTo(lengths - 1);
     for (int plane = 0; plane < Planes(); ++plane) {
         const int w = WidthOf(plane);
         const int a = ArrangementOf(plane);
@@ -134,10 +134,6 @@ void KeptStages::ComputeTubeCoefficient(TubePlane& tube, int l) {
 double KeptStages::TubePressureDropAt(int plane, int l, double frictionFactor) {
     return CheckStages::ToPsi(
         stages_.TubePressureDrop(TubePlaneAt(plane).flow, CheckStages::Metres(LengthOf(l)), frictionFactor));
-}
-
-Mask KeptStages::KeptAirCells(int w, int group, int v) {
-    return Stamped(w_.airCellBits[layout_.AirStripOf(w, group, v)], stamp_).air;
 }
 
 void KeptStages::ComputeAirCell(AirCell& cell, KeptBits& kept, int w, int group, int l, int v) {

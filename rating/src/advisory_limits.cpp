@@ -114,7 +114,7 @@ constexpr bool RowsInOrder() {
     return true;
 }
 static_assert(RowsInOrder(), "each limit's row at the place of its AdvisoryLimit");
-static_assert(kCount <= kMostAdvisoryLimits, "room for a count of each limit");
+static_assert(kCount <= kMostAdvisoryLimits, "room for each limit in the per-limit arrays");
 
 // The search has one rule of each way of deciding but rating, and each
 // reads the figure of its limit: a second limit of one of those ways needs

@@ -41,6 +41,7 @@
 #include "advisory_grid.h"
 #include "advisory_steps.h"
 #include "check_stages.h"
+#include "units/exact_units.h"
 
 #include <array>
 #include <cstdint>
@@ -54,21 +55,13 @@ constexpr int kMostCellLengths = 64;
 using Mask = std::uint64_t;
 inline Mask One(int l) { return Mask{1} << l; }
 inline Mask UpTo(int l) { return l >= 63 ? ~Mask{0} : (One(l + 1) - 1); }  // bits 0..l
-// The set bits of a mask (the bit-parallel sum of Hacker's Delight, 5-1).
-inline int Count(Mask x) {
-    x -= (x >> 1) & 0x5555555555555555ull;
-    x = (x & 0x3333333333333333ull) + ((x >> 2) & 0x3333333333333333ull);
-    x = (x + (x >> 4)) & 0x0f0f0f0f0f0f0f0full;
-    return static_cast<int>((x * 0x0101010101010101ull) >> 56);
-}
 
 // Air rise (deg F) over the absolute air inlet temperature (deg R) up to
 // which the search takes the fan power to grow with the tube length (it
 // does while the rise is below about 5.5 times: advisory_design.cpp).
 constexpr double kMostAirRiseForPower = 2.0;
-constexpr double kRankineAtZeroFahrenheit = 459.67;
 inline bool PowerGrowsWithLength(double airRiseF, double airInletF) {
-    return airRiseF <= kMostAirRiseForPower * (airInletF + kRankineAtZeroFahrenheit);
+    return airRiseF <= kMostAirRiseForPower * (airInletF + units::kRankineAtZeroFahrenheit);
 }
 
 // The grid as the search indexes it: its planes, groups, air planes,
@@ -285,7 +278,7 @@ public:
     }
     // The tube-side pressure drop (psi) of a plane's cells of the l-th
     // length, with the friction `frictionFactor` times the plane's.
-    double TubePressureDropAt(int plane, int l, double frictionFactor = 1.0);
+    double TubePressureDropAt(int plane, int l, double frictionFactor);
     // The air side of an air plane's cell; `fresh` is set when it was
     // computed by this call.
     const AirCell& AirCellAt(int w, int group, int l, int v, bool& fresh) {
@@ -295,11 +288,6 @@ public:
         if (fresh) ComputeAirCell(cell, kept, w, group, l, v);
         return cell;
     }
-    // An air cell already kept, and the lengths of an air strip kept.
-    const AirCell& KeptAirCell(int w, int group, int l, int v) const {
-        return w_.airCells[layout_.AirCellOf(layout_.AirPlaneOf(w, group), l, v)];
-    }
-    Mask KeptAirCells(int w, int group, int v);
 
     // The air outlet temperatures of a width and velocity, and their steps,
     // computed for all its lengths the first time one is asked for.

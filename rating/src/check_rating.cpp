@@ -344,8 +344,6 @@ double StandardAirFlow(double faceVelocityFtMin, double bayWidthFt, double tubeL
     return faceVelocityFtMin * BundleFaceArea(bayWidthFt, tubeLengthFt) * kStandardAirDensity * kMinutesPerHour;
 }
 
-// The heat balance of the air, T_out = T_in + Q / (m cp), with the dry-air
-// cp of the rating in BTU/lb/F.
 ModuleFigures NoModuleFigures() {
     ModuleFigures none;
     none.bareArea = none.correctionFactor = none.designU = none.calculatedU = NAN;
@@ -353,6 +351,8 @@ ModuleFigures NoModuleFigures() {
     return none;
 }
 
+// The heat balance of the air, T_out = T_in + Q / (m cp), with the dry-air
+// cp of the rating in BTU/lb/F.
 double AirOutletTemperature(double airInletF, double dutyBtuH, double airFlowLbH) {
     return airInletF + dutyBtuH / (airFlowLbH * (kDryAirHeatCapacity / kHeatCapacitySi));
 }
@@ -708,6 +708,7 @@ double CheckStages::ErosionalVelocity(double inletDensity) {
     return kErosionalConstant / std::sqrt(inletDensity / kDensitySi);
 }
 double CheckStages::Metres(double feet) { return feet * kMetresPerFoot; }
+double CheckStages::ToKelvin(double fahrenheit) { return Kelvin(fahrenheit); }
 double CheckStages::BareAreaFt2(const BankAreas& areas, int bays) {
     return areas.bare * static_cast<double>(bays) / kSquareMetresPerSquareFoot;
 }

@@ -168,7 +168,7 @@ public:
     double TubeCoefficient(const TubeFlowStage& flow, double passLength) const;
     // The drop with the friction `frictionFactor` times the flow's (the
     // wall's factor).
-    double TubePressureDrop(const TubeFlowStage& flow, double passLength, double frictionFactor = 1.0) const;
+    double TubePressureDrop(const TubeFlowStage& flow, double passLength, double frictionFactor) const;
 
     // Whether the tube side takes the wall's factors: a liquid service whose
     // two ends give a viscosity line. Then its coefficient and friction
@@ -206,6 +206,8 @@ public:
     static double BayAirFlow(double airFlowLbH, int bays);
     // A tube length in metres, as the bank takes it.
     static double Metres(double feet);
+    // An absolute temperature (deg F) in K, as the rating takes the air's.
+    static double ToKelvin(double fahrenheit);
     // The bare tube area (ft2) of `bays` bays of this bank.
     static double BareAreaFt2(const BankAreas& areas, int bays);
 

@@ -1,5 +1,6 @@
 #include "rating/simulation.h"
 
+#include "check_stages.h"
 #include "rating/correlations.h"
 #include "units/exact_units.h"
 
@@ -18,10 +19,6 @@ constexpr double kMostDutyFraction = 2.0;
 // t_design + 5 K and + 10 K, in deg F differences.
 constexpr double kFahrenheitPerKelvin = 1.0 / units::kKelvinPerFahrenheitDegree;
 constexpr double kDefaultRisesKelvin[] = {0.0, 5.0, 10.0};
-
-double Kelvin(double fahrenheit) {
-    return (fahrenheit + units::kRankineAtZeroFahrenheit) * units::kKelvinPerFahrenheitDegree;
-}
 
 // a + phi (b - a): a value of the outlet on the straight line from the inlet.
 double Along(double inletValue, double outletValue, double fraction) {
@@ -79,14 +76,16 @@ std::vector<double> AirInletsToSimulate(const CheckOptions& options, double desi
 CoolerSimulator::CoolerSimulator(const CheckInput& cooler)
     : cooler_(cooler),
       designAirFlow_(RateCheckFigures(cooler).airFlow),
-      designAirDensity_(DryAirDensity(Kelvin(cooler.process.airInletTemperature), cooler.options.airPressure)),
+      designAirDensity_(
+          DryAirDensity(CheckStages::ToKelvin(cooler.process.airInletTemperature), cooler.options.airPressure)),
       twoPhase_(TubeServiceOf(cooler.process) == TubeService::kTwoPhase) {}
 
 // Fans of a fixed volume flow: the mass flow goes with the inlet air's
 // density, rho(t) / rho(t_design) (an ideal gas at the air pressure: the
 // inverse ratio of the absolute temperatures).
 double CoolerSimulator::AirFlowAt(double airInletF) const {
-    return designAirFlow_ * DryAirDensity(Kelvin(airInletF), cooler_.options.airPressure) / designAirDensity_;
+    const double density = DryAirDensity(CheckStages::ToKelvin(airInletF), cooler_.options.airPressure);
+    return designAirFlow_ * density / designAirDensity_;
 }
 
 CheckInput CoolerSimulator::InputAt(double airInletF, double fraction) const {

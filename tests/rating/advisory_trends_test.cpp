@@ -64,7 +64,7 @@ bool FallsOverLength(double low, double high, const Sides& s) {
     return AtMost(high, low * s.ratio) && AtLeast(low, high / s.ratio);
 }
 // The fan power over V^3 falls with V and over V grows with it: P0 (V/V0)
-// <= P <= P0 (V/V0)^3, the cube taken as the search takes it.
+// <= P <= P0 (V/V0)^3, with the margin the search gives its bounds.
 bool WithinVelocityPowers(double low, double high, const Sides& s) {
     return AtMost(high, low * (s.ratio * s.ratio * s.ratio)) && AtLeast(high, low * s.ratio);
 }
@@ -157,8 +157,11 @@ const Trend kTrends[] = {
      FrictionNotNegative},
     {"tube-side drop at the most friction grows with the length", Along::kLength, TubeDropAtMostFriction,
      NeverFalls, FrictionNotNegative},
-    // The least-power search (SplitByPower, SplitFromSlowerStrip,
-    // LeastPower, PowerAhead).
+    // The strips' walks and their beat (FastSearch::Walk, BeatenFrom and
+    // FirstBeatenVelocity): the power grows with the velocity, and with the
+    // length where the air rise lets it. The last two rows are trends of the
+    // fan power that no rule of the search reads now; they stay as checks of
+    // the check's fan power.
     {"fan power grows with the velocity", Along::kVelocity, FanPower, Grows},
     {"fan power grows with the length", Along::kLength, FanPower, Grows, AirRiseWithinPowerBound},
     {"fan power never falls with the length below the process inlet", Along::kLength, FanPower, NeverFalls,

@@ -224,8 +224,9 @@ TEST(Correlations, SilverBellGhaly) {
 
 // Mueller-Steinhagen and Heck: 0.6 kg/s at x 0.1 in a smooth 0.05 m tube
 // (outside reference); the exact means of the same flow from x 0 to 1 (a
-// total condenser, where the Simpson rule on 20 intervals gave 3564.12) and
-// from 0.05 to 0.6, worked from the antiderivative, to 1e-12; either
+// total condenser, where the Simpson rule on 20 intervals gave 3564.12;
+// from the Beta integrals) and from 0.05 to 0.6 (worked from the
+// antiderivative), to 1e-12; either
 // direction of x; over a range of x, the mean meets the mean of the local
 // gradients by a fine midpoint sum; fractions within 1e-6 take the gradient
 // at their mean.
@@ -236,8 +237,14 @@ TEST(Correlations, MullerSteinhagenHeck) {
         return rating::MullerSteinhagenHeckGradient(flux, 0.05, 0.0, fluid, rating::MullerSteinhagenHeckMeanOf(in, out));
     };
     ExpectRelative(gradient(0.1, 0.1), 793.4465457435078);
-    EXPECT_NEAR(gradient(1.0, 0.0), 3584.400989837077, 3584.400989837077 * 1e-12);
-    EXPECT_NEAR(gradient(0.0, 1.0), 3584.400989837077, 3584.400989837077 * 1e-12);
+    // From x 0 to 1 by the Beta integrals, not the antiderivative: the
+    // means of (1 - x)^(1/3) and x (1 - x)^(1/3) over [0, 1] are 3/4 and
+    // B(2, 4/3) = 9/28, so the weights are A's 3/4 - 2 x 9/28 = 3/28 and B's
+    // 2 x 9/28 + 1/4 = 25/28; A and B are the gradients at x 0 and x 1,
+    // whose weights are (1, 0) and (0, 1). The value is 3584.400989837077.
+    const double total = (3.0 * gradient(0.0, 0.0) + 25.0 * gradient(1.0, 1.0)) / 28.0;
+    EXPECT_NEAR(gradient(1.0, 0.0), total, total * 1e-12);
+    EXPECT_NEAR(gradient(0.0, 1.0), total, total * 1e-12);
     EXPECT_NEAR(gradient(0.6, 0.05), 2426.318536189543, 2426.318536189543 * 1e-12);
     // The mean from x 0.2 to 0.8 against a midpoint sum of the gradients at
     // equal fractions (10^4 intervals).

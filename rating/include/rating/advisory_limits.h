@@ -92,7 +92,8 @@ struct AdvisoryLimitRow {
     LimitTextPiece text[kMostLimitTextPieces];
 };
 
-// The most rows the table may have: the search keeps a count per limit.
+// The most rows the table may have: the search keeps a mask of lengths,
+// and a design a use, per limit, in arrays of this size.
 constexpr int kMostAdvisoryLimits = 8;
 
 // The rows, one per limit in the order of AdvisoryLimit.
